@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Emberlode needs to build, play and test.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  nlohmann-json3-dev
+  googletest libgtest-dev libbenchmark-dev
+)
+if [[ "${1:-}" == "--ci" ]]; then
+  # The fuzzer and the offscreen smoke tests.
+  packages+=(clang libclang-rt-dev xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "All packages are installed."
+  exit 0
+fi
+
+SUDO=""
+if [[ "$(id -u)" -ne 0 ]]; then
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

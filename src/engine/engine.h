@@ -1,0 +1,206 @@
+#pragma once
+// The engine: scenes, the frame loop, time and routines.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/resources.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Transform;
+  std::string name_;
+  std::vector<std::shared_ptr<GameObject>> roots_;
+};
+
+using SceneBuilder = std::function<void()>;
+
+// Progress of an asynchronous scene load.
+struct AsyncOperation {
+  std::string sceneName;
+  bool isDone = false;
+  float progress = 0;
+};
+
+struct RoutineState {
+  Routine::Handle root;
+  std::weak_ptr<Object> owner;
+  Component* ownerRaw = nullptr;
+  bool finished = false;
+  ~RoutineState();
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<Backend> backend);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running; there is one at a time.
+  static Engine& Get();
+  static bool Exists();
+
+  Backend& backend() { return *backend_; }
+
+  // ---- scenes
+  static void RegisterScene(const std::string& name, SceneBuilder builder);
+  static bool HasScene(const std::string& name);
+  // Completes on a later frame, replacing the current scene. Unknown names fail at once.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // Builds a scene right now (tests and start-up).
+  void LoadSceneNow(const std::string& name);
+  // An empty scene to build into by hand (tests).
+  void NewEmptyScene(const std::string& name);
+  Scene& activeScene() { return *active_; }
+  Scene& persistentScene() { return *persistent_; }
+
+  // Runs `build` so that every object it creates wakes only after it returns.
+  void Build(const std::function<void()>& build);
+  bool building() const { return buildDepth_ > 0; }
+  GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+  GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent);
+
+  // ---- frame loop
+  // One frame of `realDt` seconds of unscaled time.
+  void Step(float realDt);
+  void Pause();   // the app goes to the background
+  void Resume();  // and comes back
+  void Quit();    // OnApplicationQuit, then every object is destroyed
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+  bool paused() const { return paused_; }
+
+  // ---- lookups over every live object (active scene and kept objects)
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : live_)
+      if (c && !c->destroyed())
+        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : live_)
+      if (c && !c->destroyed())
+        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) out.push_back(t);
+    return out;
+  }
+  GameObject* Find(const std::string& nameOrPath) const;  // active objects only
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  GameObject* FindIncludingInactive(const std::string& nameOrPath) const;
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+
+  // ---- time
+  float time = 0;                 // scaled seconds since start
+  float unscaledTime = 0;
+  float realtimeSinceStartup = 0;
+  float deltaTime = 0;            // scaled
+  float unscaledDeltaTime = 0;
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1;
+  int frameCount = 0;
+  float maximumDeltaTime = 0.3333f;
+
+  // Hooks the UI and audio modules install.
+  std::function<void()> uiEventHook;
+  std::function<void(float)> audioHook;
+  std::function<void()> preRenderHook;
+
+  // ---- internal
+  void RegisterComponent(Component* c);
+  void UnregisterComponent(Component* c);
+  void QueueDestroy(GameObject* go);
+  void QueueDestroy(Component* c);
+  void DestroyAfter(GameObject* go, float seconds);
+  void MoveToPersistent(GameObject* go);
+  RoutineHandle StartRoutine(Component* owner, Routine r);
+  void StopRoutines(const Component* owner);
+  void StopRoutinesOfObject(const GameObject* go);
+  void StopRoutine(const RoutineHandle& h);
+  Scene* sceneForNewObjects() { return active_.get(); }
+  void Wake(GameObject* go);
+  void ActivationChanged(GameObject* go, bool nowActive);
+  size_t routineCount() const { return routines_.size(); }
+  size_t liveComponentCount() const;
+
+ private:
+  void CompleteSceneLoad();
+  void RunStarts();
+  void ResumeRoutines(WaitKind phase);
+  void ProcessDestroyQueue();
+  void DestroyNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void ClearScene(Scene& s);
+  void WakeTree(GameObject* go);
+  void CompactLive();
+
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<Component*> live_;
+  size_t liveHoles_ = 0;
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> destroyComponentQueue_;
+  std::vector<std::pair<float, Ref<GameObject>>> timedDestroys_;
+  std::vector<std::weak_ptr<GameObject>> pendingWake_;
+  std::string pendingLoad_;
+  std::shared_ptr<AsyncOperation> pendingOp_;
+  int loadRequestedFrame_ = -1;
+  int buildDepth_ = 0;
+  float fixedAccumulator_ = 0;
+  bool paused_ = false;
+  bool quitRequested_ = false;
+  bool quitting_ = false;
+};
+
+// Static views of the running engine's clocks, as game code reads them.
+struct Time {
+  static float time() { return Engine::Get().time; }
+  static float unscaledTime() { return Engine::Get().unscaledTime; }
+  static float deltaTime() { return Engine::Get().deltaTime; }
+  static float unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime; }
+  static float realtimeSinceStartup() { return Engine::Get().realtimeSinceStartup; }
+  static float timeScale() { return Engine::Get().timeScale; }
+  static void SetTimeScale(float s) { Engine::Get().timeScale = s < 0 ? 0 : s; }
+  static int frameCount() { return Engine::Get().frameCount; }
+  static float fixedDeltaTime() { return Engine::Get().fixedDeltaTime; }
+};
+
+struct SceneManager {
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
+    return Engine::Get().LoadSceneAsync(name);
+  }
+  static const std::string& ActiveSceneName() { return Engine::Get().activeScene().name(); }
+};
+
+struct Screen {
+  static float width() { return Engine::Get().backend().ScreenSize().x; }
+  static float height() { return Engine::Get().backend().ScreenSize().y; }
+};
+
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Get().FindObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return Engine::Get().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+// Polled input. The back end (or a test) queues raw events; at the start of
+// each frame the engine folds them into this state.
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;       // screen pixels, origin bottom-left
+  Vec2 deltaPosition;  // since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// Key codes: printable keys are their lower-case ASCII code.
+namespace Key {
+constexpr int Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32;
+constexpr int Delete = 127;
+constexpr int Left = 1001, Right = 1002, Up = 1003, Down = 1004;
+constexpr int LeftControl = 1010, RightControl = 1011, LeftShift = 1012, RightShift = 1013;
+constexpr int F1 = 1101;  // F1 + n - 1 for Fn
+}  // namespace Key
+
+struct InputEvent {
+  enum class Kind {
+    TouchDown, TouchMove, TouchUp, TouchCancel,
+    MouseDown, MouseUp, MouseMove, MouseWheel,
+    KeyDown, KeyUp, Text,
+    AppPause, AppResume, Quit, Resize,
+  };
+  Kind kind;
+  int id = 0;  // finger id, mouse button (0 left, 1 right, 2 middle) or key code
+  Vec2 position;
+  Vec2 delta;  // wheel: y is the scroll amount
+  std::string text;
+};
+
+class Input {
+ public:
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& touches();
+
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vec2 mousePosition();
+  static Vec2 mouseScrollDelta();
+
+  static bool GetKey(int key);
+  static bool GetKeyDown(int key);
+  static bool GetKeyUp(int key);
+  static const std::string& inputString();  // text typed this frame
+
+  // Whether the mouse counts as finger 0 when no real touch is down.
+  static void SetSimulateTouchWithMouse(bool on);
+
+  // Engine side
+  static void Queue(const InputEvent& e);
+  static void BeginFrame();  // folds the queued events into the state
+  static void Reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// The platform log. Lines are kept (for tests and the developer console) and
+// echoed to stderr or a file when the app asks for it.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(const std::string& text);
+  static void Warning(const std::string& text);
+  static void Error(const std::string& text);
+
+  static const std::vector<LogLine>& Lines();
+  static bool Contains(const std::string& fragment);
+  static int Count(const std::string& exact);
+  static void Clear();
+  // Where lines go besides the captured list (stderr by default when echo is on).
+  static void SetEcho(bool on);
+  static void SetFile(const std::string& path);
+  // Listeners (the debug console) see every line as it arrives.
+  static int AddListener(std::function<void(const LogLine&)> fn);
+  static void RemoveListener(int id);
+  // Cap on kept lines so a long autoplay run does not grow without bound.
+  static void SetCapacity(size_t lines);
+};
+
+}  // namespace eng
