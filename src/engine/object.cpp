@@ -192,20 +192,31 @@ void Transform::GetWorldCorners(Vec3 out[4]) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
-  if (!parent_) {
-    auto* sc = gameObject().scene();
-    if (!sc) return 0;
-    for (size_t i = 0; i < sc->roots().size(); ++i)
-      if (sc->roots()[i].get() == &gameObject()) return int(i);
-    return 0;
+  if (parent_) {
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return int(it - parent_->children_.begin());
   }
-  auto it = std::find(list.begin(), list.end(), this);
-  return int(it - list.begin());
+  const Scene* sc = gameObject().scene();
+  if (!sc) return 0;
+  for (size_t i = 0; i < sc->roots().size(); ++i)
+    if (sc->roots()[i].get() == &gameObject()) return int(i);
+  return 0;
 }
 
 void Transform::SetSiblingIndex(int i) {
-  if (!parent_) return;
+  if (!parent_) {
+    // Roots keep their order in the scene's list.
+    Scene* sc = gameObject().scene();
+    if (!sc) return;
+    auto& roots = sc->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &gameObject(); });
+    if (it == roots.end()) return;
+    auto keep = *it;
+    roots.erase(it);
+    i = std::clamp(i, 0, int(roots.size()));
+    roots.insert(roots.begin() + i, keep);
+    return;
+  }
   auto& list = parent_->children_;
   auto& owned = parent_->gameObject().ownedChildren_;
   auto it = std::find(list.begin(), list.end(), this);

@@ -44,17 +44,28 @@ class ParticleSystem : public Component {
   void Stop(bool clear = false);
   void Clear() { particles_.clear(); }
   void Emit(int count);
-  bool isPlaying() const { return playing_; }
+  // Emitting and not paused. A paused system keeps its particles and resumes
+  // with Play; a stopped one restarts from time 0.
+  bool isPlaying() const { return playing_ && !paused_; }
   bool isPaused() const { return paused_; }
   bool IsAlive() const { return playing_ || !particles_.empty(); }
   float time() const { return time_; }
   const std::vector<Particle>& particles() const { return particles_; }
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
+  // Advances the simulation by `dt` seconds of its own clock (Update does this
+  // with the frame time, scaled or not, times `simulationSpeed`).
+  void Simulate(float dt);
   std::string TypeName() const override { return "ParticleSystem"; }
 
+  // Enabled systems on active objects, in the order they were enabled.
+  static const std::vector<ParticleSystem*>& Active();
+
  private:
+  void BeginCycle();
   std::vector<Particle> particles_;
   bool playing_ = false, paused_ = false;
   float time_ = 0, emitCarry_ = 0;

@@ -21,9 +21,13 @@ class Canvas : public Component {
   int sortingOrder = 0;
 
   float scaleFactor() const { return scaleFactor_; }
-  // Lays out the root rectangle from the current screen size.
+  // Lays out the root rectangle from the current screen size. A canvas inside
+  // another canvas is an ordinary rectangle and takes the outer scale factor.
   void Refresh();
+  bool isRootCanvas() const;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override { Refresh(); }
   std::string TypeName() const override { return "Canvas"; }
 
@@ -34,6 +38,9 @@ class Canvas : public Component {
 class Graphic : public Component {
  public:
   Color color = Color::White();
+  // Multiplies `color` when drawn; a button's colour transition writes it, so
+  // tints and fades that game code puts on `color` survive a press.
+  Color tintColor = Color::White();
   bool raycastTarget = true;
   // Whether a screen point hits this graphic (inside its rectangle).
   virtual bool Raycast(Vec2 screenPoint) const;
@@ -54,6 +61,18 @@ class UIImage : public Graphic {
   float fillAmount = 1;  // 0..1, used when type is Filled
   bool preserveAspect = false;
   void SetNativeSize();
+
+  // What a renderer draws of this image inside `r` (its local rectangle): the
+  // rectangle narrowed to the sprite's aspect when `preserveAspect` is set.
+  Rect DrawRect(Rect r) const;
+  struct FillVertex {
+    Vec2 pos;  // local space
+    Vec2 uv;   // 0..1 across the sprite, v up
+  };
+  // The visible part of the image as a triangle fan (vertex 0 is the hub),
+  // with the fill applied; an empty list when nothing shows. Simple and
+  // unfilled images give the whole quad.
+  void FillShape(Rect r, std::vector<FillVertex>& fan) const;
   std::string TypeName() const override { return "Image"; }
 };
 
@@ -113,7 +132,7 @@ struct IDragHandler {
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
  public:
   bool interactable = true;
-  Graphic* targetGraphic = nullptr;  // tinted on press; defaults to the UIImage on this object
+  Ref<Graphic> targetGraphic;  // tinted on press; defaults to the UIImage on this object
   Color normalColor = Color::White();
   Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
   Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
@@ -128,10 +147,15 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   void OnPointerDown(const PointerEventData&) override;
   void OnPointerUp(const PointerEventData&) override;
   void OnPointerClick(const PointerEventData&) override;
-  void Update() override;
+  void Update() override { ApplyTint(); }
+  void OnDisable() override;
   std::string TypeName() const override { return "Button"; }
+  bool pressed() const { return pressed_; }
+  // Puts the colour of the current state on the target graphic.
+  void ApplyTint();
 
  private:
+  Graphic* Target() const;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextId_ = 1;
   bool pressed_ = false;
@@ -184,14 +208,16 @@ class Slider : public Component, public IPointerDownHandler, public IDragHandler
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
   bool interactable = true;
-  Transform* fillRect = nullptr;    // stretched from the left to the value
-  Transform* handleRect = nullptr;  // placed at the value
+  Ref<Transform> fillRect;    // stretched from the left to the value
+  Ref<Transform> handleRect;  // placed at the value
   std::vector<std::function<void(float)>> onValueChanged;
 
   float value() const { return value_; }
   void SetValue(float v);                  // notifies
   void SetValueWithoutNotify(float v);
   float normalizedValue() const;
+  void SetNormalizedValue(float t);  // notifies
+  bool IsInteractable() const;       // own flag and every enclosing group
   void OnPointerDown(const PointerEventData&) override;
   void OnDrag(const PointerEventData&) override;
   void LateUpdate() override { UpdateVisuals(); }
@@ -231,7 +257,8 @@ class EventSystem {
   static void Install(class Engine& e);  // sets the engine's UI hook
   static void Process();
   static void Reset();
-  // The object a finger is holding down, if any.
+  // The object a finger is holding down (its press receiver, else what it
+  // came down on), if any.
   static GameObject* PressedObject(int pointerId);
 };
 

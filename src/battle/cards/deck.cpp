@@ -1,0 +1,76 @@
+#include "battle/cards/deck.h"
+
+#include "battle/cards/number_card.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/reset.h"
+
+namespace ember {
+
+std::vector<eng::SpritePtr> Deck::CardFaces;
+
+namespace {
+bool facesLoaded = false;
+eng::AutoReset resetFaces{"ember.Deck.CardFaces", [] {
+                            Deck::CardFaces.clear();
+                            facesLoaded = false;
+                          }};
+}  // namespace
+
+bool Deck::CardFacesLoaded() { return facesLoaded; }
+
+void Deck::Awake() {
+  if (!facesLoaded) {
+    CardFaces = eng::Resources::Get().LoadAllSprites("NumberCardSprites");
+    // Nothing registered yet (a bare test scene): try again with the next deck.
+    facesLoaded = !CardFaces.empty();
+    if (facesLoaded && CardFaces.size() < 10)
+      eng::Log::Warning("Deck: \"NumberCardSprites\" holds " + std::to_string(CardFaces.size()) +
+                        " faces; cards above that value show no face");
+  }
+  Shuffle();
+}
+
+void Deck::Shuffle() {
+  if (!deck) {
+    deck.emplace(DECK_SIZE);
+    for (int i = 0; i < DECK_SIZE; ++i) (*deck)[size_t(i)] = (i % 10) + 1;
+  }
+  curTopCard = 0;
+  eng::Random::InitState(eng::TickCountMs());
+  std::vector<int>& d = *deck;
+  const int n = int(d.size());
+  for (int pass = 0; pass < SHUFFLE_COUNT; ++pass)
+    for (int i = 0; i < n - 1; ++i) std::swap(d[size_t(i)], d[size_t(eng::Random::Range(i, n))]);
+}
+
+eng::GameObject* Deck::Draw() {
+  if (!deck || curTopCard >= int(deck->size())) Shuffle();
+  if (!deck || deck->empty()) {
+    eng::Log::Error("Deck: no card values to draw from");
+    return nullptr;
+  }
+  const eng::Template& tmpl = Card ? Card : NumberCardTemplate();
+  eng::GameObject* go = eng::Engine::Get().Instantiate(tmpl, transform().position(), eng::Quat(), nullptr);
+  if (!go) {
+    eng::Log::Error("Deck: the card template built nothing");
+    return nullptr;
+  }
+  const int value = (*deck)[size_t(curTopCard)];
+  if (auto* card = go->GetComponent<NumberCard>()) {
+    card->SetCardValue(value);
+    // A scene without a back picture keeps the template's own.
+    if (CardBack) {
+      card->CardBack = CardBack;
+      card->SpriteFlip(CardBack);
+    }
+    card->CardFace = (value >= 1 && size_t(value) <= CardFaces.size()) ? CardFaces[size_t(value - 1)] : nullptr;
+  } else {
+    eng::Log::Error("Deck: the card template has no NumberCard");
+  }
+  ++curTopCard;
+  return go;
+}
+
+}  // namespace ember

@@ -1,0 +1,99 @@
+#include "battle/characters/character.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "battle/cards/tweens.h"
+
+namespace ember {
+
+void Character::Awake() {
+  for (auto& c : gameObject().components()) {
+    if (c->destroyed()) continue;
+    if (auto* deck = dynamic_cast<ISkillDeck*>(c.get())) {
+      skillDeck = InterfaceRef<ISkillDeck>(c.get(), deck);
+      break;
+    }
+  }
+}
+
+void Character::WriteCollected() {
+  if (eng::Text* t = CollectedText.get()) t->text = std::to_string(Collected);
+}
+
+void Character::IncrementCollected() {
+  ++Collected;
+  WriteCollected();
+}
+
+void Character::DecrementCollected() {
+  --Collected;
+  WriteCollected();
+}
+
+void Character::ResetCollected() {
+  Collected = 0;
+  WriteCollected();
+}
+
+void Character::ModifyHealth(int deltaHealth) {
+  // A change that arrives while the last one still slides builds on where
+  // that one is going, so two heals in one capture both count.
+  const float base = healthSequence.IsActive() ? healthTarget_ : Health;
+  const float end = std::clamp(base + float(deltaHealth), 0.0f, float(MaxHealth));
+  healthTarget_ = end;
+  healthSequence.Kill();
+
+  auto seq = eng::tween::NewSequence();
+  const int n = std::abs(deltaHealth);
+  eng::Ref<Character> self(this);
+  auto writeHealth = [self] {
+    Character* c = self.get();
+    if (!c) return;
+    if (eng::Text* t = c->HealthText.get()) t->text = std::to_string(std::lround(c->Health));
+  };
+  for (int i = 0; i <= n; ++i) {
+    if (i == n && n > 0) {
+      // The last count shows the end value even if the slide lands later in this frame.
+      seq.AppendCallback([self, end] {
+        Character* c = self.get();
+        if (!c) return;
+        if (eng::Text* t = c->HealthText.get()) t->text = std::to_string(std::lround(end));
+      });
+    } else {
+      seq.AppendCallback(writeHealth);
+    }
+    if (n > 0) seq.AppendInterval(ADJUST_HEALTH_OR_MANA_DURATION / float(n));
+  }
+  if (eng::UIImage* bar = HealthBar.get())
+    seq.Insert(0, anim::FillTo(*bar, MaxHealth > 0 ? end / float(MaxHealth) : 0.0f, ADJUST_HEALTH_OR_MANA_DURATION));
+  seq.Insert(0, eng::tween::ToFloat([self] { return self.get() ? self->Health : 0.0f; },
+                                    [self](float v) {
+                                      if (Character* c = self.get()) c->Health = v;
+                                    },
+                                    end, ADJUST_HEALTH_OR_MANA_DURATION)
+                    .SetSnapping(true));
+  seq.SetTarget(static_cast<const void*>(this), weak_from_this());
+  healthSequence = seq;
+}
+
+void Character::ModifyMana(int deltaMana) {
+  const float next = std::clamp(Mana + float(deltaMana), 0.0f, float(MaxMana));
+  if (ManaOrbsManager* orbs = ManaOrbBar.get()) orbs->ChangeMana(deltaMana, true);
+  Mana = next;
+  if (ISkillHand* hand = SkillZone.get()) hand->UpdateHasEnoughMana(int(Mana));
+}
+
+void Character::ReplenishSkillCards() {
+  ISkillHand* hand = SkillZone.get();
+  if (!hand) return;
+  if (ISkillDeck* deck = skillDeck.get()) {
+    const int k = MaxSkillCardsInHand - hand->SkillCardCount();
+    for (int i = 0; i < k; ++i) deck->Draw();
+  }
+  // The deck may have dealt into the hand: look it up again.
+  if (ISkillHand* h = SkillZone.get()) h->UpdateHasEnoughMana(int(Mana));
+}
+
+}  // namespace ember

@@ -1,0 +1,239 @@
+#include "battle/match/match_manager.h"
+
+#include <cmath>
+
+#include "battle/cards/tweens.h"
+#include "battle/characters/character.h"
+#include "battle/match/move_to_table.h"
+#include "battle/match/void_out.h"
+#include "core/audio_manager.h"
+#include "core/save_manager.h"
+#include "engine/engine.h"
+#include "engine/fx/fx.h"
+#include "engine/log.h"
+
+namespace ember {
+
+namespace {
+
+// The saved planet; a store without the key counts as the first planet.
+int PlanetNumber() {
+  const SaveValue v = SaveManager::GetData("planetNumber");
+  if (const int32_t* p = std::get_if<int32_t>(&v)) return *p;
+  return 0;
+}
+
+void KeepWorldUnder(eng::Transform& t, eng::Transform* parent) {
+  if (parent) t.SetParent(parent, true);
+}
+
+}  // namespace
+
+void MatchManager::Awake() {
+  if (eng::GameObject* holder = eng::Engine::Get().FindWithTag("TransitionZone"))
+    transitionZone = &holder->transform();
+  else
+    eng::Log::Warning("MatchManager: no object tagged \"TransitionZone\"; captured cards stay under their zones");
+}
+
+eng::tween::Sequence MatchManager::Match(PlayerZone& hand, Character& capturer) {
+  PlaySound("Card Place");
+  return MatchInternal(hand, capturer, PlayerAttackCircle.get());
+}
+
+eng::tween::Sequence MatchManager::Match(EnemyZone& hand, Character& capturer) {
+  PlaySound("Card Place");
+  return MatchInternal(hand, capturer, EnemyAttackCircle.get());
+}
+
+float MatchManager::AveragePos() const {
+  TableZone* table = TableCardZone.get();
+  if (!table) return 0;
+  const std::vector<NumberCard*> selected = table->SelectedList();
+  if (selected.empty()) return table->transform().position().x;
+  if (selected.size() == 1) return selected[0]->transform().position().x;
+  float sum = 0;
+  for (NumberCard* c : selected) sum += c->transform().position().x;
+  return sum / float(selected.size());
+}
+
+eng::Transform* MatchManager::ParticleParent() const {
+  auto* canvas = GetComponentInParent<eng::Canvas>();
+  return canvas ? &canvas->transform() : nullptr;
+}
+
+eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character& capturer, eng::Transform* counter) {
+  auto seq = eng::tween::NewSequence();
+  TableZone* table = TableCardZone.get();
+  if (!table) {
+    eng::Log::Error("MatchManager: no table zone; the capture is not resolved");
+    return seq;
+  }
+  const bool enemy = hand.gameObject().name() == "EnemyCardZone";
+  const float E = enemy ? ENEMY_ZONE_OFFSET : 0.0f;
+  const bool voidOut = table->AllSelected();
+  eng::Ref<MatchManager> self(this);
+  if (voidOut)
+    seq.AppendCallback([self] {
+      if (MatchManager* m = self.get()) m->StartVOTextCallback();
+    });
+
+  const eng::Vec3 point{AveragePos(), table->transform().position().y, 0};
+  auto goldGlow = [](NumberCard& card) {
+    eng::Transform& t = card.transform();
+    if (t.childCount() == 0) return;
+    if (auto* glow = t.GetChild(0)->gameObject().GetComponent<eng::UIImage>()) glow->color = VOID_OUT_GLOW;
+  };
+
+  for (NumberCard* card : hand.SelectedList()) {
+    if (voidOut) goldGlow(*card);
+    ApplyHealthEffect(*card, capturer);
+    if (enemy) {
+      eng::Ref<NumberCard> c(card);
+      eng::Ref<eng::Transform> holder(transitionZone);
+      seq.InsertCallback(0, [c, holder] {
+        if (NumberCard* x = c.get()) {
+          x->layoutSequence.Kill();
+          KeepWorldUnder(x->transform(), holder.get());
+        }
+      });
+      seq.InsertCallback(0, [c] {
+        if (NumberCard* x = c.get()) x->FlipFaceUp();
+      });
+      // Measured from the middle of the screen, where the table sits: the
+      // revealed card stops a little below its place in the hand.
+      eng::Transform& t = card->transform();
+      const float middle = eng::Screen::height() * 0.5f;
+      const float revealY = middle + (t.position().y - point.y) * 0.88f;
+      seq.Insert(0, anim::MoveY(t, revealY, 0.5f));
+      seq.Insert(0, anim::Scale(t, {2, 2, 2}, 0.5f));
+      seq.AppendInterval(0.5f);
+      seq.Append(VanishSequence(point, hand, *card));
+    } else {
+      seq.Insert(0, VanishSequence(point, hand, *card));
+    }
+  }
+
+  int count = 0;
+  for (NumberCard* card : table->SelectedList()) {
+    if (voidOut) {
+      ++count;
+      goldGlow(*card);
+    }
+    ApplyHealthEffect(*card, capturer);
+    ++count;
+    seq.Insert(E, VanishSequence(point, *table, *card));
+  }
+
+  seq.Insert(E, CreateParticleSequence(point, counter));
+
+  auto counterSeq = eng::tween::NewSequence();
+  counterSeq.AppendInterval(TWEEN_DURATION);
+  eng::Ref<Character> who(&capturer);
+  for (int k = 0; k < count; ++k) {
+    counterSeq.AppendInterval(COUNTER_INCREMENT_INTERVAL);
+    counterSeq.AppendCallback([who] {
+      if (Character* c = who.get()) c->IncrementCollected();
+    });
+  }
+  seq.Insert(E, counterSeq);
+
+  hand.DeselectAll();
+  table->DeselectAll();
+  MoveToTable::ClearHasMatch();
+  return seq;
+}
+
+eng::tween::Sequence MatchManager::VanishSequence(eng::Vec3 point, NumberCardZone& zone, NumberCard& card) {
+  auto seq = eng::tween::NewSequence();
+  eng::Transform& t = card.transform();
+  seq.Append(anim::Move(t, point, 0.5f));
+  seq.Append(anim::Scale(t, {0, 0, 0}, 0.5f));
+  eng::Ref<NumberCard> c(&card);
+  eng::Ref<NumberCardZone> z(&zone);
+  seq.AppendCallback([c, z] {
+    NumberCard* x = c.get();
+    NumberCardZone* zz = z.get();
+    if (!x) return;
+    if (zz)
+      zz->DestroyCard(x);
+    else
+      eng::Destroy(&x->gameObject());
+  });
+  seq.AppendInterval(0.4f);
+  if (eng::UIImage* glow = card.CardGlow.get()) seq.Insert(0, anim::FadeTo(*glow, 1, 1.0f));
+  eng::Ref<eng::Transform> holder(transitionZone);
+  seq.InsertCallback(0, [c, holder] {
+    if (NumberCard* x = c.get()) {
+      // Out of the zone's layout: a running slide would pull it back.
+      x->layoutSequence.Kill();
+      KeepWorldUnder(x->transform(), holder.get());
+    }
+  });
+  return seq;
+}
+
+void MatchManager::ApplyHealthEffect(NumberCard& card, Character& capturer) {
+  const int amount = PlanetNumber() * card.CardValue();
+  if (card.GivesHealthOnPickup) {
+    capturer.ModifyHealth(amount);
+    eng::Log::Info("got back " + std::to_string(amount) + " health");
+  } else if (card.DrainsHealthOnPickup) {
+    capturer.ModifyHealth(-amount);
+    if (eng::GameObject* area = eng::Engine::Get().Find("PlayArea"))
+      anim::ShakePosition(area->transform(), 0.5f, {20, 20, 0}, 10, 60, false, true);
+    if (eng::AnimationController* a = capturer.Animator.get()) a->SetTrigger("GotHurt");
+    eng::Log::Info("lost " + std::to_string(amount) + " health");
+  }
+}
+
+eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::Transform* counter) {
+  auto seq = eng::tween::NewSequence();
+  seq.AppendInterval(0.5f);
+  seq.AppendCallback([] { PlaySound("Match"); });
+  eng::Ref<MatchManager> self(this);
+  seq.AppendCallback([self, point] {
+    MatchManager* m = self.get();
+    if (!m || !m->MatchExplosion) return;
+    eng::GameObject* burst = eng::Engine::Get().Instantiate(m->MatchExplosion, point, eng::Quat(), m->ParticleParent());
+    if (!burst) return;
+    for (auto* ps : burst->GetComponentsInChildren<eng::ParticleSystem>(true)) {
+      ps->startLifetime = PARTICLE_LIFETIME;
+      // Particles emitted on creation took the template's lifetime.
+      if (ps->isPlaying()) {
+        ps->Stop(true);
+        ps->Play();
+      }
+    }
+  });
+  eng::Ref<eng::Transform> target(counter);
+  seq.AppendCallback([self, point, target] {
+    MatchManager* m = self.get();
+    if (!m || !m->MatchParticles) return;
+    eng::GameObject* stream = eng::Engine::Get().Instantiate(m->MatchParticles, point, eng::Quat(), m->ParticleParent());
+    if (!stream) return;
+    if (auto* ps = stream->GetComponentInChildren<eng::ParticleSystem>(true)) {
+      ps->startLifetime = PARTICLE_LIFETIME;
+      if (ps->isPlaying()) {
+        ps->Stop(true);
+        ps->Play();
+      }
+    }
+    const eng::Vec3 end = target.get() ? target->position() : point;
+    eng::Ref<eng::GameObject> s(stream);
+    anim::Move(stream->transform(), end, PARTICLE_LIFETIME)
+        .SetEase(eng::tween::Ease::InQuad)
+        .OnComplete([s] {
+          if (eng::GameObject* g = s.get()) eng::Destroy(g);
+        });
+  });
+  return seq;
+}
+
+void MatchManager::StartVOTextCallback() {
+  for (auto& c : gameObject().components())
+    if (auto* banner = dynamic_cast<IVoidOutBanner*>(c.get()); banner && !c->destroyed()) banner->VOVFX();
+  PlaySound("Void Out");
+}
+
+}  // namespace ember

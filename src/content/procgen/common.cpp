@@ -1,0 +1,189 @@
+#include "content/procgen/art.h"
+
+namespace ember::procgen {
+
+namespace {
+const std::array<std::string, kPlanetCount> kNames = {"Pluto", "Neptune", "Uranus", "Saturn", "Jupiter",
+                                                      "Mars",  "Earth",   "Venus",  "Mercury", "Sun"};
+// The planet colour table the combat comet and the game's theming share.
+const std::array<std::array<float, 3>, kPlanetCount> kColours = {{{0.38f, 0.33f, 0.48f},
+                                                                  {0.37f, 0.15f, 0.45f},
+                                                                  {0.07f, 0.31f, 0.55f},
+                                                                  {0.56f, 0.50f, 0.32f},
+                                                                  {0.57f, 0.41f, 0.26f},
+                                                                  {0.52f, 0.11f, 0.09f},
+                                                                  {0.47f, 0.68f, 0.76f},
+                                                                  {0.32f, 0.34f, 0.17f},
+                                                                  {0.58f, 0.42f, 0.30f},
+                                                                  {0.89f, 0.65f, 0.13f}}};
+const std::array<std::string, kPlanetCount> kShrines = {
+    "Charon Shrine", "Triton Shrine",  "Titania Shrine", "Titan Shrine",   "Europa Shrine",
+    "Phobos Shrine", "Lunar Shrine",   "Vesper Shrine",  "Caloris Shrine", "Corona Shrine"};
+const std::string kEmpty;
+
+std::string Lower(std::string s) {
+  for (auto& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+}  // namespace
+
+const std::string& PlanetName(int planet) {
+  return planet >= 0 && planet < kPlanetCount ? kNames[size_t(planet)] : kEmpty;
+}
+std::array<float, 3> PlanetColour(int planet) {
+  return planet >= 0 && planet < kPlanetCount ? kColours[size_t(planet)] : std::array<float, 3>{1, 1, 1};
+}
+const std::string& ShrineName(int planet) {
+  return planet >= 0 && planet < kPlanetCount ? kShrines[size_t(planet)] : kEmpty;
+}
+std::string PlanetPath(int planet) { return kPlanetFolder + "/" + PlanetName(planet); }
+std::string ShrinePath(int planet) { return kShrineFolder + "/" + ShrineName(planet); }
+std::string MapBackgroundPath(int planet) { return kMapBackgroundFolder + "/" + PlanetName(planet); }
+std::string CombatBackgroundPath(int planet, int layer) {
+  const std::string& name = PlanetName(planet);
+  if (name.empty() || layer < 0 || layer >= int(kBackgroundLayers.size())) return {};
+  return kCombatBackgrounds + "/" + name + "/bg_" + Lower(name) + kBackgroundLayers[size_t(layer)];
+}
+std::string PortraitArtPath(int planet, int index) {
+  return "PortraitArt/" + PlanetName(planet) + "/" + std::to_string(index);
+}
+
+const std::vector<std::string>& SkillIds() {
+  static const std::vector<std::string> ids = {
+      "Modifiers/Plus1_Modifier",  "Modifiers/Plus2_Modifier",   "Modifiers/Plus3_Modifier",
+      "Modifiers/Minus1_Modifier", "Modifiers/Minus2_Modifier",  "Modifiers/Minus3_Modifier",
+      "Modifiers/Plus1Or2_Modifier", "Modifiers/Minus1Or2_Modifier", "ClassCards/ChaosSkill",
+      "ClassCards/HandTableSwap_SwapSkill", "ClassCards/HealthSapSkill", "ClassCards/HealthDrainSkill",
+      "ClassCards/TransferSkill", "ClassCards/SplitSkill", "ClassCards/DeleteSkill", kShieldSkillId};
+  return ids;
+}
+std::string SkillArtPath(const std::string& skillId) { return "Skills/" + skillId; }
+
+namespace detail {
+
+RGBA PlanetRgb(int planet) {
+  auto c = PlanetColour(planet);
+  return {c[0], c[1], c[2], 1};
+}
+
+CardPanel DrawCardFrame(Canvas& c, RGBA accent, RGBA accentDeep, const Paint& fill) {
+  float W = float(c.width()), H = float(c.height());
+  float s = W / 256.0f;
+  float r = 22 * s;
+  // Drop rim, then the metallic border, then the inner panel; rims are drawn
+  // as strokes so the panel's interior is painted once.
+  float cx = W * 0.5f, cy = H * 0.5f;
+  c.FillSdf(0, 0, W, H, [&](float x, float y) { return std::fabs(SdRoundRect(x, y, cx, cy, W * 0.5f - s, H * 0.5f - s, r) + 2.5f * s) - 2.5f * s; },
+            Paint(pal::kInk));
+  Paint metal = Paint::Linear3({0, 0}, {W * 0.35f, H}, Shade(accent, 0.45f), accentDeep, Shade(accent, 0.1f), 0.55f);
+  c.FillSdf(0, 0, W, H, [&](float x, float y) { return std::fabs(SdRoundRect(x, y, cx, cy, W * 0.5f - 4 * s, H * 0.5f - 4 * s, r - 3 * s) + 4.5f * s) - 4.5f * s; },
+            metal);
+  c.RoundRectStroke(4.5f * s, 4.5f * s, W - 9 * s, H - 9 * s, r - 3 * s, 1.2f * s, Paint(Shade(accent, 0.7f)).Alpha(0.8f));
+  CardPanel p{11 * s, 11 * s, W - 22 * s, H - 22 * s, r - 9 * s};
+  c.RoundRectStroke(p.x, p.y, p.w, p.h, p.r, 3 * s, Paint(pal::kInk).Alpha(0.85f));
+  c.RoundRect(p.x, p.y, p.w, p.h, p.r, fill);
+  return p;
+}
+
+void DrawNebula(Canvas& c, float x, float y, float w, float h, RGBA a, RGBA b, uint32_t seed, float density,
+                float scale) {
+  // Clouds are soft, so they are computed at a quarter of the size and scaled up.
+  int sw = std::max(2, int(w / 4)), sh = std::max(2, int(h / 4));
+  Canvas small(sw, sh);
+  float k = 4.0f / scale;
+  small.ShadeBox(0, 0, sw, sh, [&](float px, float py) {
+    float n = Fbm(px * k, py * k, 4, seed);
+    float m = Noise2(px * k * 0.5f + 7.7f, py * k * 0.5f, seed + 9);
+    float al = Smoothstep(0.42f, 0.78f, n) * density;
+    return Mix(a, b, m).WithAlpha(al);
+  });
+  c.Draw(small, x, y, w, h, Blend::Over);
+}
+
+void RotatedRoundRect(Canvas& c, Vec2 centre, float w, float h, float r, float angle, const Paint& p, Blend m) {
+  float cs = std::cos(angle), sn = std::sin(angle);
+  float reach = std::sqrt(w * w + h * h) * 0.5f + 2;
+  c.FillSdf(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach,
+            [&](float x, float y) {
+              float dx = x - centre.x, dy = y - centre.y;
+              float lx = dx * cs + dy * sn, ly = -dx * sn + dy * cs;
+              return SdRoundRect(lx, ly, 0, 0, w * 0.5f, h * 0.5f, r);
+            },
+            p, m);
+}
+
+void MiniCard(Canvas& c, Vec2 centre, float h, float angle, RGBA face, RGBA rim) {
+  float w = h * 0.688f;
+  RotatedRoundRect(c, centre, w + h * 0.08f, h * 1.08f, h * 0.1f, angle, Paint(pal::kInk).Alpha(0.7f));
+  RotatedRoundRect(c, centre, w, h, h * 0.08f, angle, Paint(rim));
+  Paint inner = Paint::Linear({centre.x, centre.y - h * 0.5f}, {centre.x, centre.y + h * 0.5f}, Shade(face, 0.2f),
+                              Shade(face, -0.35f));
+  RotatedRoundRect(c, centre, w * 0.8f, h * 0.86f, h * 0.05f, angle, inner);
+}
+
+void ShadedSphere(Canvas& c, Vec2 centre, float r, RGBA base, RGBA atmosphere, float detail, uint32_t seed) {
+  const float lx = -0.55f, ly = -0.6f, lz = 0.58f;
+  c.FillSdf(centre.x - r, centre.y - r, centre.x + r, centre.y + r,
+            [&](float x, float y) { return SdCircle(x, y, centre, r); }, Paint(RGBA{0, 0, 0, 0}));
+  c.ShadeBox(int(centre.x - r - 1), int(centre.y - r - 1), int(centre.x + r + 2), int(centre.y + r + 2),
+             [&](float x, float y) {
+               float nx = (x - centre.x) / r, ny = (y - centre.y) / r;
+               float d2 = nx * nx + ny * ny;
+               float cov = std::clamp((1.0f - std::sqrt(d2)) * r + 0.5f, 0.0f, 1.0f);
+               if (cov <= 0) return RGBA{0, 0, 0, 0};
+               float nz = std::sqrt(std::max(0.0f, 1.0f - d2));
+               float diff = std::max(0.0f, nx * lx + ny * ly + nz * lz);
+               float n = detail > 0 ? Fbm(nx * 3 / (nz * 0.5f + 0.5f) * detail, ny * 3 * detail, 4, seed) : 0.5f;
+               RGBA col = Shade(base, (n - 0.5f) * 0.6f);
+               float light = 0.12f + 0.95f * diff;
+               col = {col.r * light, col.g * light, col.b * light, cov};
+               float rim = std::pow(1.0f - nz, 3.0f);
+               col = Mix(col, atmosphere.WithAlpha(cov), rim * 0.8f * atmosphere.a);
+               return col;
+             });
+}
+
+std::vector<Vec2> HeartShape(Vec2 c, float size) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 64; ++i) {
+    float t = float(i) / 64.0f * 2.0f * 3.14159265f;
+    float x = 16 * std::pow(std::sin(t), 3.0f);
+    float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+    pts.push_back({c.x + x / 34.0f * size, c.y - y / 34.0f * size - size * 0.05f});
+  }
+  return pts;
+}
+
+std::vector<Vec2> StarShape(Vec2 c, float outer, float inner, int points, float angle) {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < points * 2; ++i) {
+    float a = angle - 1.5707963f + float(i) * 3.14159265f / float(points);
+    float r = (i % 2 == 0) ? outer : inner;
+    pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+  }
+  return pts;
+}
+
+std::vector<Vec2> ShieldShape(Vec2 c, float w, float h) {
+  std::vector<Vec2> pts;
+  float top = c.y - h * 0.5f, hw = w * 0.5f;
+  // Flat top with a slight dip, straight sides, then curving to a point.
+  pts.push_back({c.x - hw, top + h * 0.08f});
+  pts.push_back({c.x - hw * 0.5f, top + h * 0.02f});
+  pts.push_back({c.x, top - h * 0.03f});
+  pts.push_back({c.x + hw * 0.5f, top + h * 0.02f});
+  pts.push_back({c.x + hw, top + h * 0.08f});
+  auto side = [&](float t) { return top + h * 0.08f + (h * 0.92f) * (0.25f * t + 0.75f * std::sin(t * 1.5707963f)); };
+  for (int i = 1; i <= 12; ++i) {
+    float t = float(i) / 12.0f;
+    pts.push_back({c.x + hw * (1 - t * t), side(t)});
+  }
+  for (int i = 11; i >= 1; --i) {
+    float t = float(i) / 12.0f;
+    pts.push_back({c.x - hw * (1 - t * t), side(t)});
+  }
+  return pts;
+}
+
+}  // namespace detail
+}  // namespace ember::procgen

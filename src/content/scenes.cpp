@@ -1,0 +1,15 @@
+#include "content/scenes.h"
+
+#include "content/services.h"
+#include "engine/engine.h"
+
+namespace ember {
+
+void RegisterScenes() {
+  eng::Engine::RegisterScene("CombatScene", [] {
+    BuildPersistentServices();
+    BuildCombatScene();
+  });
+}
+
+}  // namespace ember

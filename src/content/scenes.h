@@ -1,0 +1,9 @@
+#pragma once
+// The game's scenes, built in code from data as an editor would lay them out.
+namespace ember {
+
+void RegisterScenes();
+// Each scene begins with the persistent services, then builds its own objects.
+void BuildCombatScene();
+
+}  // namespace ember

@@ -1,0 +1,173 @@
+#include "core/audio_manager.h"
+
+#include "core/save_slot.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui_tweens.h"
+
+namespace ember {
+
+namespace {
+
+const float kFadeOut = 2.0f;
+const float kFadeIn = 2.05f;
+
+const char* const kMusicNames[] = {"Title Theme", "Map Theme", "Battle Tutorial", "Battle Boss", "Battle Normal"};
+const char* const kSoundNames[] = {"Menu Select", "Zoom",      "Long Shuffle",    "Death",       "Take Damage",
+                                   "Collide",     "Card Place", "Void Out",       "Match",       "Use Skill",
+                                   "Not Enough Mana", "Card Select", "Card Deselect"};
+
+// Stands in for a sound the content did not generate, so every name still plays.
+eng::AudioClipPtr SilentClip(const std::string& name) {
+  auto c = std::make_shared<eng::AudioClip>();
+  c->name = name;
+  c->sampleRate = 8000;
+  c->channels = 1;
+  c->samples.assign(4000, 0.0f);
+  return c;
+}
+
+eng::AudioClipPtr ClipFor(const std::string& name) {
+  if (auto c = eng::Resources::Get().LoadClip(name)) return c;
+  return SilentClip(name);
+}
+
+std::vector<AudioFile> Table(const char* const* names, size_t n) {
+  std::vector<AudioFile> out;
+  for (size_t i = 0; i < n; ++i) {
+    AudioFile f;
+    f.name = names[i];
+    f.clip = ClipFor(f.name);
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+void FadeVolume(eng::AudioSource* src, float to, float duration, std::function<void()> done = {}) {
+  // Music keeps fading while the game is held at time scale 0.
+  auto t = eng::tween::Volume(*src, to, duration).SetUpdate(true);
+  if (done) t.OnComplete(std::move(done));
+}
+
+}  // namespace
+
+void EnsureGameMixer() {
+  auto& m = eng::AudioMixer::Get();
+  m.AddGroup("Music");
+  m.AddGroup("SFX");
+  m.ExposeParameter("MasterVolume", "Master");
+  m.ExposeParameter("MusicVolume", "Music");
+  m.ExposeParameter("SFXVolume", "SFX");
+}
+
+std::vector<AudioFile> AudioManager::GameMusic() { return Table(kMusicNames, std::size(kMusicNames)); }
+std::vector<AudioFile> AudioManager::GameSounds() { return Table(kSoundNames, std::size(kSoundNames)); }
+
+void AudioManager::Awake() {
+  Singleton<AudioManager>::Awake();
+  EnsureGameMixer();
+  auto& mixer = eng::AudioMixer::Get();
+  if (!MusicMixerGroup) MusicMixerGroup = mixer.FindGroup("Music");
+  if (!SFXMixerGroup) SFXMixerGroup = mixer.FindGroup("SFX");
+  if (Music.empty()) Music = GameMusic();
+  if (Sounds.empty()) Sounds = GameSounds();
+
+  auto load = [&](std::vector<AudioFile>& files, eng::AudioMixerGroup* group, bool loop,
+                  std::map<std::string, AudioFile*>& map, const char* table) {
+    for (AudioFile& f : files) {
+      if (map.count(f.name)) {
+        // Names must be unique; the first entry keeps the name and play goes on.
+        eng::Log::Error("[AudioManager] Two " + std::string(table) + " entries are named \"" + f.name +
+                        "\"; the second is ignored.");
+        continue;
+      }
+      if (!f.clip) f.clip = ClipFor(f.name);
+      auto* src = gameObject().AddComponent<eng::AudioSource>();
+      src->clip = f.clip;
+      src->volume = f.volume;
+      src->pitch = f.pitch;
+      src->output = group;
+      src->loop = loop;
+      f.source = src;
+      map[f.name] = &f;
+    }
+  };
+  load(Music, MusicMixerGroup, true, musicMap_, "music");
+  load(Sounds, SFXMixerGroup, false, soundMap_, "sound");
+}
+
+void AudioManager::Start() {
+  if (duplicate_) return;  // the live manager plays the title music
+  PlayMusic("Title Theme");
+}
+
+AudioFile* AudioManager::GetAudioFile(const std::string& name, std::map<std::string, AudioFile*>& map,
+                                      const char* caller) {
+  auto it = map.find(name);
+  if (it != map.end()) return it->second;
+  eng::Log::Error("[AudioManager] Audio file with name \"" + name + "\" not found.\nReturning null instead.\n" +
+                  "   at AudioManager.GetAudioFile(\"" + name + "\")\n   at AudioManager." + caller);
+  return nullptr;
+}
+
+AudioFile* AudioManager::GetSound(const std::string& name) { return GetAudioFile(name, soundMap_, "GetSound"); }
+AudioFile* AudioManager::GetMusic(const std::string& name) { return GetAudioFile(name, musicMap_, "GetMusic"); }
+
+void AudioManager::PlaySound(const std::string& name) {
+  AudioFile* f = GetAudioFile(name, soundMap_, "PlaySound");
+  if (!f || !f->source) return;
+  f->source->Play();  // from the start, also when it is still playing
+}
+
+void AudioManager::PlayMusic(const std::string& name) {
+  AudioFile* next = GetAudioFile(name, musicMap_, "PlayMusic");
+  if (!next || !next->source) return;
+  if (currentMusic_) {
+    if (currentMusic_->name == name) return;
+    eng::AudioSource* old = currentMusic_->source;
+    eng::tween::Kill(old);
+    eng::Ref<eng::AudioSource> oldRef(old);
+    FadeVolume(old, 0.0f, kFadeOut, [oldRef] {
+      if (oldRef) oldRef->Stop();
+    });
+  }
+  eng::AudioSource* src = next->source;
+  eng::tween::Kill(src);
+  src->volume = 0;
+  src->Play();
+  FadeVolume(src, next->volume, kFadeIn);
+  currentMusic_ = next;
+}
+
+void PlaySound(const std::string& name) {
+  if (AudioManager* a = Singleton<AudioManager>::Instance()) a->PlaySound(name);
+}
+
+void PlayMusic(const std::string& name) {
+  if (AudioManager* a = Singleton<AudioManager>::Instance()) a->PlayMusic(name);
+}
+
+// ---- mixer controller ---------------------------------------------------------
+
+void MixerController::SetVolume(const std::string& name, float v) {
+  SaveDataGeneric<float>(name).SetValue(v);
+  EnsureGameMixer();
+  eng::AudioMixer& m = Mixer ? *Mixer : eng::AudioMixer::Get();
+  // A slider at 0 asks for silence (-80 dB), not minus infinity.
+  if (!m.SetFloat(name, eng::LinearToDb(v))) eng::Log::Error("[MixerController] The mixer has no parameter " + name);
+}
+
+void MixerController::LoadVolumePreferences() {
+  const float master = SaveDataGeneric<float>("MasterVolume", 0.5f).Value();
+  const float music = SaveDataGeneric<float>("MusicVolume", 1.0f).Value();
+  const float sfx = SaveDataGeneric<float>("SFXVolume", 1.0f).Value();
+  SetMasterVolume(master);
+  SetMusicVolume(music);
+  SetSFXVolume(sfx);
+  if (MasterSlider) MasterSlider->SetValueWithoutNotify(master);
+  if (MusicSlider) MusicSlider->SetValueWithoutNotify(music);
+  if (SFXSlider) SFXSlider->SetValueWithoutNotify(sfx);
+}
+
+}  // namespace ember

@@ -1,0 +1,26 @@
+#pragma once
+// Stamps the session and run identifiers into their variables at creation.
+#include <cstdint>
+#include <string>
+
+#include "core/save_slot.h"
+#include "core/vars.h"
+#include "engine/object.h"
+
+namespace ember {
+
+class IDSetter : public eng::Component {
+ public:
+  intVar* sessionID = nullptr;  // designer-set
+  intVar* runID = nullptr;      // designer-set
+  SaveDataGeneric<int32_t> runIDSave{"runID"};  // -1 until a run begins
+
+  // Whole seconds since 1970-01-01 00:00:00 UTC as a 32-bit integer: the
+  // clock of both identifiers (the player record stamps new runs with it too).
+  static int32_t NowSeconds();
+
+  void Awake() override;
+  std::string TypeName() const override { return "IDSetter"; }
+};
+
+}  // namespace ember

@@ -1,0 +1,123 @@
+#include "core/save/save_cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "core/save/save_file.h"
+#include "core/tutorial_stage.h"
+
+namespace ember {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The member name the platform prints for a stage; a value outside the enum
+// prints as its number.
+std::string StageName(int32_t v) {
+  switch (static_cast<TutorialStage>(v)) {
+    case TutorialStage::START: return "START";
+    case TutorialStage::FIGHT1: return "FIGHT1";
+    case TutorialStage::MAP1: return "MAP1";
+    case TutorialStage::FIGHT2: return "FIGHT2";
+    case TutorialStage::MAP2: return "MAP2";
+    case TutorialStage::FIGHT3: return "FIGHT3";
+    case TutorialStage::FINISHED: return "FINISHED";
+  }
+  return std::to_string(v);
+}
+
+// The shortest text that reads back as the same float, so 0.1f shows as 0.1.
+Json FloatJson(float f) {
+  if (std::isnan(f)) return "NaN";
+  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, f);
+  *res.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+Json Ints(const std::vector<int32_t>* v) {
+  if (!v) return nullptr;
+  Json a = Json::array();
+  for (int32_t x : *v) a.push_back(x);
+  return a;
+}
+
+Json EntryJson(const SaveEntry& e) {
+  Json j;
+  j["key"] = e.key;
+  struct Visitor {
+    Json& j;
+    void Set(const char* kind, Json v) const {
+      j["kind"] = kind;
+      j["value"] = std::move(v);
+    }
+    void operator()(std::monostate) const { Set("null", nullptr); }
+    void operator()(int32_t x) const { Set("int", x); }
+    void operator()(bool x) const { Set("bool", x); }
+    void operator()(float x) const { Set("float", FloatJson(x)); }
+    void operator()(const TutorialStageValue& s) const {
+      Set("TutorialStage", s.value);
+      j["name"] = StageName(s.value);
+    }
+    void operator()(const IntArrayPtr& p) const { p ? Set("intArray", Ints(p.get())) : Set("null", nullptr); }
+    void operator()(const IntListPtr& p) const { p ? Set("intList", Ints(p.get())) : Set("null", nullptr); }
+    void operator()(const StringListPtr& p) const {
+      if (!p) return Set("null", nullptr);
+      Json a = Json::array();
+      for (const std::string& s : *p) a.push_back(s);
+      Set("stringList", std::move(a));
+    }
+    void operator()(const CheckpointStackPtr& p) const {
+      if (!p) return Set("null", nullptr);
+      Json a = Json::array();
+      for (auto it = p->items.rbegin(); it != p->items.rend(); ++it) a.push_back(Json::array({Ints(it->stats.get()), it->node}));
+      Set("checkpointStack", std::move(a));
+    }
+  };
+  std::visit(Visitor{j}, e.value);
+  return j;
+}
+
+}  // namespace
+
+// One entry a line: readable, and still diffable when a list grows long.
+std::string SaveDumpJson(const std::vector<SaveEntry>& entries) {
+  std::string text = "{\"entries\": [";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    text += i ? ",\n  " : "\n  ";
+    // A hand-edited file may carry broken UTF-8 in a key; show it rather than fail.
+    text += EntryJson(entries[i]).dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  text += entries.empty() ? "]}" : "\n]}";
+  return text;
+}
+
+std::string SaveCheck(const std::string& path) {
+  SaveFile::Result r = SaveFile::Read(path);
+  return r.ok ? std::string() : r.error;
+}
+
+int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2 || (args[0] != "dump" && args[0] != "check")) {
+    err << "usage: emberlode-tools save dump FILE\n"
+           "       emberlode-tools save check FILE\n";
+    return 2;
+  }
+  const std::string& path = args[1];
+  SaveFile::Result r = SaveFile::Read(path);
+  if (!r.ok) {
+    err << path << ": " << r.error << "\n";
+    return 1;
+  }
+  if (args[0] == "dump")
+    out << SaveDumpJson(r.entries) << "\n";
+  else
+    out << path << ": ok, " << r.entries.size() << (r.entries.size() == 1 ? " entry" : " entries") << "\n";
+  return 0;
+}
+
+}  // namespace ember

@@ -1,0 +1,52 @@
+#pragma once
+// "SaveData.dat": the store's entries as one binary object graph, laid out as
+// the platform's serializer lays out the game's `SaveManagement.Data`
+// record. Reading accepts exactly the classes the store uses and nothing
+// else; writing goes to a temporary file beside the target and renames it
+// over, so a failed write never damages the previous save.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/save/save_value.h"
+
+namespace ember {
+
+// Library name the file carries for the game's own record types.
+extern const char* const kSaveLibraryName;
+
+class SaveFile {
+ public:
+  struct Result {
+    bool ok = false;
+    bool missing = false;  // the file does not exist (ok is false)
+    std::vector<SaveEntry> entries;  // in file order
+    std::string error;  // names the record and byte offset for a bad file
+  };
+  struct WriteResult {
+    bool ok = false;
+    std::string error;
+  };
+
+  // A zero-length file is an empty store; bytes after the graph's end are ignored.
+  static Result Read(const std::string& path);
+  static Result Decode(std::span<const uint8_t> bytes);
+
+  // Throws std::invalid_argument for entries no file can hold (a key twice).
+  static std::vector<uint8_t> Encode(const std::vector<SaveEntry>& entries);
+  static WriteResult Write(const std::string& path, const std::vector<SaveEntry>& entries);
+
+  // Deleting a missing file is not an error.
+  static WriteResult Delete(const std::string& path);
+
+  // Test seam: the next writes fail, as a full disk would, once this many
+  // bytes of the new file are written. std::nullopt turns it off.
+  static void FailWritesAfterBytesForTest(std::optional<size_t> bytes);
+
+  static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+};
+
+}  // namespace ember

@@ -1,0 +1,28 @@
+#include "core/save/save_value.h"
+
+namespace ember {
+
+// Named as the platform names the stored types, since the conversion error
+// message is read by people who know the save file's types by these names.
+std::string SaveValueTypeName(const SaveValue& v) {
+  struct Namer {
+    std::string operator()(std::monostate) const { return "null"; }
+    std::string operator()(int32_t) const { return "System.Int32"; }
+    std::string operator()(bool) const { return "System.Boolean"; }
+    std::string operator()(float) const { return "System.Single"; }
+    std::string operator()(const TutorialStageValue&) const { return "TutorialStage"; }
+    std::string operator()(const IntArrayPtr& p) const { return p ? "System.Int32[]" : "null"; }
+    std::string operator()(const IntListPtr& p) const {
+      return p ? "System.Collections.Generic.List`1[System.Int32]" : "null";
+    }
+    std::string operator()(const StringListPtr& p) const {
+      return p ? "System.Collections.Generic.List`1[System.String]" : "null";
+    }
+    std::string operator()(const CheckpointStackPtr& p) const {
+      return p ? "System.Collections.Generic.Stack`1[System.Tuple`2[System.Int32[],System.Int32]]" : "null";
+    }
+  };
+  return std::visit(Namer{}, v);
+}
+
+}  // namespace ember

@@ -1,0 +1,217 @@
+#include "core/save_manager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+#include "core/analytics.h"
+#include "core/save/save_file.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/reset.h"
+
+namespace ember {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The store keeps the map's order (insertion order), which is also the file's.
+struct Store {
+  std::vector<SaveEntry> items;
+  std::unordered_map<std::string, size_t> index;
+  bool hasFileBeenRead = false;
+  bool canWrite = false;
+  bool hasBeenInstantiated = false;
+  float sessionStartTime = 0;
+
+  SaveEntry* Find(const std::string& key) {
+    auto it = index.find(key);
+    return it == index.end() ? nullptr : &items[it->second];
+  }
+  void Clear() {
+    items.clear();
+    index.clear();
+  }
+};
+Store& S() {
+  static Store s;
+  return s;
+}
+eng::AutoReset g_reset{"ember.saveManager", [] { S() = Store{}; }};
+
+bool IsNull(const SaveValue& v) {
+  return std::visit(
+      [](const auto& x) {
+        using X = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<X, std::monostate>) return true;
+        else if constexpr (requires { x.get(); }) return x == nullptr;
+        else return false;
+      },
+      v);
+}
+
+// The first free name beside the save file for a copy that could not be read.
+std::string UnreadableName(const std::string& path) {
+  std::string candidate = path + ".unreadable";
+  for (int n = 2; fs::exists(candidate); ++n) candidate = path + ".unreadable." + std::to_string(n);
+  return candidate;
+}
+
+}  // namespace
+
+// ---- the store ----------------------------------------------------------------
+
+std::string SaveManager::nameOfSavingFile() {
+  return eng::AppPaths::Join(eng::AppPaths::PersistentDataPath(), "SaveData.dat");
+}
+
+bool SaveManager::canWrite() { return S().canWrite; }
+bool SaveManager::hasFileBeenRead() { return S().hasFileBeenRead; }
+
+std::vector<std::string> SaveManager::Keys() {
+  ReadFromFile();
+  std::vector<std::string> out;
+  for (auto& e : S().items) out.push_back(e.key);
+  return out;
+}
+
+void SaveManager::ReadFromFile() {
+  Store& s = S();
+  if (s.hasFileBeenRead) return;
+  eng::Log::Info("Reading from file.");
+  const std::string path = nameOfSavingFile();
+  SaveFile::Result r = SaveFile::Read(path);
+  if (r.missing) {
+    std::ofstream create(path, std::ios::binary | std::ios::app);  // open-or-create: the file exists from now on
+    r.ok = true;
+  }
+  if (!r.ok) throw SaveFileUnreadable(path, r.error);
+  std::vector<SaveEntry> entries = std::move(r.entries);
+  // Built aside and taken whole, so a failed read leaves the store as it was.
+  Store fresh;
+  for (auto& e : entries) {
+    if (fresh.index.count(e.key)) throw SaveFileUnreadable(path, "the key \"" + e.key + "\" is saved twice");
+    fresh.index[e.key] = fresh.items.size();
+    if (IsNull(e.value)) e.value = std::monostate{};
+    fresh.items.push_back(std::move(e));
+  }
+  // Every operation reads before it adds, so the store is empty here.
+  s.items = std::move(fresh.items);
+  s.index = std::move(fresh.index);
+  s.hasFileBeenRead = true;
+}
+
+void SaveManager::WriteToFile() {
+  Store& s = S();
+  if (!s.canWrite) {
+    eng::Log::Info("Writing disabled");
+    return;
+  }
+  eng::Log::Info("Writing to file.");
+  const std::string path = nameOfSavingFile();
+  SaveFile::WriteResult r;
+  try {
+    r = SaveFile::Write(path, s.items);
+  } catch (const std::exception& e) {
+    r.error = e.what();
+  }
+  // The old file is still whole; the store stays in memory for the next write.
+  if (!r.ok) eng::Log::Error("The save file " + path + " could not be written: " + r.error);
+}
+
+void SaveManager::WipeFile() {
+  Store& s = S();
+  eng::Log::Info("Wiping file.");
+  s.Clear();
+  SaveFile::WriteResult r = SaveFile::Delete(nameOfSavingFile());
+  if (!r.ok) eng::Log::Error("The save file " + nameOfSavingFile() + " could not be deleted: " + r.error);
+  s.hasFileBeenRead = false;
+}
+
+void SaveManager::DisableWriting() { S().canWrite = false; }
+
+SaveValue SaveManager::GetData(const std::string& key) {
+  ReadFromFile();
+  SaveEntry* e = S().Find(key);
+  return e ? e->value : SaveValue{};
+}
+
+void SaveManager::SetData(const std::string& key, SaveValue value) {
+  ReadFromFile();
+  Store& s = S();
+  if (IsNull(value)) value = std::monostate{};
+  if (SaveEntry* e = s.Find(key)) {
+    e->value = std::move(value);
+    return;
+  }
+  s.index[key] = s.items.size();
+  s.items.push_back(SaveEntry{key, std::move(value)});
+}
+
+void SaveManager::RemoveData(const std::string& key) {
+  ReadFromFile();
+  Store& s = S();
+  auto it = s.index.find(key);
+  if (it == s.index.end()) return;
+  s.items.erase(s.items.begin() + long(it->second));
+  s.index.clear();
+  for (size_t i = 0; i < s.items.size(); ++i) s.index[s.items[i].key] = i;
+}
+
+// ---- the component ------------------------------------------------------------
+
+void SaveManager::ReadOrSetAside() {
+  try {
+    ReadFromFile();
+    return;
+  } catch (const SaveFileUnreadable& e) {
+    const std::string path = nameOfSavingFile();
+    const std::string aside = UnreadableName(path);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+      // Nothing is written over it either: writing needs the same folder rights.
+      eng::Log::Error("The save file " + path + " cannot be read (" + e.reason() +
+                      ") and could not be moved aside (" + ec.message() + "); starting with an empty store");
+      S().hasFileBeenRead = true;
+      return;
+    }
+    eng::Log::Error("The save file cannot be read (" + e.reason() + "); kept it as " + aside +
+                    " and started with an empty store");
+  }
+  ReadFromFile();
+}
+
+void SaveManager::Awake() {
+  Store& s = S();
+  if (s.hasBeenInstantiated) eng::Destroy(&gameObject());  // goes at the end of this frame, writing as it goes
+  eng::DontDestroyOnLoad(&gameObject());
+  s.hasBeenInstantiated = true;
+  ReadOrSetAside();
+  if (std::holds_alternative<std::monostate>(GetData("SaveDataRefresh"))) {
+    WipeFile();
+    SetData("SaveDataRefresh", 1.0f);
+  }
+  ReadFromFile();
+  s.canWrite = true;
+  s.sessionStartTime = eng::Time::realtimeSinceStartup();
+}
+
+void SaveManager::OnApplicationPause(bool) { WriteToFile(); }
+
+void SaveManager::OnApplicationQuit() {
+  parameters_.Clear();
+  parameters_.Add("Session length (total)", float(eng::Time::realtimeSinceStartup() - S().sessionStartTime));
+  if (!sessionEndEvent) return;
+  try {
+    sessionEndEvent->Invoke(parameters_);
+  } catch (const std::exception& e) {
+    eng::Log::Error("The session end report failed: " + std::string(e.what()));
+  }
+}
+
+void SaveManager::OnDestroy() { WriteToFile(); }
+
+}  // namespace ember

@@ -1,0 +1,64 @@
+#pragma once
+// The game's one persistent store: a process-wide map from keys to values,
+// kept in "SaveData.dat" in the data folder. The operations are static and
+// work before any store component exists; a store component switches writing
+// on, runs the first-run refresh and writes the file on pause, resume and
+// when it is destroyed.
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/boxed.h"
+#include "core/save/save_value.h"
+#include "engine/object.h"
+
+namespace ember {
+
+class AnalyticsEvent;
+
+// The save file holds something that is not a save graph. Reading fails with
+// it and stays due; the store component keeps the file aside and goes on.
+class SaveFileUnreadable : public std::runtime_error {
+ public:
+  SaveFileUnreadable(const std::string& path, const std::string& reason)
+      : std::runtime_error("The save file " + path + " cannot be read: " + reason), reason_(reason) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
+class SaveManager : public eng::Component {
+ public:
+  // ---- the process-wide store
+  static SaveValue GetData(const std::string& key);  // null (monostate) when absent
+  static void SetData(const std::string& key, SaveValue value);
+  static void RemoveData(const std::string& key);
+  // Throws SaveFileUnreadable when the file holds no save graph.
+  static void ReadFromFile();
+  static void WriteToFile();
+  static void WipeFile();
+  static void DisableWriting();
+  static std::string nameOfSavingFile();
+  static bool canWrite();
+  static bool hasFileBeenRead();
+  // Keys in the order the file will hold them.
+  static std::vector<std::string> Keys();
+
+  // ---- the component
+  AnalyticsEvent* sessionEndEvent = nullptr;  // designer-set
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+  std::string TypeName() const override { return "SaveManager"; }
+
+ private:
+  // Reads; an unreadable file is renamed "SaveData.dat.unreadable" (or the next
+  // free "SaveData.dat.unreadable.N"), logged, and the store starts empty.
+  static void ReadOrSetAside();
+  ParamMap parameters_;
+};
+
+}  // namespace ember

@@ -1,0 +1,262 @@
+#include "engine/backend/sdl/app_options.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <thread>
+
+#include "engine/audio/audio.h"
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/ui/ui.h"
+
+#ifndef EMBER_VERSION
+#define EMBER_VERSION "0.1.0"
+#endif
+
+namespace eng {
+
+namespace {
+
+AppOptions& Current() {
+  static AppOptions o;
+  return o;
+}
+
+bool ParseNumber(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  float v = std::strtof(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string AppVersion() { return EMBER_VERSION; }
+
+std::string AppUsage() {
+  return "Usage: emberlode [options]\n"
+         "  --data-dir DIR      folder of the save file and preferences\n"
+         "                      (default: $EMBERLODE_DATA_DIR, else ~/.local/share/emberlode)\n"
+         "  --headless          no window and no sound; frames of 1/60 s as fast as possible\n"
+         "  --offscreen         draw without a display (software rendering into memory)\n"
+         "  --scene NAME        the first scene (default: TitleScene)\n"
+         "  --autoplay          bots play the player's side\n"
+         "  --seconds S         quit after S seconds of game time\n"
+         "  --screenshot FILE   save the screen as a PNG file, then quit\n"
+         "  --screenshot-at S   when to take the screenshot (default: 1.0)\n"
+         "  --speed X           run game time X times as fast (default: 1)\n"
+         "  --log FILE          also append the log to FILE\n"
+         "  --analytics on|off  send analytics reports or not\n"
+         "  --help              show this help\n"
+         "  --version           show the version\n";
+}
+
+ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
+  ParsedAppOptions r;
+  AppOptions& o = r.options;
+  auto fail = [&](std::string why) {
+    r.error = std::move(why);
+    return r;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    bool inlineValue = false;
+    if (name.rfind("--", 0) == 0) {
+      if (auto eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name = name.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    auto needValue = [&]() -> bool {
+      if (inlineValue) return true;
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+    auto flag = [&](bool& target) -> bool {
+      if (inlineValue) return false;
+      target = true;
+      return true;
+    };
+    auto number = [&](float& target, float min, bool minOpen) -> std::string {
+      if (!needValue()) return name + " needs a number";
+      float v;
+      if (!ParseNumber(value, v)) return name + " needs a number, not '" + value + "'";
+      if (minOpen ? !(v > min) : !(v >= min))
+        return name + " must be " + (minOpen ? "more than " : "at least ") + std::to_string(int(min));
+      target = v;
+      return {};
+    };
+    auto text = [&](std::string& target) -> std::string {
+      if (!needValue() || value.empty()) return name + " needs a value";
+      target = value;
+      return {};
+    };
+    std::string err;
+    if (name == "--headless") {
+      if (!flag(o.headless)) err = name + " takes no value";
+    } else if (name == "--offscreen") {
+      if (!flag(o.offscreen)) err = name + " takes no value";
+    } else if (name == "--autoplay") {
+      if (!flag(o.autoplay)) err = name + " takes no value";
+    } else if (name == "--help" || name == "-h") {
+      if (!flag(o.help)) err = name + " takes no value";
+    } else if (name == "--version") {
+      if (!flag(o.version)) err = name + " takes no value";
+    } else if (name == "--screenshot") {
+      err = text(o.screenshot);
+    } else if (name == "--screenshot-at") {
+      err = number(o.screenshotAt, 0, false);
+    } else if (name == "--seconds") {
+      err = number(o.seconds, 0, true);
+    } else if (name == "--speed") {
+      err = number(o.speed, 0, true);
+    } else if (name == "--data-dir") {
+      err = text(o.dataDir);
+    } else if (name == "--scene") {
+      err = text(o.scene);
+    } else if (name == "--log") {
+      err = text(o.logFile);
+    } else if (name == "--analytics") {
+      if (!needValue()) {
+        err = "--analytics needs on or off";
+      } else if (value == "on") {
+        o.analytics = true;
+      } else if (value == "off") {
+        o.analytics = false;
+      } else {
+        err = "--analytics needs on or off, not '" + value + "'";
+      }
+    } else if (name.rfind("-", 0) == 0) {
+      err = "unknown option " + name;
+    } else {
+      err = "unexpected argument '" + name + "'";
+    }
+    if (!err.empty()) return fail(err);
+  }
+  if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
+  if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a picture; use --offscreen instead of --headless");
+  return r;
+}
+
+AppOptions ParseAppOptionsOrExit(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  ParsedAppOptions p = ParseAppOptions(args);
+  if (!p.ok()) {
+    std::cerr << "emberlode: " << p.error << "\n\n" << AppUsage();
+    std::exit(2);
+  }
+  return p.options;
+}
+
+const AppOptions& CurrentAppOptions() { return Current(); }
+
+int RunApp(const AppOptions& o, std::function<void()> registerContent) {
+  if (o.help) {
+    std::cout << AppUsage();
+    return 0;
+  }
+  if (o.version) {
+    std::cout << "emberlode " << AppVersion() << "\n";
+    return 0;
+  }
+  Current() = o;
+  Log::SetEcho(true);
+  if (!o.logFile.empty()) Log::SetFile(o.logFile);
+  AppPaths::SetPersistentDataPath(o.dataDir.empty() ? AppPaths::DefaultDataPath() : o.dataDir);
+
+  std::unique_ptr<Backend> backend;
+  SdlBackend* sdl = nullptr;
+  if (o.headless) {
+    backend = std::make_unique<HeadlessBackend>();
+  } else {
+    SdlBackend::Options so;
+    so.offscreen = o.offscreen;
+    so.audio = !o.offscreen;
+    so.drawEveryFrame = !o.offscreen;  // offscreen draws only the frames it keeps
+    std::string why;
+    auto b = SdlBackend::Create(so, &why);
+    if (!b) {
+      std::cerr << "emberlode: " << why << "\n";
+      return 1;
+    }
+    sdl = b.get();
+    backend = std::move(b);
+  }
+
+  int status = 0;
+  try {
+    Engine engine(std::move(backend));
+    EventSystem::Install(engine);
+    if (!sdl) engine.audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
+    if (registerContent) registerContent();
+
+    const std::string first = o.scene.empty() ? "TitleScene" : o.scene;
+    if (Engine::HasScene(first)) {
+      engine.LoadSceneNow(first);
+    } else if (!o.scene.empty()) {
+      std::cerr << "emberlode: unknown scene '" << o.scene << "'\n";
+      return 2;
+    } else {
+      Log::Warning("No scene \"" + first + "\" is registered; showing an empty canvas");
+      engine.NewEmptyScene("Empty");
+      engine.Build([] { GameObject::CreateUI("Canvas")->AddComponent<Canvas>(); });
+    }
+
+    // Headless and offscreen runs have nobody watching: fixed frames, as fast
+    // as they go, so a screenshot at 1 s is always the 60th frame.
+    const bool fixedFrames = !sdl || sdl->offscreen();
+    const float fixedDt = (1.0f / 60.0f) * o.speed;
+    SDL_RendererInfo info{};
+    const bool vsync = sdl && !sdl->offscreen() && SDL_GetRendererInfo(sdl->renderer(), &info) == 0 &&
+                       (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double gameTime = 0;
+    while (!engine.quitRequested()) {
+      const auto frameStart = Clock::now();
+      float dt = fixedDt;
+      if (!fixedFrames) {
+        if (engine.paused()) {
+          // A paused app runs no frames; it only waits to come back or close.
+          sdl->PollEvents();
+          std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          continue;
+        }
+        dt = float(std::chrono::duration<double>(frameStart - last).count()) * o.speed;
+      }
+      last = frameStart;
+      engine.Step(dt);
+      gameTime += dt;
+      if (!o.screenshot.empty() && gameTime + 1e-6 >= o.screenshotAt) {
+        if (!sdl->SaveScreenshot(o.screenshot)) status = 1;
+        break;
+      }
+      if (o.seconds > 0 && gameTime + 1e-6 >= o.seconds) break;
+      if (!fixedFrames && !vsync) {
+        // No vsync to wait on (software renderer): do not spin faster than 60 Hz.
+        auto spent = Clock::now() - frameStart;
+        auto frame = std::chrono::microseconds(16667);
+        if (spent < frame) std::this_thread::sleep_for(frame - spent);
+      }
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "emberlode: " << e.what() << "\n";
+    Log::Error(std::string("Fatal: ") + e.what());
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// The command line of `emberlode` and its main loop.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct AppOptions {
+  bool headless = false;    // no window, no sound; fixed 1/60 s frames as fast as possible
+  bool offscreen = false;   // SDL2 draws into memory; no display needed
+  std::string screenshot;   // PNG written at `screenshotAt`, then the app quits
+  float screenshotAt = 1.0f;
+  float seconds = 0;        // quit after this much game time; 0 runs until the game quits
+  float speed = 1;          // game time per real second (fixed frames: per frame of 1/60 s)
+  std::string dataDir;      // empty: $EMBERLODE_DATA_DIR, else the user's data folder
+  std::string scene;        // empty: "TitleScene"
+  bool autoplay = false;    // read by the game: bots play the player's side
+  std::string logFile;
+  std::optional<bool> analytics;  // --analytics on|off; unset leaves the game's default
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedAppOptions {
+  AppOptions options;
+  std::string error;  // empty when the command line was good
+  bool ok() const { return error.empty(); }
+};
+
+// `args` without the program name. Accepts "--opt value" and "--opt=value".
+ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args);
+// For main(): a bad command line prints the reason and the usage to stderr
+// and exits with status 2.
+AppOptions ParseAppOptionsOrExit(int argc, char** argv);
+std::string AppUsage();
+std::string AppVersion();
+
+// The options of the running app (defaults before RunApp), for game code
+// that honours --autoplay or --analytics.
+const AppOptions& CurrentAppOptions();
+
+// Runs the game: sets up the data folder and log, opens the back end
+// (headless or SDL2), calls `registerContent`, loads the first scene and
+// steps frames until the game or the window asks to quit, --seconds pass or
+// the screenshot is taken. Returns the process exit status.
+int RunApp(const AppOptions& options, std::function<void()> registerContent);
+
+}  // namespace eng

@@ -1,0 +1,364 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio.h"
+#include "engine/backend/sdl/png_writer.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui/ui.h"
+
+namespace eng {
+
+namespace {
+
+void AudioCallback(void* user, Uint8* stream, int len) {
+  const int rate = *static_cast<const int*>(user);
+  AudioMixer::Get().Render(reinterpret_cast<float*>(stream), len / int(sizeof(float) * 2), rate);
+}
+
+int MouseButton(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o, std::string* error) {
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  if (!b->Init(o, error)) return nullptr;
+  return b;
+}
+
+bool SdlBackend::Init(const Options& o, std::string* error) {
+  opts_ = o;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  SDL_SetHint(SDL_HINT_APP_NAME, opts_.title.c_str());
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, opts_.title.c_str());
+  // The first click on an unfocused window is a tap like any other.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  int w = opts_.width, h = opts_.height;
+  if (opts_.offscreen) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return fail(std::string("SDL failed to start: ") + SDL_GetError());
+    subsystems_ |= SDL_INIT_EVENTS;
+    if (w <= 0 || h <= 0) sdl::DefaultWindowSize(1080, w, h);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) return fail(std::string("Couldn't make an offscreen picture: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) return fail(std::string("Couldn't start the software renderer: ") + SDL_GetError());
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      return fail(std::string("Couldn't open a window (") + SDL_GetError() +
+                  "); run with --offscreen or --headless where there is no display");
+    subsystems_ |= SDL_INIT_VIDEO;
+    if (w <= 0 || h <= 0) {
+      SDL_Rect usable{0, 0, 0, 0};
+      int displayH = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0;
+      sdl::DefaultWindowSize(displayH, w, h);
+    }
+    window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail(std::string("Couldn't open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, 160, 160 * sdl::kAspectH / sdl::kAspectW);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (opts_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail(std::string("Couldn't start a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
+  }
+  frame_ = std::make_unique<sdl::FrameRenderer>(renderer_);
+  std::string why;
+  if (!frame_->Init(&why)) return fail(why);
+  if (opts_.audio) OpenAudio();
+  UpdateLayout();
+  return true;
+}
+
+SdlBackend::~SdlBackend() {
+  CloseAudio();
+  frame_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (subsystems_) SDL_QuitSubSystem(subsystems_);
+  if (Engine::Exists() && hookedEngine_ == &Engine::Get()) Engine::Get().audioHook = nullptr;
+}
+
+void SdlBackend::OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("No sound device (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = AudioCallback;
+  want.userdata = &audioRate_;
+  audioRate_ = 44100;
+  // No changes allowed: SDL converts to whatever the device wants.
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audioDevice_ == 0) {
+    Log::Warning(std::string("No sound device (") + SDL_GetError() + "); playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  subsystems_ |= SDL_INIT_AUDIO;
+  SDL_PauseAudioDevice(audioDevice_, appPaused_ ? 1 : 0);
+}
+
+void SdlBackend::CloseAudio() {
+  if (audioDevice_ == 0) return;
+  SDL_CloseAudioDevice(audioDevice_);  // waits for the callback to finish
+  audioDevice_ = 0;
+}
+
+void SdlBackend::InstallAudioHook() {
+  if (!Engine::Exists()) return;
+  Engine& e = Engine::Get();
+  const bool device = audioDevice_ != 0;
+  if (hookedEngine_ == &e && hookForDevice_ == device) return;
+  hookedEngine_ = &e;
+  hookForDevice_ = device;
+  // With a device the callback moves playback; the frame only hands over the
+  // new volumes and pitches. Without one, the frame moves playback itself.
+  if (device)
+    e.audioHook = [](float) { AudioMixer::Get().Advance(0); };
+  else
+    e.audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
+}
+
+void SdlBackend::OutputSize(int& w, int& h) const {
+  w = h = 0;
+  if (surface_) {
+    w = surface_->w;
+    h = surface_->h;
+  } else if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  }
+}
+
+void SdlBackend::UpdateLayout() {
+  int w, h;
+  OutputSize(w, h);
+  viewport_ = sdl::ComputeLetterbox(w, h);
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+      dpi_ = ddpi * (ww > 0 ? float(w) / float(ww) : 1.0f);
+  }
+}
+
+Vec2 SdlBackend::ToScreen(float x, float y) const {
+  int ww = 1, wh = 1, ow = 1, oh = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  OutputSize(ow, oh);
+  if (!window_) {
+    ww = ow;
+    wh = oh;
+  }
+  return sdl::WindowToScreen({x, y}, {float(ww), float(wh)}, {float(ow), float(oh)}, viewport_);
+}
+
+int SdlBackend::FingerSlot(SDL_FingerID id, bool create) {
+  auto it = fingers_.find(id);
+  if (it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  // Finger 0 is the mouse and 100/101 the wheel pinch; real fingers get the rest.
+  for (int slot = 1;; ++slot) {
+    if (slot == sdl::WheelPinch::kFingerA || slot == sdl::WheelPinch::kFingerB) continue;
+    bool used = false;
+    for (auto& [k, v] : fingers_) used = used || v == slot;
+    if (!used) {
+      fingers_[id] = slot;
+      return slot;
+    }
+  }
+}
+
+void SdlBackend::SetAppPaused(bool paused) {
+  if (paused == appPaused_) return;
+  appPaused_ = paused;
+  if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, paused ? 1 : 0);
+  if (!Engine::Exists()) return;
+  if (paused)
+    Engine::Get().Pause();
+  else
+    Engine::Get().Resume();
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      UpdateLayout();
+      InputEvent e = sdl::MakeEvent(InputEvent::Kind::Resize);
+      e.position = ScreenSize();
+      Input::Queue(e);
+      break;
+    }
+    default: break;
+  }
+  SetAppPaused(minimized_ || !focused_);
+}
+
+void SdlBackend::PollEvents() {
+  InstallAudioHook();
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING: {
+        Input::Queue(sdl::MakeEvent(InputEvent::Kind::Quit));
+        if (Engine::Exists()) Engine::Get().RequestQuit();
+        break;
+      }
+      case SDL_APP_WILLENTERBACKGROUND: minimized_ = true, SetAppPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: minimized_ = false, SetAppPaused(!focused_); break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(ev.window); break;
+      case SDL_MOUSEMOTION: {
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger arrives as a touch
+        mouse_ = ToScreen(float(ev.motion.x), float(ev.motion.y));
+        InputEvent e = sdl::MakeEvent(InputEvent::Kind::MouseMove);
+        e.position = mouse_;
+        Input::Queue(e);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+        int b = MouseButton(ev.button.button);
+        if (b < 0) break;
+        mouse_ = ToScreen(float(ev.button.x), float(ev.button.y));
+        InputEvent e = sdl::MakeEvent(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp);
+        e.id = b;
+        e.position = mouse_;
+        Input::Queue(e);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float dx = ev.wheel.preciseX, dy = ev.wheel.preciseY;
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
+        if (SDL_GetModState() & KMOD_CTRL) {
+          pinch_.Wheel(dy, mouse_, double(SDL_GetTicks64()) / 1000.0);
+        } else {
+          InputEvent e = sdl::MakeEvent(InputEvent::Kind::MouseWheel);
+          e.position = mouse_;
+          e.delta = {dx, dy};
+          Input::Queue(e);
+        }
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Touchpads report pad coordinates and already move the mouse.
+        if (SDL_GetTouchDeviceType(ev.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
+        int slot = FingerSlot(ev.tfinger.fingerId, ev.type == SDL_FINGERDOWN);
+        if (slot < 0) break;
+        int ww = 1, wh = 1;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        InputEvent e = sdl::MakeEvent(ev.type == SDL_FINGERDOWN   ? InputEvent::Kind::TouchDown
+                     : ev.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
+                                               : InputEvent::Kind::TouchMove);
+        e.id = slot;
+        e.position = ToScreen(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh));
+        Input::Queue(e);
+        if (ev.type == SDL_FINGERUP) fingers_.erase(ev.tfinger.fingerId);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (ev.key.repeat) break;
+        int k = sdl::MapKey(ev.key.keysym.sym);
+        if (k < 0) break;
+        InputEvent e = sdl::MakeEvent(ev.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp);
+        e.id = k;
+        Input::Queue(e);
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        InputEvent e = sdl::MakeEvent(InputEvent::Kind::Text);
+        e.text = ev.text.text;
+        Input::Queue(e);
+        break;
+      }
+      case SDL_AUDIODEVICEREMOVED:
+        if (!ev.adevice.iscapture && audioDevice_ != 0 && ev.adevice.which == audioDevice_) {
+          Log::Warning("The sound device went away; playing silently");
+          CloseAudio();
+          InstallAudioHook();
+        }
+        break;
+      default: break;
+    }
+  }
+  scratch_.clear();
+  pinch_.Tick(double(SDL_GetTicks64()) / 1000.0, (SDL_GetModState() & KMOD_CTRL) != 0, scratch_);
+  for (const InputEvent& e : scratch_) Input::Queue(e);
+}
+
+void SdlBackend::Draw() {
+  UpdateLayout();
+  frame_->Draw(BuildDrawList(), viewport_);
+}
+
+void SdlBackend::Render(Engine&) {
+  if (opts_.offscreen && !opts_.drawEveryFrame) return;
+  Draw();
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::CaptureFrame(Image& out) {
+  // A window's back buffer is undefined after a present, so draw the frame again.
+  Draw();
+  const int w = viewport_.w, h = viewport_.h;
+  if (w <= 0 || h <= 0) return false;
+  std::vector<uint32_t> argb(size_t(w) * size_t(h));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0) {
+    Log::Error(std::string("Couldn't read the picture back: ") + SDL_GetError());
+    return false;
+  }
+  out = Image(w, h);
+  for (size_t i = 0; i < argb.size(); ++i) out.pixels[i] = (argb[i] << 8) | 0xFF;
+  if (window_) SDL_RenderPresent(renderer_);
+  return true;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+  Image img;
+  if (!CaptureFrame(img)) return false;
+  std::string why;
+  if (!png::Write(path, img, false, &why)) {
+    Log::Error("Couldn't save the screenshot " + path + ": " + why);
+    return false;
+  }
+  Log::Info("Saved the screenshot " + path);
+  return true;
+}
+
+void SdlBackend::OpenURL(const std::string& url) {
+  Log::Info("Opening " + url);
+  if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("Couldn't open ") + url + ": " + SDL_GetError());
+}
+
+std::string SdlBackend::PlatformName() const { return SDL_GetPlatform(); }
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#pragma once
+// The analytics SDK stand-in: the operations the game uses. Reports go to a
+// sink: a JSON-lines file in the data folder, memory (tests), or nowhere.
+// Nothing leaves the machine.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace eng::services {
+
+using AnalyticsValue = std::variant<int32_t, int64_t, double, std::string>;
+using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
+
+struct ProgressionParams {
+  std::string sourceLocation;
+  int32_t difficulty = 0;
+  int64_t duration = 0;
+  bool successfulCompletion = false;
+  std::map<std::string, int32_t> spent, earned;
+};
+
+// One report as the sink records it.
+struct AnalyticsReport {
+  double time = 0;          // seconds of real time since app start
+  std::string session;      // an id for this run of the app
+  std::string kind;         // "custom", "progressionStart", "progressionEnd", "tutorialStep", "levelUp", "userData"
+  std::string name;         // event name, progression id, or user-data key
+  AnalyticsParams params;   // custom events
+  ProgressionParams progression;
+  int32_t number = 0;       // tutorial step, level
+  std::string userDataJson; // user data value as JSON
+};
+
+class AnalyticsSink {
+ public:
+  virtual ~AnalyticsSink() = default;
+  virtual void Write(const AnalyticsReport& r) = 0;
+};
+
+class AnalyticsService {
+ public:
+  static void CustomEvent(const std::string& name, const AnalyticsParams& params = {});
+  static void ProgressionStart(const std::string& id, const ProgressionParams& p);
+  static void ProgressionEnd(const std::string& id, const ProgressionParams& p);
+  static void TutorialStep(int32_t step);
+  static void LevelUp(int32_t level);
+  static void UserData(const std::string& key, const std::string& jsonValue);
+
+  static void SetEnabled(bool on);  // --analytics off
+  static void SetSink(std::shared_ptr<AnalyticsSink> sink);
+  // Writes one JSON line per report to `path` (the app uses "analytics.jsonl" in the data folder).
+  static std::shared_ptr<AnalyticsSink> FileSink(const std::string& path);
+  // Keeps reports in memory; tests read them back.
+  struct MemorySink : AnalyticsSink {
+    std::vector<AnalyticsReport> reports;
+    void Write(const AnalyticsReport& r) override { reports.push_back(r); }
+  };
+  static std::shared_ptr<MemorySink> UseMemorySink();
+  static std::string ToJsonLine(const AnalyticsReport& r);
+};
+
+}  // namespace eng::services

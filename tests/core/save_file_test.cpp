@@ -1,0 +1,458 @@
+// The save file: its layout against files the platform's own serializer
+// wrote (tests/data/nrbf, made by gen/MakeSaveFiles.cs), round trips of every
+// kind of value, safe replacement on write and clear errors for bad files.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/save/save_cli.h"
+#include "core/save/save_file.h"
+#include "engine/nrbf/nrbf.h"
+
+using namespace ember;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DataFile(const std::string& name) {
+  const char* root = std::getenv("EMBER_SOURCE_DIR");
+  return std::string(root ? root : ".") + "/tests/data/nrbf/" + name;
+}
+
+std::vector<uint8_t> Load(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void Store(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+IntArrayPtr Stats(int seed) {
+  auto a = std::make_shared<IntArray>();
+  for (int i = 0; i < 11; ++i) a->push_back(seed * 100 + i);
+  return a;
+}
+
+template <class T>
+std::shared_ptr<T> Make(T v) {
+  return std::make_shared<T>(std::move(v));
+}
+
+CheckpointStackPtr StackOf(std::vector<Checkpoint> bottomFirst) {
+  auto s = std::make_shared<CheckpointStack>();
+  for (auto& c : bottomFirst) s->Push(std::move(c));
+  return s;
+}
+
+// Compares contents, not pointers; sharing is tested on its own.
+bool SameValue(const SaveValue& a, const SaveValue& b) {
+  if (a.index() != b.index()) return false;
+  auto deref = [](const auto& pa, const auto& pb) { return (!pa && !pb) || (pa && pb && *pa == *pb); };
+  if (auto* f = std::get_if<float>(&a)) {
+    float g = std::get<float>(b);
+    return std::isnan(*f) ? std::isnan(g) : *f == g;
+  }
+  if (auto* p = std::get_if<IntArrayPtr>(&a)) return deref(*p, std::get<IntArrayPtr>(b));
+  if (auto* p = std::get_if<IntListPtr>(&a)) return deref(*p, std::get<IntListPtr>(b));
+  if (auto* p = std::get_if<StringListPtr>(&a)) return deref(*p, std::get<StringListPtr>(b));
+  if (auto* p = std::get_if<CheckpointStackPtr>(&a)) {
+    const auto& q = std::get<CheckpointStackPtr>(b);
+    if (!*p || !q) return !*p && !q;
+    if ((*p)->items.size() != q->items.size()) return false;
+    for (size_t i = 0; i < q->items.size(); ++i) {
+      const Checkpoint &x = (*p)->items[i], &y = q->items[i];
+      if (x.node != y.node || !deref(x.stats, y.stats)) return false;
+    }
+    return true;
+  }
+  return a == b;
+}
+
+void ExpectEntries(const std::vector<SaveEntry>& got, const std::vector<SaveEntry>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].key, want[i].key) << "entry " << i;
+    EXPECT_TRUE(SameValue(got[i].value, want[i].value)) << "entry " << want[i].key;
+  }
+}
+
+// What gen/MakeSaveFiles.cs put into exact_all_kinds.dat.
+std::vector<SaveEntry> ExactAllKinds() {
+  IntArrayPtr current = Stats(2);
+  return {
+      {"SaveDataRefresh", 1.0f},
+      {"TutorialProgress", TutorialStageValue{1}},
+      {"GDPR", true},
+      {"firstComet", false},
+      {"planetNumber", 3},
+      {"runID", INT32_MIN},
+      {"moonNum", std::monostate{}},
+      {"MasterVolume", 0.1f},
+      {"initialStatsSave", Stats(1)},
+      {"currentInfoSave", current},
+      {"defeatedNodes", Make(IntList{3, 5, -8})},
+      {"skillsSave", Make(StringList{"Modifiers/Plus1_Modifier", "Sk\u00eell \u2713", ""})},
+      {"checkpointSaves", StackOf({{Stats(0), 0}, {current, 4}})},
+      {"emptyInts", Make(IntList{})},
+      {"emptyStrings", Make(StringList{})},
+      {"emptyStack", StackOf({})},
+      {"emptyArray", Make(IntArray{})},
+      {"FinishedStage", TutorialStageValue{-2}},
+  };
+}
+
+// What it put into grown_values.dat: collections with spare capacity, null
+// padding, one stats array in three places, an enum value outside the enum.
+std::vector<SaveEntry> GrownValues() {
+  IntArrayPtr shared = Stats(9);
+  return {
+      {"checkpointSaves", StackOf({{Stats(1), 0}, {shared, 12}, {shared, 13}})},
+      {"defeatedNodes", Make(IntList{0, 7, 14, 21, 28})},
+      {"skillsSave", Make(StringList{"Modifiers/Plus1_Modifier", std::string(300, 'x'), "Modifiers/Plus1_Modifier"})},
+      {"currentInfoSave", shared},
+      {"TutorialProgress", TutorialStageValue{7}},
+      {"SFXVolume", -INFINITY},
+      {std::string(200, 'k'), -1},
+      {"clearedSkills", Make(StringList{})},
+      {"clearedStack", StackOf({})},
+  };
+}
+
+class SaveFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ember-save-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    path_ = dir_ + "/SaveData.dat";
+  }
+  void TearDown() override {
+    SaveFile::FailWritesAfterBytesForTest(std::nullopt);
+    fs::remove_all(dir_);
+  }
+  std::vector<std::string> FolderContents() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    return names;
+  }
+  std::string dir_, path_;
+};
+
+TEST_F(SaveFileTest, ReadsFilesThePlatformSerializerWrote) {
+  struct Case {
+    const char* file;
+    std::vector<SaveEntry> want;
+  };
+  for (const Case& c : {Case{"exact_all_kinds.dat", ExactAllKinds()}, Case{"exact_empty_store.dat", {}},
+                        Case{"grown_values.dat", GrownValues()}}) {
+    SCOPED_TRACE(c.file);
+    SaveFile::Result r = SaveFile::Read(DataFile(c.file));
+    ASSERT_TRUE(r.ok) << r.error;
+    ExpectEntries(r.entries, c.want);
+  }
+}
+
+TEST_F(SaveFileTest, WritesTheSameBytesAsThePlatformSerializer) {
+  // Collections without spare capacity and with version 0 are exactly what we
+  // write, so equal content must give the platform's bytes to the last one.
+  EXPECT_EQ(SaveFile::Encode(ExactAllKinds()), Load(DataFile("exact_all_kinds.dat")));
+  EXPECT_EQ(SaveFile::Encode({}), Load(DataFile("exact_empty_store.dat")));
+}
+
+TEST_F(SaveFileTest, SharedValuesStaySharedThroughTheFile) {
+  SaveFile::Result r = SaveFile::Read(DataFile("grown_values.dat"));
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto& stack = std::get<CheckpointStackPtr>(r.entries[0].value);
+  const auto& current = std::get<IntArrayPtr>(r.entries[3].value);
+  EXPECT_EQ(stack->items[1].stats, current);
+  EXPECT_EQ(stack->items[2].stats, current);
+  EXPECT_NE(stack->items[0].stats, current);
+
+  // And what we write keeps one object for one pointer.
+  IntListPtr list = Make(IntList{1, 2});
+  ASSERT_TRUE(SaveFile::Write(path_, {{"a", list}, {"b", list}, {"c", Make(IntList{1, 2})}}).ok);
+  SaveFile::Result back = SaveFile::Read(path_);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(std::get<IntListPtr>(back.entries[0].value), std::get<IntListPtr>(back.entries[1].value));
+  EXPECT_NE(std::get<IntListPtr>(back.entries[0].value), std::get<IntListPtr>(back.entries[2].value));
+}
+
+TEST_F(SaveFileTest, EveryKindRoundTrips) {
+  IntArrayPtr shared = Stats(4);
+  std::vector<SaveEntry> entries = {
+      {"int", -123456},
+      {"bool", true},
+      {"float", 0.5f},
+      {"nan", std::nanf("")},
+      {"stage", TutorialStageValue{-1}},
+      {"array", shared},
+      {"list", Make(IntList{INT32_MAX, 0, INT32_MIN})},
+      {"strings", Make(StringList{"", "\u00e9\u00e8", std::string(20000, 'q')})},
+      {"stack", StackOf({{shared, 1}, {nullptr, -5}, {Stats(7), 30}})},
+      {"null", std::monostate{}},
+      {"", 0},
+  };
+  ASSERT_TRUE(SaveFile::Write(path_, entries).ok);
+  SaveFile::Result r = SaveFile::Read(path_);
+  ASSERT_TRUE(r.ok) << r.error;
+  ExpectEntries(r.entries, entries);
+  EXPECT_EQ(std::get<CheckpointStackPtr>(r.entries[8].value)->items[0].stats, std::get<IntArrayPtr>(r.entries[5].value));
+}
+
+TEST_F(SaveFileTest, NullReferencesAreWrittenAsNull) {
+  ASSERT_TRUE(SaveFile::Write(path_, {{"a", IntArrayPtr{}}, {"b", IntListPtr{}}, {"c", StringListPtr{}},
+                                      {"d", CheckpointStackPtr{}}})
+                  .ok);
+  SaveFile::Result r = SaveFile::Read(path_);
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.entries.size(), 4u);
+  for (const SaveEntry& e : r.entries) EXPECT_TRUE(std::holds_alternative<std::monostate>(e.value)) << e.key;
+}
+
+TEST_F(SaveFileTest, EmptyAndMissingFiles) {
+  Store(path_, {});
+  SaveFile::Result empty = SaveFile::Read(path_);
+  EXPECT_TRUE(empty.ok) << empty.error;
+  EXPECT_TRUE(empty.entries.empty());
+
+  SaveFile::Result missing = SaveFile::Read(dir_ + "/nothing.dat");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_TRUE(missing.missing);
+  EXPECT_NE(missing.error.find("nothing.dat"), std::string::npos);
+}
+
+TEST_F(SaveFileTest, ASmallerStoreReplacesALargerFileWhole) {
+  std::vector<SaveEntry> big;
+  for (int i = 0; i < 50; ++i) big.push_back({"key" + std::to_string(i), Make(StringList{std::string(100, 'b')})});
+  ASSERT_TRUE(SaveFile::Write(path_, big).ok);
+  ASSERT_TRUE(SaveFile::Write(path_, {{"SaveDataRefresh", 1.0f}}).ok);
+  EXPECT_EQ(fs::file_size(path_), SaveFile::Encode({{"SaveDataRefresh", 1.0f}}).size());
+  SaveFile::Result r = SaveFile::Read(path_);
+  ASSERT_TRUE(r.ok) << r.error;
+  ExpectEntries(r.entries, {{"SaveDataRefresh", 1.0f}});
+
+  // Files written in place by older builds keep a stale tail after the end: ignored.
+  std::vector<uint8_t> stale = SaveFile::Encode({{"planetNumber", 2}});
+  std::vector<uint8_t> old = SaveFile::Encode(big);
+  stale.insert(stale.end(), old.begin() + static_cast<long>(stale.size()), old.end());
+  Store(path_, stale);
+  r = SaveFile::Read(path_);
+  ASSERT_TRUE(r.ok) << r.error;
+  ExpectEntries(r.entries, {{"planetNumber", 2}});
+}
+
+TEST_F(SaveFileTest, AFailedWriteLeavesThePreviousFileWhole) {
+  std::vector<SaveEntry> before = ExactAllKinds();
+  ASSERT_TRUE(SaveFile::Write(path_, before).ok);
+  std::vector<uint8_t> beforeBytes = Load(path_);
+
+  std::vector<SaveEntry> after = {{"planetNumber", 9}, {"skillsSave", Make(StringList(40, std::string(64, 's')))}};
+  size_t half = SaveFile::Encode(after).size() / 2;
+  SaveFile::FailWritesAfterBytesForTest(half);
+  SaveFile::WriteResult w = SaveFile::Write(path_, after);
+  EXPECT_FALSE(w.ok);
+  EXPECT_NE(w.error.find("after " + std::to_string(half) + " bytes"), std::string::npos) << w.error;
+
+  EXPECT_EQ(Load(path_), beforeBytes);
+  SaveFile::Result r = SaveFile::Read(path_);
+  ASSERT_TRUE(r.ok) << r.error;
+  ExpectEntries(r.entries, before);
+  EXPECT_EQ(FolderContents(), std::vector<std::string>{"SaveData.dat"}) << "no temporary left behind";
+
+  SaveFile::FailWritesAfterBytesForTest(std::nullopt);
+  ASSERT_TRUE(SaveFile::Write(path_, after).ok);
+  r = SaveFile::Read(path_);
+  ASSERT_TRUE(r.ok) << r.error;
+  ExpectEntries(r.entries, after);
+}
+
+TEST_F(SaveFileTest, WriteAndDeleteReportProblems) {
+  SaveFile::WriteResult w = SaveFile::Write(dir_ + "/no/such/folder/SaveData.dat", {{"a", 1}});
+  EXPECT_FALSE(w.ok);
+  EXPECT_NE(w.error.find("no/such/folder"), std::string::npos) << w.error;
+
+  SaveFile::WriteResult dup = SaveFile::Write(path_, {{"a", 1}, {"a", 2}});
+  EXPECT_FALSE(dup.ok);
+  EXPECT_NE(dup.error.find("\"a\" appears twice"), std::string::npos) << dup.error;
+  EXPECT_FALSE(fs::exists(path_));
+
+  EXPECT_TRUE(SaveFile::Delete(path_).ok) << "a missing file is already deleted";
+  ASSERT_TRUE(SaveFile::Write(path_, {{"a", 1}}).ok);
+  EXPECT_TRUE(SaveFile::Delete(path_).ok);
+  EXPECT_FALSE(fs::exists(path_));
+}
+
+// ---- files that are well-formed streams but not saves, or not streams at all
+
+using namespace eng::nrbf;
+
+// Rewrites the reference graph and returns the bytes, so each case changes one thing.
+std::vector<uint8_t> Mutated(const std::function<void(Graph&)>& change) {
+  std::vector<uint8_t> bytes = Load(DataFile("exact_all_kinds.dat"));
+  Graph g = Read(bytes).graph;
+  change(g);
+  return Write(g);
+}
+
+ClassObject& ClassNamed(Graph& g, const std::string& name) {
+  for (Object& o : g.objects)
+    if (auto* c = std::get_if<ClassObject>(&o.body); c && c->layout->name == name) return *c;
+  throw std::runtime_error("no " + name);
+}
+
+ClassObject& EntryWithKey(Graph& g, const std::string& key) {
+  for (Object& o : g.objects) {
+    auto* c = std::get_if<ClassObject>(&o.body);
+    if (c && c->layout->name == "SaveManagement.SaveData" && g.at(std::get<Ref>(c->values[0])).AsString()->value == key)
+      return *c;
+  }
+  throw std::runtime_error("no key " + key);
+}
+
+void Rename(ClassObject& c, const std::string& name) {
+  auto layout = std::make_shared<ClassLayout>(*c.layout);
+  layout->name = name;
+  c.layout = layout;
+}
+
+TEST_F(SaveFileTest, FilesThatAreNotSavesFailWithTheRecordAndOffset) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::string fragment;
+  };
+  std::vector<Case> cases = {
+      {"root of another class", Mutated([](Graph& g) { Rename(ClassNamed(g, "SaveManagement.Data"), "Other.Data"); }),
+       "class record Other.Data (id 1) at offset 87: the root is not a SaveManagement.Data"},
+      {"root not a class", Mutated([](Graph& g) { g.root = g.AddString("hello"); }),
+       "BinaryObjectString (id 1) at offset 17: the root is not"},
+      {"a key twice", Mutated([](Graph& g) {
+         std::get<StringObject>(g.at(std::get<Ref>(EntryWithKey(g, "GDPR").values[0])).body).value = "moonNum";
+       }),
+       "key \"moonNum\" appears twice"},
+      {"a null key", Mutated([](Graph& g) { EntryWithKey(g, "GDPR").values[0] = std::monostate{}; }),
+       "Key is null"},
+      {"a null entry", Mutated([](Graph& g) {
+         for (Object& o : g.objects)
+           if (auto* a = std::get_if<ArrayObject>(&o.body); a && a->element.className == "SaveManagement.SaveData")
+             a->items[2] = std::monostate{};
+       }),
+       "an entry is null"},
+      {"a double value", Mutated([](Graph& g) { EntryWithKey(g, "GDPR").values[1] = Primitive::Double(1); }),
+       "a Double value is not a kind the store keeps"},
+      {"a string value", Mutated([](Graph& g) { EntryWithKey(g, "GDPR").values[1] = g.AddString("yes"); }),
+       "a string value is not a kind the store keeps"},
+      {"an unknown class", Mutated([](Graph& g) { Rename(ClassNamed(g, "TutorialStage"), "Stage"); }),
+       "class Stage is not a kind the store keeps"},
+      {"list size past its array", Mutated([](Graph& g) {
+         ClassNamed(g, "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
+                       "PublicKeyToken=b77a5c561934e089]]")
+             .values[1] = Primitive::Int32(4);
+       }),
+       "_size 4 outside its array of 3"},
+      {"negative stack size", Mutated([](Graph& g) {
+         for (Object& o : g.objects)
+           if (auto* c = std::get_if<ClassObject>(&o.body); c && c->layout->name.starts_with("System.Collections.Generic.Stack"))
+             c->values[1] = Primitive::Int32(-1);
+       }),
+       "_size -1 outside"},
+      {"a null string in a list", Mutated([](Graph& g) {
+         for (Object& o : g.objects)
+           if (auto* a = std::get_if<ArrayObject>(&o.body); a && a->element.binary == BinaryType::String && !a->items.empty())
+             a->items[1] = std::monostate{};
+       }),
+       "a list item is null"},
+      {"a list of strings holding an int array", Mutated([](Graph& g) {
+         for (Object& o : g.objects)
+           if (auto* a = std::get_if<ArrayObject>(&o.body); a && a->element.binary == BinaryType::String && !a->items.empty())
+             a->items[0] = Ref{g.objects.size() - 1};
+       }),
+       "a string list holds something else"},
+      {"truncated stream", std::vector<uint8_t>(100, 0), "at offset"},
+      {"not a stream at all", {'{', '}', '\n'}, "SerializationHeader at offset 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveFile::Result r = SaveFile::Decode(c.bytes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+  }
+}
+
+TEST_F(SaveFileTest, EveryTruncationOfARealSaveFails) {
+  std::vector<uint8_t> bytes = Load(DataFile("grown_values.dat"));
+  for (size_t n = 1; n < bytes.size(); ++n) {
+    SaveFile::Result r = SaveFile::Decode(std::span<const uint8_t>(bytes.data(), n));
+    EXPECT_FALSE(r.ok) << "cut at " << n;
+    EXPECT_NE(r.error.find(" at offset "), std::string::npos) << r.error;
+  }
+}
+
+// ---- the tools program's view
+
+TEST(SaveDump, PrintsEveryKindInFileOrder) {
+  std::vector<SaveEntry> entries = {
+      {"i", 7},
+      {"b", false},
+      {"f", 0.1f},
+      {"inf", INFINITY},
+      {"t", TutorialStageValue{-2}},
+      {"odd", TutorialStageValue{9}},
+      {"a", Make(IntArray{1, 2})},
+      {"l", Make(IntList{})},
+      {"s", Make(StringList{"x"})},
+      {"c", StackOf({{Make(IntArray{1}), 0}, {nullptr, 5}})},
+      {"n", std::monostate{}},
+  };
+  nlohmann::json want = nlohmann::json::parse(R"({"entries": [
+    {"key": "i", "kind": "int", "value": 7},
+    {"key": "b", "kind": "bool", "value": false},
+    {"key": "f", "kind": "float", "value": 0.1},
+    {"key": "inf", "kind": "float", "value": "Infinity"},
+    {"key": "t", "kind": "TutorialStage", "value": -2, "name": "FINISHED"},
+    {"key": "odd", "kind": "TutorialStage", "value": 9, "name": "9"},
+    {"key": "a", "kind": "intArray", "value": [1, 2]},
+    {"key": "l", "kind": "intList", "value": []},
+    {"key": "s", "kind": "stringList", "value": ["x"]},
+    {"key": "c", "kind": "checkpointStack", "value": [[null, 5], [[1], 0]]},
+    {"key": "n", "kind": "null", "value": null}]})");
+  std::string text = SaveDumpJson(entries);
+  EXPECT_EQ(nlohmann::json::parse(text), want);
+  EXPECT_LT(text.find("\"key\""), text.find("\"kind\"")) << "members in the documented order";
+}
+
+TEST(SaveDump, CommandsAndExitCodes) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out, err;
+  };
+  std::string good = DataFile("exact_all_kinds.dat");
+  std::string bad = DataFile("gen/MakeSaveFiles.cs");
+  for (const Case& c : {Case{{"dump", good}, 0, "\"key\":\"TutorialProgress\"", ""},
+                        Case{{"check", good}, 0, "ok, 18 entries", ""},
+                        Case{{"check", bad}, 1, "", "SerializationHeader at offset 0"},
+                        Case{{"dump", bad}, 1, "", "does not start with a header"},
+                        Case{{"check", "/nonexistent/SaveData.dat"}, 1, "", "cannot open"},
+                        Case{{"check"}, 2, "", "usage"},
+                        Case{{"load", good}, 2, "", "usage"}}) {
+    SCOPED_TRACE(c.args[0]);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSaveCommand(c.args, out, err), c.code);
+    EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+  }
+}
+
+}  // namespace

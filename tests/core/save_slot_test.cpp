@@ -1,0 +1,144 @@
+// Typed save slots: every value kind through the store and the file, defaults,
+// the stage/integer interchange and the conversion error.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/save_manager.h"
+#include "core/save_slot.h"
+#include "support/harness.h"
+
+using namespace ember;
+
+namespace {
+
+class SaveSlotTest : public ::testing::Test {
+ protected:
+  void StartApp() {
+    h.Build([] { eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>(); });
+  }
+  void SetUp() override { StartApp(); }
+  eng::test::Harness h;
+};
+
+TEST_F(SaveSlotTest, EveryValueKindSurvivesARestart) {
+  SaveDataGeneric<bool>("GDPR").SetValue(true);
+  SaveDataGeneric<int32_t>("planetNumber").SetValue(-7);
+  SaveDataGeneric<float>("MasterVolume").SetValue(0.35f);
+  SaveDataGeneric<TutorialStage>("TutorialProgress").SetValue(TutorialStage::FINISHED);
+  auto stats = std::make_shared<IntArray>(IntArray{5, 3, 20, 24, 2, 3, 1, 0, 10, 0, 0});
+  SaveDataGeneric<IntArrayPtr>("currentInfoSave").SetValue(stats);
+  SaveDataGeneric<IntListPtr>("defeatedNodes").SetValue(std::make_shared<IntList>(IntList{1, 4}));
+  SaveDataGeneric<StringListPtr>("skillsSave")
+      .SetValue(std::make_shared<StringList>(StringList{"Modifiers/Plus1_Modifier", "", "Ünïcode"}));
+  auto checkpoints = std::make_shared<CheckpointStack>();
+  checkpoints->Push({stats, 0});  // the same array twice in one graph
+  checkpoints->Push({std::make_shared<IntArray>(IntArray{6, 3, 1, 28, 0, 3, 2, 15, 12, 0, 5}), 13});
+  SaveDataGeneric<CheckpointStackPtr>("checkpointSaves").SetValue(checkpoints);
+
+  h.Restart();
+  StartApp();
+  EXPECT_TRUE(SaveDataGeneric<bool>("GDPR").Value());
+  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), -7);
+  EXPECT_EQ(SaveDataGeneric<float>("MasterVolume").Value(), 0.35f);
+  EXPECT_EQ(SaveDataGeneric<TutorialStage>("TutorialProgress").Value(), TutorialStage::FINISHED);
+  EXPECT_EQ(*SaveDataGeneric<IntArrayPtr>("currentInfoSave").Value(), *stats);
+  EXPECT_EQ(*SaveDataGeneric<IntListPtr>("defeatedNodes").Value(), (IntList{1, 4}));
+  EXPECT_EQ(*SaveDataGeneric<StringListPtr>("skillsSave").Value(),
+            (StringList{"Modifiers/Plus1_Modifier", "", "Ünïcode"}));
+  auto back = SaveDataGeneric<CheckpointStackPtr>("checkpointSaves").Value();
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->Count(), 2u);
+  EXPECT_EQ(back->Peek().node, 13);
+  EXPECT_EQ(back->Peek().stats->at(7), 15);
+  back->Pop();
+  EXPECT_EQ(*back->Peek().stats, *stats);
+  EXPECT_EQ(back->Peek().node, 0);
+}
+
+TEST_F(SaveSlotTest, ADefaultIsStoredOnlyWhenTheKeyHasNoValue) {
+  SaveDataGeneric<int32_t> created("MapSeed", 0);
+  EXPECT_EQ(SaveDataGeneric<int32_t>("MapSeed").Value(), 0) << "a slot without default can read it now";
+
+  SaveDataGeneric<int32_t>("MapSeed").SetValue(99);
+  EXPECT_EQ(SaveDataGeneric<int32_t>("MapSeed", 0).Value(), 99);
+
+  SaveManager::SetData("justWon", std::monostate{});
+  EXPECT_FALSE(SaveDataGeneric<bool>("justWon", false).Value());
+
+  // Two slots of one key see each other's writes at once.
+  SaveDataGeneric<bool> a("justWon"), b("justWon");
+  a.SetValue(true);
+  EXPECT_TRUE(b.Value());
+}
+
+TEST_F(SaveSlotTest, AReferenceDefaultIsTheStoredObjectItself) {
+  auto list = std::make_shared<IntList>();
+  SaveDataGeneric<IntListPtr> slot("defeatedNodes", list);
+  EXPECT_EQ(slot.Value(), list);
+  list->push_back(3);
+  EXPECT_EQ(*std::get<IntListPtr>(SaveManager::GetData("defeatedNodes")), IntList{3});
+  EXPECT_EQ(SaveDataGeneric<StringListPtr>("nothingHere").Value(), nullptr) << "a missing reference reads as null";
+}
+
+TEST_F(SaveSlotTest, AStageAndAnIntegerReadAsEachOther) {
+  SaveDataGeneric<int32_t>("TutorialProgress").SetValue(int32_t(TutorialStage::MAP1));
+  EXPECT_EQ(SaveDataGeneric<TutorialStage>("TutorialProgress").Value(), TutorialStage::MAP1);
+  SaveDataGeneric<TutorialStage>("TutorialProgress").SetValue(TutorialStage::FINISHED);
+  EXPECT_EQ(SaveDataGeneric<int32_t>("TutorialProgress").Value(), -2);
+  EXPECT_TRUE(std::holds_alternative<TutorialStageValue>(SaveManager::GetData("TutorialProgress")));
+}
+
+TEST_F(SaveSlotTest, AValueOfTheWrongTypeFailsEveryReadWithTheConversionMessage) {
+  SaveManager::SetData("planetNumber", 1.5f);
+  const std::string expected =
+      "Error converting saved value to the correct saved data planetNumber is saved as a type System.Single. This "
+      "can be caused by data be saved under the same name or a variable changing what variable is saved there.\n"
+      "   at SaveDataGeneric`1[System.Int32].get_Value()";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      (void)SaveDataGeneric<int32_t>("planetNumber").Value();
+      ADD_FAILURE() << "a float must not read as an integer";
+    } catch (const SaveConversionError& e) {
+      EXPECT_EQ(e.what(), expected);
+    }
+  }
+  EXPECT_EQ(std::get<float>(SaveManager::GetData("planetNumber")), 1.5f) << "the store keeps the wrong value";
+}
+
+TEST_F(SaveSlotTest, TheMessageNamesTheStoredType) {
+  struct Case {
+    SaveValue stored;
+    std::function<void()> read;
+    const char* storedName;
+  };
+  const Case cases[] = {
+      {int32_t{1}, [] { (void)SaveDataGeneric<bool>("k").Value(); }, "System.Int32"},
+      {true, [] { (void)SaveDataGeneric<float>("k").Value(); }, "System.Boolean"},
+      {TutorialStageValue{0}, [] { (void)SaveDataGeneric<float>("k").Value(); }, "TutorialStage"},
+      {std::make_shared<IntList>(), [] { (void)SaveDataGeneric<IntArrayPtr>("k").Value(); },
+       "System.Collections.Generic.List`1[System.Int32]"},
+      {std::make_shared<IntArray>(), [] { (void)SaveDataGeneric<IntListPtr>("k").Value(); }, "System.Int32[]"},
+      {std::make_shared<IntList>(), [] { (void)SaveDataGeneric<StringListPtr>("k").Value(); },
+       "System.Collections.Generic.List`1[System.Int32]"},
+      {std::make_shared<StringList>(), [] { (void)SaveDataGeneric<CheckpointStackPtr>("k").Value(); },
+       "System.Collections.Generic.List`1[System.String]"},
+      {int32_t{3}, [] { (void)SaveDataGeneric<IntListPtr>("k").Value(); }, "System.Int32"},
+      // Reading a value kind that was never stored: there is nothing to convert.
+      {std::monostate{}, [] { (void)SaveDataGeneric<int32_t>("k").Value(); }, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedName);
+    SaveManager::SetData("k", c.stored);
+    try {
+      c.read();
+      ADD_FAILURE() << "read succeeded";
+    } catch (const SaveConversionError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string(" is saved as a type ") + c.storedName + ". "),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+}  // namespace

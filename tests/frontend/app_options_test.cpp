@@ -1,0 +1,112 @@
+// The command line of the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/backend/sdl/app_options.h"
+#include "engine/engine.h"
+
+namespace eng {
+namespace {
+
+TEST(AppOptionsTest, ParsesEveryOption) {
+  auto p = ParseAppOptions({"--offscreen", "--screenshot", "out.png", "--screenshot-at", "2.5", "--seconds=30",
+                            "--speed", "4", "--data-dir", "/tmp/d", "--scene", "MapScene", "--autoplay", "--log",
+                            "run.log", "--analytics", "off"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  const AppOptions& o = p.options;
+  EXPECT_TRUE(o.offscreen);
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_FLOAT_EQ(o.screenshotAt, 2.5f);
+  EXPECT_FLOAT_EQ(o.seconds, 30);
+  EXPECT_FLOAT_EQ(o.speed, 4);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.scene, "MapScene");
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.logFile, "run.log");
+  ASSERT_TRUE(o.analytics.has_value());
+  EXPECT_FALSE(*o.analytics);
+
+  auto d = ParseAppOptions({});
+  ASSERT_TRUE(d.ok());
+  EXPECT_FLOAT_EQ(d.options.screenshotAt, 1.0f);
+  EXPECT_FLOAT_EQ(d.options.speed, 1.0f);
+  EXPECT_FALSE(d.options.analytics.has_value());
+  EXPECT_TRUE(ParseAppOptions({"--headless"}).options.headless);
+  EXPECT_TRUE(ParseAppOptions({"--help"}).options.help);
+  EXPECT_TRUE(ParseAppOptions({"--version"}).options.version);
+  EXPECT_TRUE(*ParseAppOptions({"--analytics=on"}).options.analytics);
+}
+
+TEST(AppOptionsTest, RejectsBadCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"--fullscreen"}, "unknown option --fullscreen"},
+      {{"stray"}, "unexpected argument 'stray'"},
+      {{"--seconds"}, "--seconds needs a number"},
+      {{"--seconds", "ten"}, "--seconds needs a number, not 'ten'"},
+      {{"--seconds", "0"}, "--seconds must be more than 0"},
+      {{"--speed", "-2"}, "--speed must be more than 0"},
+      {{"--speed", "inf"}, "--speed needs a number, not 'inf'"},
+      {{"--screenshot-at", "-1"}, "--screenshot-at must be at least 0"},
+      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--scene="}, "--scene needs a value"},
+      {{"--analytics", "maybe"}, "--analytics needs on or off, not 'maybe'"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--headless", "--offscreen"}, "--headless and --offscreen exclude each other"},
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a picture; use --offscreen instead of --headless"},
+  };
+  for (const Case& c : cases) {
+    auto p = ParseAppOptions(c.args);
+    EXPECT_EQ(p.error, c.error) << c.args[0];
+  }
+}
+
+TEST(AppOptionsTest, UsageNamesEveryOption) {
+  std::string u = AppUsage();
+  for (const char* opt : {"--headless", "--offscreen", "--screenshot FILE", "--screenshot-at S", "--seconds S",
+                          "--speed X", "--data-dir DIR", "--scene NAME", "--autoplay", "--log FILE",
+                          "--analytics on|off", "--help", "--version"})
+    EXPECT_NE(u.find(opt), std::string::npos) << opt;
+}
+
+TEST(AppOptionsTest, HeadlessRunStepsFixedFramesUntilSecondsPass) {
+  std::string dir = ::testing::TempDir() + "/ember-app-options-run";
+  AppOptions o;
+  o.headless = true;
+  o.seconds = 0.5f;
+  o.speed = 2;  // frames of 1/30 s: 15 of them
+  o.dataDir = dir;
+  int registered = 0, frames = 0;
+  int rc = RunApp(o, [&] {
+    ++registered;
+    Engine::RegisterScene("CountScene", [&] {
+      struct Counter : Component {
+        int* n;
+        explicit Counter(int* p) : n(p) {}
+        void Update() override { ++*n; }
+      };
+      GameObject::Create("Counter")->AddComponent<Counter>(&frames);
+    });
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(registered, 1);
+  // The scene was not asked for, so the run shows an empty canvas and counts nothing.
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(CurrentAppOptions().seconds, 0.5f);
+
+  o.scene = "CountScene";
+  frames = 0;
+  EXPECT_EQ(RunApp(o, nullptr), 0);
+  EXPECT_EQ(frames, 15);
+
+  o.scene = "NoSuchScene";
+  EXPECT_EQ(RunApp(o, nullptr), 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace eng
