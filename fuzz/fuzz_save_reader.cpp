@@ -8,6 +8,17 @@
 #include "core/save/save_file.h"
 #include "engine/nrbf/nrbf.h"
 
+// The code under test is compiled here rather than taken from the libraries,
+// so it carries libFuzzer's coverage instrumentation whatever flags the
+// libraries were built with (clang 14 cannot instrument some of the engine's
+// coroutine code). Nothing else links these objects from the archives.
+#include "../src/engine/nrbf/model.cpp"
+#include "../src/engine/nrbf/reader.cpp"
+#include "../src/engine/nrbf/writer.cpp"
+#include "../src/core/save/save_value.cpp"
+#include "../src/core/save/save_file.cpp"
+#include "../src/core/save/save_cli.cpp"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> in(data, size);
 

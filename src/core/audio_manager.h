@@ -21,8 +21,11 @@ struct AudioFile {
 class AudioManager : public Singleton<AudioManager> {
  public:
   static std::string StaticTypeName() { return "AudioManager"; }
+  // Null: the engine mixer's "Music" and "SFX" groups.
   eng::AudioMixerGroup* MusicMixerGroup = nullptr;
   eng::AudioMixerGroup* SFXMixerGroup = nullptr;
+  // Names must be unique per table. Left empty, a table gets the game's own
+  // names; an entry without a clip gets the generated sound of its name.
   std::vector<AudioFile> Music;
   std::vector<AudioFile> Sounds;
 
@@ -33,7 +36,7 @@ class AudioManager : public Singleton<AudioManager> {
   const AudioFile* currentMusic() const { return currentMusic_; }
 
   // The game's tracks and effects by name, each with the generated sound of
-  // that name, or silence where there is none. Awake fills empty tables with them.
+  // that name, or silence where there is none.
   static std::vector<AudioFile> GameMusic();
   static std::vector<AudioFile> GameSounds();
 

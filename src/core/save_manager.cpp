@@ -24,6 +24,7 @@ struct Store {
   bool hasFileBeenRead = false;
   bool canWrite = false;
   bool hasBeenInstantiated = false;
+  bool keepUnreadableFile = false;  // it could not be moved aside, so nothing may replace it
   float sessionStartTime = 0;
 
   SaveEntry* Find(const std::string& key) {
@@ -109,8 +110,12 @@ void SaveManager::WriteToFile() {
     eng::Log::Info("Writing disabled");
     return;
   }
-  eng::Log::Info("Writing to file.");
   const std::string path = nameOfSavingFile();
+  if (s.keepUnreadableFile) {
+    eng::Log::Error("Not writing: the unreadable save file " + path + " is kept as it is for this run");
+    return;
+  }
+  eng::Log::Info("Writing to file.");
   SaveFile::WriteResult r;
   try {
     r = SaveFile::Write(path, s.items);
@@ -125,6 +130,7 @@ void SaveManager::WipeFile() {
   Store& s = S();
   eng::Log::Info("Wiping file.");
   s.Clear();
+  if (s.keepUnreadableFile) return;  // the store stays empty and read; the file stays as it is
   SaveFile::WriteResult r = SaveFile::Delete(nameOfSavingFile());
   if (!r.ok) eng::Log::Error("The save file " + nameOfSavingFile() + " could not be deleted: " + r.error);
   s.hasFileBeenRead = false;
@@ -172,10 +178,11 @@ void SaveManager::ReadOrSetAside() {
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
-      // Nothing is written over it either: writing needs the same folder rights.
       eng::Log::Error("The save file " + path + " cannot be read (" + e.reason() +
-                      ") and could not be moved aside (" + ec.message() + "); starting with an empty store");
+                      ") and could not be moved aside (" + ec.message() +
+                      "); starting with an empty store that is not saved");
       S().hasFileBeenRead = true;
+      S().keepUnreadableFile = true;
       return;
     }
     eng::Log::Error("The save file cannot be read (" + e.reason() + "); kept it as " + aside +

@@ -80,9 +80,9 @@ eng::Routine SceneLoader::Fade(float to) {
       .SetUpdate(true)
       .OnComplete([done] { *done = true; })
       .OnKill([done] { *done = true; });
-  // Killed silently (the screen went away) counts as finished too. The wait
-  // captures only plain pointers into this frame: the compiler's coroutine
-  // code may destroy an awaited temporary twice.
+  // Killed silently (the screen went away) counts as finished too. Waits
+  // capture only trivially destructible values: GCC 12 destroys a lambda
+  // temporary inside a co_await operand twice.
   co_await eng::Until{[d = done.get(), r = &ref] { return *d || !*r; }};
 }
 

@@ -3,6 +3,7 @@
 // components. They live for the whole run of the app and are never saved.
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,27 +22,33 @@ class CallbackList {
   using Fn = std::function<void(Args...)>;
   int Add(Fn f) {
     int id = next_++;
-    items_.push_back({id, std::make_shared<Fn>(std::move(f))});
+    auto copy = std::make_shared<List>(*items_);
+    copy->push_back({id, std::move(f)});
+    items_ = std::move(copy);
     return id;
   }
   // Removes the last registration with this id.
   void Remove(int id) {
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+    for (auto it = items_->rbegin(); it != items_->rend(); ++it)
       if (it->first == id) {
-        items_.erase(std::next(it).base());
+        auto copy = std::make_shared<List>(*items_);
+        copy->erase(copy->begin() + (std::distance(it, items_->rend()) - 1));
+        items_ = std::move(copy);
         return;
       }
   }
-  bool empty() const { return items_.empty(); }
-  size_t size() const { return items_.size(); }
+  bool empty() const { return items_->empty(); }
+  size_t size() const { return items_->size(); }
+  // The list is never changed in place, so holding it is the snapshot.
   void Invoke(Args... args) const {
-    auto snapshot = items_;
-    for (auto& [id, f] : snapshot) (*f)(args...);
+    std::shared_ptr<const List> snapshot = items_;
+    for (auto& [id, f] : *snapshot) f(args...);
   }
-  void Clear() { items_.clear(); }
+  void Clear() { items_ = std::make_shared<List>(); }
 
  private:
-  std::vector<std::pair<int, std::shared_ptr<Fn>>> items_;
+  using List = std::vector<std::pair<int, Fn>>;
+  std::shared_ptr<const List> items_ = std::make_shared<List>();
   int next_ = 1;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
@@ -346,7 +347,8 @@ TEST(RulesEnemy, LargeTablesPickTheBiggestSubsetWithEarliestLeftOutCards) {
     std::vector<int> table(std::uniform_int_distribution<int>(2, 12)(rng));
     for (int& v : table) v = std::uniform_int_distribution<int>(1, card - 1)(rng);
     if (card < MAX_CARD_VALUE) {
-      const int high = std::uniform_int_distribution<int>(0, 40 - static_cast<int>(table.size()))(rng);
+      // Up to 72 cards, past the point where the search leaves the stack.
+      const int high = std::uniform_int_distribution<int>(0, 72 - static_cast<int>(table.size()))(rng);
       for (int i = 0; i < high; ++i)
         table.push_back(std::uniform_int_distribution<int>(card + 1, MAX_CARD_VALUE)(rng));
     }

@@ -56,8 +56,10 @@ TEST_F(SceneLoaderTest, TheLoadingScreenFadesInTheSceneLoadsAndTheScreenFadesOut
   EXPECT_GT(group->alpha, 0.0f);
   EXPECT_LT(group->alpha, 1.0f);
   EXPECT_EQ(Active(), "LoaderA") << "nothing loads while the screen fades in";
+  ASSERT_TRUE(h.RunUntil([&] { return group->alpha == 1.0f; }, 1));
+  EXPECT_EQ(Active(), "LoaderA");
   ASSERT_TRUE(h.RunUntil([&] { return Active() == "LoaderB"; }, 1));
-  EXPECT_EQ(group->alpha, 1.0f);
+  EXPECT_TRUE(Screen()->activeSelf());
   EXPECT_EQ(SceneLoader::instance(), loader) << "the loader survives the load";
   ASSERT_TRUE(h.RunUntil([&] { return !Screen()->activeSelf(); }, 1));
   EXPECT_EQ(group->alpha, 0.0f);

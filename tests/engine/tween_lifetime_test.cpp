@@ -238,6 +238,21 @@ TEST_F(TweenLife, SequencesRefuseWhatTheyCannotHold) {
   endless.SetLoops(5).SetDelay(1);
   EXPECT_EQ(other.Duration(), 0.1f);
   EXPECT_TRUE(Log::Contains("SetLoops ignored on a tween inside a sequence"));
+
+  // Once playing, a sequence takes no prepends (they would renumber what it walks)
+  // and its callbacks cannot run the tween step themselves.
+  Sequence playing = NewSequence();
+  playing.AppendInterval(0.1f).AppendCallback([&] {
+    UpdateAll(1, 1);
+    log.push_back("cb");
+  });
+  Frames(1);
+  playing.PrependCallback(Cb("never")).PrependInterval(1);
+  EXPECT_EQ(Log::Count("tween: Sequence.PrependCallback ignored: the sequence has already started"), 1);
+  EXPECT_EQ(Log::Count("tween: Sequence.PrependInterval ignored: the sequence has already started"), 1);
+  Frames(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"cb"}));
+  EXPECT_TRUE(Log::Contains("tween: UpdateAll called from inside a tween callback; ignored"));
 }
 
 TEST_F(TweenLife, ANestedSequenceThatGrowsLaterExtendsItsParent) {

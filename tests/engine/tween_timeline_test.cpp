@@ -142,6 +142,18 @@ const Case kCases[] = {
      },
      "o0@1 t.start@1 i1@1 t.end@1 o2@1 i2@1 o1@1 end@1"},
 
+    {"counter steps inserted at an offset, beside a longer part", 150,
+     [](Script& sc) {
+       Sequence counter = NewSequence();
+       counter.AppendInterval(1.0f);
+       for (int k = 1; k <= 3; ++k) counter.AppendInterval(0.1f).AppendCallback(sc.Cb("step" + std::to_string(k)));
+       Sequence vanish = NewSequence();
+       vanish.Append(sc.T(1.0f)).AppendCallback(sc.Cb("destroy")).AppendInterval(0.4f);
+       Sequence s = NewSequence();
+       s.Insert(1.0f, vanish).Insert(1.0f, counter).OnComplete(sc.Cb("end"));
+     },
+     "destroy@120 step1@126 step2@132 step3@138 end@144"},
+
     {"restart loops run every callback each loop", 20,
      [](Script& sc) {
        Sequence s = NewSequence();

@@ -9,7 +9,8 @@ using CardSpan = std::span<const TableCard>;
 
 int SpanSum(CardSpan cards) {
   int sum = 0;
-  for (const TableCard& c : cards) sum += c.value;
+  const TableCard* c = cards.data();
+  for (std::size_t i = 0, n = cards.size(); i < n; ++i) sum += c[i].value;
   return sum;
 }
 
@@ -38,9 +39,11 @@ class Walk {
 
   CardSpan Without(CardSpan cards, std::size_t drop, std::size_t depth) {
     TableCard* rest = buffer_.data() + depth * width_;
-    std::copy(cards.begin(), cards.begin() + drop, rest);
-    std::copy(cards.begin() + drop + 1, cards.end(), rest + drop);
-    return {rest, cards.size() - 1};
+    const TableCard* from = cards.data();
+    const std::size_t size = cards.size();
+    for (std::size_t i = 0, j = 0; i < size; ++i)
+      if (i != drop) rest[j++] = from[i];
+    return {rest, size - 1};
   }
 
  private:
@@ -74,7 +77,7 @@ void UniqueComboAt(Walk& walk, CardSpan cards, std::size_t depth, int handCard,
   if (sum < handCard || cards.empty()) return;
   if (sum == handCard) {
     if (!stored || cards.size() == 1 || (stored->size() < cards.size() && stored->size() != 1))
-      stored.emplace(cards.begin(), cards.end());
+      stored ? stored->assign(cards.begin(), cards.end()) : (void)stored.emplace(cards.begin(), cards.end());
     return;
   }
   for (std::size_t i = 0; i < cards.size(); ++i) {

@@ -131,6 +131,8 @@ class CardZone : public eng::Component {
 template <class T>
 void CardZone<T>::Start() {
   rectTransform = &transform();
+  // A stretched zone takes its size from the canvas: lay that out first.
+  if (auto* canvas = GetComponentInParent<eng::Canvas>()) canvas->Refresh();
   cAspectRatio = 0.68824196f;
   CalculateCardDimensions();
 }

@@ -18,6 +18,7 @@ void RegisterInterface(eng::Resources& res);
 void RegisterEffects(eng::Resources& res);
 void BuildBackground(int planet, eng::Resources& res);
 void BuildPortraits(int planet, eng::Resources& res);
+void RegisterPilot(eng::Resources& res);
 
 // The palette of the whole game: a deep blue-violet night with ember gold.
 namespace pal {

@@ -30,7 +30,7 @@ PlanetLook LookOf(int planet) {
     case 0: return {Surface::Ice, pull(Hex(0xe8d2b8)), pull(Hex(0xb08a6e)), pull(Hex(0x6a5a70)), Hex(0xc8b8ff, 0.5f), 92};
     case 1: return {Surface::Storms, pull(Hex(0x6f8cff)), pull(Hex(0x3048c8)), pull(Hex(0x1a1f70)), Hex(0x9fb4ff, 0.8f), 100};
     case 2: {
-      PlanetLook l{Surface::Bands, pull(Hex(0xb8f4f4)), pull(Hex(0x7fd3e0)), pull(Hex(0x4aa3c0)), Hex(0xd0ffff, 0.7f), 86};
+      PlanetLook l{Surface::Bands, pull(Hex(0xb8f4f4)), pull(Hex(0x7fd3e0)), pull(Hex(0x4aa3c0)), Hex(0xd0ffff, 0.7f), 76};
       l.ringInner = 1.5f, l.ringOuter = 1.62f, l.ringTilt = 0.22f, l.ring = Hex(0xd8f6ff, 0.5f), l.spin = 1.4f;
       return l;
     }

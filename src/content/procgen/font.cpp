@@ -90,7 +90,6 @@ const std::array<Glyph, 128>& Glyphs() {
     set('!', 0.12f, {P({{0.06f, 0.0f}, {0.06f, 0.66f}}), P({{0.06f, 1.0f}, {0.06f, 1.0f}})});
     set('?', 0.52f, {Join(Arc(0.26f, 0.25f, 0.23f, 0.25f, 190, 450), P({{0.26f, 0.66f}})), P({{0.26f, 1.0f}, {0.26f, 1.0f}})});
     set('\'', 0.1f, {P({{0.05f, 0.0f}, {0.05f, 0.26f}})});
-    set('x', 0.5f, {P({{0.05f, 0.35f}, {0.45f, 0.95f}}), P({{0.45f, 0.35f}, {0.05f, 0.95f}})});
     g[size_t(' ')] = {0.34f, {}};
     return g;
   }();
@@ -101,7 +100,7 @@ const Glyph& GlyphFor(char ch) {
   const auto& g = Glyphs();
   unsigned char u = static_cast<unsigned char>(ch);
   if (u < 128 && !g[u].strokes.empty()) return g[u];
-  if (ch >= 'a' && ch <= 'z' && ch != 'x') return g[size_t(ch - 'a' + 'A')];
+  if (ch >= 'a' && ch <= 'z') return g[size_t(ch - 'a' + 'A')];
   return g[size_t(' ')];
 }
 

@@ -41,8 +41,9 @@ float Noise2(float x, float y, uint32_t seed) {
   float fx = std::floor(x), fy = std::floor(y);
   int32_t ix = int32_t(fx), iy = int32_t(fy);
   float tx = x - fx, ty = y - fy;
-  tx = tx * tx * (3 - 2 * tx);
-  ty = ty * ty * (3 - 2 * ty);
+  // Quintic fade: no visible lattice squares even when enlarged.
+  tx = tx * tx * tx * (tx * (tx * 6 - 15) + 10);
+  ty = ty * ty * ty * (ty * (ty * 6 - 15) + 10);
   float a = Lattice(ix, iy, seed), b = Lattice(ix + 1, iy, seed);
   float c = Lattice(ix, iy + 1, seed), d = Lattice(ix + 1, iy + 1, seed);
   float top = a + (b - a) * tx, bottom = c + (d - c) * tx;

@@ -10,6 +10,7 @@ void RegisterArt(eng::Resources& res) {
   detail::RegisterTitle(res);
   detail::RegisterInterface(res);
   detail::RegisterEffects(res);
+  detail::RegisterPilot(res);
 }
 
 void EnsureBackground(int planet, eng::Resources& res) {

@@ -201,7 +201,7 @@ struct Limits {
   size_t maxRecords = size_t{1} << 20;
   size_t maxStringBytes = size_t{1} << 24;
   // Elements over all arrays: null runs make huge arrays cheap to declare.
-  size_t maxArrayElements = size_t{1} << 22;
+  size_t maxArrayElements = size_t{1} << 20;
   int maxDepth = 32;  // inline nesting of objects inside members and elements
 };
 

@@ -714,7 +714,7 @@ void CompleteRoot(Node* n, bool thenKill);
 
 void UpdateRoot(Node* n, double dt) {
   if (n->killed || n->parent || !LifeOk(n)) return;
-  if (!n->playing || !(dt > 0) || n->done) return;
+  if (!n->playing || !(dt > 0) || n->done || n->sweeping > 0) return;
   Guard g(n);
   if (!n->delayDone) {
     n->elapsedDelay += dt;
@@ -933,6 +933,13 @@ void Shift(Node* seq, double by) {
   GrowParents(seq);
 }
 
+// Prepending renumbers the items, which a running timeline walks by index.
+bool CanPrepend(Node* seq, const char* op) {
+  if (!seq->started) return true;
+  Log::Error(std::string("tween: Sequence.") + op + " ignored: the sequence has already started");
+  return false;
+}
+
 void WarnNested(const char* what) {
   Log::Warning(std::string("tween: ") + what + " ignored on a tween inside a sequence");
 }
@@ -1135,7 +1142,7 @@ Sequence& Sequence::Insert(float time, const Handle& t) {
 Sequence& Sequence::Prepend(const Handle& t) {
   Node* s = Live();
   Node* c = Access::NodeOf(t);
-  if (s && detail::Adopt(s, c, "Prepend")) {
+  if (s && detail::CanPrepend(s, "Prepend") && detail::Adopt(s, c, "Prepend")) {
     detail::Shift(s, detail::Footprint(c));
     detail::Place(s, c, 0, true);
   }
@@ -1151,7 +1158,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-  if (Node* s = Live()) detail::Shift(s, detail::Sane(seconds));
+  if (Node* s = Live(); s && detail::CanPrepend(s, "PrependInterval")) detail::Shift(s, detail::Sane(seconds));
   return *this;
 }
 
@@ -1171,7 +1178,8 @@ Sequence& Sequence::InsertCallback(float time, std::function<void()> fn) {
 }
 
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
-  if (Node* s = Live()) s->items.insert(s->items.begin(), detail::Item{0, nullptr, std::move(fn)});
+  if (Node* s = Live(); s && detail::CanPrepend(s, "PrependCallback"))
+    s->items.insert(s->items.begin(), detail::Item{0, nullptr, std::move(fn)});
   return *this;
 }
 

@@ -24,7 +24,9 @@
 // - Tweens bound to a target whose life has expired are killed silently (no
 //   callbacks at all) before they would touch it again.
 // - Callbacks may create, kill, complete or restart any tween, the firing one
-//   and its sequences included; what was interrupted simply stops.
+//   and its sequences included. Kill and Restart stop the interrupted advance
+//   where it is; Complete asked of the advancing tween waits until that
+//   advance is done, then plays the rest. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -39,7 +41,7 @@ namespace eng::tween {
 enum class LoopType : uint8_t {
   Restart,      // each loop starts over from the beginning
   Yoyo,         // every other loop plays backwards
-  Incremental,  // each loop continues from where the last ended (value tweens)
+  Incremental,  // each loop continues from where the last ended (sequences: as Restart)
 };
 
 enum class RotateMode : uint8_t {
@@ -122,6 +124,7 @@ class Options : public Handle {
   // loops: 1 plays once, -1 loops forever (inside a sequence: once).
   Self& SetLoops(int loops, LoopType type = LoopType::Restart) { SetLoopsImpl(loops, type); return self(); }
   // true: advanced by unscaled time, so it runs while time scale is 0.
+  // Inside a sequence the outermost sequence's setting counts.
   Self& SetUpdate(bool unscaled) { SetUpdateImpl(unscaled); return self(); }
   // false: stays alive (paused at its end) after finishing, for Restart().
   Self& SetAutoKill(bool autoKill) { SetAutoKillImpl(autoKill); return self(); }
@@ -187,7 +190,8 @@ class Sequence : public Options<Sequence> {
   Sequence& Join(const Handle& t);
   // At `time` seconds; the sequence grows if it ends later.
   Sequence& Insert(float time, const Handle& t);
-  // At 0, pushing everything already there later by its length.
+  // At 0, pushing everything already there later by its length. The
+  // Prepend calls are refused once the sequence has started.
   Sequence& Prepend(const Handle& t);
   Sequence& AppendInterval(float seconds);
   Sequence& PrependInterval(float seconds);

@@ -61,82 +61,86 @@ Image SoftDot(int size) {
 
 }  // namespace
 
-FrameRenderer::FrameRenderer(SDL_Renderer* r) : renderer_(r), text_(r) {}
+FrameRenderer::FrameRenderer(SDL_Renderer* r, bool cpu) : renderer_(r), cpu_(cpu) {}
 
 FrameRenderer::~FrameRenderer() {
+  // Textures go before the renderer that made them.
   text_.Clear();
-  for (auto& [k, st] : sprites_)
-    for (SDL_Texture* t : st.levels)
-      if (t) SDL_DestroyTexture(t);
-  if (dot_) SDL_DestroyTexture(dot_);
+  sprites_.clear();
 }
 
 bool FrameRenderer::Init(std::string* error) {
   if (!text_.LoadFonts(error)) return false;
-  dot_ = Upload(SoftDot(64));
+  auto dot = std::make_shared<Sprite>();
+  dot->name = "SoftDot";
+  dot->image = std::make_shared<Image>(SoftDot(64));
+  dot_ = dot;
   return true;
 }
 
-SDL_Texture* FrameRenderer::Upload(const Image& img) {
+std::unique_ptr<Tex> FrameRenderer::MakeTex(const Image& img) {
   if (img.width <= 0 || img.height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-  if (!t) {
+  auto t = std::make_unique<Tex>();
+  t->w = img.width;
+  t->h = img.height;
+  if (cpu_) {
+    t->cpu = Premultiply(img);
+    return t;
+  }
+  t->gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  if (!t->gpu) {
     Log::Error(std::string("Couldn't create a texture: ") + SDL_GetError());
     return nullptr;
   }
-  // Images are packed RGBA; the output surface is ARGB, the renderers' fast path.
+  // Images are packed RGBA; ARGB is every renderer's native order.
   std::vector<uint32_t> argb(img.pixels.size());
   for (size_t i = 0; i < argb.size(); ++i) {
     uint32_t p = img.pixels[i];
     argb[i] = (p >> 8) | (p << 24);
   }
-  SDL_UpdateTexture(t, nullptr, argb.data(), img.width * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_UpdateTexture(t->gpu, nullptr, argb.data(), img.width * 4);
+  SDL_SetTextureBlendMode(t->gpu, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t->gpu, SDL_ScaleModeLinear);
   return t;
 }
 
-SDL_Texture* FrameRenderer::Texture(const SpritePtr& sprite, float texelsPerPixel) {
+const Tex* FrameRenderer::Texture(const SpritePtr& sprite, float texelsPerPixel) {
   if (!sprite || !sprite->image || sprite->image->width <= 0 || sprite->image->height <= 0) return nullptr;
   SpriteTex& st = sprites_[sprite.get()];
   // A freed sprite's address can come back for a new one: check the owner too.
   if (st.owner.lock() != sprite || st.version != sprite->version || st.image != sprite->image.get()) {
-    for (SDL_Texture* t : st.levels)
-      if (t) SDL_DestroyTexture(t);
     st = SpriteTex{};
     st.owner = sprite;
     st.version = sprite->version;
     st.image = sprite->image.get();
   }
   st.lastUsed = frame_;
-  int level = 0;
   const Image& full = *sprite->image;
-  while (level + 1 < kMaxLevels && texelsPerPixel >= 2.0f && (full.width >> (level + 1)) >= 8 &&
-         (full.height >> (level + 1)) >= 8) {
+  // The GPU filters between texels; halving only pays below half size. The
+  // CPU samples the nearest texel, so it wants a copy close to the drawn size.
+  const float threshold = cpu_ ? 1.5f : 2.0f;
+  int level = 0;
+  while (level + 1 < kMaxLevels && texelsPerPixel >= threshold && (full.width >> (level + 1)) >= 4 &&
+         (full.height >> (level + 1)) >= 4) {
     texelsPerPixel *= 0.5f;
     ++level;
   }
+  if (st.levels.empty()) st.levels.push_back(MakeTex(full));
   if (int(st.levels.size()) <= level) {
-    size_t have = st.levels.size();
-    st.levels.resize(size_t(level) + 1, nullptr);
-    if (have == 0) st.levels[0] = Upload(full);
-    if (size_t(level) >= std::max<size_t>(have, 1)) {
-      Image cur = Halve(full);
-      for (size_t l = 1; l <= size_t(level); ++l) {
-        if (l >= have) st.levels[l] = Upload(cur);
-        if (l < size_t(level)) cur = Halve(cur);
-      }
+    Image cur = Halve(full);
+    for (size_t l = 1; l <= size_t(level); ++l) {
+      if (l >= st.levels.size()) st.levels.push_back(MakeTex(cur));
+      if (l < size_t(level)) cur = Halve(cur);
     }
   }
-  return st.levels[size_t(level)] ? st.levels[size_t(level)] : st.levels[0];
+  const Tex* t = st.levels[size_t(level)].get();
+  return t ? t : st.levels[0].get();
 }
 
 void FrameRenderer::SweepCache() {
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     SpriteTex& st = it->second;
     if (st.owner.expired() || frame_ - st.lastUsed > 600) {
-      for (SDL_Texture* t : st.levels)
-        if (t) SDL_DestroyTexture(t);
       it = sprites_.erase(it);
     } else {
       ++it;
@@ -144,26 +148,29 @@ void FrameRenderer::SweepCache() {
   }
 }
 
-void FrameRenderer::Vertex(const Mat4& m, Vec2 local, SDL_Color c, float u, float v) {
-  Vec3 s = m.MultiplyPoint({local.x, local.y, 0});
-  SDL_Vertex vx;
-  vx.position = ToPixel(s);
-  vx.color = c;
-  vx.tex_coord = {u, v};
-  verts_.push_back(vx);
+void FrameRenderer::Vertex(const Mat4& m, Vec2 local, float u, float v) {
+  SDL_FPoint p = ToPixel(m.MultiplyPoint({local.x, local.y, 0}));
+  verts_.push_back({p.x, p.y, u, v});
 }
 
-void FrameRenderer::Flush(SDL_Texture* tex) {
-  if (verts_.empty() || indices_.empty()) {
-    verts_.clear();
-    indices_.clear();
-    return;
-  }
-  ++calls_;
-  if (SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size())) != 0 &&
-      !warnedGeometry_) {
-    warnedGeometry_ = true;
-    Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+void FrameRenderer::Flush(const Tex* tex, Color c) {
+  if (!verts_.empty() && !indices_.empty()) {
+    ++calls_;
+    SDL_Color col = ToColor(c);
+    if (cpu_) {
+      uint32_t rgba = uint32_t(col.r) << 24 | uint32_t(col.g) << 16 | uint32_t(col.b) << 8 | col.a;
+      raster_.Draw(tex ? &tex->cpu : nullptr, rgba, verts_.data(), indices_.data(), int(indices_.size()));
+    } else {
+      gpuVerts_.resize(verts_.size());
+      for (size_t i = 0; i < verts_.size(); ++i)
+        gpuVerts_[i] = {{verts_[i].x, verts_[i].y}, col, {verts_[i].u, verts_[i].v}};
+      if (SDL_RenderGeometry(renderer_, tex ? tex->gpu : nullptr, gpuVerts_.data(), int(gpuVerts_.size()),
+                             indices_.data(), int(indices_.size())) != 0 &&
+          !warnedGeometry_) {
+        warnedGeometry_ = true;
+        Log::Error(std::string("SDL_RenderGeometry failed: ") + SDL_GetError());
+      }
+    }
   }
   verts_.clear();
   indices_.clear();
@@ -173,17 +180,23 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
   ++frame_;
   calls_ = 0;
   vp_ = vp;
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
-  SDL_RenderSetViewport(renderer_, &r);
   SDL_Color bg = ToColor(background);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(renderer_, nullptr);
-  // Untextured geometry (plain quads, lines) blends with the draw blend mode.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (cpu_) {
+    raster_.Clear(0xFF000000u);
+    raster_.SetViewport(vp.x, vp.y, vp.w, vp.h);
+    raster_.FillViewport(0xFF000000u | uint32_t(bg.r) << 16 | uint32_t(bg.g) << 8 | bg.b);
+  } else {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect r{vp.x, vp.y, vp.w, vp.h};
+    SDL_RenderSetViewport(renderer_, &r);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    // Untextured geometry (plain quads, lines) blends with the draw blend mode.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
   for (const DrawItem& item : items) {
     switch (item.kind) {
       case DrawItem::Kind::Image: DrawImage(item); break;
@@ -198,9 +211,8 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
 void FrameRenderer::DrawImage(const DrawItem& item) {
   const auto& img = static_cast<const UIImage&>(*item.graphic);
   const Mat4& m = item.toScreen;
-  SDL_Color col = ToColor(item.color);
-  if (col.a == 0) return;
-  Rect rect = item.rect;
+  if (item.color.a <= 0) return;
+  const Rect rect = item.rect;
   if (rect.width == 0 || rect.height == 0) return;
   // Texels per output pixel along the image's better-shown axis.
   float texels = 1;
@@ -211,27 +223,31 @@ void FrameRenderer::DrawImage(const DrawItem& item) {
     float ty = hy > 0 ? img.sprite->height() / hy : 1e9f;
     texels = std::min(tx, ty);
   }
-  SDL_Texture* tex = Texture(img.sprite, img.type == ImageType::Sliced ? 1.0f : texels);
-  if (img.type == ImageType::Sliced && img.sprite &&
-      (img.sprite->border[0] > 0 || img.sprite->border[1] > 0 || img.sprite->border[2] > 0 || img.sprite->border[3] > 0)) {
-    DrawSliced(item, img, tex, col);
+  const bool sliced = img.type == ImageType::Sliced && img.sprite &&
+                      (img.sprite->border[0] > 0 || img.sprite->border[1] > 0 || img.sprite->border[2] > 0 ||
+                       img.sprite->border[3] > 0);
+  if (sliced) {
+    // Borders are drawn at one sprite pixel per layout unit.
+    float unit = Len3(m.MultiplyVector({1, 0, 0}));
+    DrawSliced(item, img, Texture(img.sprite, unit > 0 ? 1 / unit : 1));
     return;
   }
+  const Tex* tex = Texture(img.sprite, texels);
   img.FillShape(rect, fan_);
   if (fan_.size() < 3) return;
-  for (const auto& v : fan_) Vertex(m, v.pos, col, v.uv.x, 1 - v.uv.y);
+  for (const auto& v : fan_) Vertex(m, v.pos, v.uv.x, 1 - v.uv.y);
   for (int i = 1; i + 1 < int(fan_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
-  Flush(tex);
+  Flush(tex, item.color);
 }
 
-void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, SDL_Texture* tex, SDL_Color col) {
+void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, const Tex* tex) {
   const Sprite& sp = *img.sprite;
   const Rect r = item.rect;
   const float W = float(sp.width()), H = float(sp.height());
   // Borders are sprite pixels at the canvas's 100 pixels per unit.
   const float k = sp.pixelsPerUnit > 0 ? 100.0f / sp.pixelsPerUnit : 1.0f;
   float L = sp.border[0] * k, B = sp.border[1] * k, R = sp.border[2] * k, T = sp.border[3] * k;
-  float ax = std::fabs(r.width), ay = std::fabs(r.height);
+  const float ax = std::fabs(r.width), ay = std::fabs(r.height);
   if (L + R > ax && L + R > 0) {
     float s = ax / (L + R);
     L *= s;
@@ -247,14 +263,14 @@ void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, SDL_Tex
   const float us[4] = {0, sp.border[0] / W, 1 - sp.border[2] / W, 1};
   const float vs[4] = {1, 1 - sp.border[1] / H, sp.border[3] / H, 0};  // texture v runs down
   for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) Vertex(item.toScreen, {xs[i], ys[j]}, col, us[i], vs[j]);
+    for (int i = 0; i < 4; ++i) Vertex(item.toScreen, {xs[i], ys[j]}, us[i], vs[j]);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
       int a = j * 4 + i, b = a + 1, c = a + 4, d = a + 5;
       indices_.insert(indices_.end(), {a, b, d, a, d, c});
     }
-  Flush(tex);
+  Flush(tex, item.color);
 }
 
 void FrameRenderer::DrawText(const DrawItem& item) {
@@ -267,7 +283,7 @@ void FrameRenderer::DrawText(const DrawItem& item) {
   TextStyle style;
   style.bold = t.bold;
   style.lineSpacing = t.lineSpacing;
-  int col = int(t.alignment) % 3, row = int(t.alignment) / 3;
+  const int col = int(t.alignment) % 3, row = int(t.alignment) / 3;
   style.align = col == 0 ? HAlign::Left : col == 1 ? HAlign::Center : HAlign::Right;
   const int boxW = int(std::ceil(std::fabs(r.width) * pxScale));
   const int boxH = int(std::ceil(std::fabs(r.height) * pxScale));
@@ -289,32 +305,30 @@ void FrameRenderer::DrawText(const DrawItem& item) {
                        std::fabs(m.m[6]) < 1e-4f && m.m[0] > 0 && m.m[5] > 0;
   if (upright) {
     Vec3 p = m.MultiplyPoint({x0, top, 0});
-    float px = std::round(p.x), py = std::round(p.y);
-    x0 += (px - p.x) / m.m[0];
-    top += (py - p.y) / m.m[5];
+    x0 += (std::round(p.x) - p.x) / m.m[0];
+    top += (std::round(p.y) - p.y) / m.m[5];
   }
-  SDL_Color c = ToColor(item.color);
-  if (block->texture) {
-    Vertex(m, {x0, top - bh}, c, 0, 1);
-    Vertex(m, {x0, top}, c, 0, 0);
-    Vertex(m, {x0 + bw, top}, c, 1, 0);
-    Vertex(m, {x0 + bw, top - bh}, c, 1, 1);
+  if (block->image.width > 0) {
+    if (!block->drawn) block->drawn = std::shared_ptr<Tex>(MakeTex(block->image));
+    Vertex(m, {x0, top - bh}, 0, 1);
+    Vertex(m, {x0, top}, 0, 0);
+    Vertex(m, {x0 + bw, top}, 1, 0);
+    Vertex(m, {x0 + bw, top - bh}, 1, 1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-    Flush(block->texture);
+    Flush(static_cast<const Tex*>(block->drawn.get()), item.color);
   }
   // Inline sprites keep their own colours and take the text's alpha.
-  SDL_Color sc{255, 255, 255, c.a};
   for (const auto& slot : block->sprites) {
     const SpritePtr& sp = t.inlineSprites[size_t(slot.index)];
-    float sx = x0 + slot.x / pxScale, sy = top - slot.y / pxScale;
-    float sw = slot.w / pxScale, sh = slot.h / pxScale;
-    SDL_Texture* tex = Texture(sp, sp && slot.h > 0 ? sp->height() / slot.h : 1);
-    Vertex(m, {sx, sy - sh}, sc, 0, 1);
-    Vertex(m, {sx, sy}, sc, 0, 0);
-    Vertex(m, {sx + sw, sy}, sc, 1, 0);
-    Vertex(m, {sx + sw, sy - sh}, sc, 1, 1);
+    const float sx = x0 + slot.x / pxScale, sy = top - slot.y / pxScale;
+    const float sw = slot.w / pxScale, sh = slot.h / pxScale;
+    const Tex* tex = Texture(sp, sp && slot.h > 0 ? sp->height() / slot.h : 1);
+    Vertex(m, {sx, sy - sh}, 0, 1);
+    Vertex(m, {sx, sy}, 0, 0);
+    Vertex(m, {sx + sw, sy}, 1, 0);
+    Vertex(m, {sx + sw, sy - sh}, 1, 1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
-    Flush(tex);
+    Flush(tex, Color(1, 1, 1, item.color.a));
   }
 }
 
@@ -325,7 +339,6 @@ void FrameRenderer::DrawPolyline(const DrawItem& item) {
   if (n < 2 || !(pl.thickness > 0)) return;
   const bool closed = pl.closed && n > 2;
   const float half = pl.thickness / 2;
-  SDL_Color c = ToColor(item.color);
   auto normal = [](Vec2 a, Vec2 b) {
     Vec2 d = b - a;
     float l = d.Length();
@@ -335,66 +348,77 @@ void FrameRenderer::DrawPolyline(const DrawItem& item) {
   // normals, lengthened to keep the width, capped at sharp turns.
   for (size_t i = 0; i < n; ++i) {
     Vec2 nPrev, nNext;
-    bool hasPrev = i > 0 || closed, hasNext = i + 1 < n || closed;
+    const bool hasPrev = i > 0 || closed, hasNext = i + 1 < n || closed;
     if (hasPrev) nPrev = normal(pts[(i + n - 1) % n], pts[i]);
     if (hasNext) nNext = normal(pts[i], pts[(i + 1) % n]);
     if (!hasPrev) nPrev = nNext;
     if (!hasNext) nNext = nPrev;
     Vec2 mdir = nPrev + nNext;
-    float ml = mdir.Length();
+    const float ml = mdir.Length();
     Vec2 off;
     if (ml < 1e-4f) {
       off = nNext * half;
     } else {
       mdir = mdir / ml;
-      float d = mdir.x * nNext.x + mdir.y * nNext.y;
+      const float d = mdir.x * nNext.x + mdir.y * nNext.y;
       off = mdir * (half / std::max(d, 0.5f));
     }
-    Vertex(item.toScreen, pts[i] + off, c, 0, 0);
-    Vertex(item.toScreen, pts[i] - off, c, 0, 0);
+    Vertex(item.toScreen, pts[i] + off, 0, 0);
+    Vertex(item.toScreen, pts[i] - off, 0, 0);
   }
   const size_t segs = closed ? n : n - 1;
   for (size_t s = 0; s < segs; ++s) {
-    int a = int(2 * s), b = a + 1, cidx = int(2 * ((s + 1) % n)), d = cidx + 1;
-    indices_.insert(indices_.end(), {a, b, d, a, d, cidx});
+    int a = int(2 * s), b = a + 1, c = int(2 * ((s + 1) % n)), d = c + 1;
+    indices_.insert(indices_.end(), {a, b, d, a, d, c});
   }
-  Flush(nullptr);
+  Flush(nullptr, item.color);
 }
 
 void FrameRenderer::DrawParticles(const DrawItem& item) {
   const ParticleSystem* ps = item.particles;
-  if (!ps) return;
+  if (!ps || ps->particles().empty()) return;
   const Mat4& m = item.toScreen;
   const float scale = (Len3(m.MultiplyVector({1, 0, 0})) + Len3(m.MultiplyVector({0, 1, 0}))) / 2;
-  SDL_Texture* tex = dot_;
-  if (ps->sprite) {
-    float biggest = 0;
-    for (const auto& p : ps->particles()) biggest = std::max(biggest, p.size * scale);
-    tex = Texture(ps->sprite, biggest > 0 ? float(ps->sprite->width()) / biggest : 1);
-    if (!tex) tex = dot_;
-  }
+  float biggest = 0;
+  for (const auto& p : ps->particles()) biggest = std::max(biggest, p.size * scale);
+  if (!(biggest > 0)) return;
+  const Tex* tex = nullptr;
+  if (ps->sprite) tex = Texture(ps->sprite, float(ps->sprite->width()) / biggest);
+  if (!tex) tex = Texture(dot_, float(dot_->width()) / biggest);
+  const float cx[4] = {-1, -1, 1, 1}, cy[4] = {1, -1, -1, 1};
+  const float uu[4] = {0, 0, 1, 1}, vv[4] = {1, 0, 0, 1};
+  gpuVerts_.clear();
   int base = 0;
   for (const auto& p : ps->particles()) {
-    Color pc = p.color * item.color;
+    const Color pc = p.color * item.color;
     if (pc.a <= 0 || p.size <= 0) continue;
-    SDL_Color c = ToColor(pc);
-    SDL_FPoint centre = ToPixel(m.MultiplyPoint(p.position));
-    float h = p.size * scale / 2;
-    float rad = -p.rotation * kDeg2Rad;  // counter-clockwise on screen; pixel y runs down
-    float cs = std::cos(rad) * h, sn = std::sin(rad) * h;
-    const float cx[4] = {-1, -1, 1, 1}, cy[4] = {1, -1, -1, 1};
-    const float uu[4] = {0, 0, 1, 1}, vv[4] = {1, 0, 0, 1};
-    for (int k = 0; k < 4; ++k) {
-      SDL_Vertex v;
-      v.position = {centre.x + cx[k] * cs - cy[k] * sn, centre.y + cx[k] * sn + cy[k] * cs};
-      v.color = c;
-      v.tex_coord = {uu[k], vv[k]};
-      verts_.push_back(v);
+    const SDL_FPoint centre = ToPixel(m.MultiplyPoint(p.position));
+    const float h = p.size * scale / 2;
+    const float rad = -p.rotation * kDeg2Rad;  // counter-clockwise on screen; pixel y runs down
+    const float cs = std::cos(rad) * h, sn = std::sin(rad) * h;
+    for (int k = 0; k < 4; ++k)
+      verts_.push_back({centre.x + cx[k] * cs - cy[k] * sn, centre.y + cx[k] * sn + cy[k] * cs, uu[k], vv[k]});
+    if (cpu_) {
+      indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+      Flush(tex, pc);  // each particle has its own colour
+      continue;
     }
+    const SDL_Color c = ToColor(pc);
+    for (int k = 0; k < 4; ++k) {
+      const RasterVertex& v = verts_[size_t(k)];
+      gpuVerts_.push_back({{v.x, v.y}, c, {v.u, v.v}});
+    }
+    verts_.clear();
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     base += 4;
   }
-  Flush(tex);
+  if (!cpu_ && !gpuVerts_.empty()) {
+    ++calls_;
+    SDL_RenderGeometry(renderer_, tex ? tex->gpu : nullptr, gpuVerts_.data(), int(gpuVerts_.size()), indices_.data(),
+                       int(indices_.size()));
+  }
+  verts_.clear();
+  indices_.clear();
 }
 
 }  // namespace eng::sdl

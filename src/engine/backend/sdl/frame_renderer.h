@@ -1,10 +1,14 @@
 #pragma once
-// Draws the UI draw list with an SDL renderer: images as textured triangles
-// from their four projected corners (so any rotation, including the turn
-// about the vertical axis of a card flip, and any scale come for free),
-// nine-slices, fills, text, polylines and particles, tinted and faded by the
-// item's colour. Textures are cached per sprite (pointer and version), with
-// smaller copies for sprites drawn far below their size.
+// Draws the UI draw list: images as textured triangles from their four
+// projected corners (so any rotation, including the turn about the vertical
+// axis of a card flip, and any scale come for free), nine-slices, fills,
+// text, polylines and particles, tinted and faded by the item's colour.
+//
+// Two paths share everything but the last step: with a GPU renderer the
+// triangles go to SDL_RenderGeometry; without one (offscreen, or a window on
+// SDL's software renderer) they go to SoftRaster on a CPU pixel buffer.
+// Textures are cached per sprite (pointer and version), with halved copies
+// for sprites drawn far below their size.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,63 +17,82 @@
 #include <SDL.h>
 
 #include "engine/backend/sdl/screen_map.h"
+#include "engine/backend/sdl/soft_raster.h"
 #include "engine/backend/sdl/text_renderer.h"
 #include "engine/ui/ui.h"
 
 namespace eng::sdl {
 
+// A picture ready to draw on one of the two paths.
+struct Tex {
+  SDL_Texture* gpu = nullptr;
+  Pixmap cpu;
+  int w = 0, h = 0;
+  Tex() = default;
+  Tex(const Tex&) = delete;
+  Tex& operator=(const Tex&) = delete;
+  ~Tex() {
+    if (gpu) SDL_DestroyTexture(gpu);
+  }
+};
+
 class FrameRenderer {
  public:
-  explicit FrameRenderer(SDL_Renderer* r);
+  // `cpu`: draw with SoftRaster into the buffer given by SetCpuTarget.
+  FrameRenderer(SDL_Renderer* r, bool cpu);
   ~FrameRenderer();
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;
 
   // Loads the UI fonts; false with a readable reason.
   bool Init(std::string* error);
+  void SetCpuTarget(uint32_t* pixels, int width, int height, int pitch) { raster_.SetTarget(pixels, width, height, pitch); }
 
   // Clears the output (letterbox bars black, the picture `background`) and
   // draws `items` into the viewport. Does not present.
   void Draw(const std::vector<DrawItem>& items, const Viewport& vp, Color background = Color(0.04f, 0.04f, 0.07f, 1));
 
+  bool cpu() const { return cpu_; }
   TextRenderer& text() { return text_; }
   size_t cachedSprites() const { return sprites_.size(); }
-  int geometryCalls() const { return calls_; }
-
-  // A screen point (origin bottom-left) to a pixel of the viewport (origin top-left).
-  SDL_FPoint ToPixel(Vec3 screen) const { return {screen.x, float(vp_.h) - screen.y}; }
+  int drawCalls() const { return calls_; }
 
  private:
   struct SpriteTex {
     std::weak_ptr<const Sprite> owner;
     const Image* image = nullptr;
     uint64_t version = 0;
-    std::vector<SDL_Texture*> levels;  // [0] full size, each next one half
+    std::vector<std::unique_ptr<Tex>> levels;  // [0] full size, each next one half
     int lastUsed = 0;
   };
+  std::unique_ptr<Tex> MakeTex(const Image& img);
   // The texture of a sprite for `texelsPerPixel` texels per output pixel.
-  SDL_Texture* Texture(const SpritePtr& sprite, float texelsPerPixel);
-  SDL_Texture* Upload(const Image& img);
+  const Tex* Texture(const SpritePtr& sprite, float texelsPerPixel);
   void SweepCache();
 
   void DrawImage(const DrawItem& item);
-  void DrawSliced(const DrawItem& item, const UIImage& img, SDL_Texture* tex, SDL_Color col);
+  void DrawSliced(const DrawItem& item, const UIImage& img, const Tex* tex);
   void DrawText(const DrawItem& item);
   void DrawPolyline(const DrawItem& item);
   void DrawParticles(const DrawItem& item);
-  void Flush(SDL_Texture* tex);
-  void Vertex(const Mat4& m, Vec2 local, SDL_Color c, float u, float v);
+  void Vertex(const Mat4& m, Vec2 local, float u, float v);
+  void Flush(const Tex* tex, Color c);
+
+  SDL_FPoint ToPixel(Vec3 screen) const { return {screen.x, float(vp_.h) - screen.y}; }
 
   SDL_Renderer* renderer_;
+  bool cpu_;
+  SoftRaster raster_;
   TextRenderer text_;
   Viewport vp_;
   std::unordered_map<const Sprite*, SpriteTex> sprites_;
-  SDL_Texture* dot_ = nullptr;
+  SpritePtr dot_;  // what particles without a sprite look like
   int frame_ = 0;
   int calls_ = 0;
   bool warnedGeometry_ = false;
-  std::vector<SDL_Vertex> verts_;
+  std::vector<RasterVertex> verts_;
   std::vector<int> indices_;
+  std::vector<SDL_Vertex> gpuVerts_;
   std::vector<UIImage::FillVertex> fan_;
 };
 

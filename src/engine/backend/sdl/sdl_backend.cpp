@@ -74,7 +74,14 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
   }
-  frame_ = std::make_unique<sdl::FrameRenderer>(renderer_);
+  // SDL's software renderer is far too slow for scaled, turned and tinted
+  // pictures; without a GPU the frame is drawn by our own rasterizer.
+  bool cpu = opts_.offscreen;
+  if (!cpu) {
+    SDL_RendererInfo ri;
+    cpu = SDL_GetRendererInfo(renderer_, &ri) == 0 && (ri.flags & SDL_RENDERER_SOFTWARE);
+  }
+  frame_ = std::make_unique<sdl::FrameRenderer>(renderer_, cpu);
   std::string why;
   if (!frame_->Init(&why)) return fail(why);
   if (opts_.audio) OpenAudio();
@@ -85,6 +92,7 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
 SdlBackend::~SdlBackend() {
   CloseAudio();
   frame_.reset();
+  if (canvasTex_) SDL_DestroyTexture(canvasTex_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -317,7 +325,33 @@ void SdlBackend::PollEvents() {
 
 void SdlBackend::Draw() {
   UpdateLayout();
+  if (!frame_->cpu()) {
+    frame_->Draw(BuildDrawList(), viewport_);
+    return;
+  }
+  if (surface_) {
+    frame_->SetCpuTarget(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4);
+    frame_->Draw(BuildDrawList(), viewport_);
+    return;
+  }
+  // A window on the software renderer: draw into memory, then one plain copy.
+  int w, h;
+  OutputSize(w, h);
+  if (w <= 0 || h <= 0) return;
+  if (!canvasTex_ || canvasW_ != w || canvasH_ != h) {
+    if (canvasTex_) SDL_DestroyTexture(canvasTex_);
+    canvasTex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    canvasW_ = w;
+    canvasH_ = h;
+    cpuFrame_.assign(size_t(w) * size_t(h), 0xFF000000u);
+  }
+  frame_->SetCpuTarget(cpuFrame_.data(), w, h, w);
   frame_->Draw(BuildDrawList(), viewport_);
+  if (canvasTex_) {
+    SDL_UpdateTexture(canvasTex_, nullptr, cpuFrame_.data(), w * 4);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvasTex_, nullptr, nullptr);
+  }
 }
 
 void SdlBackend::Render(Engine&) {
@@ -332,9 +366,17 @@ bool SdlBackend::CaptureFrame(Image& out) {
   const int w = viewport_.w, h = viewport_.h;
   if (w <= 0 || h <= 0) return false;
   std::vector<uint32_t> argb(size_t(w) * size_t(h));
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0) {
-    Log::Error(std::string("Couldn't read the picture back: ") + SDL_GetError());
-    return false;
+  if (!surface_ && frame_->cpu()) {
+    for (int y = 0; y < h; ++y)
+      std::copy_n(cpuFrame_.data() + size_t(y + viewport_.y) * size_t(canvasW_) + size_t(viewport_.x), size_t(w),
+                  argb.data() + size_t(y) * size_t(w));
+  } else {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_Rect r{viewport_.x, viewport_.y, w, h};
+    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0) {
+      Log::Error(std::string("Couldn't read the picture back: ") + SDL_GetError());
+      return false;
+    }
   }
   out = Image(w, h);
   for (size_t i = 0; i < argb.size(); ++i) out.pixels[i] = (argb[i] << 8) | 0xFF;

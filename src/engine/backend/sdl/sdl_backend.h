@@ -7,10 +7,15 @@
 // game's screen is the letterboxed viewport in output pixels, so text is laid
 // out and drawn at the window's real resolution.
 //
-// Offscreen mode draws into a memory surface through SDL's software renderer
-// and needs no display or video driver at all (no X server, no
-// SDL_VIDEODRIVER=offscreen/dummy); it is what screenshots, smoke tests and
-// benchmarks use. Window events do not exist there.
+// Offscreen mode draws into a memory surface (with SDL's software renderer
+// attached for reading it back) and needs no display or video driver at all:
+// no X server, no SDL_VIDEODRIVER=offscreen/dummy. Screenshots, smoke tests
+// and benchmarks use it. Window events do not exist there.
+//
+// Drawing goes through the GPU when the window has an accelerated renderer,
+// else (offscreen, or a window that only got SDL's software renderer) through
+// the engine's own rasterizer (soft_raster.h), which stays fast where SDL's
+// software renderer crawls: scaled, turned and tinted pictures.
 //
 // Sound: one SDL audio device (float stereo, 44100 Hz) pulls from the engine's
 // mixer. Without a device the game runs silent and the mixer's Advance keeps
@@ -65,6 +70,7 @@ class SdlBackend : public Backend {
   const sdl::Viewport& viewport() const { return viewport_; }
   SDL_Renderer* renderer() const { return renderer_; }
   sdl::FrameRenderer& frameRenderer() { return *frame_; }
+  bool cpuDrawing() const { return frame_->cpu(); }
   // Output size in pixels (window or offscreen surface).
   void OutputSize(int& w, int& h) const;
 
@@ -85,6 +91,10 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target
   SDL_Renderer* renderer_ = nullptr;
+  // Window without a GPU: the frame drawn in memory, copied in one go.
+  SDL_Texture* canvasTex_ = nullptr;
+  int canvasW_ = 0, canvasH_ = 0;
+  std::vector<uint32_t> cpuFrame_;
   std::unique_ptr<sdl::FrameRenderer> frame_;
   sdl::Viewport viewport_;
   float dpi_ = 160;

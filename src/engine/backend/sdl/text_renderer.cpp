@@ -268,7 +268,7 @@ void TextRenderer::Layout(const std::string& text, const TextStyle& style, const
       }
     }
   }
-  if (!line.runs.empty() || lines.empty() || pendingSpaces > 0) pushLine();
+  pushLine();  // the last line, empty after a trailing "\n"
   const int skip = std::max(1, int(std::lround(TTF_FontLineSkip(font) * std::max(0.0f, style.lineSpacing))));
   for (const Line& l : lines) blockW = std::max(blockW, l.width);
   blockH = skip * int(lines.size() - 1) + TTF_FontHeight(font);
@@ -406,17 +406,24 @@ const TextBlock* TextRenderer::Get(const std::string& text, const TextStyle& sty
     }
   }
   if (canvas) {
-    e.block.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
-    if (e.block.texture) SDL_SetTextureBlendMode(e.block.texture, SDL_BLENDMODE_BLEND);
+    // Glyphs come out white; keep only their coverage.
+    Image& img = e.block.image;
+    img = Image(blockW, blockH);
+    SDL_LockSurface(canvas);
+    for (int y = 0; y < blockH; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(canvas->pixels) + y * canvas->pitch);
+      for (int x = 0; x < blockW; ++x) img.at(x, y) = 0xFFFFFF00u | (row[x] >> 24);
+    }
+    SDL_UnlockSurface(canvas);
     SDL_FreeSurface(canvas);
   }
-  e.bytes = size_t(blockW) * size_t(blockH) * 4 + key.size() + 64;
+  // The picture and the drawer's copy of it.
+  e.bytes = size_t(blockW) * size_t(blockH) * 8 + key.size() + 64;
   bytes_ += e.bytes;
   lru_.push_front(std::move(e));
   index_[lru_.front().key] = lru_.begin();
   while (lru_.size() > 1 && (lru_.size() > maxEntries_ || bytes_ > maxBytes_)) {
     Entry& old = lru_.back();
-    if (old.block.texture) SDL_DestroyTexture(old.block.texture);
     bytes_ -= old.bytes;
     index_.erase(old.key);
     lru_.pop_back();
@@ -425,8 +432,6 @@ const TextBlock* TextRenderer::Get(const std::string& text, const TextStyle& sty
 }
 
 void TextRenderer::Clear() {
-  for (Entry& e : lru_)
-    if (e.block.texture) SDL_DestroyTexture(e.block.texture);
   lru_.clear();
   index_.clear();
   bytes_ = 0;

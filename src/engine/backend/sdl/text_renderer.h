@@ -1,8 +1,8 @@
 #pragma once
 // UI text through SDL2_ttf: word wrapping to a width, "\n" line breaks,
 // per-line alignment, line spacing, the inline "<sprite=N>" tag and auto-size.
-// A laid-out block is one white texture (tinted by the vertex colour when
-// drawn) plus the places of its inline sprites, cached by what shapes it.
+// A laid-out block is one picture of white glyphs (tinted when drawn) plus
+// the places of its inline sprites, cached by what shapes it.
 #include <list>
 #include <memory>
 #include <string>
@@ -11,8 +11,6 @@
 
 #include "engine/image.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng::sdl {
@@ -28,7 +26,9 @@ struct TextStyle {
 };
 
 struct TextBlock {
-  SDL_Texture* texture = nullptr;  // null when the text has no visible glyphs
+  Image image;                     // white glyphs, straight alpha; empty without glyphs
+  // The drawer's copy of `image` (a texture), made on first draw and freed with the block.
+  mutable std::shared_ptr<void> drawn;
   int w = 0, h = 0;                // pixels
   struct SpriteSlot {
     int index;                     // into the text's inline sprites
@@ -40,7 +40,7 @@ struct TextBlock {
 
 class TextRenderer {
  public:
-  explicit TextRenderer(SDL_Renderer* r) : renderer_(r) {}
+  TextRenderer() = default;
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
@@ -93,7 +93,6 @@ class TextRenderer {
   int TextWidth(TTF_Font* f, const std::string& s);
   static std::string Key(const std::string& text, const TextStyle& style, const std::vector<SpritePtr>& sprites);
 
-  SDL_Renderer* renderer_;
   std::vector<unsigned char> faces_[2];
   struct FontSlot {
     TTF_Font* font = nullptr;

@@ -1,0 +1,13 @@
+// emberlode: the game.
+#include "content/content.h"
+#include "content/game_setup.h"
+#include "engine/backend/sdl/app_options.h"
+
+int main(int argc, char** argv) {
+  eng::AppOptions options = eng::ParseAppOptionsOrExit(argc, argv);
+  return eng::RunApp(options, [&options] {
+    ember::ConfigureGame({options.autoplay, options.analytics.value_or(true), options.headless});
+    ember::RegisterContent();
+    if (options.scene.empty()) options.scene = ember::FirstSceneName();
+  });
+}

@@ -1,0 +1,14 @@
+#pragma once
+// How this run of the game is set up from its command line.
+namespace ember {
+
+struct GameConfig {
+  bool autoplay = false;   // bots play the player's side and print one line per battle
+  bool analytics = true;   // reports go to "analytics.jsonl" in the data folder
+  bool headless = false;
+};
+
+void ConfigureGame(const GameConfig& config);
+const GameConfig& CurrentGameConfig();
+
+}  // namespace ember

@@ -1,0 +1,491 @@
+// The game's music loops and sound effects, composed in code.
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "content/procgen/procgen.h"
+#include "content/procgen/raster.h"
+#include "content/procgen/synth.h"
+
+namespace ember::procgen {
+namespace {
+
+using namespace synth;
+
+// --- Instruments -------------------------------------------------------------------
+
+Voice PadVoice(float cutoff = 1500.0f) {
+  Voice v;
+  v.wave = Wave::Saw, v.voices = 3, v.detune = 16, v.cutoff = cutoff;
+  v.env = {0.7f, 1.2f, 0.8f, 1.0f};
+  return v;
+}
+Voice WarmPad() {
+  Voice v;
+  v.wave = Wave::Triangle, v.voices = 3, v.detune = 9;
+  v.env = {0.5f, 1.0f, 0.85f, 0.9f};
+  return v;
+}
+Voice Bell(float fm = 2.5f) {
+  Voice v;
+  v.wave = Wave::Sine, v.fm = fm, v.fmDecay = 0.35f;
+  v.env = {0.002f, 0.9f, 0.0f, 0.5f};
+  return v;
+}
+Voice Pluck(float cutoff = 700.0f) {
+  Voice v;
+  v.wave = Wave::Saw, v.voices = 2, v.detune = 6, v.cutoff = cutoff, v.filterEnv = 3500, v.resonance = 0.2f;
+  v.env = {0.002f, 0.28f, 0.0f, 0.12f};
+  return v;
+}
+Voice Bass(float drive = 0.0f) {
+  Voice v;
+  v.wave = Wave::Saw, v.cutoff = 420, v.filterEnv = 1400, v.resonance = 0.35f, v.drive = drive;
+  v.env = {0.004f, 0.18f, 0.55f, 0.06f};
+  return v;
+}
+Voice Sub() {
+  Voice v;
+  v.wave = Wave::Sine;
+  v.env = {0.02f, 0.5f, 0.9f, 0.3f};
+  return v;
+}
+Voice Lead() {
+  Voice v;
+  v.wave = Wave::Square, v.voices = 2, v.detune = 7, v.cutoff = 2600, v.filterEnv = 1800, v.vibrato = 0.18f;
+  v.env = {0.01f, 0.25f, 0.65f, 0.12f};
+  return v;
+}
+Voice Stab() {
+  Voice v;
+  v.wave = Wave::Saw, v.voices = 3, v.detune = 18, v.cutoff = 1800, v.filterEnv = 3200, v.resonance = 0.25f;
+  v.env = {0.003f, 0.14f, 0.25f, 0.08f};
+  return v;
+}
+Voice Choir() {
+  Voice v;
+  v.wave = Wave::Triangle, v.voices = 5, v.detune = 22, v.vibrato = 0.07f, v.vibratoRate = 4.5f;
+  v.env = {0.45f, 1.0f, 0.85f, 0.8f};
+  return v;
+}
+Voice Brass() {
+  Voice v;
+  v.wave = Wave::Saw, v.voices = 2, v.detune = 9, v.cutoff = 800, v.filterEnv = 2400;
+  v.env = {0.03f, 0.3f, 0.7f, 0.15f};
+  return v;
+}
+Voice Marimba() {
+  Voice v;
+  v.wave = Wave::Sine, v.fm = 1.2f, v.fmDecay = 0.05f;
+  v.env = {0.001f, 0.35f, 0.0f, 0.2f};
+  return v;
+}
+
+// A bar-based timeline: times in beats, chords as MIDI notes.
+struct Song {
+  double bpm;
+  int bars;
+  double Beat(double b) const { return b * 60.0 / bpm; }
+  double Length() const { return Beat(bars * 4.0); }
+  size_t Frames() const { return size_t(std::llround(Length() * kRate)); }
+};
+
+using Chord = std::vector<int>;
+
+void PadChords(Stereo& s, const Song& song, const std::vector<Chord>& chords, const Voice& v, float gain, int bars = 1) {
+  for (size_t i = 0; i < chords.size(); ++i)
+    for (size_t k = 0; k < chords[i].size(); ++k)
+      Play(s, v, song.Beat(double(i) * 4 * bars), song.Beat(4.0 * bars) - 0.05, Midi(float(chords[i][k])), gain,
+           (float(k) / float(std::max<size_t>(1, chords[i].size() - 1)) - 0.5f) * 0.8f, uint32_t(i * 7 + k));
+}
+
+// --- Music -----------------------------------------------------------------------------
+
+eng::AudioClipPtr TitleTheme() {
+  Song song{120, 8};
+  Stereo mix(song.Frames(), true), bells(song.Frames(), true);
+  std::vector<Chord> chords = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62},
+                               {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {56, 59, 64}};
+  std::vector<int> roots = {45, 41, 48, 43, 45, 41, 43, 40};
+  PadChords(mix, song, chords, PadVoice(1200), 0.16f);
+  PadChords(mix, song, chords, WarmPad(), 0.12f);
+  for (int b = 0; b < 8; ++b) Play(mix, Sub(), song.Beat(b * 4.0), song.Beat(3.8), Midi(float(roots[size_t(b)] - 12)), 0.35f);
+  // A slow bell arpeggio over each chord.
+  static const int order[8] = {0, 1, 2, 4, 2, 1, 3, 2};
+  for (int b = 0; b < 8; ++b) {
+    const Chord& c = chords[size_t(b)];
+    for (int i = 0; i < 8; ++i) {
+      int k = order[i];
+      int note = c[size_t(k % 3)] + 12 * (1 + k / 3);
+      Play(bells, Bell(2.0f), song.Beat(b * 4.0 + i * 0.5), 0.08, Midi(float(note)), 0.13f, i % 2 ? 0.45f : -0.45f, uint32_t(b * 8 + i));
+    }
+  }
+  for (int b : {0, 4}) Tom(mix, song.Beat(b * 4.0), 0.5f, 62.0f, 0.0f);
+  Delay(bells, song.Beat(0.75), 0.38f, 0.45f);
+  MixInto(mix, bells, 1.0f);
+  Reverb(mix, 1.3f, 0.35f, 0.35f);
+  return Finish("Title Theme", mix, 0.8f);
+}
+
+eng::AudioClipPtr MapTheme() {
+  Song song{116, 8};
+  Stereo mix(song.Frames(), true), plucks(song.Frames(), true);
+  std::vector<Chord> chords = {{50, 53, 57, 60}, {46, 50, 53, 57}, {53, 57, 60, 64}, {48, 52, 55, 62},
+                               {50, 53, 57, 60}, {46, 50, 53, 57}, {43, 50, 53, 58}, {45, 49, 52, 55}};
+  std::vector<int> roots = {38, 34, 41, 36, 38, 34, 43, 45};
+  PadChords(mix, song, chords, WarmPad(), 0.11f);
+  static const int up[8] = {0, 1, 2, 3, 2, 1, 2, 3};
+  for (int b = 0; b < 8; ++b) {
+    const Chord& c = chords[size_t(b)];
+    for (int i = 0; i < 8; ++i)
+      Play(plucks, Pluck(900), song.Beat(b * 4.0 + i * 0.5), song.Beat(0.3), Midi(float(c[size_t(up[i])] + 12)), 0.16f,
+           std::sin(float(b * 8 + i) * 0.7f) * 0.5f, uint32_t(b * 31 + i));
+    Play(mix, Bass(), song.Beat(b * 4.0), song.Beat(1.6), Midi(float(roots[size_t(b)])), 0.3f);
+    Play(mix, Bass(), song.Beat(b * 4.0 + 2.5), song.Beat(1.2), Midi(float(roots[size_t(b)] + 7)), 0.22f);
+    for (int q = 0; q < 4; q += 2) Kick(mix, song.Beat(b * 4.0 + q), 0.45f);
+    for (int q = 0; q < 8; ++q) HiHat(mix, song.Beat(b * 4.0 + q * 0.5 + 0.25), q % 2 ? 0.06f : 0.1f, false, 0.3f, uint32_t(b * 8 + q));
+    if (b % 2 == 1) Play(mix, Bell(3.0f), song.Beat(b * 4.0 + 3.0), 0.05, Midi(float(c[3] + 24)), 0.1f, 0.3f);
+  }
+  Delay(plucks, song.Beat(0.75), 0.3f, 0.3f);
+  MixInto(mix, plucks, 1.0f);
+  Reverb(mix, 1.0f, 0.45f, 0.22f);
+  return Finish("Map Theme", mix, 0.8f);
+}
+
+void BattleDrums(Stereo& s, const Song& song, int bar, bool busy, uint32_t seed) {
+  double b0 = bar * 4.0;
+  for (int q = 0; q < 4; ++q) Kick(s, song.Beat(b0 + q), 0.8f);
+  if (busy) Kick(s, song.Beat(b0 + 2.75), 0.5f);
+  Snare(s, song.Beat(b0 + 1), 0.5f, seed + 1);
+  Snare(s, song.Beat(b0 + 3), 0.5f, seed + 2);
+  for (int q = 0; q < 16; ++q)
+    HiHat(s, song.Beat(b0 + q * 0.25), q % 4 == 2 ? 0.16f : (q % 2 ? 0.06f : 0.1f), q == 14, q % 2 ? 0.35f : -0.2f, seed + uint32_t(q) * 3);
+}
+
+eng::AudioClipPtr BattleNormal() {
+  Song song{128, 8};
+  Stereo mix(song.Frames(), true), synths(song.Frames(), true);
+  std::vector<Chord> chords = {{57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
+                               {57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {52, 56, 59}};
+  std::vector<int> roots = {33, 33, 29, 31, 33, 33, 29, 28};
+  for (int b = 0; b < 8; ++b) {
+    BattleDrums(mix, song, b, b % 4 == 3, uint32_t(b) * 100);
+    int r = roots[size_t(b)];
+    static const int line[8] = {0, 0, 12, 0, 0, 12, 0, 10};
+    for (int i = 0; i < 8; ++i)
+      Play(mix, Bass(0.3f), song.Beat(b * 4.0 + i * 0.5), song.Beat(0.4), Midi(float(r + 12 + line[i])), 0.34f);
+    for (double off : {1.5, 3.5})
+      for (size_t k = 0; k < 3; ++k)
+        Play(synths, Stab(), song.Beat(b * 4.0 + off), song.Beat(0.25), Midi(float(chords[size_t(b)][k] + 12)), 0.11f,
+             (float(k) - 1.0f) * 0.5f, uint32_t(b * 10 + int(off * 2) + int(k)));
+  }
+  // The hook: a minor pentatonic phrase in the second half.
+  static const float hook[][3] = {{0, 69, 0.5f}, {0.5f, 72, 0.5f}, {1, 74, 1}, {2, 76, 0.5f}, {2.5f, 74, 0.5f}, {3, 72, 1},
+                                  {4, 69, 0.5f}, {4.5f, 72, 0.5f}, {5, 74, 0.75f}, {6, 79, 0.5f}, {6.5f, 76, 1.5f}};
+  for (int rep = 0; rep < 2; ++rep)
+    for (auto& n : hook)
+      Play(synths, Lead(), song.Beat(16 + rep * 8 + n[0]), song.Beat(n[2]) * 0.9, Midi(n[1] + (rep ? 0.0f : 0.0f)), 0.12f, 0.1f);
+  Crash(mix, 0, 0.18f, 9);
+  PadChords(mix, song, chords, PadVoice(900), 0.06f);
+  Delay(synths, song.Beat(0.75), 0.3f, 0.3f);
+  MixInto(mix, synths, 1.0f);
+  Reverb(mix, 0.8f, 0.5f, 0.14f);
+  return Finish("Battle Normal", mix, 0.85f);
+}
+
+eng::AudioClipPtr BattleBoss() {
+  Song song{140, 8};
+  Stereo mix(song.Frames(), true), synths(song.Frames(), true);
+  std::vector<Chord> chords = {{52, 55, 59}, {53, 57, 60}, {52, 55, 59}, {50, 54, 57},
+                               {52, 55, 59}, {53, 57, 60}, {55, 59, 62}, {53, 57, 60}};
+  std::vector<int> roots = {28, 29, 28, 26, 28, 29, 31, 29};
+  for (int b = 0; b < 8; ++b) {
+    double b0 = b * 4.0;
+    for (double k : {0.0, 0.75, 1.5, 2.0, 2.75, 3.5}) Kick(mix, song.Beat(b0 + k), 0.85f, 0.9f);
+    Snare(mix, song.Beat(b0 + 1), 0.55f, uint32_t(b) * 9 + 1);
+    Snare(mix, song.Beat(b0 + 3), 0.55f, uint32_t(b) * 9 + 2);
+    for (int q = 0; q < 16; ++q) HiHat(mix, song.Beat(b0 + q * 0.25), q % 2 ? 0.07f : 0.12f, false, q % 2 ? 0.4f : -0.3f, uint32_t(b * 16 + q));
+    if (b % 4 == 3)
+      for (int t = 0; t < 4; ++t) Tom(mix, song.Beat(b0 + 2 + t * 0.5), 0.55f, 140.0f - float(t) * 25, float(t) * 0.4f - 0.6f);
+    int r = roots[size_t(b)];
+    for (int i = 0; i < 16; ++i)
+      Play(mix, Bass(0.7f), song.Beat(b0 + i * 0.25), song.Beat(0.2), Midi(float(r + 12 + (i % 8 == 7 ? 1 : 0))), 0.3f);
+    for (size_t k = 0; k < 3; ++k)
+      Play(synths, Brass(), song.Beat(b0), song.Beat(1.5), Midi(float(chords[size_t(b)][k])), 0.12f, (float(k) - 1) * 0.4f);
+  }
+  PadChords(mix, song, chords, Choir(), 0.09f);
+  static const float motif[][3] = {{0, 76, 1.5f}, {1.5f, 77, 0.5f}, {2, 76, 1}, {3, 74, 1}, {4, 76, 2}, {6, 71, 0.5f}, {6.5f, 72, 0.5f}, {7, 74, 1}};
+  for (int rep = 0; rep < 2; ++rep)
+    for (auto& n : motif) Play(synths, Lead(), song.Beat(16 + rep * 8 + n[0]), song.Beat(n[2]) * 0.92, Midi(n[1] + (rep ? 12.0f : 0.0f)), 0.1f, -0.1f);
+  Crash(mix, 0, 0.2f, 3);
+  Crash(mix, song.Beat(16), 0.16f, 4);
+  Delay(synths, song.Beat(0.5), 0.25f, 0.25f);
+  MixInto(mix, synths, 1.0f);
+  Reverb(mix, 1.0f, 0.45f, 0.16f);
+  return Finish("Battle Boss", mix, 0.88f);
+}
+
+eng::AudioClipPtr BattleTutorial() {
+  Song song{112, 8};
+  Stereo mix(song.Frames(), true), keys(song.Frames(), true);
+  std::vector<Chord> chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
+                               {60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+  std::vector<int> roots = {36, 33, 29, 31, 36, 33, 29, 31};
+  for (int b = 0; b < 8; ++b) {
+    double b0 = b * 4.0;
+    Kick(mix, song.Beat(b0), 0.7f);
+    Kick(mix, song.Beat(b0 + 2), 0.7f);
+    Clap(mix, song.Beat(b0 + 1), 0.45f, uint32_t(b) * 2);
+    Clap(mix, song.Beat(b0 + 3), 0.45f, uint32_t(b) * 2 + 1);
+    for (int q = 0; q < 8; ++q) HiHat(mix, song.Beat(b0 + q * 0.5 + 0.25), 0.08f, false, 0.25f, uint32_t(b * 8 + q));
+    int r = roots[size_t(b)];
+    for (int i = 0; i < 8; ++i)
+      Play(mix, Bass(), song.Beat(b0 + i * 0.5), song.Beat(0.25), Midi(float(r + 12 + (i % 2 ? 7 : 0))), 0.28f);
+    for (double off : {0.5, 1.5, 2.5, 3.5})
+      for (size_t k = 0; k < 3; ++k)
+        Play(keys, Marimba(), song.Beat(b0 + off), 0.05, Midi(float(chords[size_t(b)][k])), 0.08f, (float(k) - 1) * 0.4f);
+  }
+  static const float tune[][3] = {{0, 72, 1}, {1, 76, 1}, {2, 79, 1.5f}, {3.5f, 77, 0.5f}, {4, 76, 1}, {5, 72, 1}, {6, 74, 2},
+                                  {8, 72, 1}, {9, 76, 1}, {10, 79, 1}, {11, 81, 1}, {12, 79, 1}, {13, 77, 1}, {14, 74, 2}};
+  for (int rep = 0; rep < 2; ++rep)
+    for (auto& n : tune) Play(keys, Bell(1.5f), song.Beat(rep * 16 + n[0]), song.Beat(n[2]) * 0.5, Midi(n[1]), 0.16f, 0.15f);
+  Delay(keys, song.Beat(0.75), 0.3f, 0.3f);
+  MixInto(mix, keys, 1.0f);
+  Reverb(mix, 0.9f, 0.5f, 0.18f);
+  return Finish("Battle Tutorial", mix, 0.8f);
+}
+
+eng::AudioClipPtr VictoryTheme() {
+  Song song{120, 4};
+  Stereo mix(song.Frames(), true);
+  std::vector<Chord> chords = {{60, 64, 67}, {53, 57, 60, 65}, {55, 59, 62, 67}, {60, 64, 67, 72}};
+  for (size_t b = 0; b < 4; ++b)
+    for (size_t k = 0; k < chords[b].size(); ++k)
+      Play(mix, Brass(), song.Beat(double(b) * 4), song.Beat(3.6), Midi(float(chords[b][k])), 0.1f, (float(k) - 1.5f) * 0.3f);
+  static const float fanfare[][3] = {{0, 67, 0.33f}, {0.33f, 72, 0.33f}, {0.66f, 76, 0.33f}, {1, 79, 2}, {3, 77, 0.5f}, {3.5f, 76, 0.5f},
+                                     {4, 77, 1}, {5, 81, 2}, {7.5f, 79, 0.5f}, {8, 79, 1}, {9, 83, 1}, {10, 86, 2}, {12, 84, 3}};
+  for (auto& n : fanfare) Play(mix, Lead(), song.Beat(n[0]), song.Beat(n[2]) * 0.9, Midi(n[1]), 0.14f);
+  for (int b = 0; b < 4; ++b)
+    for (int i = 0; i < 8; ++i)
+      Play(mix, Bell(2.0f), song.Beat(b * 4.0 + i * 0.5), 0.05, Midi(float(chords[size_t(b)][size_t(i) % chords[size_t(b)].size()] + 12)), 0.06f, i % 2 ? 0.5f : -0.5f);
+  for (int b = 0; b < 4; ++b) {
+    Kick(mix, song.Beat(b * 4.0), 0.6f);
+    Tom(mix, song.Beat(b * 4.0 + 3.5), 0.4f, 110, 0.3f);
+  }
+  Crash(mix, 0, 0.2f, 7);
+  Reverb(mix, 1.1f, 0.4f, 0.25f);
+  return Finish("Victory Theme", mix, 0.82f);
+}
+
+// --- Effects ---------------------------------------------------------------------------
+
+Stereo Shot(double seconds) { return Stereo(size_t(seconds * kRate), false); }
+
+eng::AudioClipPtr MenuSelect() {
+  Stereo s = Shot(0.16);
+  Voice v = Bell(0.8f);
+  v.env = {0.001f, 0.09f, 0.0f, 0.05f};
+  Play(s, v, 0.0, 0.03, 880, 0.6f);
+  Play(s, v, 0.045, 0.03, 1320, 0.5f);
+  return Finish("Menu Select", s, 0.7f);
+}
+
+eng::AudioClipPtr Zoom() {
+  Stereo s = Shot(2.6);
+  NoiseSweep(s, 0.0, 2.4, 180, 5000, 0.6f, 0.6f, -0.3f, 11, 0.9f);
+  NoiseSweep(s, 0.05, 2.35, 220, 5600, 0.5f, 0.6f, 0.3f, 12, 0.9f);
+  Voice v;
+  v.wave = Wave::Sine, v.glideFrom = 160, v.glideTime = 2.2f, v.env = {0.6f, 1.0f, 0.9f, 0.3f};
+  Play(s, v, 0.0, 2.2, 820, 0.25f);
+  Reverb(s, 1.0f, 0.4f, 0.3f);
+  return Finish("Zoom", s, 0.75f, 0.3f);
+}
+
+eng::AudioClipPtr LongShuffle() {
+  Stereo s = Shot(1.5);
+  Rng rng(5);
+  double t = 0.02;
+  for (int i = 0; i < 12; ++i) {
+    NoiseSweep(s, t, 0.05 + rng.Range(0, 0.02f), 3200 + rng.Range(-600, 600), 1800, 0.9f, 0.5f, rng.Range(-0.5f, 0.5f), uint32_t(40 + i), 0.002f);
+    t += 0.085 + rng.Range(0, 0.04f);
+  }
+  Kick(s, t + 0.02, 0.25f, 1.6f);
+  return Finish("Long Shuffle", s, 0.7f, 0.05f);
+}
+
+eng::AudioClipPtr Death() {
+  Stereo s = Shot(1.9);
+  Voice v = Bass(0.5f);
+  v.glideFrom = 440, v.glideTime = 1.3f, v.cutoff = 300, v.filterEnv = 3000, v.env = {0.01f, 1.3f, 0.3f, 0.4f};
+  v.voices = 3, v.detune = 25;
+  Play(s, v, 0.0, 1.2, 50, 0.6f);
+  NoiseSweep(s, 0.0, 1.6, 1200, 90, 0.7f, 0.3f, 0.0f, 21, 0.02f);
+  Kick(s, 0.0, 0.6f, 0.6f);
+  Reverb(s, 1.2f, 0.4f, 0.3f);
+  return Finish("Death", s, 0.85f, 0.3f);
+}
+
+eng::AudioClipPtr TakeDamage() {
+  Stereo s = Shot(0.55);
+  Kick(s, 0.0, 1.0f, 0.75f);
+  NoiseSweep(s, 0.0, 0.28, 1400, 400, 1.2f, 0.4f, 0.0f, 31, 0.002f);
+  Voice v;
+  v.wave = Wave::Square, v.glideFrom = 300, v.glideTime = 0.15f, v.drive = 0.8f, v.cutoff = 1500, v.env = {0.002f, 0.12f, 0.0f, 0.1f};
+  Play(s, v, 0.0, 0.1, 90, 0.35f);
+  return Finish("Take Damage", s, 0.9f, 0.1f);
+}
+
+eng::AudioClipPtr Collide() {
+  Stereo s = Shot(0.8);
+  Voice z;
+  z.wave = Wave::Square, z.glideFrom = 1400, z.glideTime = 0.18f, z.cutoff = 3000, z.env = {0.002f, 0.15f, 0.0f, 0.08f};
+  Play(s, z, 0.0, 0.12, 260, 0.3f, -0.4f);
+  Play(s, z, 0.0, 0.12, 300, 0.3f, 0.4f);
+  NoiseSweep(s, 0.1, 0.35, 5000, 600, 0.8f, 0.4f, 0.0f, 41, 0.002f);
+  Play(s, Bell(4.0f), 0.12, 0.05, 1760, 0.25f);
+  Kick(s, 0.11, 0.5f, 1.2f);
+  Reverb(s, 0.7f, 0.5f, 0.2f);
+  return Finish("Collide", s, 0.85f, 0.1f);
+}
+
+eng::AudioClipPtr CardPlace() {
+  Stereo s = Shot(0.2);
+  NoiseSweep(s, 0.0, 0.09, 1600, 500, 1.0f, 0.4f, 0.0f, 51, 0.001f);
+  Kick(s, 0.0, 0.35f, 1.8f);
+  return Finish("Card Place", s, 0.7f, 0.05f);
+}
+
+eng::AudioClipPtr VoidOut() {
+  Stereo s = Shot(2.2);
+  NoiseSweep(s, 0.0, 0.55, 300, 6000, 0.7f, 0.5f, 0.0f, 61, 0.4f);
+  Kick(s, 0.5, 1.0f, 0.6f);
+  Crash(s, 0.5, 0.35f, 62);
+  for (int n : {69, 73, 76, 81, 85})
+    Play(s, Bell(2.5f), 0.5 + (n - 69) * 0.01, 0.1, Midi(float(n)), 0.18f, float(n - 77) * 0.05f);
+  Voice pad = PadVoice(3000);
+  pad.env = {0.05f, 0.8f, 0.5f, 0.8f};
+  for (int n : {57, 61, 64}) Play(s, pad, 0.5, 0.6, Midi(float(n)), 0.15f);
+  Reverb(s, 1.3f, 0.35f, 0.35f);
+  return Finish("Void Out", s, 0.88f, 0.4f);
+}
+
+eng::AudioClipPtr Match() {
+  Stereo s = Shot(0.9);
+  int notes[] = {88, 92, 95, 100};
+  for (int i = 0; i < 4; ++i) Play(s, Bell(3.0f), i * 0.055, 0.04, Midi(float(notes[i])), 0.22f, float(i) * 0.25f - 0.4f);
+  NoiseSweep(s, 0.0, 0.4, 6000, 9000, 0.2f, 0.6f, 0.0f, 71, 0.01f);
+  Delay(s, 0.12, 0.35f, 0.4f);
+  return Finish("Match", s, 0.75f, 0.2f);
+}
+
+eng::AudioClipPtr UseSkill() {
+  Stereo s = Shot(0.8);
+  Voice v = Bell(3.5f);
+  v.glideFrom = 380, v.glideTime = 0.35f, v.env = {0.01f, 0.5f, 0.3f, 0.2f}, v.fmDecay = 0.6f;
+  Play(s, v, 0.0, 0.4, 1150, 0.35f);
+  NoiseSweep(s, 0.0, 0.6, 800, 9000, 0.35f, 0.7f, 0.0f, 81, 0.1f);
+  for (int i = 0; i < 5; ++i) Play(s, Bell(2.0f), 0.15 + i * 0.06, 0.03, Midi(float(84 + i * 3)), 0.08f, i % 2 ? 0.5f : -0.5f);
+  Reverb(s, 0.9f, 0.4f, 0.25f);
+  return Finish("Use Skill", s, 0.8f, 0.15f);
+}
+
+eng::AudioClipPtr NotEnoughMana() {
+  Stereo s = Shot(0.4);
+  Voice v;
+  v.wave = Wave::Square, v.cutoff = 900, v.env = {0.002f, 0.05f, 0.8f, 0.03f};
+  Play(s, v, 0.0, 0.09, 196, 0.4f);
+  Play(s, v, 0.14, 0.14, 147, 0.4f);
+  return Finish("Not Enough Mana", s, 0.7f);
+}
+
+eng::AudioClipPtr Tick(const std::string& name, float from, float to) {
+  Stereo s = Shot(0.1);
+  Voice v;
+  v.wave = Wave::Sine, v.glideFrom = from, v.glideTime = 0.04f, v.env = {0.001f, 0.04f, 0.0f, 0.03f};
+  Play(s, v, 0.0, 0.03, to, 0.5f);
+  NoiseSweep(s, 0.0, 0.012, 4000, 3000, 0.3f, 0.5f, 0.0f, 91, 0.0005f);
+  return Finish(name, s, 0.55f);
+}
+
+eng::AudioClipPtr CardFlip() {
+  Stereo s = Shot(0.22);
+  NoiseSweep(s, 0.0, 0.16, 1200, 5200, 0.8f, 0.5f, 0.0f, 101, 0.01f);
+  return Finish("Card Flip", s, 0.6f, 0.05f);
+}
+
+eng::AudioClipPtr LevelUp() {
+  Stereo s = Shot(1.6);
+  int notes[] = {72, 76, 79, 84, 88};
+  for (int i = 0; i < 5; ++i) Play(s, Lead(), i * 0.09, i == 4 ? 0.6 : 0.08, Midi(float(notes[i])), 0.18f);
+  for (int n : {60, 64, 67, 72}) Play(s, Brass(), 0.36, 0.7, Midi(float(n)), 0.1f);
+  Crash(s, 0.36, 0.1f, 111);
+  Reverb(s, 1.0f, 0.4f, 0.28f);
+  return Finish("Level Up", s, 0.85f, 0.3f);
+}
+
+eng::AudioClipPtr ManaGain() {
+  Stereo s = Shot(0.45);
+  Voice v = Bell(1.0f);
+  v.glideFrom = 500, v.glideTime = 0.12f, v.env = {0.005f, 0.25f, 0.0f, 0.1f};
+  Play(s, v, 0.0, 0.08, 1000, 0.4f);
+  Play(s, v, 0.08, 0.08, 1500, 0.3f);
+  Delay(s, 0.09, 0.3f, 0.3f);
+  return Finish("Mana Gain", s, 0.7f, 0.1f);
+}
+
+using Maker = std::function<eng::AudioClipPtr()>;
+
+const std::map<std::string, Maker>& Makers() {
+  static const std::map<std::string, Maker> m = {
+      {"Title Theme", TitleTheme},
+      {"Map Theme", MapTheme},
+      {"Battle Tutorial", BattleTutorial},
+      {"Battle Boss", BattleBoss},
+      {"Battle Normal", BattleNormal},
+      {"Victory Theme", VictoryTheme},
+      {"Menu Select", MenuSelect},
+      {"Zoom", Zoom},
+      {"Long Shuffle", LongShuffle},
+      {"Death", Death},
+      {"Take Damage", TakeDamage},
+      {"Collide", Collide},
+      {"Card Place", CardPlace},
+      {"Void Out", VoidOut},
+      {"Match", Match},
+      {"Use Skill", UseSkill},
+      {"Not Enough Mana", NotEnoughMana},
+      {"Card Select", [] { return Tick("Card Select", 900, 1400); }},
+      {"Card Deselect", [] { return Tick("Card Deselect", 1100, 700); }},
+      {"Card Flip", CardFlip},
+      {"Level Up", LevelUp},
+      {"Mana Gain", ManaGain},
+  };
+  return m;
+}
+
+}  // namespace
+
+const std::vector<std::string>& MusicNames() {
+  static const std::vector<std::string> names = {"Title Theme", "Map Theme", "Battle Tutorial", "Battle Boss",
+                                                 "Battle Normal", "Victory Theme"};
+  return names;
+}
+
+const std::vector<std::string>& SoundNames() {
+  static const std::vector<std::string> names = {
+      "Menu Select", "Zoom", "Long Shuffle", "Death", "Take Damage", "Collide", "Card Place", "Void Out", "Match",
+      "Use Skill", "Not Enough Mana", "Card Select", "Card Deselect", "Card Flip", "Level Up", "Mana Gain"};
+  return names;
+}
+
+eng::AudioClipPtr MakeClip(const std::string& name) {
+  auto it = Makers().find(name);
+  return it == Makers().end() ? nullptr : it->second();
+}
+
+void RegisterSounds(eng::Resources& res) {
+  for (const auto* list : {&MusicNames(), &SoundNames()})
+    for (const auto& name : *list) res.AddClip(name, MakeClip(name));
+}
+
+}  // namespace ember::procgen

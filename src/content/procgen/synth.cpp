@@ -1,0 +1,468 @@
+#include "content/procgen/synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace ember::procgen::synth {
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+constexpr float kInvRate = 1.0f / float(kRate);
+
+// Sine by table: far cheaper than std::sin per sample, and exact enough.
+constexpr int kTable = 4096;
+const std::array<float, kTable + 1>& SineTable() {
+  static const std::array<float, kTable + 1> t = [] {
+    std::array<float, kTable + 1> a{};
+    for (int i = 0; i <= kTable; ++i) a[size_t(i)] = std::sin(kTwoPi * float(i) / float(kTable));
+    return a;
+  }();
+  return t;
+}
+inline float Sin01(float phase) {  // phase in turns, any value
+  phase -= std::floor(phase);
+  float x = phase * float(kTable);
+  int i = int(x);
+  float f = x - float(i);
+  const auto& t = SineTable();
+  return t[size_t(i)] + (t[size_t(i) + 1] - t[size_t(i)]) * f;
+}
+
+// Band-limited step correction for saw and square edges.
+inline float PolyBlep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0f;
+  }
+  if (t > 1.0f - dt) {
+    t = (t - 1.0f) / dt;
+    return t * t + t + t + 1.0f;
+  }
+  return 0.0f;
+}
+
+struct Noise {
+  uint32_t s;
+  explicit Noise(uint32_t seed) : s(seed * 2654435761u + 1u) {}
+  float Next() {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return float(int32_t(s)) * (1.0f / 2147483648.0f);
+  }
+};
+
+// Chamberlin state-variable filter; cheap and stable below a quarter of the rate.
+struct Svf {
+  float low = 0, band = 0;
+  float f = 1, q = 1;
+  void Set(float cutoff, float resonance) {
+    cutoff = std::clamp(cutoff, 20.0f, float(kRate) * 0.22f);
+    f = 2.0f * std::sin(3.14159265f * cutoff * kInvRate);
+    // Damping: 1.41 is a plain (Butterworth-like) slope; smaller rings.
+    q = std::max(1.41f * (1.0f - std::clamp(resonance, 0.0f, 0.95f)), 0.08f);
+  }
+  float Low(float x) {
+    low += f * band;
+    float high = x - low - q * band;
+    band += f * high;
+    return low;
+  }
+  float Band(float x) {
+    Low(x);
+    return band;
+  }
+  float High(float x) {
+    low += f * band;
+    float high = x - low - q * band;
+    band += f * high;
+    return high;
+  }
+};
+
+inline void PanGains(float pan, float& gl, float& gr) {
+  float a = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * 0.25f * 3.14159265f;
+  gl = std::cos(a) * 1.41421356f;
+  gr = std::sin(a) * 1.41421356f;
+}
+
+// Calls fn(frameIndexInBuffer, sampleIndexFromStart) for the frames of a
+// sound of `length` frames starting at `startFrame`, wrapping in a loop.
+template <class Fn>
+void ForFrames(Stereo& out, long long startFrame, long long length, Fn&& fn) {
+  long long n = (long long)out.frames();
+  if (n == 0 || length <= 0) return;
+  if (out.loop) {
+    long long s = ((startFrame % n) + n) % n;
+    for (long long i = 0; i < length; ++i) {
+      long long k = s + i;
+      while (k >= n) k -= n;
+      fn(size_t(k), i);
+    }
+  } else {
+    long long i0 = std::max(0LL, -startFrame), i1 = std::min(length, n - startFrame);
+    for (long long i = i0; i < i1; ++i) fn(size_t(startFrame + i), i);
+  }
+}
+
+}  // namespace
+
+float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+
+void Play(Stereo& out, const Voice& v, double start, double hold, float freq, float gain, float pan, uint32_t seed) {
+  const Envelope& e = v.env;
+  hold = std::max(hold, double(e.attack) + 0.001);  // a note always reaches its peak
+  double total = hold + e.release;
+  long long startFrame = (long long)std::llround(start * kRate);
+  long long length = (long long)std::llround(total * kRate);
+  float gl, gr;
+  PanGains(pan, gl, gr);
+  int copies = std::clamp(v.voices, 1, 7);
+  float phase[7], ratio[7], cpan[7];
+  Noise noise(seed);
+  for (int k = 0; k < copies; ++k) {
+    float spread = copies == 1 ? 0.0f : (float(k) / float(copies - 1) - 0.5f) * 2.0f;
+    ratio[k] = std::pow(2.0f, spread * v.detune / 1200.0f);
+    phase[k] = float(noise.Next() * 0.5f + 0.5f);
+    cpan[k] = spread * 0.5f;
+  }
+  Svf filter;
+  bool filtered = v.cutoff < 19000.0f || v.filterEnv > 0;
+  float holdLevel = 0;
+  const float a = std::max(e.attack, 0.0005f), d = std::max(e.decay, 0.001f), r = std::max(e.release, 0.001f);
+  float fmPhase = 0;
+  ForFrames(out, startFrame, length, [&](size_t idx, long long i) {
+    float t = float(i) * kInvRate;
+    float level;
+    if (t < float(hold)) {
+      level = t < a ? t / a : e.sustain + (1.0f - e.sustain) * std::exp(-5.0f * (t - a) / d);
+      holdLevel = level;
+    } else {
+      level = holdLevel * std::exp(-5.0f * (t - float(hold)) / r) * (1.0f - (t - float(hold)) / (r * 1.0001f));
+    }
+    if (level <= 0.0f) return;
+    float f = freq;
+    if (v.glideFrom > 0 && t < v.glideTime) f = v.glideFrom + (freq - v.glideFrom) * (t / v.glideTime);
+    if (v.vibrato > 0) f *= std::pow(2.0f, v.vibrato / 12.0f * Sin01(t * v.vibratoRate) * std::min(1.0f, t * 2.0f));
+    float dt = f * kInvRate;
+    float s = 0;
+    for (int k = 0; k < copies; ++k) {
+      float inc = dt * ratio[k];
+      float ph = phase[k];
+      float o;
+      switch (v.wave) {
+        case Wave::Sine:
+          if (v.fm > 0) {
+            float idxm = v.fm * std::exp(-t / std::max(v.fmDecay, 0.01f));
+            o = Sin01(ph + idxm * Sin01(fmPhase) * 0.159f);
+          } else {
+            o = Sin01(ph);
+          }
+          break;
+        case Wave::Triangle: o = 1.0f - 4.0f * std::fabs(ph - 0.5f); break;
+        case Wave::Saw: o = 2.0f * ph - 1.0f - PolyBlep(ph, inc); break;
+        case Wave::Square: {
+          o = ph < 0.5f ? 1.0f : -1.0f;
+          o += PolyBlep(ph, inc);
+          float p2 = ph + 0.5f;
+          if (p2 >= 1.0f) p2 -= 1.0f;
+          o -= PolyBlep(p2, inc);
+          break;
+        }
+        default: o = noise.Next(); break;
+      }
+      ph += inc;
+      if (ph >= 1.0f) ph -= 1.0f;
+      phase[k] = ph;
+      s += o;
+    }
+    fmPhase += dt * 2.0f;
+    if (fmPhase >= 1.0f) fmPhase -= 1.0f;
+    s /= std::sqrt(float(copies));
+    if (filtered) {
+      if ((i & 31) == 0) filter.Set(v.cutoff + v.filterEnv * std::exp(-4.0f * t / d), v.resonance);
+      s = filter.Low(s);
+    }
+    if (v.drive > 0) {
+      float x = s * (1.0f + v.drive * 4.0f);
+      s = x / (1.0f + std::fabs(x));
+    }
+    s *= level * gain;
+    out.l[idx] += s * gl;
+    out.r[idx] += s * gr;
+  });
+}
+
+void Kick(Stereo& out, double start, float gain, float pitch) {
+  long long sf = (long long)std::llround(start * kRate);
+  float ph = 0;
+  Noise n(77);
+  ForFrames(out, sf, (long long)(0.45 * kRate), [&](size_t idx, long long i) {
+    float t = float(i) * kInvRate;
+    float f = (45.0f + 115.0f * std::exp(-t * 28.0f)) * pitch;
+    ph += f * kInvRate;
+    float body = Sin01(ph) * std::exp(-t * 7.5f);
+    float click = t < 0.006f ? n.Next() * (1.0f - t / 0.006f) * 0.5f : 0.0f;
+    float s = (body + click) * gain;
+    s = s / (1.0f + std::fabs(s) * 0.3f);
+    out.l[idx] += s;
+    out.r[idx] += s;
+  });
+}
+
+void Snare(Stereo& out, double start, float gain, uint32_t seed) {
+  long long sf = (long long)std::llround(start * kRate);
+  Noise n(seed);
+  Svf hp;
+  hp.Set(1800.0f, 0.2f);
+  float ph = 0;
+  ForFrames(out, sf, (long long)(0.3 * kRate), [&](size_t idx, long long i) {
+    float t = float(i) * kInvRate;
+    ph += 185.0f * kInvRate;
+    float tone = Sin01(ph) * std::exp(-t * 30.0f) * 0.6f;
+    float rattle = hp.High(n.Next()) * std::exp(-t * 15.0f) * 0.8f;
+    float s = (tone + rattle) * gain;
+    out.l[idx] += s;
+    out.r[idx] += s;
+  });
+}
+
+void Clap(Stereo& out, double start, float gain, uint32_t seed) {
+  long long sf = (long long)std::llround(start * kRate);
+  Noise n(seed);
+  Svf bp;
+  bp.Set(1300.0f, 0.5f);
+  ForFrames(out, sf, (long long)(0.25 * kRate), [&](size_t idx, long long i) {
+    float t = float(i) * kInvRate;
+    // Three quick slaps and a short tail.
+    float env = 0;
+    for (int k = 0; k < 3; ++k) {
+      float tk = t - float(k) * 0.011f;
+      if (tk >= 0) env = std::max(env, std::exp(-tk * 180.0f));
+    }
+    env = std::max(env, t > 0.022f ? std::exp(-(t - 0.022f) * 18.0f) * 0.6f : 0.0f);
+    float s = bp.Band(n.Next()) * env * gain * 2.0f;
+    out.l[idx] += s * 0.9f;
+    out.r[idx] += s;
+  });
+}
+
+void HiHat(Stereo& out, double start, float gain, bool open, float pan, uint32_t seed) {
+  long long sf = (long long)std::llround(start * kRate);
+  Noise n(seed);
+  Svf hp;
+  hp.Set(7500.0f, 0.3f);
+  float gl, gr;
+  PanGains(pan, gl, gr);
+  float decay = open ? 9.0f : 55.0f;
+  ForFrames(out, sf, (long long)((open ? 0.45 : 0.09) * kRate), [&](size_t idx, long long i) {
+    float t = float(i) * kInvRate;
+    float s = hp.High(n.Next()) * std::exp(-t * decay) * gain;
+    out.l[idx] += s * gl;
+    out.r[idx] += s * gr;
+  });
+}
+
+void Tom(Stereo& out, double start, float gain, float pitch, float pan) {
+  long long sf = (long long)std::llround(start * kRate);
+  float gl, gr;
+  PanGains(pan, gl, gr);
+  float ph = 0;
+  ForFrames(out, sf, (long long)(0.5 * kRate), [&](size_t idx, long long i) {
+    float t = float(i) * kInvRate;
+    ph += pitch * (1.0f + 0.6f * std::exp(-t * 12.0f)) * kInvRate;
+    float s = Sin01(ph) * std::exp(-t * 6.5f) * gain;
+    out.l[idx] += s * gl;
+    out.r[idx] += s * gr;
+  });
+}
+
+void Crash(Stereo& out, double start, float gain, uint32_t seed) {
+  long long sf = (long long)std::llround(start * kRate);
+  Noise nl(seed), nr(seed + 1);
+  Svf hl, hr;
+  hl.Set(5000.0f, 0.1f);
+  hr.Set(5200.0f, 0.1f);
+  ForFrames(out, sf, (long long)(1.8 * kRate), [&](size_t idx, long long i) {
+    float t = float(i) * kInvRate;
+    float env = std::exp(-t * 2.6f) * std::min(1.0f, t * 400.0f);
+    out.l[idx] += hl.High(nl.Next()) * env * gain;
+    out.r[idx] += hr.High(nr.Next()) * env * gain;
+  });
+}
+
+void NoiseSweep(Stereo& out, double start, double length, float f0, float f1, float gain, float q, float pan,
+                uint32_t seed, float attack) {
+  long long sf = (long long)std::llround(start * kRate);
+  long long len = (long long)std::llround(length * kRate);
+  Noise n(seed);
+  Svf bp;
+  float gl, gr;
+  PanGains(pan, gl, gr);
+  ForFrames(out, sf, len, [&](size_t idx, long long i) {
+    float u = float(i) / float(std::max(1LL, len));
+    if ((i & 31) == 0) bp.Set(f0 * std::pow(f1 / f0, u), q);
+    float t = float(i) * kInvRate;
+    float env = std::min(1.0f, t / std::max(attack, 0.001f)) * (1.0f - u) * (1.0f - u * 0.3f);
+    float s = bp.Band(n.Next()) * env * gain;
+    out.l[idx] += s * gl;
+    out.r[idx] += s * gr;
+  });
+}
+
+namespace {
+// Runs `step(l, r)` over the buffer; for a loop the last `warm` frames run
+// first, so the effect's state at the start equals its state at the end.
+template <class Step>
+void Process(Stereo& s, size_t warm, Step&& step) {
+  size_t n = s.frames();
+  if (s.loop) {
+    warm = std::min(warm, n);
+    for (size_t i = n - warm; i < n; ++i) {
+      float l = s.l[i], r = s.r[i];
+      step(l, r);
+    }
+  }
+  for (size_t i = 0; i < n; ++i) step(s.l[i], s.r[i]);
+}
+}  // namespace
+
+void Delay(Stereo& s, double seconds, float feedback, float mix, bool pingPong) {
+  size_t len = std::max<size_t>(1, size_t(seconds * kRate));
+  std::vector<float> bl(len, 0.0f), br(len, 0.0f);
+  size_t pos = 0;
+  // The warm-up is one pass over a copy, so the real pass starts with the loop's own echoes.
+  Stereo dry = s;
+  auto step = [&](float& l, float& r, bool write) {
+    float dl = bl[pos], dr = br[pos];
+    if (pingPong) {
+      bl[pos] = r * 0.6f + dr * feedback;
+      br[pos] = l * 0.6f + dl * feedback;
+    } else {
+      bl[pos] = l + dl * feedback;
+      br[pos] = r + dr * feedback;
+    }
+    if (++pos == len) pos = 0;
+    if (write) l += dl * mix, r += dr * mix;
+  };
+  if (s.loop)
+    for (size_t i = 0; i < dry.frames(); ++i) step(dry.l[i], dry.r[i], false);
+  for (size_t i = 0; i < s.frames(); ++i) step(s.l[i], s.r[i], true);
+}
+
+void Reverb(Stereo& s, float size, float damping, float mix) {
+  // Four damped combs and two all-passes per side, the right side spread.
+  static const int combs[4] = {1116, 1277, 1422, 1557};
+  static const int alls[2] = {556, 341};
+  struct Comb {
+    std::vector<float> buf;
+    size_t pos = 0;
+    float store = 0;
+    float Run(float x, float fb, float damp) {
+      float y = buf[pos];
+      store = y * (1 - damp) + store * damp;
+      buf[pos] = x + store * fb;
+      if (++pos == buf.size()) pos = 0;
+      return y;
+    }
+  };
+  struct All {
+    std::vector<float> buf;
+    size_t pos = 0;
+    float Run(float x) {
+      float b = buf[pos];
+      buf[pos] = x + b * 0.5f;
+      if (++pos == buf.size()) pos = 0;
+      return b - x;
+    }
+  };
+  Comb cl[4], cr[4];
+  All al[2], ar[2];
+  for (int i = 0; i < 4; ++i) {
+    cl[i].buf.assign(size_t(float(combs[i]) * size), 0.0f);
+    cr[i].buf.assign(size_t(float(combs[i] + 23) * size), 0.0f);
+  }
+  for (int i = 0; i < 2; ++i) {
+    al[i].buf.assign(size_t(alls[i]), 0.0f);
+    ar[i].buf.assign(size_t(alls[i] + 23), 0.0f);
+  }
+  float fb = 0.7f + 0.28f * std::clamp(size - 0.5f, 0.0f, 1.0f) * 0.9f;
+  fb = std::min(fb, 0.96f);
+  bool writing = false;
+  auto step = [&](float& l, float& r) {
+    float in = (l + r) * 0.015f;
+    float ol = 0, orr = 0;
+    for (int i = 0; i < 4; ++i) ol += cl[i].Run(in, fb, damping), orr += cr[i].Run(in, fb, damping);
+    for (int i = 0; i < 2; ++i) ol = al[i].Run(ol), orr = ar[i].Run(orr);
+    if (writing) l += ol * mix * 4.0f, r += orr * mix * 4.0f;
+  };
+  size_t n = s.frames();
+  if (s.loop) {
+    size_t warm = std::min(n, size_t(3.0 * kRate));
+    for (size_t i = n - warm; i < n; ++i) {
+      float l = s.l[i], r = s.r[i];
+      step(l, r);
+    }
+  }
+  writing = true;
+  for (size_t i = 0; i < n; ++i) step(s.l[i], s.r[i]);
+}
+
+void LowPass(Stereo& s, float cutoff) {
+  float k = 1.0f - std::exp(-kTwoPi * cutoff * kInvRate);
+  float zl = 0, zr = 0;
+  Process(s, 2048, [&](float& l, float& r) {
+    zl += (l - zl) * k, zr += (r - zr) * k;
+    l = zl, r = zr;
+  });
+}
+
+void HighPass(Stereo& s, float cutoff) {
+  float k = 1.0f - std::exp(-kTwoPi * cutoff * kInvRate);
+  float zl = 0, zr = 0;
+  Process(s, 2048, [&](float& l, float& r) {
+    zl += (l - zl) * k, zr += (r - zr) * k;
+    l -= zl, r -= zr;
+  });
+}
+
+void MixInto(Stereo& dst, const Stereo& src, float gain) {
+  size_t n = std::min(dst.frames(), src.frames());
+  for (size_t i = 0; i < n; ++i) dst.l[i] += src.l[i] * gain, dst.r[i] += src.r[i] * gain;
+}
+
+eng::AudioClipPtr Finish(const std::string& name, Stereo& s, float peak, float fadeOut) {
+  size_t n = s.frames();
+  if (fadeOut > 0 && !s.loop) {
+    size_t f = std::min(n, size_t(fadeOut * kRate));
+    for (size_t i = 0; i < f; ++i) {
+      float g = float(i) / float(f);
+      s.l[n - 1 - i] *= g, s.r[n - 1 - i] *= g;
+    }
+  }
+  float m = 1e-9f;
+  for (size_t i = 0; i < n; ++i) m = std::max(m, std::max(std::fabs(s.l[i]), std::fabs(s.r[i])));
+  float g = peak / m;
+  auto clip = std::make_shared<eng::AudioClip>();
+  clip->name = name;
+  clip->sampleRate = kRate;
+  clip->channels = 2;
+  clip->samples.resize(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    clip->samples[i * 2] = std::clamp(s.l[i] * g, -1.0f, 1.0f);
+    clip->samples[i * 2 + 1] = std::clamp(s.r[i] * g, -1.0f, 1.0f);
+  }
+  // A one-shot starts and ends at rest so it never clicks.
+  if (!s.loop && n > 64) {
+    for (size_t i = 0; i < 32; ++i) {
+      float k = float(i) / 32.0f;
+      clip->samples[i * 2] *= k, clip->samples[i * 2 + 1] *= k;
+      clip->samples[(n - 1 - i) * 2] *= k, clip->samples[(n - 1 - i) * 2 + 1] *= k;
+    }
+  }
+  return clip;
+}
+
+}  // namespace ember::procgen::synth
