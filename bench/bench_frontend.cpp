@@ -99,9 +99,10 @@ void BuildBusyScene() {
   }
 }
 
-std::unique_ptr<Engine> MakeEngine() {
+std::unique_ptr<Engine> MakeEngine(int threads = 0) {
   SdlBackend::Options o;
   o.offscreen = true;
+  o.drawThreads = threads;
   o.audio = false;  // width and height left at 0: the default window
   std::string why;
   auto b = SdlBackend::Create(o, &why);
@@ -125,7 +126,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_BusyFrame(benchmark::State& state) {
-  auto engine = MakeEngine();
+  auto engine = MakeEngine(int(state.range(0)));
   if (!engine) {
     state.SkipWithError("no SDL back end");
     return;
@@ -139,12 +140,14 @@ void BM_BusyFrame(benchmark::State& state) {
     engine->Step(1.0f / 60.0f);
     calls = sdl.frameRenderer().drawCalls();
   }
+  state.counters["threads"] = sdl.frameRenderer().drawThreads();
   state.counters["draw_calls"] = calls;
   state.counters["items"] = double(BuildDrawList().size());
   state.counters["width"] = sdl.ScreenSize().x;
   state.counters["height"] = sdl.ScreenSize().y;
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+// Argument: drawing threads (0: as many as the back end picks, up to four).
+BENCHMARK(BM_BusyFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BuildDrawListOnly(benchmark::State& state) {
   auto engine = MakeEngine();

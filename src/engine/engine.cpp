@@ -51,14 +51,14 @@ std::suspend_always Routine::promise_type::await_transform(RealSeconds s) {
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(Until u) {
+std::suspend_always Routine::promise_type::await_transform(Until&& u) {
   wait = WaitKind::Until;
   condition = std::move(u.condition);
   frame = Engine::Get().frameCount;
   return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(While w) {
+std::suspend_always Routine::promise_type::await_transform(While&& w) {
   wait = WaitKind::Until;
   condition = [c = std::move(w.condition)] { return !c(); };
   frame = Engine::Get().frameCount;

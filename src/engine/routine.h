@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace eng {
@@ -15,8 +16,29 @@ struct NextFrame {};
 struct EndOfFrame {};
 struct Seconds { float value; };
 struct RealSeconds { float value; };
-struct Until { std::function<bool()> condition; };
-struct While { std::function<bool()> condition; };
+// A wait's condition may capture only what needs no destructor (pointers,
+// numbers, Refs held elsewhere): GCC 12 destroys the temporaries of a
+// co_await operand twice, so a captured string or shared_ptr would be freed
+// twice. Keep such state in the routine's locals and capture a pointer to it.
+template <class F>
+constexpr void CheckWaitCondition() {
+  static_assert(std::is_trivially_destructible_v<F>,
+                "a wait condition must capture only trivially destructible values (pointers, numbers)");
+}
+struct Until {
+  template <class F>
+  Until(F f) : condition(std::move(f)) {
+    CheckWaitCondition<F>();
+  }
+  std::function<bool()> condition;
+};
+struct While {
+  template <class F>
+  While(F f) : condition(std::move(f)) {
+    CheckWaitCondition<F>();
+  }
+  std::function<bool()> condition;
+};
 
 enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, RealSeconds, Until };
 
@@ -57,8 +79,10 @@ struct Routine {
     std::suspend_always await_transform(EndOfFrame);
     std::suspend_always await_transform(Seconds s);
     std::suspend_always await_transform(RealSeconds s);
-    std::suspend_always await_transform(Until u);
-    std::suspend_always await_transform(While w);
+    // By rvalue reference and moved from: GCC 12 destroys a co_await
+    // operand's temporaries twice, which is harmless only for an empty one.
+    std::suspend_always await_transform(Until&& u);
+    std::suspend_always await_transform(While&& w);
     struct ChildAwaiter {
       std::coroutine_handle<promise_type> child;
       bool await_ready() { return !child || child.done(); }

@@ -67,7 +67,6 @@ TEST_F(Capture, CardsAreDestroyedAtOneSecondAndTheMoveLastsOnePointFour) {
   // The destroy request of 1.0 s lands at the table's next per-frame step.
   EXPECT_AT(onTable[0].time, 1.0f + kFrame, kFrame);
   EXPECT_EQ(onTable[0].value, 1);
-  EXPECT_FALSE(eng::Ref<NumberCard>(nullptr));
   float rest = t.RunOut(seq);
   EXPECT_AT(1.2f + rest, 1.4f, kFrame);
   // The remaining card closes up to the middle.

@@ -240,6 +240,16 @@ Routine Waits(RoutineHost* h) {
   h->Note("until");
 }
 
+// State with a destructor lives in the routine's frame; conditions point at it.
+Routine WaitsOnShared(RoutineHost* h, std::shared_ptr<int> counter) {
+  std::string label = "a label long enough to live on the heap";
+  int* c = counter.get();
+  co_await Until{[c] { return *c >= 3; }};
+  h->Note("shared");
+  co_await While{[c] { return *c < 5; }};
+  h->Note(label.substr(0, 0) + "while");
+}
+
 Routine Inner(RoutineHost* h) {
   h->Note("inner-start");
   co_await NextFrame{};
@@ -264,6 +274,21 @@ TEST_F(LifecycleTest, RoutinesResumeAtTheirWaitPoints) {
   EXPECT_EQ(host->log[2], "end@2");
   EXPECT_EQ(host->log[3], "0.1s@8");
   EXPECT_EQ(host->log[4], "until@9");
+}
+
+TEST_F(LifecycleTest, WaitConditionsKeepTheirCaptures) {
+  RoutineHost* host = nullptr;
+  h.Build([&] { host = GameObject::Create("H")->AddComponent<RoutineHost>(); });
+  auto counter = std::make_shared<int>(0);
+  host->StartRoutine(WaitsOnShared(host, counter));
+  for (int i = 0; i < 8; ++i) {
+    ++*counter;
+    h.Step();
+  }
+  ASSERT_EQ(host->log.size(), 2u);
+  EXPECT_EQ(host->log[0].substr(0, 6), "shared");
+  EXPECT_EQ(host->log[1].substr(0, 5), "while");
+  EXPECT_EQ(counter.use_count(), 1);
 }
 
 TEST_F(LifecycleTest, NestedRoutinesAndStoppingWithTheOwner) {

@@ -15,13 +15,15 @@ int SpanSum(CardSpan cards) {
 }
 
 // The walks copy a list without one card at every step. A list's copies are
-// visited one after another, so each depth reuses one slice of a buffer
+// visited one after another, so each depth reuses one slice of storage
 // instead of allocating: the same walk, only cheaper to run in tests.
 class Walk {
  public:
-  // A walk never goes deeper than the starting list has cards.
-  Walk(WalkBudget* budget, std::size_t cards)
-      : budget_(budget), width_(cards), buffer_(cards * cards) {}
+  Walk(WalkBudget* budget, std::size_t cards) : budget_(budget), width_(cards) {
+    // A walk never goes deeper than its first list has cards; small walks
+    // take all their slices at once, long lists only the depths reached.
+    if (cards <= FLAT_LIMIT) flat_.resize(cards * cards);
+  }
 
   bool Exhausted() const { return budget_ && budget_->exhausted; }
 
@@ -38,7 +40,7 @@ class Walk {
   }
 
   CardSpan Without(CardSpan cards, std::size_t drop, std::size_t depth) {
-    TableCard* rest = buffer_.data() + depth * width_;
+    TableCard* rest = Slice(depth);
     const TableCard* from = cards.data();
     const std::size_t size = cards.size();
     for (std::size_t i = 0, j = 0; i < size; ++i)
@@ -47,9 +49,19 @@ class Walk {
   }
 
  private:
+  static constexpr std::size_t FLAT_LIMIT = 64;
+
+  TableCard* Slice(std::size_t depth) {
+    if (!flat_.empty()) return flat_.data() + depth * width_;
+    // Growing the outer list moves the slices' owners, not their storage.
+    while (deep_.size() <= depth) deep_.emplace_back(width_);
+    return deep_[depth].data();
+  }
+
   WalkBudget* budget_;
   std::size_t width_;
-  std::vector<TableCard> buffer_;
+  std::vector<TableCard> flat_;
+  std::vector<std::vector<TableCard>> deep_;
 };
 
 bool ListMatchAt(Walk& walk, CardSpan cards, std::size_t depth, int card, MatchCache::Key key,

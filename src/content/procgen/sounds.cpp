@@ -87,69 +87,88 @@ struct Song {
   int bars;
   double Beat(double b) const { return b * 60.0 / bpm; }
   double Length() const { return Beat(bars * 4.0); }
-  size_t Frames() const { return size_t(std::llround(Length() * kRate)); }
+};
+
+// The buses of a loop. Pads are soft and are made at a quarter of the
+// output rate, the other tones at half; only drums need the full rate.
+struct Buses {
+  Stereo pads, tones, echoes, drums;
+  explicit Buses(const Song& s)
+      : pads(Stereo::Of(s.Length(), true, kRate / 4)),
+        tones(Stereo::Of(s.Length(), true, kRate / 2)),
+        echoes(Stereo::Of(s.Length(), true, kRate / 2)),
+        drums(Stereo::Of(s.Length(), true, kRate)) {}
+  // Delay on the echo bus, reverb over the tones, then everything mixed.
+  eng::AudioClipPtr Mix(const std::string& name, double delay, float feedback, float delayMix, float roomSize,
+                        float wet, float peak) {
+    if (delayMix > 0) Delay(echoes, delay, feedback, delayMix);
+    MixInto(tones, echoes, 1.0f);
+    MixInto(tones, pads, 1.0f);
+    Reverb(tones, roomSize, 0.4f, wet);
+    MixInto(drums, tones, 1.0f);
+    return Finish(name, drums, peak);
+  }
 };
 
 using Chord = std::vector<int>;
 
-void PadChords(Stereo& s, const Song& song, const std::vector<Chord>& chords, const Voice& v, float gain, int bars = 1) {
+void PadChords(Stereo& s, const Song& song, const std::vector<Chord>& chords, const Voice& v, float gain) {
   for (size_t i = 0; i < chords.size(); ++i)
     for (size_t k = 0; k < chords[i].size(); ++k)
-      Play(s, v, song.Beat(double(i) * 4 * bars), song.Beat(4.0 * bars) - 0.05, Midi(float(chords[i][k])), gain,
+      Play(s, v, song.Beat(double(i) * 4), song.Beat(4.0) - 0.05, Midi(float(chords[i][k])), gain,
            (float(k) / float(std::max<size_t>(1, chords[i].size() - 1)) - 0.5f) * 0.8f, uint32_t(i * 7 + k));
 }
 
 // --- Music -----------------------------------------------------------------------------
 
 eng::AudioClipPtr TitleTheme() {
+  // Wonder and distance: slow chords, a bell arpeggio drifting in echoes.
   Song song{120, 8};
-  Stereo mix(song.Frames(), true), bells(song.Frames(), true);
+  Buses b(song);
   std::vector<Chord> chords = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62},
                                {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {56, 59, 64}};
   std::vector<int> roots = {45, 41, 48, 43, 45, 41, 43, 40};
-  PadChords(mix, song, chords, PadVoice(1200), 0.16f);
-  PadChords(mix, song, chords, WarmPad(), 0.12f);
-  for (int b = 0; b < 8; ++b) Play(mix, Sub(), song.Beat(b * 4.0), song.Beat(3.8), Midi(float(roots[size_t(b)] - 12)), 0.35f);
-  // A slow bell arpeggio over each chord.
+  PadChords(b.pads, song, chords, PadVoice(1200), 0.16f);
+  PadChords(b.pads, song, chords, WarmPad(), 0.12f);
+  for (int bar = 0; bar < 8; ++bar)
+    Play(b.tones, Sub(), song.Beat(bar * 4.0), song.Beat(3.8), Midi(float(roots[size_t(bar)] - 12)), 0.35f);
   static const int order[8] = {0, 1, 2, 4, 2, 1, 3, 2};
-  for (int b = 0; b < 8; ++b) {
-    const Chord& c = chords[size_t(b)];
+  for (int bar = 0; bar < 8; ++bar) {
+    const Chord& c = chords[size_t(bar)];
     for (int i = 0; i < 8; ++i) {
       int k = order[i];
       int note = c[size_t(k % 3)] + 12 * (1 + k / 3);
-      Play(bells, Bell(2.0f), song.Beat(b * 4.0 + i * 0.5), 0.08, Midi(float(note)), 0.13f, i % 2 ? 0.45f : -0.45f, uint32_t(b * 8 + i));
+      Play(b.echoes, Bell(2.0f), song.Beat(bar * 4.0 + i * 0.5), 0.08, Midi(float(note)), 0.13f, i % 2 ? 0.45f : -0.45f,
+           uint32_t(bar * 8 + i));
     }
   }
-  for (int b : {0, 4}) Tom(mix, song.Beat(b * 4.0), 0.5f, 62.0f, 0.0f);
-  Delay(bells, song.Beat(0.75), 0.38f, 0.45f);
-  MixInto(mix, bells, 1.0f);
-  Reverb(mix, 1.3f, 0.35f, 0.35f);
-  return Finish("Title Theme", mix, 0.8f);
+  for (int bar : {0, 4}) Tom(b.drums, song.Beat(bar * 4.0), 0.5f, 62.0f, 0.0f);
+  return b.Mix("Title Theme", song.Beat(0.75), 0.38f, 0.45f, 1.3f, 0.35f, 0.8f);
 }
 
 eng::AudioClipPtr MapTheme() {
+  // Calm travel: warm chords, a plucked arpeggio, a soft pulse.
   Song song{116, 8};
-  Stereo mix(song.Frames(), true), plucks(song.Frames(), true);
+  Buses b(song);
   std::vector<Chord> chords = {{50, 53, 57, 60}, {46, 50, 53, 57}, {53, 57, 60, 64}, {48, 52, 55, 62},
                                {50, 53, 57, 60}, {46, 50, 53, 57}, {43, 50, 53, 58}, {45, 49, 52, 55}};
   std::vector<int> roots = {38, 34, 41, 36, 38, 34, 43, 45};
-  PadChords(mix, song, chords, WarmPad(), 0.11f);
+  PadChords(b.pads, song, chords, WarmPad(), 0.11f);
   static const int up[8] = {0, 1, 2, 3, 2, 1, 2, 3};
-  for (int b = 0; b < 8; ++b) {
-    const Chord& c = chords[size_t(b)];
+  for (int bar = 0; bar < 8; ++bar) {
+    const Chord& c = chords[size_t(bar)];
+    double b0 = bar * 4.0;
     for (int i = 0; i < 8; ++i)
-      Play(plucks, Pluck(900), song.Beat(b * 4.0 + i * 0.5), song.Beat(0.3), Midi(float(c[size_t(up[i])] + 12)), 0.16f,
-           std::sin(float(b * 8 + i) * 0.7f) * 0.5f, uint32_t(b * 31 + i));
-    Play(mix, Bass(), song.Beat(b * 4.0), song.Beat(1.6), Midi(float(roots[size_t(b)])), 0.3f);
-    Play(mix, Bass(), song.Beat(b * 4.0 + 2.5), song.Beat(1.2), Midi(float(roots[size_t(b)] + 7)), 0.22f);
-    for (int q = 0; q < 4; q += 2) Kick(mix, song.Beat(b * 4.0 + q), 0.45f);
-    for (int q = 0; q < 8; ++q) HiHat(mix, song.Beat(b * 4.0 + q * 0.5 + 0.25), q % 2 ? 0.06f : 0.1f, false, 0.3f, uint32_t(b * 8 + q));
-    if (b % 2 == 1) Play(mix, Bell(3.0f), song.Beat(b * 4.0 + 3.0), 0.05, Midi(float(c[3] + 24)), 0.1f, 0.3f);
+      Play(b.echoes, Pluck(900), song.Beat(b0 + i * 0.5), song.Beat(0.3), Midi(float(c[size_t(up[i])] + 12)), 0.16f,
+           std::sin(float(bar * 8 + i) * 0.7f) * 0.5f, uint32_t(bar * 31 + i));
+    Play(b.tones, Bass(), song.Beat(b0), song.Beat(1.6), Midi(float(roots[size_t(bar)])), 0.3f);
+    Play(b.tones, Bass(), song.Beat(b0 + 2.5), song.Beat(1.2), Midi(float(roots[size_t(bar)] + 7)), 0.22f);
+    for (int q = 0; q < 4; q += 2) Kick(b.drums, song.Beat(b0 + q), 0.45f);
+    for (int q = 0; q < 8; ++q)
+      HiHat(b.drums, song.Beat(b0 + q * 0.5 + 0.25), q % 2 ? 0.06f : 0.1f, false, 0.3f, uint32_t(bar * 8 + q));
+    if (bar % 2 == 1) Play(b.echoes, Bell(3.0f), song.Beat(b0 + 3.0), 0.05, Midi(float(c[3] + 24)), 0.1f, 0.3f);
   }
-  Delay(plucks, song.Beat(0.75), 0.3f, 0.3f);
-  MixInto(mix, plucks, 1.0f);
-  Reverb(mix, 1.0f, 0.45f, 0.22f);
-  return Finish("Map Theme", mix, 0.8f);
+  return b.Mix("Map Theme", song.Beat(0.75), 0.3f, 0.3f, 1.0f, 0.22f, 0.8f);
 }
 
 void BattleDrums(Stereo& s, const Song& song, int bar, bool busy, uint32_t seed) {
@@ -159,122 +178,121 @@ void BattleDrums(Stereo& s, const Song& song, int bar, bool busy, uint32_t seed)
   Snare(s, song.Beat(b0 + 1), 0.5f, seed + 1);
   Snare(s, song.Beat(b0 + 3), 0.5f, seed + 2);
   for (int q = 0; q < 16; ++q)
-    HiHat(s, song.Beat(b0 + q * 0.25), q % 4 == 2 ? 0.16f : (q % 2 ? 0.06f : 0.1f), q == 14, q % 2 ? 0.35f : -0.2f, seed + uint32_t(q) * 3);
+    HiHat(s, song.Beat(b0 + q * 0.25), q % 4 == 2 ? 0.16f : (q % 2 ? 0.06f : 0.1f), q == 14, q % 2 ? 0.35f : -0.2f,
+          seed + uint32_t(q) * 3);
 }
 
 eng::AudioClipPtr BattleNormal() {
+  // Driving and bright: four on the floor, a pumping bass, stabs and a hook.
   Song song{128, 8};
-  Stereo mix(song.Frames(), true), synths(song.Frames(), true);
+  Buses b(song);
   std::vector<Chord> chords = {{57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
                                {57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {52, 56, 59}};
   std::vector<int> roots = {33, 33, 29, 31, 33, 33, 29, 28};
-  for (int b = 0; b < 8; ++b) {
-    BattleDrums(mix, song, b, b % 4 == 3, uint32_t(b) * 100);
-    int r = roots[size_t(b)];
+  for (int bar = 0; bar < 8; ++bar) {
+    BattleDrums(b.drums, song, bar, bar % 4 == 3, uint32_t(bar) * 100);
+    int r = roots[size_t(bar)];
     static const int line[8] = {0, 0, 12, 0, 0, 12, 0, 10};
     for (int i = 0; i < 8; ++i)
-      Play(mix, Bass(0.3f), song.Beat(b * 4.0 + i * 0.5), song.Beat(0.4), Midi(float(r + 12 + line[i])), 0.34f);
+      Play(b.tones, Bass(0.3f), song.Beat(bar * 4.0 + i * 0.5), song.Beat(0.4), Midi(float(r + 12 + line[i])), 0.34f);
     for (double off : {1.5, 3.5})
       for (size_t k = 0; k < 3; ++k)
-        Play(synths, Stab(), song.Beat(b * 4.0 + off), song.Beat(0.25), Midi(float(chords[size_t(b)][k] + 12)), 0.11f,
-             (float(k) - 1.0f) * 0.5f, uint32_t(b * 10 + int(off * 2) + int(k)));
+        Play(b.echoes, Stab(), song.Beat(bar * 4.0 + off), song.Beat(0.25), Midi(float(chords[size_t(bar)][k] + 12)), 0.11f,
+             (float(k) - 1.0f) * 0.5f, uint32_t(bar * 10 + int(off * 2) + int(k)));
   }
-  // The hook: a minor pentatonic phrase in the second half.
   static const float hook[][3] = {{0, 69, 0.5f}, {0.5f, 72, 0.5f}, {1, 74, 1}, {2, 76, 0.5f}, {2.5f, 74, 0.5f}, {3, 72, 1},
                                   {4, 69, 0.5f}, {4.5f, 72, 0.5f}, {5, 74, 0.75f}, {6, 79, 0.5f}, {6.5f, 76, 1.5f}};
   for (int rep = 0; rep < 2; ++rep)
-    for (auto& n : hook)
-      Play(synths, Lead(), song.Beat(16 + rep * 8 + n[0]), song.Beat(n[2]) * 0.9, Midi(n[1] + (rep ? 0.0f : 0.0f)), 0.12f, 0.1f);
-  Crash(mix, 0, 0.18f, 9);
-  PadChords(mix, song, chords, PadVoice(900), 0.06f);
-  Delay(synths, song.Beat(0.75), 0.3f, 0.3f);
-  MixInto(mix, synths, 1.0f);
-  Reverb(mix, 0.8f, 0.5f, 0.14f);
-  return Finish("Battle Normal", mix, 0.85f);
+    for (auto& n : hook) Play(b.echoes, Lead(), song.Beat(16 + rep * 8 + n[0]), song.Beat(n[2]) * 0.9, Midi(n[1]), 0.12f, 0.1f);
+  Crash(b.drums, 0, 0.18f, 9);
+  PadChords(b.pads, song, chords, PadVoice(900), 0.06f);
+  return b.Mix("Battle Normal", song.Beat(0.75), 0.3f, 0.3f, 0.8f, 0.14f, 0.85f);
 }
 
 eng::AudioClipPtr BattleBoss() {
+  // Heavy and dark: phrygian, a driven sixteenth bass, brass and choir.
   Song song{140, 8};
-  Stereo mix(song.Frames(), true), synths(song.Frames(), true);
+  Buses b(song);
   std::vector<Chord> chords = {{52, 55, 59}, {53, 57, 60}, {52, 55, 59}, {50, 54, 57},
                                {52, 55, 59}, {53, 57, 60}, {55, 59, 62}, {53, 57, 60}};
   std::vector<int> roots = {28, 29, 28, 26, 28, 29, 31, 29};
-  for (int b = 0; b < 8; ++b) {
-    double b0 = b * 4.0;
-    for (double k : {0.0, 0.75, 1.5, 2.0, 2.75, 3.5}) Kick(mix, song.Beat(b0 + k), 0.85f, 0.9f);
-    Snare(mix, song.Beat(b0 + 1), 0.55f, uint32_t(b) * 9 + 1);
-    Snare(mix, song.Beat(b0 + 3), 0.55f, uint32_t(b) * 9 + 2);
-    for (int q = 0; q < 16; ++q) HiHat(mix, song.Beat(b0 + q * 0.25), q % 2 ? 0.07f : 0.12f, false, q % 2 ? 0.4f : -0.3f, uint32_t(b * 16 + q));
-    if (b % 4 == 3)
-      for (int t = 0; t < 4; ++t) Tom(mix, song.Beat(b0 + 2 + t * 0.5), 0.55f, 140.0f - float(t) * 25, float(t) * 0.4f - 0.6f);
-    int r = roots[size_t(b)];
+  for (int bar = 0; bar < 8; ++bar) {
+    double b0 = bar * 4.0;
+    for (double k : {0.0, 0.75, 1.5, 2.0, 2.75, 3.5}) Kick(b.drums, song.Beat(b0 + k), 0.85f, 0.9f);
+    Snare(b.drums, song.Beat(b0 + 1), 0.55f, uint32_t(bar) * 9 + 1);
+    Snare(b.drums, song.Beat(b0 + 3), 0.55f, uint32_t(bar) * 9 + 2);
+    for (int q = 0; q < 16; ++q)
+      HiHat(b.drums, song.Beat(b0 + q * 0.25), q % 2 ? 0.07f : 0.12f, false, q % 2 ? 0.4f : -0.3f, uint32_t(bar * 16 + q));
+    if (bar % 4 == 3)
+      for (int t = 0; t < 4; ++t) Tom(b.drums, song.Beat(b0 + 2 + t * 0.5), 0.55f, 140.0f - float(t) * 25, float(t) * 0.4f - 0.6f);
+    int r = roots[size_t(bar)];
     for (int i = 0; i < 16; ++i)
-      Play(mix, Bass(0.7f), song.Beat(b0 + i * 0.25), song.Beat(0.2), Midi(float(r + 12 + (i % 8 == 7 ? 1 : 0))), 0.3f);
+      Play(b.tones, Bass(0.7f), song.Beat(b0 + i * 0.25), song.Beat(0.2), Midi(float(r + 12 + (i % 8 == 7 ? 1 : 0))), 0.3f);
     for (size_t k = 0; k < 3; ++k)
-      Play(synths, Brass(), song.Beat(b0), song.Beat(1.5), Midi(float(chords[size_t(b)][k])), 0.12f, (float(k) - 1) * 0.4f);
+      Play(b.tones, Brass(), song.Beat(b0), song.Beat(1.5), Midi(float(chords[size_t(bar)][k])), 0.12f, (float(k) - 1) * 0.4f);
   }
-  PadChords(mix, song, chords, Choir(), 0.09f);
-  static const float motif[][3] = {{0, 76, 1.5f}, {1.5f, 77, 0.5f}, {2, 76, 1}, {3, 74, 1}, {4, 76, 2}, {6, 71, 0.5f}, {6.5f, 72, 0.5f}, {7, 74, 1}};
+  PadChords(b.pads, song, chords, Choir(), 0.09f);
+  static const float motif[][3] = {{0, 76, 1.5f}, {1.5f, 77, 0.5f}, {2, 76, 1}, {3, 74, 1},
+                                   {4, 76, 2},    {6, 71, 0.5f},    {6.5f, 72, 0.5f}, {7, 74, 1}};
   for (int rep = 0; rep < 2; ++rep)
-    for (auto& n : motif) Play(synths, Lead(), song.Beat(16 + rep * 8 + n[0]), song.Beat(n[2]) * 0.92, Midi(n[1] + (rep ? 12.0f : 0.0f)), 0.1f, -0.1f);
-  Crash(mix, 0, 0.2f, 3);
-  Crash(mix, song.Beat(16), 0.16f, 4);
-  Delay(synths, song.Beat(0.5), 0.25f, 0.25f);
-  MixInto(mix, synths, 1.0f);
-  Reverb(mix, 1.0f, 0.45f, 0.16f);
-  return Finish("Battle Boss", mix, 0.88f);
+    for (auto& n : motif)
+      Play(b.echoes, Lead(), song.Beat(16 + rep * 8 + n[0]), song.Beat(n[2]) * 0.92, Midi(n[1] + (rep ? 12.0f : 0.0f)), 0.1f, -0.1f);
+  Crash(b.drums, 0, 0.2f, 3);
+  Crash(b.drums, song.Beat(16), 0.16f, 4);
+  return b.Mix("Battle Boss", song.Beat(0.5), 0.25f, 0.25f, 1.0f, 0.16f, 0.88f);
 }
 
 eng::AudioClipPtr BattleTutorial() {
+  // Friendly: major key, claps, a marimba comping under a bell tune.
   Song song{112, 8};
-  Stereo mix(song.Frames(), true), keys(song.Frames(), true);
+  Buses b(song);
   std::vector<Chord> chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
                                {60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
   std::vector<int> roots = {36, 33, 29, 31, 36, 33, 29, 31};
-  for (int b = 0; b < 8; ++b) {
-    double b0 = b * 4.0;
-    Kick(mix, song.Beat(b0), 0.7f);
-    Kick(mix, song.Beat(b0 + 2), 0.7f);
-    Clap(mix, song.Beat(b0 + 1), 0.45f, uint32_t(b) * 2);
-    Clap(mix, song.Beat(b0 + 3), 0.45f, uint32_t(b) * 2 + 1);
-    for (int q = 0; q < 8; ++q) HiHat(mix, song.Beat(b0 + q * 0.5 + 0.25), 0.08f, false, 0.25f, uint32_t(b * 8 + q));
-    int r = roots[size_t(b)];
+  for (int bar = 0; bar < 8; ++bar) {
+    double b0 = bar * 4.0;
+    Kick(b.drums, song.Beat(b0), 0.7f);
+    Kick(b.drums, song.Beat(b0 + 2), 0.7f);
+    Clap(b.drums, song.Beat(b0 + 1), 0.45f, uint32_t(bar) * 2);
+    Clap(b.drums, song.Beat(b0 + 3), 0.45f, uint32_t(bar) * 2 + 1);
+    for (int q = 0; q < 8; ++q) HiHat(b.drums, song.Beat(b0 + q * 0.5 + 0.25), 0.08f, false, 0.25f, uint32_t(bar * 8 + q));
+    int r = roots[size_t(bar)];
     for (int i = 0; i < 8; ++i)
-      Play(mix, Bass(), song.Beat(b0 + i * 0.5), song.Beat(0.25), Midi(float(r + 12 + (i % 2 ? 7 : 0))), 0.28f);
+      Play(b.tones, Bass(), song.Beat(b0 + i * 0.5), song.Beat(0.25), Midi(float(r + 12 + (i % 2 ? 7 : 0))), 0.28f);
     for (double off : {0.5, 1.5, 2.5, 3.5})
       for (size_t k = 0; k < 3; ++k)
-        Play(keys, Marimba(), song.Beat(b0 + off), 0.05, Midi(float(chords[size_t(b)][k])), 0.08f, (float(k) - 1) * 0.4f);
+        Play(b.tones, Marimba(), song.Beat(b0 + off), 0.05, Midi(float(chords[size_t(bar)][k])), 0.08f, (float(k) - 1) * 0.4f);
   }
-  static const float tune[][3] = {{0, 72, 1}, {1, 76, 1}, {2, 79, 1.5f}, {3.5f, 77, 0.5f}, {4, 76, 1}, {5, 72, 1}, {6, 74, 2},
-                                  {8, 72, 1}, {9, 76, 1}, {10, 79, 1}, {11, 81, 1}, {12, 79, 1}, {13, 77, 1}, {14, 74, 2}};
+  static const float tune[][3] = {{0, 72, 1}, {1, 76, 1},  {2, 79, 1.5f}, {3.5f, 77, 0.5f}, {4, 76, 1},  {5, 72, 1},  {6, 74, 2},
+                                  {8, 72, 1}, {9, 76, 1}, {10, 79, 1},   {11, 81, 1},      {12, 79, 1}, {13, 77, 1}, {14, 74, 2}};
   for (int rep = 0; rep < 2; ++rep)
-    for (auto& n : tune) Play(keys, Bell(1.5f), song.Beat(rep * 16 + n[0]), song.Beat(n[2]) * 0.5, Midi(n[1]), 0.16f, 0.15f);
-  Delay(keys, song.Beat(0.75), 0.3f, 0.3f);
-  MixInto(mix, keys, 1.0f);
-  Reverb(mix, 0.9f, 0.5f, 0.18f);
-  return Finish("Battle Tutorial", mix, 0.8f);
+    for (auto& n : tune) Play(b.echoes, Bell(1.5f), song.Beat(rep * 16 + n[0]), song.Beat(n[2]) * 0.5, Midi(n[1]), 0.16f, 0.15f);
+  return b.Mix("Battle Tutorial", song.Beat(0.75), 0.3f, 0.3f, 0.9f, 0.18f, 0.8f);
 }
 
 eng::AudioClipPtr VictoryTheme() {
+  // A short fanfare that loops.
   Song song{120, 4};
-  Stereo mix(song.Frames(), true);
+  Buses b(song);
   std::vector<Chord> chords = {{60, 64, 67}, {53, 57, 60, 65}, {55, 59, 62, 67}, {60, 64, 67, 72}};
-  for (size_t b = 0; b < 4; ++b)
-    for (size_t k = 0; k < chords[b].size(); ++k)
-      Play(mix, Brass(), song.Beat(double(b) * 4), song.Beat(3.6), Midi(float(chords[b][k])), 0.1f, (float(k) - 1.5f) * 0.3f);
-  static const float fanfare[][3] = {{0, 67, 0.33f}, {0.33f, 72, 0.33f}, {0.66f, 76, 0.33f}, {1, 79, 2}, {3, 77, 0.5f}, {3.5f, 76, 0.5f},
-                                     {4, 77, 1}, {5, 81, 2}, {7.5f, 79, 0.5f}, {8, 79, 1}, {9, 83, 1}, {10, 86, 2}, {12, 84, 3}};
-  for (auto& n : fanfare) Play(mix, Lead(), song.Beat(n[0]), song.Beat(n[2]) * 0.9, Midi(n[1]), 0.14f);
-  for (int b = 0; b < 4; ++b)
-    for (int i = 0; i < 8; ++i)
-      Play(mix, Bell(2.0f), song.Beat(b * 4.0 + i * 0.5), 0.05, Midi(float(chords[size_t(b)][size_t(i) % chords[size_t(b)].size()] + 12)), 0.06f, i % 2 ? 0.5f : -0.5f);
-  for (int b = 0; b < 4; ++b) {
-    Kick(mix, song.Beat(b * 4.0), 0.6f);
-    Tom(mix, song.Beat(b * 4.0 + 3.5), 0.4f, 110, 0.3f);
+  for (size_t bar = 0; bar < 4; ++bar)
+    for (size_t k = 0; k < chords[bar].size(); ++k)
+      Play(b.tones, Brass(), song.Beat(double(bar) * 4), song.Beat(3.6), Midi(float(chords[bar][k])), 0.1f, (float(k) - 1.5f) * 0.3f);
+  static const float fanfare[][3] = {{0, 67, 0.33f}, {0.33f, 72, 0.33f}, {0.66f, 76, 0.33f}, {1, 79, 2}, {3, 77, 0.5f},
+                                     {3.5f, 76, 0.5f}, {4, 77, 1}, {5, 81, 2}, {7.5f, 79, 0.5f}, {8, 79, 1},
+                                     {9, 83, 1}, {10, 86, 2}, {12, 84, 3}};
+  for (auto& n : fanfare) Play(b.tones, Lead(), song.Beat(n[0]), song.Beat(n[2]) * 0.9, Midi(n[1]), 0.14f);
+  for (int bar = 0; bar < 4; ++bar)
+    for (int i = 0; i < 8; ++i) {
+      const Chord& c = chords[size_t(bar)];
+      Play(b.echoes, Bell(2.0f), song.Beat(bar * 4.0 + i * 0.5), 0.05, Midi(float(c[size_t(i) % c.size()] + 12)), 0.06f, i % 2 ? 0.5f : -0.5f);
+    }
+  for (int bar = 0; bar < 4; ++bar) {
+    Kick(b.drums, song.Beat(bar * 4.0), 0.6f);
+    Tom(b.drums, song.Beat(bar * 4.0 + 3.5), 0.4f, 110, 0.3f);
   }
-  Crash(mix, 0, 0.2f, 7);
-  Reverb(mix, 1.1f, 0.4f, 0.25f);
-  return Finish("Victory Theme", mix, 0.82f);
+  Crash(b.drums, 0, 0.2f, 7);
+  return b.Mix("Victory Theme", song.Beat(0.5), 0.3f, 0.25f, 1.1f, 0.25f, 0.82f);
 }
 
 // --- Effects ---------------------------------------------------------------------------

@@ -9,7 +9,6 @@ namespace ember::procgen::synth {
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
-constexpr float kInvRate = 1.0f / float(kRate);
 
 // Sine by table: far cheaper than std::sin per sample, and exact enough.
 constexpr int kTable = 4096;
@@ -58,9 +57,9 @@ struct Noise {
 struct Svf {
   float low = 0, band = 0;
   float f = 1, q = 1;
-  void Set(float cutoff, float resonance) {
-    cutoff = std::clamp(cutoff, 20.0f, float(kRate) * 0.22f);
-    f = 2.0f * std::sin(3.14159265f * cutoff * kInvRate);
+  void Set(float cutoff, float resonance, float rate) {
+    cutoff = std::clamp(cutoff, 20.0f, rate * 0.22f);
+    f = 2.0f * std::sin(3.14159265f * cutoff / rate);
     // Damping: 1.41 is a plain (Butterworth-like) slope; smaller rings.
     q = std::max(1.41f * (1.0f - std::clamp(resonance, 0.0f, 0.95f)), 0.08f);
   }
@@ -95,11 +94,10 @@ void ForFrames(Stereo& out, long long startFrame, long long length, Fn&& fn) {
   long long n = (long long)out.frames();
   if (n == 0 || length <= 0) return;
   if (out.loop) {
-    long long s = ((startFrame % n) + n) % n;
+    long long k = ((startFrame % n) + n) % n;
     for (long long i = 0; i < length; ++i) {
-      long long k = s + i;
-      while (k >= n) k -= n;
       fn(size_t(k), i);
+      if (++k == n) k = 0;
     }
   } else {
     long long i0 = std::max(0LL, -startFrame), i1 = std::min(length, n - startFrame);
@@ -111,98 +109,141 @@ void ForFrames(Stereo& out, long long startFrame, long long length, Fn&& fn) {
 
 float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
-void Play(Stereo& out, const Voice& v, double start, double hold, float freq, float gain, float pan, uint32_t seed) {
-  const Envelope& e = v.env;
-  hold = std::max(hold, double(e.attack) + 0.001);  // a note always reaches its peak
-  double total = hold + e.release;
-  long long startFrame = (long long)std::llround(start * kRate);
-  long long length = (long long)std::llround(total * kRate);
-  float gl, gr;
-  PanGains(pan, gl, gr);
+namespace {
+
+// The amplitude envelope, advanced one sample at a time with no exp per
+// sample: attack ramps up, decay and release fall exponentially (release
+// also fades linearly so it ends at exactly zero).
+struct EnvState {
+  long long attackEnd, holdEnd, releaseEnd;
+  float sustain, level = 0, decayMul, releaseMul, attackStep, releaseFade = 1, releaseFadeStep;
+  float decayPart = 1;  // the part above sustain, decaying
+  EnvState(const Envelope& e, double hold, float rate) {
+    attackEnd = std::max(1LL, (long long)(e.attack * rate));
+    holdEnd = std::max(attackEnd, (long long)(hold * rate));
+    releaseEnd = holdEnd + std::max(1LL, (long long)(e.release * rate));
+    sustain = e.sustain;
+    attackStep = 1.0f / float(attackEnd);
+    decayMul = std::exp(-5.0f / (std::max(e.decay, 0.001f) * rate));
+    releaseMul = std::exp(-5.0f / (std::max(e.release, 0.001f) * rate));
+    releaseFadeStep = 1.0f / float(releaseEnd - holdEnd);
+  }
+  float Next(long long i) {
+    if (i < attackEnd) return level = float(i) * attackStep;
+    if (i < holdEnd) {
+      decayPart *= decayMul;
+      return level = sustain + (1.0f - sustain) * decayPart;
+    }
+    level *= releaseMul;
+    releaseFade -= releaseFadeStep;
+    return level * std::max(releaseFade, 0.0f);
+  }
+};
+
+template <Wave W>
+void PlayWave(Stereo& out, const Voice& v, long long startFrame, long long length, double hold, float freq, float gain,
+              float gl, float gr, uint32_t seed) {
+  const float rate = float(out.rate), invRate = 1.0f / rate;
   int copies = std::clamp(v.voices, 1, 7);
-  float phase[7], ratio[7], cpan[7];
+  float phase[7], ratio[7];
   Noise noise(seed);
   for (int k = 0; k < copies; ++k) {
     float spread = copies == 1 ? 0.0f : (float(k) / float(copies - 1) - 0.5f) * 2.0f;
     ratio[k] = std::pow(2.0f, spread * v.detune / 1200.0f);
-    phase[k] = float(noise.Next() * 0.5f + 0.5f);
-    cpan[k] = spread * 0.5f;
+    phase[k] = noise.Next() * 0.5f + 0.5f;
   }
+  float norm = gain / std::sqrt(float(copies));
   Svf filter;
   bool filtered = v.cutoff < 19000.0f || v.filterEnv > 0;
-  float holdLevel = 0;
-  const float a = std::max(e.attack, 0.0005f), d = std::max(e.decay, 0.001f), r = std::max(e.release, 0.001f);
-  float fmPhase = 0;
+  float filterDecay = std::exp(-4.0f * 32.0f / (std::max(v.env.decay, 0.001f) * rate)), filterAmount = v.filterEnv;
+  EnvState env(v.env, hold, rate);
+  long long glideEnd = v.glideFrom > 0 ? (long long)(v.glideTime * rate) : 0;
+  float vibDepth = v.vibrato * 0.0577623f;  // semitones to a frequency ratio, to first order
+  float fmIndex = v.fm * 0.159f, fmMul = std::exp(-1.0f / (std::max(v.fmDecay, 0.01f) * rate)), fmPhase = 0;
+  float vibPhase = 0, vibInc = v.vibratoRate / float(rate);
   ForFrames(out, startFrame, length, [&](size_t idx, long long i) {
-    float t = float(i) * kInvRate;
-    float level;
-    if (t < float(hold)) {
-      level = t < a ? t / a : e.sustain + (1.0f - e.sustain) * std::exp(-5.0f * (t - a) / d);
-      holdLevel = level;
-    } else {
-      level = holdLevel * std::exp(-5.0f * (t - float(hold)) / r) * (1.0f - (t - float(hold)) / (r * 1.0001f));
-    }
-    if (level <= 0.0f) return;
+    float level = env.Next(i);
     float f = freq;
-    if (v.glideFrom > 0 && t < v.glideTime) f = v.glideFrom + (freq - v.glideFrom) * (t / v.glideTime);
-    if (v.vibrato > 0) f *= std::pow(2.0f, v.vibrato / 12.0f * Sin01(t * v.vibratoRate) * std::min(1.0f, t * 2.0f));
-    float dt = f * kInvRate;
+    if (i < glideEnd) f = v.glideFrom + (freq - v.glideFrom) * (float(i) / float(glideEnd));
+    if (vibDepth > 0) {
+      vibPhase += vibInc;
+      f *= 1.0f + vibDepth * Sin01(vibPhase) * std::min(1.0f, float(i) * (2.0f / float(rate)));
+    }
+    float dt = f * invRate;
     float s = 0;
     for (int k = 0; k < copies; ++k) {
       float inc = dt * ratio[k];
       float ph = phase[k];
       float o;
-      switch (v.wave) {
-        case Wave::Sine:
-          if (v.fm > 0) {
-            float idxm = v.fm * std::exp(-t / std::max(v.fmDecay, 0.01f));
-            o = Sin01(ph + idxm * Sin01(fmPhase) * 0.159f);
-          } else {
-            o = Sin01(ph);
-          }
-          break;
-        case Wave::Triangle: o = 1.0f - 4.0f * std::fabs(ph - 0.5f); break;
-        case Wave::Saw: o = 2.0f * ph - 1.0f - PolyBlep(ph, inc); break;
-        case Wave::Square: {
-          o = ph < 0.5f ? 1.0f : -1.0f;
-          o += PolyBlep(ph, inc);
-          float p2 = ph + 0.5f;
-          if (p2 >= 1.0f) p2 -= 1.0f;
-          o -= PolyBlep(p2, inc);
-          break;
-        }
-        default: o = noise.Next(); break;
+      if constexpr (W == Wave::Sine) {
+        o = fmIndex > 0 ? Sin01(ph + fmIndex * Sin01(fmPhase)) : Sin01(ph);
+      } else if constexpr (W == Wave::Triangle) {
+        o = 1.0f - 4.0f * std::fabs(ph - 0.5f);
+      } else if constexpr (W == Wave::Saw) {
+        o = 2.0f * ph - 1.0f - PolyBlep(ph, inc);
+      } else if constexpr (W == Wave::Square) {
+        o = ph < 0.5f ? 1.0f : -1.0f;
+        o += PolyBlep(ph, inc);
+        float p2 = ph + 0.5f;
+        if (p2 >= 1.0f) p2 -= 1.0f;
+        o -= PolyBlep(p2, inc);
+      } else {
+        o = noise.Next();
       }
       ph += inc;
       if (ph >= 1.0f) ph -= 1.0f;
       phase[k] = ph;
       s += o;
     }
-    fmPhase += dt * 2.0f;
-    if (fmPhase >= 1.0f) fmPhase -= 1.0f;
-    s /= std::sqrt(float(copies));
+    if constexpr (W == Wave::Sine) {
+      fmPhase += dt * 2.0f;
+      if (fmPhase >= 1.0f) fmPhase -= 1.0f;
+      fmIndex *= fmMul;
+    }
     if (filtered) {
-      if ((i & 31) == 0) filter.Set(v.cutoff + v.filterEnv * std::exp(-4.0f * t / d), v.resonance);
+      if ((i & 31) == 0) {
+        filter.Set(v.cutoff + filterAmount, v.resonance, rate);
+        filterAmount *= filterDecay;
+      }
       s = filter.Low(s);
     }
     if (v.drive > 0) {
       float x = s * (1.0f + v.drive * 4.0f);
       s = x / (1.0f + std::fabs(x));
     }
-    s *= level * gain;
+    s *= level * norm;
     out.l[idx] += s * gl;
     out.r[idx] += s * gr;
   });
 }
 
+}  // namespace
+
+void Play(Stereo& out, const Voice& v, double start, double hold, float freq, float gain, float pan, uint32_t seed) {
+  const float rate = float(out.rate);
+  hold = std::max(hold, double(v.env.attack) + 0.001);  // a note always reaches its peak
+  long long startFrame = (long long)std::llround(start * rate);
+  long long length = (long long)std::llround((hold + v.env.release) * rate);
+  float gl, gr;
+  PanGains(pan, gl, gr);
+  switch (v.wave) {
+    case Wave::Sine: return PlayWave<Wave::Sine>(out, v, startFrame, length, hold, freq, gain, gl, gr, seed);
+    case Wave::Triangle: return PlayWave<Wave::Triangle>(out, v, startFrame, length, hold, freq, gain, gl, gr, seed);
+    case Wave::Saw: return PlayWave<Wave::Saw>(out, v, startFrame, length, hold, freq, gain, gl, gr, seed);
+    case Wave::Square: return PlayWave<Wave::Square>(out, v, startFrame, length, hold, freq, gain, gl, gr, seed);
+    case Wave::Noise: return PlayWave<Wave::Noise>(out, v, startFrame, length, hold, freq, gain, gl, gr, seed);
+  }
+}
+
 void Kick(Stereo& out, double start, float gain, float pitch) {
-  long long sf = (long long)std::llround(start * kRate);
+  const float rate = float(out.rate), invRate = 1.0f / rate;
+  long long sf = (long long)std::llround(start * rate);
   float ph = 0;
   Noise n(77);
-  ForFrames(out, sf, (long long)(0.45 * kRate), [&](size_t idx, long long i) {
-    float t = float(i) * kInvRate;
+  ForFrames(out, sf, (long long)(0.45 * rate), [&](size_t idx, long long i) {
+    float t = float(i) * invRate;
     float f = (45.0f + 115.0f * std::exp(-t * 28.0f)) * pitch;
-    ph += f * kInvRate;
+    ph += f * invRate;
     float body = Sin01(ph) * std::exp(-t * 7.5f);
     float click = t < 0.006f ? n.Next() * (1.0f - t / 0.006f) * 0.5f : 0.0f;
     float s = (body + click) * gain;
@@ -213,14 +254,15 @@ void Kick(Stereo& out, double start, float gain, float pitch) {
 }
 
 void Snare(Stereo& out, double start, float gain, uint32_t seed) {
-  long long sf = (long long)std::llround(start * kRate);
+  const float rate = float(out.rate), invRate = 1.0f / rate;
+  long long sf = (long long)std::llround(start * rate);
   Noise n(seed);
   Svf hp;
-  hp.Set(1800.0f, 0.2f);
+  hp.Set(1800.0f, 0.2f, rate);
   float ph = 0;
-  ForFrames(out, sf, (long long)(0.3 * kRate), [&](size_t idx, long long i) {
-    float t = float(i) * kInvRate;
-    ph += 185.0f * kInvRate;
+  ForFrames(out, sf, (long long)(0.3 * rate), [&](size_t idx, long long i) {
+    float t = float(i) * invRate;
+    ph += 185.0f * invRate;
     float tone = Sin01(ph) * std::exp(-t * 30.0f) * 0.6f;
     float rattle = hp.High(n.Next()) * std::exp(-t * 15.0f) * 0.8f;
     float s = (tone + rattle) * gain;
@@ -230,12 +272,13 @@ void Snare(Stereo& out, double start, float gain, uint32_t seed) {
 }
 
 void Clap(Stereo& out, double start, float gain, uint32_t seed) {
-  long long sf = (long long)std::llround(start * kRate);
+  const float rate = float(out.rate), invRate = 1.0f / rate;
+  long long sf = (long long)std::llround(start * rate);
   Noise n(seed);
   Svf bp;
-  bp.Set(1300.0f, 0.5f);
-  ForFrames(out, sf, (long long)(0.25 * kRate), [&](size_t idx, long long i) {
-    float t = float(i) * kInvRate;
+  bp.Set(1300.0f, 0.5f, rate);
+  ForFrames(out, sf, (long long)(0.25 * rate), [&](size_t idx, long long i) {
+    float t = float(i) * invRate;
     // Three quick slaps and a short tail.
     float env = 0;
     for (int k = 0; k < 3; ++k) {
@@ -250,15 +293,16 @@ void Clap(Stereo& out, double start, float gain, uint32_t seed) {
 }
 
 void HiHat(Stereo& out, double start, float gain, bool open, float pan, uint32_t seed) {
-  long long sf = (long long)std::llround(start * kRate);
+  const float rate = float(out.rate), invRate = 1.0f / rate;
+  long long sf = (long long)std::llround(start * rate);
   Noise n(seed);
   Svf hp;
-  hp.Set(7500.0f, 0.3f);
+  hp.Set(7500.0f, 0.3f, rate);
   float gl, gr;
   PanGains(pan, gl, gr);
   float decay = open ? 9.0f : 55.0f;
-  ForFrames(out, sf, (long long)((open ? 0.45 : 0.09) * kRate), [&](size_t idx, long long i) {
-    float t = float(i) * kInvRate;
+  ForFrames(out, sf, (long long)((open ? 0.45 : 0.09) * rate), [&](size_t idx, long long i) {
+    float t = float(i) * invRate;
     float s = hp.High(n.Next()) * std::exp(-t * decay) * gain;
     out.l[idx] += s * gl;
     out.r[idx] += s * gr;
@@ -266,13 +310,14 @@ void HiHat(Stereo& out, double start, float gain, bool open, float pan, uint32_t
 }
 
 void Tom(Stereo& out, double start, float gain, float pitch, float pan) {
-  long long sf = (long long)std::llround(start * kRate);
+  const float rate = float(out.rate), invRate = 1.0f / rate;
+  long long sf = (long long)std::llround(start * rate);
   float gl, gr;
   PanGains(pan, gl, gr);
   float ph = 0;
-  ForFrames(out, sf, (long long)(0.5 * kRate), [&](size_t idx, long long i) {
-    float t = float(i) * kInvRate;
-    ph += pitch * (1.0f + 0.6f * std::exp(-t * 12.0f)) * kInvRate;
+  ForFrames(out, sf, (long long)(0.5 * rate), [&](size_t idx, long long i) {
+    float t = float(i) * invRate;
+    ph += pitch * (1.0f + 0.6f * std::exp(-t * 12.0f)) * invRate;
     float s = Sin01(ph) * std::exp(-t * 6.5f) * gain;
     out.l[idx] += s * gl;
     out.r[idx] += s * gr;
@@ -280,13 +325,14 @@ void Tom(Stereo& out, double start, float gain, float pitch, float pan) {
 }
 
 void Crash(Stereo& out, double start, float gain, uint32_t seed) {
-  long long sf = (long long)std::llround(start * kRate);
+  const float rate = float(out.rate), invRate = 1.0f / rate;
+  long long sf = (long long)std::llround(start * rate);
   Noise nl(seed), nr(seed + 1);
   Svf hl, hr;
-  hl.Set(5000.0f, 0.1f);
-  hr.Set(5200.0f, 0.1f);
-  ForFrames(out, sf, (long long)(1.8 * kRate), [&](size_t idx, long long i) {
-    float t = float(i) * kInvRate;
+  hl.Set(5000.0f, 0.1f, rate);
+  hr.Set(5200.0f, 0.1f, rate);
+  ForFrames(out, sf, (long long)(1.8 * rate), [&](size_t idx, long long i) {
+    float t = float(i) * invRate;
     float env = std::exp(-t * 2.6f) * std::min(1.0f, t * 400.0f);
     out.l[idx] += hl.High(nl.Next()) * env * gain;
     out.r[idx] += hr.High(nr.Next()) * env * gain;
@@ -295,16 +341,17 @@ void Crash(Stereo& out, double start, float gain, uint32_t seed) {
 
 void NoiseSweep(Stereo& out, double start, double length, float f0, float f1, float gain, float q, float pan,
                 uint32_t seed, float attack) {
-  long long sf = (long long)std::llround(start * kRate);
-  long long len = (long long)std::llround(length * kRate);
+  const float rate = float(out.rate), invRate = 1.0f / rate;
+  long long sf = (long long)std::llround(start * rate);
+  long long len = (long long)std::llround(length * rate);
   Noise n(seed);
   Svf bp;
   float gl, gr;
   PanGains(pan, gl, gr);
   ForFrames(out, sf, len, [&](size_t idx, long long i) {
     float u = float(i) / float(std::max(1LL, len));
-    if ((i & 31) == 0) bp.Set(f0 * std::pow(f1 / f0, u), q);
-    float t = float(i) * kInvRate;
+    if ((i & 31) == 0) bp.Set(f0 * std::pow(f1 / f0, u), q, rate);
+    float t = float(i) * invRate;
     float env = std::min(1.0f, t / std::max(attack, 0.001f)) * (1.0f - u) * (1.0f - u * 0.3f);
     float s = bp.Band(n.Next()) * env * gain;
     out.l[idx] += s * gl;
@@ -330,7 +377,8 @@ void Process(Stereo& s, size_t warm, Step&& step) {
 }  // namespace
 
 void Delay(Stereo& s, double seconds, float feedback, float mix, bool pingPong) {
-  size_t len = std::max<size_t>(1, size_t(seconds * kRate));
+  const float rate = float(s.rate);
+  size_t len = std::max<size_t>(1, size_t(seconds * rate));
   std::vector<float> bl(len, 0.0f), br(len, 0.0f);
   size_t pos = 0;
   // The warm-up is one pass over a copy, so the real pass starts with the loop's own echoes.
@@ -353,6 +401,7 @@ void Delay(Stereo& s, double seconds, float feedback, float mix, bool pingPong) 
 }
 
 void Reverb(Stereo& s, float size, float damping, float mix) {
+  const float rate = float(s.rate);
   // Four damped combs and two all-passes per side, the right side spread.
   static const int combs[4] = {1116, 1277, 1422, 1557};
   static const int alls[2] = {556, 341};
@@ -381,12 +430,13 @@ void Reverb(Stereo& s, float size, float damping, float mix) {
   Comb cl[4], cr[4];
   All al[2], ar[2];
   for (int i = 0; i < 4; ++i) {
-    cl[i].buf.assign(size_t(float(combs[i]) * size), 0.0f);
-    cr[i].buf.assign(size_t(float(combs[i] + 23) * size), 0.0f);
+    float k = size * rate / 44100.0f;
+    cl[i].buf.assign(size_t(float(combs[i]) * k), 0.0f);
+    cr[i].buf.assign(size_t(float(combs[i] + 23) * k), 0.0f);
   }
   for (int i = 0; i < 2; ++i) {
-    al[i].buf.assign(size_t(alls[i]), 0.0f);
-    ar[i].buf.assign(size_t(alls[i] + 23), 0.0f);
+    al[i].buf.assign(size_t(float(alls[i]) * rate / 44100.0f), 0.0f);
+    ar[i].buf.assign(size_t(float(alls[i] + 23) * rate / 44100.0f), 0.0f);
   }
   float fb = 0.7f + 0.28f * std::clamp(size - 0.5f, 0.0f, 1.0f) * 0.9f;
   fb = std::min(fb, 0.96f);
@@ -400,7 +450,7 @@ void Reverb(Stereo& s, float size, float damping, float mix) {
   };
   size_t n = s.frames();
   if (s.loop) {
-    size_t warm = std::min(n, size_t(3.0 * kRate));
+    size_t warm = std::min(n, size_t(3.0 * rate));
     for (size_t i = n - warm; i < n; ++i) {
       float l = s.l[i], r = s.r[i];
       step(l, r);
@@ -411,7 +461,8 @@ void Reverb(Stereo& s, float size, float damping, float mix) {
 }
 
 void LowPass(Stereo& s, float cutoff) {
-  float k = 1.0f - std::exp(-kTwoPi * cutoff * kInvRate);
+  const float rate = float(s.rate), invRate = 1.0f / rate;
+  float k = 1.0f - std::exp(-kTwoPi * cutoff * invRate);
   float zl = 0, zr = 0;
   Process(s, 2048, [&](float& l, float& r) {
     zl += (l - zl) * k, zr += (r - zr) * k;
@@ -420,7 +471,8 @@ void LowPass(Stereo& s, float cutoff) {
 }
 
 void HighPass(Stereo& s, float cutoff) {
-  float k = 1.0f - std::exp(-kTwoPi * cutoff * kInvRate);
+  const float rate = float(s.rate), invRate = 1.0f / rate;
+  float k = 1.0f - std::exp(-kTwoPi * cutoff * invRate);
   float zl = 0, zr = 0;
   Process(s, 2048, [&](float& l, float& r) {
     zl += (l - zl) * k, zr += (r - zr) * k;
@@ -429,8 +481,23 @@ void HighPass(Stereo& s, float cutoff) {
 }
 
 void MixInto(Stereo& dst, const Stereo& src, float gain) {
-  size_t n = std::min(dst.frames(), src.frames());
-  for (size_t i = 0; i < n; ++i) dst.l[i] += src.l[i] * gain, dst.r[i] += src.r[i] * gain;
+  size_t n = dst.frames(), m = src.frames();
+  if (m == 0) return;
+  if (src.rate == dst.rate) {
+    for (size_t i = 0; i < std::min(n, m); ++i) dst.l[i] += src.l[i] * gain, dst.r[i] += src.r[i] * gain;
+    return;
+  }
+  // Linear interpolation; a loop interpolates across its end into its start.
+  double step = double(src.rate) / double(dst.rate);
+  for (size_t i = 0; i < n; ++i) {
+    double x = double(i) * step;
+    size_t a = size_t(x);
+    if (a >= m) break;
+    size_t b = a + 1 < m ? a + 1 : (src.loop ? 0 : a);
+    float t = float(x - double(a));
+    dst.l[i] += (src.l[a] + (src.l[b] - src.l[a]) * t) * gain;
+    dst.r[i] += (src.r[a] + (src.r[b] - src.r[a]) * t) * gain;
+  }
 }
 
 eng::AudioClipPtr Finish(const std::string& name, Stereo& s, float peak, float fadeOut) {

@@ -15,10 +15,18 @@ constexpr int kRate = 44100;
 // Frequency of a MIDI note (69 = A4 = 440 Hz).
 float Midi(float note);
 
+// A stereo buffer at its own sample rate: soft parts (pads, bass) can be
+// made at a fraction of the output rate and mixed up, which costs far less.
 struct Stereo {
   std::vector<float> l, r;
   bool loop = false;  // notes past the end wrap to the start
-  explicit Stereo(size_t frames = 0, bool looping = false) : l(frames, 0.0f), r(frames, 0.0f), loop(looping) {}
+  int rate = kRate;
+  explicit Stereo(size_t frames = 0, bool looping = false, int sampleRate = kRate)
+      : l(frames, 0.0f), r(frames, 0.0f), loop(looping), rate(sampleRate) {}
+  // A buffer of `seconds` at `sampleRate`.
+  static Stereo Of(double seconds, bool looping, int sampleRate = kRate) {
+    return Stereo(size_t(seconds * sampleRate + 0.5), looping, sampleRate);
+  }
   size_t frames() const { return l.size(); }
 };
 
@@ -69,7 +77,8 @@ void Delay(Stereo& s, double seconds, float feedback, float mix, bool pingPong =
 void Reverb(Stereo& s, float size, float damping, float mix);
 void LowPass(Stereo& s, float cutoff);
 void HighPass(Stereo& s, float cutoff);
-// Adds `src` scaled by `gain` into `dst` (same length).
+// Adds `src` scaled by `gain` into `dst` (same duration; a slower `src` is
+// interpolated up to `dst`'s rate).
 void MixInto(Stereo& dst, const Stereo& src, float gain);
 // Scales to a peak of `peak`, softly limiting, and returns the clip.
 eng::AudioClipPtr Finish(const std::string& name, Stereo& s, float peak = 0.89f, float fadeOut = 0.0f);

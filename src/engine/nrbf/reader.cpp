@@ -266,19 +266,19 @@ class Reader {
   }
 
   TypeSpec ReadAdditionalInfo(BinaryType b) {
-    TypeSpec spec = TypeSpec::Of(b);
+    TypeSpec type = TypeSpec::Of(b);
     switch (b) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray: spec.primitive = PrimitiveCode("member type"); break;
-      case BinaryType::SystemClass: spec.className = String("class name"); break;
+      case BinaryType::PrimitiveArray: type.primitive = PrimitiveCode("member type"); break;
+      case BinaryType::SystemClass: type.className = String("class name"); break;
       case BinaryType::Class: {
-        spec.className = String("class name");
-        spec.library = Library(I32("library id"));
+        type.className = String("class name");
+        type.library = Library(I32("library id"));
         break;
       }
       default: break;
     }
-    return spec;
+    return type;
   }
 
   const std::string& Library(int32_t id) {

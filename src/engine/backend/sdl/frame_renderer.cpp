@@ -205,6 +205,8 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
       case DrawItem::Kind::Particles: DrawParticles(item); break;
     }
   }
+  if (cpu_) raster_.Finish();
+  keepAlive_.clear();
   if (frame_ % 300 == 0) SweepCache();
 }
 
@@ -262,13 +264,20 @@ void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, const T
   const float ys[4] = {r.y, r.y + B, r.yMax() - T, r.yMax()};
   const float us[4] = {0, sp.border[0] / W, 1 - sp.border[2] / W, 1};
   const float vs[4] = {1, 1 - sp.border[1] / H, sp.border[3] / H, 0};  // texture v runs down
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) Vertex(item.toScreen, {xs[i], ys[j]}, us[i], vs[j]);
+  // A filtering GPU would blend the frame into the stretched middle across a
+  // whole texel; each cell keeps half a texel clear of its neighbours.
+  const float hu = tex && !cpu_ ? 0.5f / float(tex->w) : 0, hv = tex && !cpu_ ? 0.5f / float(tex->h) : 0;
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-      int a = j * 4 + i, b = a + 1, c = a + 4, d = a + 5;
-      indices_.insert(indices_.end(), {a, b, d, a, d, c});
+      const float u0 = us[i] + (i > 0 ? hu : 0), u1 = us[i + 1] - (i < 2 ? hu : 0);
+      const float v0 = vs[j] - (j > 0 ? hv : 0), v1 = vs[j + 1] + (j < 2 ? hv : 0);
+      const int a = int(verts_.size());
+      Vertex(item.toScreen, {xs[i], ys[j]}, u0, v0);
+      Vertex(item.toScreen, {xs[i], ys[j + 1]}, u0, v1);
+      Vertex(item.toScreen, {xs[i + 1], ys[j + 1]}, u1, v1);
+      Vertex(item.toScreen, {xs[i + 1], ys[j]}, u1, v0);
+      indices_.insert(indices_.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
     }
   Flush(tex, item.color);
 }
@@ -310,6 +319,7 @@ void FrameRenderer::DrawText(const DrawItem& item) {
   }
   if (block->image.width > 0) {
     if (!block->drawn) block->drawn = std::shared_ptr<Tex>(MakeTex(block->image));
+    keepAlive_.push_back(block->drawn);  // a later text may evict this block before the frame is drawn
     Vertex(m, {x0, top - bh}, 0, 1);
     Vertex(m, {x0, top}, 0, 0);
     Vertex(m, {x0 + bw, top}, 1, 0);

@@ -53,6 +53,9 @@ class FrameRenderer {
   void Draw(const std::vector<DrawItem>& items, const Viewport& vp, Color background = Color(0.04f, 0.04f, 0.07f, 1));
 
   bool cpu() const { return cpu_; }
+  // Threads of the CPU path: 0 picks from the machine's cores.
+  void SetDrawThreads(int n) { raster_.SetThreads(n); }
+  int drawThreads() const { return raster_.threads(); }
   TextRenderer& text() { return text_; }
   size_t cachedSprites() const { return sprites_.size(); }
   int drawCalls() const { return calls_; }
@@ -94,6 +97,7 @@ class FrameRenderer {
   std::vector<int> indices_;
   std::vector<SDL_Vertex> gpuVerts_;
   std::vector<UIImage::FillVertex> fan_;
+  std::vector<std::shared_ptr<void>> keepAlive_;
 };
 
 }  // namespace eng::sdl

@@ -82,6 +82,7 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
     cpu = SDL_GetRendererInfo(renderer_, &ri) == 0 && (ri.flags & SDL_RENDERER_SOFTWARE);
   }
   frame_ = std::make_unique<sdl::FrameRenderer>(renderer_, cpu);
+  frame_->SetDrawThreads(opts_.drawThreads);
   std::string why;
   if (!frame_->Init(&why)) return fail(why);
   if (opts_.audio) OpenAudio();

@@ -44,6 +44,8 @@ class SdlBackend : public Backend {
     // Offscreen: draw only when a picture is asked for (CaptureFrame,
     // SaveScreenshot) rather than every frame.
     bool drawEveryFrame = true;
+    // Threads that draw a frame without a GPU; 0 picks up to four from the cores.
+    int drawThreads = 0;
     std::string title = "Emberlode";
   };
 

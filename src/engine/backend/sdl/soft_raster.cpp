@@ -93,6 +93,22 @@ Pixmap Premultiply(const Image& img) {
   return p;
 }
 
+SoftRaster::SoftRaster() = default;
+
+SoftRaster::~SoftRaster() {
+  {
+    std::lock_guard<std::mutex> lk(poolMutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+void SoftRaster::SetThreads(int n) {
+  if (n <= 0) n = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  threads_ = n;
+}
+
 void SoftRaster::SetTarget(uint32_t* pixels, int width, int height, int pitch) {
   px_ = pixels;
   w_ = width;
@@ -111,37 +127,134 @@ void SoftRaster::SetViewport(int x, int y, int w, int h) {
 }
 
 void SoftRaster::Clear(uint32_t argb) {
-  for (int y = 0; y < h_; ++y) std::fill(px_ + size_t(y) * size_t(pitch_), px_ + size_t(y) * size_t(pitch_) + w_, argb);
+  Cmd c;
+  c.fill = true;
+  c.solid = argb;
+  c.x0 = 0, c.y0 = 0, c.x1 = w_, c.y1 = h_;
+  cmds_.push_back(c);
 }
 
 void SoftRaster::FillViewport(uint32_t argb) {
-  for (int y = clipY0_; y < clipY1_; ++y)
-    std::fill(px_ + size_t(y) * size_t(pitch_) + clipX0_, px_ + size_t(y) * size_t(pitch_) + clipX1_, argb);
+  Cmd c;
+  c.fill = true;
+  c.solid = argb;
+  c.x0 = clipX0_, c.y0 = clipY0_, c.x1 = clipX1_, c.y1 = clipY1_;
+  cmds_.push_back(c);
 }
 
 void SoftRaster::Draw(const Pixmap* tex, uint32_t rgba, const RasterVertex* v, const int* idx, int count) {
-  if (!px_) return;
+  if (!px_ || count < 3) return;
   const uint32_t r = rgba >> 24, g = (rgba >> 16) & 0xFF, b = (rgba >> 8) & 0xFF, a = rgba & 0xFF;
   if (a == 0) return;
-  // Multipliers out of 256, premultiplied by the tint's alpha.
-  auto m = [](uint32_t c) { return c + (c >> 7); };  // 0..255 -> 0..256
-  ma_ = m(a);
-  mr_ = (m(r) * ma_) >> 8;
-  mg_ = (m(g) * ma_) >> 8;
-  mb_ = (m(b) * ma_) >> 8;
-  plain_ = r == 255 && g == 255 && b == 255 && a == 255;
   if (tex && (tex->w <= 0 || tex->h <= 0 || tex->px.empty())) return;
-  for (int i = 0; i + 2 < count; i += 3) Triangle(tex, v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
+  Cmd c;
+  c.tex = tex;
+  // Multipliers out of 256, premultiplied by the tint's alpha.
+  auto m = [](uint32_t x) { return x + (x >> 7); };  // 0..255 -> 0..256
+  c.ma = m(a);
+  c.mr = (m(r) * c.ma) >> 8;
+  c.mg = (m(g) * c.ma) >> 8;
+  c.mb = (m(b) * c.ma) >> 8;
+  c.plain = r == 255 && g == 255 && b == 255 && a == 255;
+  c.solid = (c.ma >= 256 ? 255u : c.ma) << 24 | std::min(c.mr, 255u) << 16 | std::min(c.mg, 255u) << 8 |
+            std::min(c.mb, 255u);
+  c.x0 = clipX0_, c.y0 = clipY0_, c.x1 = clipX1_, c.y1 = clipY1_;
+  c.first = int(tris_.size());
+  float top = 1e30f, bottom = -1e30f;
+  for (int i = 0; i + 2 < count; i += 3)
+    for (int k = 0; k < 3; ++k) {
+      RasterVertex q = v[idx[i + k]];
+      q.x += float(ox_);
+      q.y += float(oy_);
+      top = std::min(top, q.y);
+      bottom = std::max(bottom, q.y);
+      tris_.push_back(q);
+    }
+  c.count = int(tris_.size()) - c.first;
+  // Rows the draw can touch, so a band skips it without looking at its triangles.
+  if (!(top <= bottom)) return;
+  c.y0 = std::max(c.y0, int(std::floor(std::max(top, -1e9f))));
+  c.y1 = std::min(c.y1, int(std::ceil(std::min(bottom, 1e9f))) + 1);
+  if (c.y0 >= c.y1) {
+    tris_.resize(size_t(c.first));
+    return;
+  }
+  cmds_.push_back(c);
 }
 
-void SoftRaster::Triangle(const Pixmap* tex, const RasterVertex& A, const RasterVertex& B, const RasterVertex& C) {
+void SoftRaster::RunBand(int y0, int y1) {
+  for (const Cmd& c : cmds_) {
+    const int cy0 = std::max(c.y0, y0), cy1 = std::min(c.y1, y1);
+    if (cy0 >= cy1) continue;
+    if (c.fill) {
+      for (int y = cy0; y < cy1; ++y)
+        std::fill(px_ + size_t(y) * size_t(pitch_) + c.x0, px_ + size_t(y) * size_t(pitch_) + c.x1, c.solid);
+      continue;
+    }
+    for (int i = c.first; i < c.first + c.count; i += 3) Triangle(c, cy0, cy1, tris_[size_t(i)], tris_[size_t(i) + 1], tris_[size_t(i) + 2]);
+  }
+}
+
+void SoftRaster::Finish() {
+  if (cmds_.empty() || !px_) {
+    cmds_.clear();
+    tris_.clear();
+    return;
+  }
+  // Bands of rows: every pixel belongs to one band, so each is drawn by one
+  // thread in command order and the picture is the same for any thread count.
+  const int bandRows = 32;
+  const int bands = (h_ + bandRows - 1) / bandRows;
+  if (threads_ <= 1 || bands < 2) {
+    RunBand(0, h_);
+  } else {
+    while (int(workers_.size()) < threads_ - 1) workers_.emplace_back([this] { Worker(); });
+    nextBand_.store(0);
+    bandCount_ = bands;
+    bandRows_ = bandRows;
+    {
+      std::lock_guard<std::mutex> lk(poolMutex_);
+      busy_ = int(workers_.size());
+      ++generation_;
+    }
+    wake_.notify_all();
+    TakeBands();
+    std::unique_lock<std::mutex> lk(poolMutex_);
+    done_.wait(lk, [this] { return busy_ == 0; });
+  }
+  cmds_.clear();
+  tris_.clear();
+}
+
+void SoftRaster::TakeBands() {
+  for (int b; (b = nextBand_.fetch_add(1)) < bandCount_;) RunBand(b * bandRows_, std::min(h_, (b + 1) * bandRows_));
+}
+
+void SoftRaster::Worker() {
+  int seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lk(poolMutex_);
+      wake_.wait(lk, [&] { return stop_ || generation_ != seen; });
+      if (stop_) return;
+      seen = generation_;
+    }
+    TakeBands();
+    {
+      std::lock_guard<std::mutex> lk(poolMutex_);
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+}
+
+void SoftRaster::Triangle(const Cmd& cmd, int clipY0, int clipY1, const RasterVertex& A, const RasterVertex& B,
+                          const RasterVertex& C) const {
+  const Pixmap* tex = cmd.tex;
   struct P {
     float x, y, u, v;
   };
   const float tw = tex ? float(tex->w) : 1, th = tex ? float(tex->h) : 1;
-  P p[3] = {{A.x + ox_, A.y + oy_, A.u * tw, A.v * th},
-            {B.x + ox_, B.y + oy_, B.u * tw, B.v * th},
-            {C.x + ox_, C.y + oy_, C.u * tw, C.v * th}};
+  P p[3] = {{A.x, A.y, A.u * tw, A.v * th}, {B.x, B.y, B.u * tw, B.v * th}, {C.x, C.y, C.u * tw, C.v * th}};
   if (!(std::isfinite(p[0].x) && std::isfinite(p[1].x) && std::isfinite(p[2].x) && std::isfinite(p[0].y) &&
         std::isfinite(p[1].y) && std::isfinite(p[2].y)))
     return;
@@ -154,22 +267,21 @@ void SoftRaster::Triangle(const Pixmap* tex, const RasterVertex& A, const Raster
   const float dvdx = ((p[1].v - p[0].v) * (p[2].y - p[0].y) - (p[2].v - p[0].v) * (p[1].y - p[0].y)) / den;
   const float dvdy = ((p[2].v - p[0].v) * (p[1].x - p[0].x) - (p[1].v - p[0].v) * (p[2].x - p[0].x)) / den;
 
-  const int y0 = std::max(clipY0_, int(std::ceil(p[0].y - 0.5f)));
-  const int y1 = std::min(clipY1_, int(std::ceil(p[2].y - 0.5f)));
+  const int y0 = std::max(clipY0, int(std::ceil(p[0].y - 0.5f)));
+  const int y1 = std::min(clipY1, int(std::ceil(p[2].y - 0.5f)));
   auto edgeX = [](const P& a, const P& b, float y) { return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y); };
 
-  const Tint tint{mr_, mg_, mb_, ma_};
-  const bool fade = mr_ == ma_ && mg_ == ma_ && mb_ == ma_;
-  // Untextured: one premultiplied colour.
-  const uint32_t solid = (ma_ >= 256 ? 255u : ma_) << 24 | (std::min(mr_, 255u) << 16) | (std::min(mg_, 255u) << 8) |
-                         std::min(mb_, 255u);
+  const Tint tint{cmd.mr, cmd.mg, cmd.mb, cmd.ma};
+  const bool fade = cmd.mr == cmd.ma && cmd.mg == cmd.ma && cmd.mb == cmd.ma;
+  const bool plain = cmd.plain;
+  const uint32_t solid = cmd.solid;  // untextured: one premultiplied colour
   for (int y = y0; y < y1; ++y) {
     const float cy = float(y) + 0.5f;
     float xa = edgeX(p[0], p[2], cy);
     float xb = cy < p[1].y ? edgeX(p[0], p[1], cy) : edgeX(p[1], p[2], cy);
     if (xa > xb) std::swap(xa, xb);
-    int xs = std::max(clipX0_, int(std::ceil(xa - 0.5f)));
-    int xe = std::min(clipX1_, int(std::ceil(xb - 0.5f)));
+    int xs = std::max(cmd.x0, int(std::ceil(xa - 0.5f)));
+    int xe = std::min(cmd.x1, int(std::ceil(xb - 0.5f)));
     if (xs >= xe) continue;
     uint32_t* row = px_ + size_t(y) * size_t(pitch_) + size_t(xs);
     const int n = xe - xs;
@@ -189,13 +301,13 @@ void SoftRaster::Triangle(const Pixmap* tex, const RasterVertex& A, const Raster
     if (dv == 0) {
       const int64_t cv = fv < 0 ? 0 : std::min<int64_t>(fv >> 16, tex->h - 1);
       const uint32_t* texRow = tex->px.data() + size_t(cv) * size_t(tex->w);
-      if (plain_)
+      if (plain)
         RowSpan<Mode::Plain>(row, n, texRow, tex->w, fu, du, tint);
       else if (fade)
         RowSpan<Mode::Fade>(row, n, texRow, tex->w, fu, du, tint);
       else
         RowSpan<Mode::Tint>(row, n, texRow, tex->w, fu, du, tint);
-    } else if (plain_)
+    } else if (plain)
       TexturedSpan<Mode::Plain>(row, n, *tex, fu, fv, du, dv, tint);
     else if (fade)
       TexturedSpan<Mode::Fade>(row, n, *tex, fu, fv, du, dv, tint);

@@ -8,7 +8,11 @@
 // half-open edges, so the two triangles of a quad never blend their shared
 // diagonal twice. Sampling is nearest-texel; the caller picks a texture size
 // near the drawn size (smaller copies of big sprites), which keeps it clean.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/image.h"
@@ -24,38 +28,72 @@ struct Pixmap {
 Pixmap Premultiply(const Image& img);
 
 struct RasterVertex {
-  float x, y;  // pixels of the target, origin top-left
+  float x, y;  // pixels, origin top-left
   float u, v;  // 0..1 across the texture, v down
 };
 
+// Draw calls are recorded and carried out by Finish, split into bands of
+// rows over a few threads; each pixel is drawn by one thread in call order, so
+// the picture does not depend on the thread count.
 class SoftRaster {
  public:
-  // Drawing goes to `pixels` (ARGB8888, `pitch` in pixels) inside the
-  // clip rectangle; vertex (0, 0) lands on (originX, originY).
+  SoftRaster();
+  ~SoftRaster();
+  SoftRaster(const SoftRaster&) = delete;
+  SoftRaster& operator=(const SoftRaster&) = delete;
+
+  // 0 picks up to four from the machine's cores; 1 draws on the caller's thread.
+  void SetThreads(int n);
+  int threads() const { return threads_; }
+
+  // Drawing goes to `pixels` (ARGB8888, `pitch` in pixels). Vertices are
+  // relative to the viewport, which also clips.
   void SetTarget(uint32_t* pixels, int width, int height, int pitch);
   void SetViewport(int x, int y, int w, int h);
   void Clear(uint32_t argb);         // the whole target
   void FillViewport(uint32_t argb);  // opaque fill of the viewport
 
   // Triangles by index triples. `tex` null draws the colour alone; `rgba` is
-  // straight colour (0xRRGGBBAA) multiplied with every texel.
+  // straight colour (0xRRGGBBAA) multiplied with every texel. `tex` must
+  // stay alive until Finish.
   void Draw(const Pixmap* tex, uint32_t rgba, const RasterVertex* v, const int* indices, int count);
+  // Carries out everything recorded since the last Finish.
+  void Finish();
 
   int width() const { return w_; }
   int height() const { return h_; }
-  uint32_t* pixels() const { return px_; }
-  int pitch() const { return pitch_; }
 
  private:
-  void Triangle(const Pixmap* tex, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+  struct Cmd {
+    bool fill = false;
+    const Pixmap* tex = nullptr;
+    uint32_t solid = 0;  // fill colour, or the premultiplied tint of an untextured draw
+    uint32_t mr = 256, mg = 256, mb = 256, ma = 256;  // tint as multipliers out of 256
+    bool plain = true;   // white and opaque: texels go through untouched
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // clip
+    int first = 0, count = 0;            // vertices in tris_
+  };
+  void Triangle(const Cmd& c, int clipY0, int clipY1, const RasterVertex& a, const RasterVertex& b,
+                const RasterVertex& d) const;
+  void RunBand(int y0, int y1);
+  void TakeBands();
+  void Worker();
 
   uint32_t* px_ = nullptr;
   int w_ = 0, h_ = 0, pitch_ = 0;
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
   int ox_ = 0, oy_ = 0;
-  // The tint of the current draw, as multipliers out of 256.
-  uint32_t mr_ = 256, mg_ = 256, mb_ = 256, ma_ = 256;
-  bool plain_ = true;  // white and opaque: texels go through untouched
+  std::vector<Cmd> cmds_;
+  std::vector<RasterVertex> tris_;  // three per triangle, in target pixels
+
+  int threads_ = 1;
+  std::vector<std::thread> workers_;
+  std::mutex poolMutex_;
+  std::condition_variable wake_, done_;
+  int generation_ = 0, busy_ = 0;
+  bool stop_ = false;
+  std::atomic<int> nextBand_{0};
+  int bandCount_ = 0, bandRows_ = 32;
 };
 
 }  // namespace eng::sdl

@@ -1,0 +1,187 @@
+#include "battle/damage/damage_manager.h"
+
+#include <algorithm>
+
+#include "battle/cards/tweens.h"
+#include "battle/characters/character.h"
+#include "battle/enemy/enemy_character.h"
+#include "battle/player/player_character.h"
+#include "battle/rules/damage.h"
+#include "battle/seams.h"
+#include "core/audio_manager.h"
+#include "core/save_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace ember {
+
+static_assert(DamageManager::DAMAGE_MULTIPLIER == rules::DAMAGE_MULTIPLIER);
+
+namespace {
+
+eng::Transform& CounterOf(Character& c) {
+  if (eng::Text* t = c.CollectedText.get()) return t->transform();
+  return c.transform();
+}
+
+eng::Vec3 PortraitPosition(Character& c) {
+  eng::Transform* portrait = c.CharacterPortrait.get();
+  eng::Vec3 p = (portrait ? *portrait : c.transform()).position();
+  return {p.x, p.y, 0};
+}
+
+void DestroyLater(const eng::Ref<eng::GameObject>& ball) {
+  if (eng::GameObject* go = ball.get()) eng::Destroy(go);
+}
+
+}  // namespace
+
+int SavedPlanetNumber() {
+  const SaveValue v = SaveManager::GetData("planetNumber");
+  if (const int32_t* p = std::get_if<int32_t>(&v)) return *p;
+  if (!std::holds_alternative<std::monostate>(v))
+    eng::Log::Error("\"planetNumber\" holds no integer; the battle counts as the first planet's");
+  return 0;
+}
+
+bool DamageManager::IsPlayer(const Character& c) const {
+  const Character* player = PlayerScript.get();
+  return player ? player == &c : dynamic_cast<const PlayerCharacter*>(&c) != nullptr;
+}
+
+eng::tween::Sequence DamageManager::ShakePlayArea(float duration, float strength) {
+  auto seq = eng::tween::NewSequence();
+  if (eng::GameObject* area = PlayArea.get())
+    seq.Append(anim::ShakePosition(area->transform(), duration, {strength, strength, 0}, 10, 60, false, true));
+  else
+    seq.AppendInterval(duration);
+  return seq;
+}
+
+eng::GameObject* DamageManager::CreateAttackBall(eng::Transform& source, const eng::Template& ballTemplate) {
+  eng::GameObject* area = PlayArea.get();
+  eng::Transform* parent = area ? &area->transform() : nullptr;
+  const eng::Template& tmpl = ballTemplate ? ballTemplate : AttackBallBlue;
+  if (!tmpl) return nullptr;
+  eng::GameObject* ball = eng::Engine::Get().Instantiate(tmpl, source.position(), eng::Quat(), parent);
+  if (!ball) return nullptr;
+  ball->transform().SetLocalScale({1, 1, 1});
+  if (auto sizer = InterfaceOn<IRelativeSize>(ball)) {
+    sizer->SetReference(&source);
+  } else {
+    // No sizing component on the template: take the counter's size once.
+    const eng::Vec2 size = source.size();
+    ball->transform().SetSizeWithCurrentAnchors(0, size.x);
+    ball->transform().SetSizeWithCurrentAnchors(1, size.y);
+  }
+  return ball;
+}
+
+eng::tween::Sequence DamageManager::AttackCollide() {
+  auto seq = eng::tween::NewSequence();
+  PlayerCharacter* player = PlayerScript.get();
+  EnemyCharacter* enemy = EnemyScript.get();
+  if (!player || !enemy) return seq;
+  eng::Transform& from = CounterOf(*player);
+  eng::Transform& to = CounterOf(*enemy);
+  eng::GameObject* blue = CreateAttackBall(from, AttackBallBlue);
+  eng::GameObject* red = CreateAttackBall(to, AttackBallRed);
+  const eng::Vec3 middle = (from.position() + to.position()) * 0.5f;
+  if (blue) seq.Insert(0, anim::Move(blue->transform(), middle, COLLISION_DURATION).SetEase(eng::tween::Ease::InBack));
+  if (red) seq.Insert(0, anim::Move(red->transform(), middle, COLLISION_DURATION).SetEase(eng::tween::Ease::InBack));
+  // The balls may be missing (no template); the pair still takes its time.
+  if (!blue && !red) seq.AppendInterval(COLLISION_DURATION);
+  eng::Ref<eng::GameObject> b(blue), r(red);
+  seq.AppendCallback([b] { DestroyLater(b); });
+  seq.AppendCallback([r] { DestroyLater(r); });
+  seq.AppendCallback([] { PlaySound("Collide"); });
+  seq.Append(ShakePlayArea(0.3f, 10));
+  return seq;
+}
+
+eng::tween::Sequence DamageManager::GetHit(Character& defender, Character& attacker, int damage, bool defenderDead) {
+  auto seq = eng::tween::NewSequence();
+  const bool blue = IsPlayer(attacker);
+  eng::GameObject* ball = CreateAttackBall(CounterOf(attacker), blue ? AttackBallBlue : AttackBallRed);
+  const float flight = defenderDead ? SHORT_ATTACK_DURATION : ATTACK_DURATION;
+  if (ball)
+    seq.Append(anim::Move(ball->transform(), PortraitPosition(defender), flight).SetEase(eng::tween::Ease::InBack));
+  else
+    seq.AppendInterval(flight);
+  eng::Ref<Character> def(&defender);
+  eng::Ref<eng::GameObject> b(ball);
+  seq.AppendCallback([def] {
+    if (Character* d = def.get())
+      if (eng::AnimationController* a = d->Animator.get()) a->SetTrigger("GotHurt");
+  });
+  seq.AppendCallback([b] { DestroyLater(b); });
+  seq.AppendCallback([] { PlaySound("Take Damage"); });
+  seq.Append(ShakePlayArea(defenderDead ? 0.25f : 0.5f, 20));
+  seq.InsertCallback(ATTACK_DURATION, [def, damage] {
+    if (Character* d = def.get()) d->ModifyHealth(-damage);
+  });
+  return seq;
+}
+
+eng::tween::Sequence DamageManager::TakeDamage(Character& defender, Character& attacker, int damage, int numHits) {
+  if (shieldActive) {
+    eng::Log::Info("DAMAGE WAS: " + std::to_string(damage));
+    damage = rules::ShieldedDamage(damage);
+    eng::Log::Info("DAMAGE IS NOW: " + std::to_string(damage));
+    shieldActive = false;
+  }
+  auto seq = eng::tween::NewSequence();
+  if (numHits < 1) return seq;
+  // Projected health: hits after it reaches 0 are the short ones.
+  float h = defender.Health;
+  eng::Ref<Character> att(&attacker);
+  for (int i = 0; i < numHits; ++i) {
+    seq.AppendCallback([att] {
+      if (Character* a = att.get()) a->DecrementCollected();
+    });
+    seq.Append(GetHit(defender, attacker, damage, h <= 0));
+    h = std::max(h - float(damage), 0.0f);
+  }
+  return seq;
+}
+
+eng::tween::Sequence DamageManager::DealDamage() {
+  auto seq = eng::tween::NewSequence();
+  PlayerCharacter* player = PlayerScript.get();
+  EnemyCharacter* enemy = EnemyScript.get();
+  if (!player || !enemy) {
+    eng::Log::Error("DamageManager: a combatant is missing; no damage is dealt");
+    return seq;
+  }
+  const int p = player->Collected;
+  const int e = enemy->Collected;
+  const int n = std::max(std::min(p, e), 0);
+  eng::Ref<Character> pl(player), en(enemy);
+  for (int i = 0; i < n; ++i) {
+    seq.AppendCallback([pl] {
+      if (Character* c = pl.get()) c->DecrementCollected();
+    });
+    seq.AppendCallback([en] {
+      if (Character* c = en.get()) c->DecrementCollected();
+    });
+    seq.Append(AttackCollide());
+    seq.AppendInterval(ATTACK_INTERVAL);
+  }
+  if (p - n >= 1) {
+    eng::Log::Info("Player attack: " + std::to_string(player->Attack) + ", Enemy defense: " +
+                   std::to_string(enemy->Defense));
+    const int damage = rules::HitDamage(rules::Side::PLAYER, player->Attack, enemy->Defense, SavedPlanetNumber());
+    seq.Append(TakeDamage(*enemy, *player, damage, p - n));
+  } else if (e - n >= 1) {
+    eng::Log::Info("Enemy attack: " + std::to_string(enemy->Attack) + ", Player defense: " +
+                   std::to_string(player->Defense));
+    const int damage = rules::HitDamage(rules::Side::ENEMY, enemy->Attack, player->Defense, SavedPlanetNumber());
+    seq.Append(TakeDamage(*player, *enemy, damage, e - n));
+  } else {
+    return seq;
+  }
+  seq.AppendInterval(ATTACK_INTERVAL);
+  return seq;
+}
+
+}  // namespace ember

@@ -1,0 +1,63 @@
+#pragma once
+// The end-of-hand damage exchange: the two attack counters cancel pairwise
+// (a blue and a red ball burst in the middle), then the side with charges
+// left hits the other once per charge.
+#include <string>
+
+#include "battle/damage/attack_ball.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/resources.h"
+#include "engine/tween/tween.h"
+
+namespace ember {
+
+class Character;
+class PlayerCharacter;
+class EnemyCharacter;
+
+class DamageManager : public eng::Component {
+ public:
+  // The next exchange with hits deals half damage; written by the shield
+  // skill, cleared when used.
+  bool shieldActive = false;
+
+  static constexpr float COLLISION_DURATION = 0.7f;
+  static constexpr float ATTACK_DURATION = 0.7f;
+  static constexpr float SHORT_ATTACK_DURATION = 0.35f;
+  static constexpr float ATTACK_INTERVAL = 0.1f;
+  static constexpr int MANA_ON_HIT = 0;
+  static constexpr int DAMAGE_MULTIPLIER = 4;
+
+  // ---- set by the scene
+  // Parent of every attack ball; the object that shakes.
+  eng::Ref<eng::GameObject> PlayArea;
+  eng::Ref<PlayerCharacter> PlayerScript;
+  eng::Ref<EnemyCharacter> EnemyScript;
+  eng::Template AttackBallBlue = AttackBallTemplate(true);
+  eng::Template AttackBallRed = AttackBallTemplate(false);
+
+  // The whole exchange, not yet played. Reads the counters, the statistics
+  // and the defender's health now and creates every ball now.
+  eng::tween::Sequence DealDamage();
+  // `numHits` hits of `damage` (halved first when the shield is up).
+  eng::tween::Sequence TakeDamage(Character& defender, Character& attacker, int damage, int numHits);
+  // One hit: 1.2 s, or 0.7 s on a defender already at 0.
+  eng::tween::Sequence GetHit(Character& defender, Character& attacker, int damage, bool defenderDead);
+  // One pair of cancelling balls: 1.0 s.
+  eng::tween::Sequence AttackCollide();
+  // A ball made from `ballTemplate` at `source`, under PlayArea, sized like `source`.
+  eng::GameObject* CreateAttackBall(eng::Transform& source, const eng::Template& ballTemplate);
+
+  std::string TypeName() const override { return "DamageManager"; }
+
+ private:
+  eng::tween::Sequence ShakePlayArea(float duration, float strength);
+  bool IsPlayer(const Character& c) const;
+};
+
+// The saved planet number; a store without it (a battle opened on its own)
+// counts as the first planet.
+int SavedPlanetNumber();
+
+}  // namespace ember

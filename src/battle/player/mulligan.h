@@ -1,0 +1,52 @@
+#pragma once
+// Replaces the selected hand cards: they shrink and glow together, are
+// destroyed halfway through EFFECT_DURATION, and as many new cards are dealt.
+// Works only while the hand is in its mulligan state.
+#include <string>
+
+#include "battle/zones/number_card_zone.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/tween/tween.h"
+
+namespace ember {
+
+class TurnManager;
+
+class Mulligan : public eng::Component {
+ public:
+  // Length of the discard animation in seconds; 0 discards at once.
+  float EFFECT_DURATION = 0.5f;
+
+  // First frame: the hand on this object (unless set) and the turn manager.
+  void Start() override;
+
+  // Bound to the hand's proceed button: the confirmation counts for the
+  // frame it arrives in.
+  void Proceed();
+  // Confirmed this frame, with at least one hand card selected.
+  bool ConfirmingMulligan() const;
+  // The discard and the new deal, not yet played; an empty handle outside
+  // the mulligan state or with nothing selected.
+  eng::tween::Sequence DeleteCardSequence();
+  // Adds the discard of the selected cards at `index` and every index below.
+  void DestroyMultipleCards(int index, eng::tween::Sequence& sequence);
+
+  void SetPlayerZone(PlayerZone* zone) { playerZone = zone; }
+  void SetTurnManager(TurnManager* tm);
+  int SelectedCards() const { return selectedCards; }
+  bool Proceeding() const { return proceeding; }
+
+  std::string TypeName() const override { return "Mulligan"; }
+
+ private:
+  eng::Routine ClearProceedAtEndOfFrame();
+  PlayerZone* Hand();
+  eng::Ref<PlayerZone> playerZone;
+  eng::Ref<TurnManager> turnManager;
+  int selectedCards = 0;
+  bool proceeding = false;
+};
+
+}  // namespace ember

@@ -1,0 +1,125 @@
+#pragma once
+// Runs a battle from the opening deal to victory or defeat. Each hand deals
+// three cards to both sides (and four to the table in the first hand); the
+// sides then alternate single moves, the hand's opener first, until both
+// hands are empty; the damage exchange and the winner check follow, and the
+// other side opens the next hand.
+//
+// The turn state (CurrentTurn, StartTurn, TurnNumber) is static and read
+// everywhere as TurnManager::CurrentTurn and so on; only this component
+// writes it.
+#include <string>
+
+#include "battle/cards/deck.h"
+#include "battle/seams.h"
+#include "battle/turn_state.h"
+#include "battle/zones/number_card_zone.h"
+#include "core/analytics.h"
+#include "core/boxed.h"
+#include "core/vars.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+
+namespace ember {
+
+class DamageManager;
+class PlayerCharacter;
+class EnemyCharacter;
+
+class TurnManager : public eng::Component, public TurnStatics {
+ public:
+  static constexpr float INITIAL_GAME_DELAY = 0.3f;
+  static constexpr float BETWEEN_TURN_DELAY = 0.15f;
+  static constexpr float DEAL_INTERVAL = 0.1f;
+  static constexpr int CARDS_PER_HAND = 3;
+  static constexpr int OPENING_TABLE_CARDS = 4;
+
+  // ---- set by the scene
+  eng::Ref<EnemyZone> EnemyCardZone;
+  eng::Ref<TableZone> TableCardZone;
+  eng::Ref<PlayerZone> PlayerCardZone;
+  eng::Ref<PlayerCharacter> PlayerScript;
+  eng::Ref<EnemyCharacter> EnemyScript;
+  // A UI rectangle that slides to the centre to deal.
+  eng::Ref<Deck> DeckScript;
+  eng::Ref<eng::GameObject> WinOverlay;
+  eng::Ref<eng::GameObject> LoseOverlay;
+  eng::Ref<eng::UIImage> EnemyIndicator;
+  eng::Ref<eng::UIImage> PlayerIndicator;
+  // Events of the loop; each may be absent.
+  UniteEvent* OnDrawCard = nullptr;
+  UniteEvent* OnEnemyTurn = nullptr;
+  UniteEvent* OnPlayerTurn = nullptr;
+  UniteEvent* OnGameEnd = nullptr;
+  // The portraits; each may carry a death effect.
+  eng::Ref<eng::GameObject> PlayerPortraitFill;
+  eng::Ref<eng::GameObject> EnemyPortraitFill;
+  AnalyticsEvent* lossEvent = nullptr;
+  AnalyticsEvent* roundEndEvent = nullptr;
+  // Counts frames of the player's turns (0 at creation).
+  intVar* roundNumberVar = nullptr;
+  // Battles fought in this run of the app: +1 at every victory or defeat.
+  intVar* battlesFoughtVar = nullptr;
+  // The enemy's level, written at creation from the enemy carrier.
+  intVar* levelOfEnemy = nullptr;
+  // The player's level, read for the defeat report.
+  intVar* playerLevel = nullptr;
+
+  // The running end-of-hand sequence.
+  eng::tween::Sequence endOfHandSequence;
+
+  // Creation: the damage manager on this object, the turn state afresh, the
+  // player record, the enemy carrier and the skill glow.
+  void Awake() override;
+  // First frame: places the deck and starts the opening deal; the player
+  // gets the first turn about 2.25 s later.
+  void Start() override;
+  // The end of a hand when the turn is back with the opener and both hands
+  // are empty; otherwise the side on turn is asked for its move.
+  void Update() override;
+
+  // Deals `n` cards to the player's hand (the mulligan), not yet played.
+  eng::tween::Sequence NumberedDealSequence(int n);
+  // Draws one card and adds it to `zone`.
+  void DealTo(NumberCardZone& zone);
+  // Refills both skill hands and deals three cards to each hand: 1.8 s.
+  eng::tween::Sequence DealHands();
+  // DealHands plus four cards on the table at 1.0 to 1.3 s.
+  eng::tween::Sequence DealTableAndHands();
+  // The flash of the side's indicator (and the skill glow for the player);
+  // an empty handle for NONE.
+  eng::tween::Sequence ShowTurnIndicator(TurnState state);
+  void Turn();
+  void ChangeTurnState(TurnState state);
+  void ChangeStartTurn();
+  void EndOfHand();
+  void WinCheck();
+
+  DamageManager* Damager() const { return damager.get(); }
+  IBattleRecord* Record() const { return playerInfo.get(); }
+  IEnemyStats* EnemyCarrier() const { return enemyInfo.get(); }
+  eng::UIImage* SkillsGlow() const { return skillsGlow.get(); }
+  const ParamMap& LossParameters() const { return lossParameters; }
+  // The stat array and enemy report the combat reports send: the record's and
+  // the carrier's when present, else built from the combatants.
+  StatArray PlayerStats() const;
+  EnemyReport EnemyStats() const;
+
+  std::string TypeName() const override { return "TurnManager"; }
+
+ private:
+  bool HandsHoldCards() const;
+  void PlaceDeck();
+
+  eng::Ref<DamageManager> damager;
+  InterfaceRef<IBattleRecord> playerInfo;
+  InterfaceRef<IEnemyStats> enemyInfo;
+  eng::Ref<eng::UIImage> skillsGlow;
+  ParamMap lossParameters;
+  eng::tween::Sequence openingSequence;
+  bool missingSideLogged = false;
+};
+
+}  // namespace ember
