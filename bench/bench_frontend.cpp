@@ -1,8 +1,13 @@
 // The SDL2 front end with the software renderer, offscreen, at the default
 // window size (90% of a 1080-pixel display: 449 x 972):
 // - start-up to the first drawn frame: back end, fonts, engine, a scene, one frame;
-// - one frame of a busy battle-sized screen: 300 images (some turned, filled
-//   or nine-sliced), 60 texts and about 450 particles.
+// - one frame of a busy screen: a background, 300 images (40 card-sized, the
+//   rest icon-sized; some turned, filled or nine-sliced), 60 texts and about
+//   450 particles: about three times the screen's area drawn;
+// - the same with all 300 images card-sized: ten times the screen's area, a
+//   stress case well beyond any screen of the game.
+// Frames are drawn by the CPU path (no GPU offscreen), on one thread and on
+// the threads the back end picks (up to four).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -54,7 +59,7 @@ GameObject* Ui(const std::string& name, Transform* parent, Vec2 pos, Vec2 size) 
   return go;
 }
 
-void BuildBusyScene() {
+void BuildScene(bool allCards) {
   GameObject* canvas = GameObject::CreateUI("Canvas");
   canvas->AddComponent<Canvas>();
   Transform* root = &canvas->transform();
@@ -65,12 +70,13 @@ void BuildBusyScene() {
   SpritePtr panel = PanelSprite();
   for (int i = 0; i < 300; ++i) {
     float x = float((i * 97) % 1000) - 500, y = float((i * 151) % 2200) - 1100;
-    GameObject* go = Ui("Card" + std::to_string(i), root, {x, y}, {250, 350});
+    const bool card = allCards || i % 15 == 0;
+    GameObject* go = Ui("Card" + std::to_string(i), root, {x, y}, card ? Vec2(250, 350) : Vec2(100, 100));
     auto* img = go->AddComponent<UIImage>();
     if (i % 10 == 0) {
       img->sprite = panel;
       img->type = ImageType::Sliced;
-      go->transform().SetSizeDelta({420, 180});
+      go->transform().SetSizeDelta(card ? Vec2(420, 180) : Vec2(180, 80));
     } else {
       img->sprite = cards[size_t(i) % cards.size()];
     }
@@ -99,6 +105,9 @@ void BuildBusyScene() {
   }
 }
 
+void BuildBusyScene() { BuildScene(false); }
+void BuildStressScene() { BuildScene(true); }
+
 std::unique_ptr<Engine> MakeEngine(int threads = 0) {
   SdlBackend::Options o;
   o.offscreen = true;
@@ -125,14 +134,14 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_BusyFrame(benchmark::State& state) {
+void RunFrames(benchmark::State& state, void (*build)()) {
   auto engine = MakeEngine(int(state.range(0)));
   if (!engine) {
     state.SkipWithError("no SDL back end");
     return;
   }
   engine->NewEmptyScene("Busy");
-  engine->Build(BuildBusyScene);
+  engine->Build(build);
   engine->Step(1.0f / 60.0f);  // textures and text made once, as on the first frame of a scene
   auto& sdl = static_cast<SdlBackend&>(engine->backend());
   int calls = 0;
@@ -146,8 +155,13 @@ void BM_BusyFrame(benchmark::State& state) {
   state.counters["width"] = sdl.ScreenSize().x;
   state.counters["height"] = sdl.ScreenSize().y;
 }
+
 // Argument: drawing threads (0: as many as the back end picks, up to four).
+void BM_BusyFrame(benchmark::State& state) { RunFrames(state, BuildBusyScene); }
 BENCHMARK(BM_BusyFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_OverdrawStressFrame(benchmark::State& state) { RunFrames(state, BuildStressScene); }
+BENCHMARK(BM_OverdrawStressFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BuildDrawListOnly(benchmark::State& state) {
   auto engine = MakeEngine();

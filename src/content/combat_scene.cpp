@@ -1,11 +1,128 @@
+// The battle screen in portrait: the enemy at the top, the table in the
+// middle, the player's hand and controls at the bottom, over the planet's
+// animated backdrop.
+#include "battle/turn/battle_fixture.h"
+#include "content/assets.h"
+#include "content/game_setup.h"
+#include "content/procgen/paths.h"
+#include "content/procgen/procgen.h"
 #include "content/scenes.h"
+#include "core/save_slot.h"
+#include "devtools/autoplay/autoplayer.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
 #include "engine/ui/ui.h"
 
 namespace ember {
 
+namespace {
+
+eng::SpritePtr Sprite(const std::string& path) { return eng::Resources::Get().LoadSprite(path); }
+
+eng::UIImage* AddLayer(eng::Transform* parent, const std::string& name, const std::string& sprite, eng::Color c = eng::Color::White()) {
+  auto* go = eng::GameObject::CreateUI(name, parent);
+  go->transform().Stretch();
+  auto* img = go->AddComponent<eng::UIImage>();
+  img->sprite = Sprite(sprite);
+  img->color = c;
+  img->raycastTarget = false;
+  return img;
+}
+
+// The planet's eight background layers behind everything else.
+void BuildBackdrop(int planet) {
+  procgen::EnsureBackground(planet);
+  auto* root = eng::GameObject::CreateUI("BackgroundCanvas");
+  root->AddComponent<eng::Canvas>()->sortingOrder = -10;
+  eng::Transform* t = &root->transform();
+  auto* base = AddLayer(t, "Sky", procgen::kSkyDeep);
+  base->color = eng::Color::Bytes(8, 10, 24);
+  for (int layer = 0; layer < 8; ++layer)
+    AddLayer(t, "Layer" + std::to_string(layer), procgen::CombatBackgroundPath(planet, layer));
+  AddLayer(t, "Vignette", procgen::kVignette, eng::Color(1, 1, 1, 0.8f));
+}
+
+eng::GameObject* Named(const std::string& name) { return eng::Engine::Get().FindIncludingInactive(name); }
+
+void Restyle(const std::string& name, const std::string& sprite, eng::Color color = eng::Color::White()) {
+  if (eng::GameObject* go = Named(name))
+    if (auto* img = go->GetComponent<eng::UIImage>()) {
+      if (auto s = Sprite(sprite)) img->sprite = s;
+      img->color = color;
+    }
+}
+
+// Panels, frames and pictures over the plain wiring of the battle.
+void Dress(const MinimalBattle& b, int planet) {
+  // Portraits: the enemy of this planet's roster and the player's ship.
+  procgen::EnsurePortraits(planet);
+  const auto& roster = procgen::Roster(planet);
+  Restyle("EnemyPortrait", roster.empty() ? procgen::kPlayerPortrait : roster.front().portrait);
+  Restyle("PlayerPortrait", procgen::kPlayerPortrait);
+  for (const char* side : {"Player", "Enemy"}) {
+    std::string s = side;
+    if (eng::GameObject* portrait = Named(s + "Portrait")) {
+      auto* frame = eng::GameObject::CreateUI(s + "PortraitFrame", &portrait->transform());
+      frame->transform().Stretch();
+      frame->transform().SetSizeDelta({40, 40});
+      auto* img = frame->AddComponent<eng::UIImage>();
+      img->sprite = Sprite(procgen::kPortraitFrame);
+      img->raycastTarget = false;
+    }
+    Restyle(s + "HealthBarBack", procgen::kBarFrame);
+    Restyle(s + "HealthBar", procgen::kBarFillHealth);
+    Restyle(s + "AttackCircle", s == "Player" ? procgen::kAttackBallBlue : procgen::kAttackBallRed);
+  }
+  Restyle("PlaceButton", procgen::kButton);
+  Restyle("MulliganProceedButton", procgen::kButtonBlue);
+  Restyle("PlayerIndicator", procgen::kWhite, eng::Color(0.5f, 0.8f, 1.0f, 0));
+  Restyle("EnemyIndicator", procgen::kWhite, eng::Color(1.0f, 0.45f, 0.4f, 0));
+  Restyle("SkillsGlow", procgen::kParticleGlow, eng::Color::Bytes(255, 220, 120, 200));
+  // Bigger table cards: six to a row reads at phone size.
+  if (b.table) b.table->MaxCardsPerRow = 6;
+  if (eng::GameObject* place = Named("PlaceButton")) place->transform().SetAnchoredPosition({0, -455});
+  // The table sits on a faint panel so the two rows read as one place.
+  if (b.table) {
+    auto* panel = eng::GameObject::CreateUI("TablePanel", &b.table->transform());
+    panel->transform().Stretch();
+    panel->transform().SetSizeDelta({40, 40});
+    panel->transform().SetAsFirstSibling();
+    auto* img = panel->AddComponent<eng::UIImage>();
+    img->sprite = Sprite(procgen::kPanel);
+    img->type = eng::ImageType::Sliced;
+    img->color = eng::Color(1, 1, 1, 0.35f);
+    img->raycastTarget = false;
+  }
+}
+
+}  // namespace
+
 void BuildCombatScene() {
-  auto* canvasObject = eng::GameObject::CreateUI("Canvas");
-  canvasObject->AddComponent<eng::Canvas>();
+  SaveDataGeneric<int32_t> planetSlot("planetNumber", 0);
+  int planet = std::clamp(planetSlot.Value(), 0, procgen::kPlanetCount - 1);
+  BuildBackdrop(planet);
+
+  GameAssets& a = GameAssets::Get();
+  BattleOptions options;
+  options.assets.OnDrawCard = &a.OnDrawCard;
+  options.assets.OnEnemyTurn = &a.OnEnemyTurn;
+  options.assets.OnPlayerTurn = &a.OnPlayerTurn;
+  options.assets.OnGameEnd = &a.OnGameEnd;
+  options.assets.lossEvent = &a.lossEvent;
+  options.assets.roundEndEvent = &a.roundEndEvent;
+  options.assets.skillCardEvent = &a.skillCardEvent;
+  options.assets.roundNumberVar = &a.roundNumberVar;
+  options.assets.battlesFoughtVar = &a.battlesFoughtVar;
+  options.assets.levelOfEnemy = &a.levelOfEnemy;
+  options.assets.playerLevel = &a.playerLevel;
+  MinimalBattle b = BuildMinimalBattle(options);
+  Dress(b, planet);
+
+  if (CurrentGameConfig().autoplay) {
+    auto* bot = eng::GameObject::Create("Autoplayer")->AddComponent<Autoplayer>();
+    bot->backToBack = true;
+    bot->sceneName = "CombatScene";
+  }
 }
 
 }  // namespace ember

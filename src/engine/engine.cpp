@@ -512,8 +512,6 @@ void Engine::DestroyNow(GameObject* go) {
       UnregisterComponent(c.get());
     }
     StopRoutinesOfObject(g);
-    for (auto& st : routines_)
-      if (&st->ownerRaw->gameObject() == g) st->finished = true;
     for (Transform* ch : g->transform_->children_) mark(&ch->gameObject());
   };
   mark(go);

@@ -97,7 +97,7 @@ class TurnManager : public eng::Component, public TurnStatics {
   void EndOfHand();
   void WinCheck();
 
-  DamageManager* Damager() const { return damager.get(); }
+  DamageManager* Damager() const;
   IBattleRecord* Record() const { return playerInfo.get(); }
   IEnemyStats* EnemyCarrier() const { return enemyInfo.get(); }
   eng::UIImage* SkillsGlow() const { return skillsGlow.get(); }

@@ -38,8 +38,10 @@ inline float Lattice(int32_t x, int32_t y, uint32_t seed) { return float(Hash(x,
 }  // namespace
 
 float Noise2(float x, float y, uint32_t seed) {
-  float fx = std::floor(x), fy = std::floor(y);
-  int32_t ix = int32_t(fx), iy = int32_t(fy);
+  // floor without the library call (the baseline instruction set has no rounding op).
+  int32_t ix = int32_t(x), iy = int32_t(y);
+  ix -= x < float(ix), iy -= y < float(iy);
+  float fx = float(ix), fy = float(iy);
   float tx = x - fx, ty = y - fy;
   // Quintic fade: no visible lattice squares even when enlarged.
   tx = tx * tx * tx * (tx * (tx * 6 - 15) + 10);

@@ -98,13 +98,34 @@ struct Buses {
         tones(Stereo::Of(s.Length(), true, kRate / 2)),
         echoes(Stereo::Of(s.Length(), true, kRate / 2)),
         drums(Stereo::Of(s.Length(), true, kRate)) {}
+  // The same buses played `times` over: a loop's repeated half is made once.
+  Buses Tiled(int times) const {
+    Buses t = *this;
+    for (Stereo* bus : {&t.pads, &t.tones, &t.echoes, &t.drums}) {
+      size_t n = bus->frames();
+      bus->l.resize(n * size_t(times)), bus->r.resize(n * size_t(times));
+      for (int k = 1; k < times; ++k) {
+        std::copy(bus->l.begin(), bus->l.begin() + long(n), bus->l.begin() + long(n * size_t(k)));
+        std::copy(bus->r.begin(), bus->r.begin() + long(n), bus->r.begin() + long(n * size_t(k)));
+      }
+    }
+    return t;
+  }
   // Delay on the echo bus, reverb over the tones, then everything mixed.
   eng::AudioClipPtr Mix(const std::string& name, double delay, float feedback, float delayMix, float roomSize,
                         float wet, float peak) {
     if (delayMix > 0) Delay(echoes, delay, feedback, delayMix);
     MixInto(tones, echoes, 1.0f);
     MixInto(tones, pads, 1.0f);
-    Reverb(tones, roomSize, 0.4f, wet);
+    // The room is dark and soft, so it is worked out at the pads' rate from
+    // a copy of the tones and only its wet part is added back.
+    Stereo room(tones.frames() / 2, true, tones.rate / 2);
+    for (size_t i = 0; i < room.frames() && i * 2 + 1 < tones.frames(); ++i) {
+      room.l[i] = (tones.l[i * 2] + tones.l[i * 2 + 1]) * 0.5f;
+      room.r[i] = (tones.r[i * 2] + tones.r[i * 2 + 1]) * 0.5f;
+    }
+    Reverb(room, roomSize, 0.4f, wet, /*wetOnly=*/true);
+    MixInto(tones, room, 1.0f);
     MixInto(drums, tones, 1.0f);
     return Finish(name, drums, peak);
   }
@@ -121,53 +142,62 @@ void PadChords(Stereo& s, const Song& song, const std::vector<Chord>& chords, co
 
 // --- Music -----------------------------------------------------------------------------
 
+// Each loop is eight bars: a four-bar part made once and played twice, and
+// a second layer (a melody, a counter line) over the whole or the second half.
+
 eng::AudioClipPtr TitleTheme() {
   // Wonder and distance: slow chords, a bell arpeggio drifting in echoes.
-  Song song{120, 8};
-  Buses b(song);
-  std::vector<Chord> chords = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62},
-                               {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {56, 59, 64}};
-  std::vector<int> roots = {45, 41, 48, 43, 45, 41, 43, 40};
-  PadChords(b.pads, song, chords, PadVoice(1200), 0.16f);
-  PadChords(b.pads, song, chords, WarmPad(), 0.12f);
-  for (int bar = 0; bar < 8; ++bar)
-    Play(b.tones, Sub(), song.Beat(bar * 4.0), song.Beat(3.8), Midi(float(roots[size_t(bar)] - 12)), 0.35f);
+  Song half{120, 4};
+  Buses a(half);
+  std::vector<Chord> chords = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
+  std::vector<int> roots = {45, 41, 48, 43};
+  PadChords(a.pads, half, chords, PadVoice(1200), 0.16f);
+  PadChords(a.pads, half, chords, WarmPad(), 0.12f);
   static const int order[8] = {0, 1, 2, 4, 2, 1, 3, 2};
-  for (int bar = 0; bar < 8; ++bar) {
+  for (int bar = 0; bar < 4; ++bar) {
+    Play(a.tones, Sub(), half.Beat(bar * 4.0), half.Beat(3.8), Midi(float(roots[size_t(bar)] - 12)), 0.35f);
     const Chord& c = chords[size_t(bar)];
     for (int i = 0; i < 8; ++i) {
       int k = order[i];
       int note = c[size_t(k % 3)] + 12 * (1 + k / 3);
-      Play(b.echoes, Bell(2.0f), song.Beat(bar * 4.0 + i * 0.5), 0.08, Midi(float(note)), 0.13f, i % 2 ? 0.45f : -0.45f,
+      Play(a.echoes, Bell(2.0f), half.Beat(bar * 4.0 + i * 0.5), 0.08, Midi(float(note)), 0.13f, i % 2 ? 0.45f : -0.45f,
            uint32_t(bar * 8 + i));
     }
   }
-  for (int bar : {0, 4}) Tom(b.drums, song.Beat(bar * 4.0), 0.5f, 62.0f, 0.0f);
+  Tom(a.drums, 0, 0.5f, 62.0f, 0.0f);
+  Song song{120, 8};
+  Buses b = a.Tiled(2);
+  // A high, slow melody the second time round.
+  static const float melody[][3] = {{16, 84, 2}, {18, 83, 2}, {20, 79, 3}, {23, 81, 1}, {24, 79, 2}, {26, 76, 2}, {28, 74, 4}};
+  for (auto& n : melody) Play(b.echoes, Bell(1.2f), song.Beat(n[0]), song.Beat(n[2]) * 0.4, Midi(n[1]), 0.1f, 0.1f);
   return b.Mix("Title Theme", song.Beat(0.75), 0.38f, 0.45f, 1.3f, 0.35f, 0.8f);
 }
 
 eng::AudioClipPtr MapTheme() {
   // Calm travel: warm chords, a plucked arpeggio, a soft pulse.
-  Song song{116, 8};
-  Buses b(song);
-  std::vector<Chord> chords = {{50, 53, 57, 60}, {46, 50, 53, 57}, {53, 57, 60, 64}, {48, 52, 55, 62},
-                               {50, 53, 57, 60}, {46, 50, 53, 57}, {43, 50, 53, 58}, {45, 49, 52, 55}};
-  std::vector<int> roots = {38, 34, 41, 36, 38, 34, 43, 45};
-  PadChords(b.pads, song, chords, WarmPad(), 0.11f);
+  Song half{116, 4};
+  Buses a(half);
+  std::vector<Chord> chords = {{50, 53, 57, 60}, {46, 50, 53, 57}, {53, 57, 60, 64}, {48, 52, 55, 62}};
+  std::vector<int> roots = {38, 34, 41, 36};
+  PadChords(a.pads, half, chords, WarmPad(), 0.11f);
   static const int up[8] = {0, 1, 2, 3, 2, 1, 2, 3};
-  for (int bar = 0; bar < 8; ++bar) {
+  for (int bar = 0; bar < 4; ++bar) {
     const Chord& c = chords[size_t(bar)];
     double b0 = bar * 4.0;
     for (int i = 0; i < 8; ++i)
-      Play(b.echoes, Pluck(900), song.Beat(b0 + i * 0.5), song.Beat(0.3), Midi(float(c[size_t(up[i])] + 12)), 0.16f,
+      Play(a.echoes, Pluck(900), half.Beat(b0 + i * 0.5), half.Beat(0.3), Midi(float(c[size_t(up[i])] + 12)), 0.16f,
            std::sin(float(bar * 8 + i) * 0.7f) * 0.5f, uint32_t(bar * 31 + i));
-    Play(b.tones, Bass(), song.Beat(b0), song.Beat(1.6), Midi(float(roots[size_t(bar)])), 0.3f);
-    Play(b.tones, Bass(), song.Beat(b0 + 2.5), song.Beat(1.2), Midi(float(roots[size_t(bar)] + 7)), 0.22f);
-    for (int q = 0; q < 4; q += 2) Kick(b.drums, song.Beat(b0 + q), 0.45f);
+    Play(a.tones, Bass(), half.Beat(b0), half.Beat(1.6), Midi(float(roots[size_t(bar)])), 0.3f);
+    Play(a.tones, Bass(), half.Beat(b0 + 2.5), half.Beat(1.2), Midi(float(roots[size_t(bar)] + 7)), 0.22f);
+    for (int q = 0; q < 4; q += 2) Kick(a.drums, half.Beat(b0 + q), 0.45f);
     for (int q = 0; q < 8; ++q)
-      HiHat(b.drums, song.Beat(b0 + q * 0.5 + 0.25), q % 2 ? 0.06f : 0.1f, false, 0.3f, uint32_t(bar * 8 + q));
-    if (bar % 2 == 1) Play(b.echoes, Bell(3.0f), song.Beat(b0 + 3.0), 0.05, Midi(float(c[3] + 24)), 0.1f, 0.3f);
+      HiHat(a.drums, half.Beat(b0 + q * 0.5 + 0.25), q % 2 ? 0.06f : 0.1f, false, 0.3f, uint32_t(bar * 8 + q));
   }
+  Song song{116, 8};
+  Buses b = a.Tiled(2);
+  static const float tune[][3] = {{1, 81, 0.5f}, {3, 84, 1}, {9, 86, 0.5f}, {11, 84, 1}, {15, 88, 1},
+                                  {17, 81, 1},   {19, 79, 1}, {21, 77, 2},  {25, 76, 1}, {27, 79, 1}, {29, 74, 3}};
+  for (auto& n : tune) Play(b.echoes, Bell(3.0f), song.Beat(n[0]), 0.05, Midi(n[1]), 0.09f, 0.3f);
   return b.Mix("Map Theme", song.Beat(0.75), 0.3f, 0.3f, 1.0f, 0.22f, 0.8f);
 }
 
@@ -184,54 +214,57 @@ void BattleDrums(Stereo& s, const Song& song, int bar, bool busy, uint32_t seed)
 
 eng::AudioClipPtr BattleNormal() {
   // Driving and bright: four on the floor, a pumping bass, stabs and a hook.
-  Song song{128, 8};
-  Buses b(song);
-  std::vector<Chord> chords = {{57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
-                               {57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {52, 56, 59}};
-  std::vector<int> roots = {33, 33, 29, 31, 33, 33, 29, 28};
-  for (int bar = 0; bar < 8; ++bar) {
-    BattleDrums(b.drums, song, bar, bar % 4 == 3, uint32_t(bar) * 100);
+  Song half{128, 4};
+  Buses a(half);
+  std::vector<Chord> chords = {{57, 60, 64}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+  std::vector<int> roots = {33, 33, 29, 31};
+  for (int bar = 0; bar < 4; ++bar) {
+    BattleDrums(a.drums, half, bar, bar == 3, uint32_t(bar) * 100);
     int r = roots[size_t(bar)];
     static const int line[8] = {0, 0, 12, 0, 0, 12, 0, 10};
     for (int i = 0; i < 8; ++i)
-      Play(b.tones, Bass(0.3f), song.Beat(bar * 4.0 + i * 0.5), song.Beat(0.4), Midi(float(r + 12 + line[i])), 0.34f);
+      Play(a.tones, Bass(0.3f), half.Beat(bar * 4.0 + i * 0.5), half.Beat(0.4), Midi(float(r + 12 + line[i])), 0.34f);
     for (double off : {1.5, 3.5})
       for (size_t k = 0; k < 3; ++k)
-        Play(b.echoes, Stab(), song.Beat(bar * 4.0 + off), song.Beat(0.25), Midi(float(chords[size_t(bar)][k] + 12)), 0.11f,
+        Play(a.echoes, Stab(), half.Beat(bar * 4.0 + off), half.Beat(0.25), Midi(float(chords[size_t(bar)][k] + 12)), 0.11f,
              (float(k) - 1.0f) * 0.5f, uint32_t(bar * 10 + int(off * 2) + int(k)));
   }
+  PadChords(a.pads, half, chords, PadVoice(900), 0.06f);
+  Song song{128, 8};
+  Buses b = a.Tiled(2);
+  // The hook: a minor pentatonic phrase in the second half.
   static const float hook[][3] = {{0, 69, 0.5f}, {0.5f, 72, 0.5f}, {1, 74, 1}, {2, 76, 0.5f}, {2.5f, 74, 0.5f}, {3, 72, 1},
                                   {4, 69, 0.5f}, {4.5f, 72, 0.5f}, {5, 74, 0.75f}, {6, 79, 0.5f}, {6.5f, 76, 1.5f}};
   for (int rep = 0; rep < 2; ++rep)
     for (auto& n : hook) Play(b.echoes, Lead(), song.Beat(16 + rep * 8 + n[0]), song.Beat(n[2]) * 0.9, Midi(n[1]), 0.12f, 0.1f);
   Crash(b.drums, 0, 0.18f, 9);
-  PadChords(b.pads, song, chords, PadVoice(900), 0.06f);
   return b.Mix("Battle Normal", song.Beat(0.75), 0.3f, 0.3f, 0.8f, 0.14f, 0.85f);
 }
 
 eng::AudioClipPtr BattleBoss() {
   // Heavy and dark: phrygian, a driven sixteenth bass, brass and choir.
-  Song song{140, 8};
-  Buses b(song);
-  std::vector<Chord> chords = {{52, 55, 59}, {53, 57, 60}, {52, 55, 59}, {50, 54, 57},
-                               {52, 55, 59}, {53, 57, 60}, {55, 59, 62}, {53, 57, 60}};
-  std::vector<int> roots = {28, 29, 28, 26, 28, 29, 31, 29};
-  for (int bar = 0; bar < 8; ++bar) {
+  Song half{140, 4};
+  Buses a(half);
+  std::vector<Chord> chords = {{52, 55, 59}, {53, 57, 60}, {52, 55, 59}, {50, 54, 57}};
+  std::vector<int> roots = {28, 29, 28, 26};
+  for (int bar = 0; bar < 4; ++bar) {
     double b0 = bar * 4.0;
-    for (double k : {0.0, 0.75, 1.5, 2.0, 2.75, 3.5}) Kick(b.drums, song.Beat(b0 + k), 0.85f, 0.9f);
-    Snare(b.drums, song.Beat(b0 + 1), 0.55f, uint32_t(bar) * 9 + 1);
-    Snare(b.drums, song.Beat(b0 + 3), 0.55f, uint32_t(bar) * 9 + 2);
+    for (double k : {0.0, 0.75, 1.5, 2.0, 2.75, 3.5}) Kick(a.drums, half.Beat(b0 + k), 0.85f, 0.9f);
+    Snare(a.drums, half.Beat(b0 + 1), 0.55f, uint32_t(bar) * 9 + 1);
+    Snare(a.drums, half.Beat(b0 + 3), 0.55f, uint32_t(bar) * 9 + 2);
     for (int q = 0; q < 16; ++q)
-      HiHat(b.drums, song.Beat(b0 + q * 0.25), q % 2 ? 0.07f : 0.12f, false, q % 2 ? 0.4f : -0.3f, uint32_t(bar * 16 + q));
-    if (bar % 4 == 3)
-      for (int t = 0; t < 4; ++t) Tom(b.drums, song.Beat(b0 + 2 + t * 0.5), 0.55f, 140.0f - float(t) * 25, float(t) * 0.4f - 0.6f);
+      HiHat(a.drums, half.Beat(b0 + q * 0.25), q % 2 ? 0.07f : 0.12f, false, q % 2 ? 0.4f : -0.3f, uint32_t(bar * 16 + q));
+    if (bar == 3)
+      for (int t = 0; t < 4; ++t) Tom(a.drums, half.Beat(b0 + 2 + t * 0.5), 0.55f, 140.0f - float(t) * 25, float(t) * 0.4f - 0.6f);
     int r = roots[size_t(bar)];
     for (int i = 0; i < 16; ++i)
-      Play(b.tones, Bass(0.7f), song.Beat(b0 + i * 0.25), song.Beat(0.2), Midi(float(r + 12 + (i % 8 == 7 ? 1 : 0))), 0.3f);
+      Play(a.tones, Bass(0.7f), half.Beat(b0 + i * 0.25), half.Beat(0.2), Midi(float(r + 12 + (i % 8 == 7 ? 1 : 0))), 0.3f);
     for (size_t k = 0; k < 3; ++k)
-      Play(b.tones, Brass(), song.Beat(b0), song.Beat(1.5), Midi(float(chords[size_t(bar)][k])), 0.12f, (float(k) - 1) * 0.4f);
+      Play(a.tones, Brass(), half.Beat(b0), half.Beat(1.5), Midi(float(chords[size_t(bar)][k])), 0.12f, (float(k) - 1) * 0.4f);
   }
-  PadChords(b.pads, song, chords, Choir(), 0.09f);
+  PadChords(a.pads, half, chords, Choir(), 0.09f);
+  Song song{140, 8};
+  Buses b = a.Tiled(2);
   static const float motif[][3] = {{0, 76, 1.5f}, {1.5f, 77, 0.5f}, {2, 76, 1}, {3, 74, 1},
                                    {4, 76, 2},    {6, 71, 0.5f},    {6.5f, 72, 0.5f}, {7, 74, 1}};
   for (int rep = 0; rep < 2; ++rep)
@@ -244,29 +277,32 @@ eng::AudioClipPtr BattleBoss() {
 
 eng::AudioClipPtr BattleTutorial() {
   // Friendly: major key, claps, a marimba comping under a bell tune.
-  Song song{112, 8};
-  Buses b(song);
-  std::vector<Chord> chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
-                               {60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-  std::vector<int> roots = {36, 33, 29, 31, 36, 33, 29, 31};
-  for (int bar = 0; bar < 8; ++bar) {
+  Song half{112, 4};
+  Buses a(half);
+  std::vector<Chord> chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+  std::vector<int> roots = {36, 33, 29, 31};
+  for (int bar = 0; bar < 4; ++bar) {
     double b0 = bar * 4.0;
-    Kick(b.drums, song.Beat(b0), 0.7f);
-    Kick(b.drums, song.Beat(b0 + 2), 0.7f);
-    Clap(b.drums, song.Beat(b0 + 1), 0.45f, uint32_t(bar) * 2);
-    Clap(b.drums, song.Beat(b0 + 3), 0.45f, uint32_t(bar) * 2 + 1);
-    for (int q = 0; q < 8; ++q) HiHat(b.drums, song.Beat(b0 + q * 0.5 + 0.25), 0.08f, false, 0.25f, uint32_t(bar * 8 + q));
+    Kick(a.drums, half.Beat(b0), 0.7f);
+    Kick(a.drums, half.Beat(b0 + 2), 0.7f);
+    Clap(a.drums, half.Beat(b0 + 1), 0.45f, uint32_t(bar) * 2);
+    Clap(a.drums, half.Beat(b0 + 3), 0.45f, uint32_t(bar) * 2 + 1);
+    for (int q = 0; q < 8; ++q) HiHat(a.drums, half.Beat(b0 + q * 0.5 + 0.25), 0.08f, false, 0.25f, uint32_t(bar * 8 + q));
     int r = roots[size_t(bar)];
     for (int i = 0; i < 8; ++i)
-      Play(b.tones, Bass(), song.Beat(b0 + i * 0.5), song.Beat(0.25), Midi(float(r + 12 + (i % 2 ? 7 : 0))), 0.28f);
+      Play(a.tones, Bass(), half.Beat(b0 + i * 0.5), half.Beat(0.25), Midi(float(r + 12 + (i % 2 ? 7 : 0))), 0.28f);
     for (double off : {0.5, 1.5, 2.5, 3.5})
       for (size_t k = 0; k < 3; ++k)
-        Play(b.tones, Marimba(), song.Beat(b0 + off), 0.05, Midi(float(chords[size_t(bar)][k])), 0.08f, (float(k) - 1) * 0.4f);
+        Play(a.tones, Marimba(), half.Beat(b0 + off), 0.05, Midi(float(chords[size_t(bar)][k])), 0.08f, (float(k) - 1) * 0.4f);
   }
   static const float tune[][3] = {{0, 72, 1}, {1, 76, 1},  {2, 79, 1.5f}, {3.5f, 77, 0.5f}, {4, 76, 1},  {5, 72, 1},  {6, 74, 2},
                                   {8, 72, 1}, {9, 76, 1}, {10, 79, 1},   {11, 81, 1},      {12, 79, 1}, {13, 77, 1}, {14, 74, 2}};
-  for (int rep = 0; rep < 2; ++rep)
-    for (auto& n : tune) Play(b.echoes, Bell(1.5f), song.Beat(rep * 16 + n[0]), song.Beat(n[2]) * 0.5, Midi(n[1]), 0.16f, 0.15f);
+  for (auto& n : tune) Play(a.echoes, Bell(1.5f), half.Beat(n[0]), half.Beat(n[2]) * 0.5, Midi(n[1]), 0.16f, 0.15f);
+  Song song{112, 8};
+  Buses b = a.Tiled(2);
+  // A marimba counter line the second time.
+  for (int i = 0; i < 16; ++i)
+    Play(b.tones, Marimba(), song.Beat(16 + i + 0.5), 0.05, Midi(float(84 - (i % 4) * 2 - (i / 4) % 2 * 3)), 0.07f, -0.4f);
   return b.Mix("Battle Tutorial", song.Beat(0.75), 0.3f, 0.3f, 0.9f, 0.18f, 0.8f);
 }
 

@@ -20,8 +20,17 @@ const std::array<float, kTable + 1>& SineTable() {
   }();
   return t;
 }
+inline float SinUnit(float phase) {  // phase in turns, 0 <= phase < 1
+  float x = phase * float(kTable);
+  int i = int(x);
+  float f = x - float(i);
+  const auto& t = SineTable();
+  return t[size_t(i)] + (t[size_t(i) + 1] - t[size_t(i)]) * f;
+}
 inline float Sin01(float phase) {  // phase in turns, any value
-  phase -= std::floor(phase);
+  int whole = int(phase);
+  whole -= phase < float(whole);  // floor, without a library call per sample
+  phase -= float(whole);
   float x = phase * float(kTable);
   int i = int(x);
   float f = x - float(i);
@@ -58,10 +67,13 @@ struct Svf {
   float low = 0, band = 0;
   float f = 1, q = 1;
   void Set(float cutoff, float resonance, float rate) {
-    cutoff = std::clamp(cutoff, 20.0f, rate * 0.22f);
+    cutoff = std::clamp(cutoff, 20.0f, rate * 0.2f);
     f = 2.0f * std::sin(3.14159265f * cutoff / rate);
     // Damping: 1.41 is a plain (Butterworth-like) slope; smaller rings.
     q = std::max(1.41f * (1.0f - std::clamp(resonance, 0.0f, 0.95f)), 0.08f);
+    // The filter is stable only while f * f + 2 * f * q stays below 4.
+    float limit = -q + std::sqrt(q * q + 3.6f);
+    f = std::min(f, limit);
   }
   float Low(float x) {
     low += f * band;
@@ -176,7 +188,7 @@ void PlayWave(Stereo& out, const Voice& v, long long startFrame, long long lengt
       float ph = phase[k];
       float o;
       if constexpr (W == Wave::Sine) {
-        o = fmIndex > 0 ? Sin01(ph + fmIndex * Sin01(fmPhase)) : Sin01(ph);
+        o = fmIndex > 1e-3f ? Sin01(ph + fmIndex * SinUnit(fmPhase)) : SinUnit(ph);
       } else if constexpr (W == Wave::Triangle) {
         o = 1.0f - 4.0f * std::fabs(ph - 0.5f);
       } else if constexpr (W == Wave::Saw) {
@@ -240,11 +252,14 @@ void Kick(Stereo& out, double start, float gain, float pitch) {
   long long sf = (long long)std::llround(start * rate);
   float ph = 0;
   Noise n(77);
+  float sweep = 1.0f, sweepMul = std::exp(-28.0f * invRate), amp = 1.0f, ampMul = std::exp(-7.5f * invRate);
   ForFrames(out, sf, (long long)(0.45 * rate), [&](size_t idx, long long i) {
     float t = float(i) * invRate;
-    float f = (45.0f + 115.0f * std::exp(-t * 28.0f)) * pitch;
+    float f = (45.0f + 115.0f * sweep) * pitch;
+    sweep *= sweepMul;
     ph += f * invRate;
-    float body = Sin01(ph) * std::exp(-t * 7.5f);
+    float body = Sin01(ph) * amp;
+    amp *= ampMul;
     float click = t < 0.006f ? n.Next() * (1.0f - t / 0.006f) * 0.5f : 0.0f;
     float s = (body + click) * gain;
     s = s / (1.0f + std::fabs(s) * 0.3f);
@@ -260,11 +275,12 @@ void Snare(Stereo& out, double start, float gain, uint32_t seed) {
   Svf hp;
   hp.Set(1800.0f, 0.2f, rate);
   float ph = 0;
-  ForFrames(out, sf, (long long)(0.3 * rate), [&](size_t idx, long long i) {
-    float t = float(i) * invRate;
+  float toneEnv = 0.6f, toneMul = std::exp(-30.0f * invRate), rattleEnv = 0.8f, rattleMul = std::exp(-15.0f * invRate);
+  ForFrames(out, sf, (long long)(0.3 * rate), [&](size_t idx, long long) {
     ph += 185.0f * invRate;
-    float tone = Sin01(ph) * std::exp(-t * 30.0f) * 0.6f;
-    float rattle = hp.High(n.Next()) * std::exp(-t * 15.0f) * 0.8f;
+    float tone = Sin01(ph) * toneEnv;
+    float rattle = hp.High(n.Next()) * rattleEnv;
+    toneEnv *= toneMul, rattleEnv *= rattleMul;
     float s = (tone + rattle) * gain;
     out.l[idx] += s;
     out.r[idx] += s;
@@ -301,9 +317,10 @@ void HiHat(Stereo& out, double start, float gain, bool open, float pan, uint32_t
   float gl, gr;
   PanGains(pan, gl, gr);
   float decay = open ? 9.0f : 55.0f;
-  ForFrames(out, sf, (long long)((open ? 0.45 : 0.09) * rate), [&](size_t idx, long long i) {
-    float t = float(i) * invRate;
-    float s = hp.High(n.Next()) * std::exp(-t * decay) * gain;
+  float env = gain, mul = std::exp(-decay * invRate);
+  ForFrames(out, sf, (long long)((open ? 0.45 : 0.09) * rate), [&](size_t idx, long long) {
+    float s = hp.High(n.Next()) * env;
+    env *= mul;
     out.l[idx] += s * gl;
     out.r[idx] += s * gr;
   });
@@ -315,10 +332,11 @@ void Tom(Stereo& out, double start, float gain, float pitch, float pan) {
   float gl, gr;
   PanGains(pan, gl, gr);
   float ph = 0;
-  ForFrames(out, sf, (long long)(0.5 * rate), [&](size_t idx, long long i) {
-    float t = float(i) * invRate;
-    ph += pitch * (1.0f + 0.6f * std::exp(-t * 12.0f)) * invRate;
-    float s = Sin01(ph) * std::exp(-t * 6.5f) * gain;
+  float bend = 0.6f, bendMul = std::exp(-12.0f * invRate), env = gain, envMul = std::exp(-6.5f * invRate);
+  ForFrames(out, sf, (long long)(0.5 * rate), [&](size_t idx, long long) {
+    ph += pitch * (1.0f + bend) * invRate;
+    float s = Sin01(ph) * env;
+    bend *= bendMul, env *= envMul;
     out.l[idx] += s * gl;
     out.r[idx] += s * gr;
   });
@@ -331,9 +349,11 @@ void Crash(Stereo& out, double start, float gain, uint32_t seed) {
   Svf hl, hr;
   hl.Set(5000.0f, 0.1f, rate);
   hr.Set(5200.0f, 0.1f, rate);
+  float decay = 1.0f, mul = std::exp(-2.6f * invRate);
   ForFrames(out, sf, (long long)(1.8 * rate), [&](size_t idx, long long i) {
     float t = float(i) * invRate;
-    float env = std::exp(-t * 2.6f) * std::min(1.0f, t * 400.0f);
+    float env = decay * std::min(1.0f, t * 400.0f);
+    decay *= mul;
     out.l[idx] += hl.High(nl.Next()) * env * gain;
     out.r[idx] += hr.High(nr.Next()) * env * gain;
   });
@@ -381,8 +401,7 @@ void Delay(Stereo& s, double seconds, float feedback, float mix, bool pingPong) 
   size_t len = std::max<size_t>(1, size_t(seconds * rate));
   std::vector<float> bl(len, 0.0f), br(len, 0.0f);
   size_t pos = 0;
-  // The warm-up is one pass over a copy, so the real pass starts with the loop's own echoes.
-  Stereo dry = s;
+  // For a loop a first pass only fills the lines, so the real pass starts with the loop's own echoes.
   auto step = [&](float& l, float& r, bool write) {
     float dl = bl[pos], dr = br[pos];
     if (pingPong) {
@@ -396,11 +415,11 @@ void Delay(Stereo& s, double seconds, float feedback, float mix, bool pingPong) 
     if (write) l += dl * mix, r += dr * mix;
   };
   if (s.loop)
-    for (size_t i = 0; i < dry.frames(); ++i) step(dry.l[i], dry.r[i], false);
+    for (size_t i = 0; i < s.frames(); ++i) step(s.l[i], s.r[i], false);
   for (size_t i = 0; i < s.frames(); ++i) step(s.l[i], s.r[i], true);
 }
 
-void Reverb(Stereo& s, float size, float damping, float mix) {
+void Reverb(Stereo& s, float size, float damping, float mix, bool wetOnly) {
   const float rate = float(s.rate);
   // Four damped combs and two all-passes per side, the right side spread.
   static const int combs[4] = {1116, 1277, 1422, 1557};
@@ -446,7 +465,10 @@ void Reverb(Stereo& s, float size, float damping, float mix) {
     float ol = 0, orr = 0;
     for (int i = 0; i < 4; ++i) ol += cl[i].Run(in, fb, damping), orr += cr[i].Run(in, fb, damping);
     for (int i = 0; i < 2; ++i) ol = al[i].Run(ol), orr = ar[i].Run(orr);
-    if (writing) l += ol * mix * 4.0f, r += orr * mix * 4.0f;
+    if (writing) {
+      if (wetOnly) l = ol * mix * 4.0f, r = orr * mix * 4.0f;
+      else l += ol * mix * 4.0f, r += orr * mix * 4.0f;
+    }
   };
   size_t n = s.frames();
   if (s.loop) {

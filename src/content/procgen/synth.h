@@ -74,7 +74,8 @@ void NoiseSweep(Stereo& out, double start, double length, float f0, float f1, fl
 // Effects applied over a whole buffer. For a loop they wrap too, so the
 // tail of the end rings into the start.
 void Delay(Stereo& s, double seconds, float feedback, float mix, bool pingPong = true);
-void Reverb(Stereo& s, float size, float damping, float mix);
+// With `wetOnly` the buffer is replaced by the reverberation alone.
+void Reverb(Stereo& s, float size, float damping, float mix, bool wetOnly = false);
 void LowPass(Stereo& s, float cutoff);
 void HighPass(Stereo& s, float cutoff);
 // Adds `src` scaled by `gain` into `dst` (same duration; a slower `src` is

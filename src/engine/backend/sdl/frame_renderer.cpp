@@ -116,9 +116,9 @@ const Tex* FrameRenderer::Texture(const SpritePtr& sprite, float texelsPerPixel)
   }
   st.lastUsed = frame_;
   const Image& full = *sprite->image;
-  // The GPU filters between texels; halving only pays below half size. The
-  // CPU samples the nearest texel, so it wants a copy close to the drawn size.
-  const float threshold = cpu_ ? 1.5f : 2.0f;
+  // Halve while the copy still has two texels per pixel: the copy drawn is
+  // never enlarged, so the CPU path can sample it by the nearest texel.
+  const float threshold = 2.0f;
   int level = 0;
   while (level + 1 < kMaxLevels && texelsPerPixel >= threshold && (full.width >> (level + 1)) >= 4 &&
          (full.height >> (level + 1)) >= 4) {
@@ -264,9 +264,9 @@ void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, const T
   const float ys[4] = {r.y, r.y + B, r.yMax() - T, r.yMax()};
   const float us[4] = {0, sp.border[0] / W, 1 - sp.border[2] / W, 1};
   const float vs[4] = {1, 1 - sp.border[1] / H, sp.border[3] / H, 0};  // texture v runs down
-  // A filtering GPU would blend the frame into the stretched middle across a
-  // whole texel; each cell keeps half a texel clear of its neighbours.
-  const float hu = tex && !cpu_ ? 0.5f / float(tex->w) : 0, hv = tex && !cpu_ ? 0.5f / float(tex->h) : 0;
+  // Filtering an enlarged cell would blend the frame into the stretched
+  // middle across a whole texel; each cell keeps half a texel clear of its neighbours.
+  const float hu = tex ? 0.5f / float(tex->w) : 0, hv = tex ? 0.5f / float(tex->h) : 0;
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;

@@ -56,6 +56,71 @@ void TexturedSpan(uint32_t* dst, int n, const Pixmap& tex, int64_t u, int64_t v,
   }
 }
 
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) {  // f out of 256
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  const uint32_t ag = ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Enlarged pictures blend the four nearest texels, so a small background or
+// glow drawn big stays smooth instead of blocky.
+template <Mode M>
+void BilinearSpan(uint32_t* dst, int n, const Pixmap& tex, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  const Tint& t) {
+  const uint32_t* src = tex.px.data();
+  const int w = tex.w, h = tex.h;
+  u -= 32768;  // texel centres sit at half texels
+  v -= 32768;
+  for (int i = 0; i < n; ++i, u += du, v += dv) {
+    int x0 = int(u >> 16), y0 = int(v >> 16);
+    const uint32_t fx = uint32_t(u >> 8) & 0xFF, fy = uint32_t(v >> 8) & 0xFF;
+    int x1 = x0 + 1, y1 = y0 + 1;
+    x0 = std::clamp(x0, 0, w - 1), x1 = std::clamp(x1, 0, w - 1);
+    y0 = std::clamp(y0, 0, h - 1), y1 = std::clamp(y1, 0, h - 1);
+    const uint32_t* r0 = src + size_t(y0) * size_t(w);
+    const uint32_t* r1 = src + size_t(y1) * size_t(w);
+    uint32_t s = Mix(Mix(r0[x0], r0[x1], fx), Mix(r1[x0], r1[x1], fx), fy);
+    if constexpr (M == Mode::Fade) s = ScaleAll(s, t.a);
+    if constexpr (M == Mode::Tint) s = ScaleEach(s, t);
+    dst[i] = Over(s, dst[i]);
+  }
+}
+
+// The common enlarged case, a picture that is not turned: the two texture
+// rows are blended once for the texels the span touches, then each pixel
+// mixes two neighbours of that blend.
+template <Mode M>
+void BilinearRowSpan(uint32_t* dst, int n, const Pixmap& tex, int64_t u, int64_t v, int64_t du, const Tint& t) {
+  thread_local std::vector<uint32_t> blend;
+  const int w = tex.w, h = tex.h;
+  u -= 32768;
+  v -= 32768;
+  const int y0 = std::clamp(int(v >> 16), 0, h - 1), y1 = std::clamp(int(v >> 16) + 1, 0, h - 1);
+  const uint32_t fy = uint32_t(v >> 8) & 0xFF;
+  const int64_t uEnd = u + du * (n - 1);
+  const int xa = std::clamp(int(std::min(u, uEnd) >> 16), 0, w - 1);
+  const int xb = std::clamp(int(std::max(u, uEnd) >> 16) + 1, 0, w - 1);
+  blend.resize(size_t(xb - xa + 1));
+  const uint32_t* r0 = tex.px.data() + size_t(y0) * size_t(w);
+  const uint32_t* r1 = tex.px.data() + size_t(y1) * size_t(w);
+  for (int x = xa; x <= xb; ++x) blend[size_t(x - xa)] = r0[x] == r1[x] ? r0[x] : Mix(r0[x], r1[x], fy);
+  const uint32_t* b = blend.data();
+  for (int i = 0; i < n; ++i, u += du) {
+    const int x = int(u >> 16);
+    const int x0 = std::clamp(x, xa, xb) - xa, x1 = std::clamp(x + 1, xa, xb) - xa;
+    const uint32_t fx = uint32_t(u >> 8) & 0xFF;
+    uint32_t s = Mix(b[x0], b[x1], fx);
+    if constexpr (M == Mode::Fade) s = ScaleAll(s, t.a);
+    if constexpr (M == Mode::Tint) s = ScaleEach(s, t);
+    const uint32_t a = s >> 24;
+    if (a == 255)
+      dst[i] = s;
+    else if (a != 0)
+      dst[i] = Over(s, dst[i]);
+  }
+}
+
 // A span that stays on one texture row (the picture is not turned): no
 // per-pixel row lookup, and clamping only where the span runs off the edge.
 template <Mode M>
@@ -269,16 +334,21 @@ void SoftRaster::Triangle(const Cmd& cmd, int clipY0, int clipY1, const RasterVe
 
   const int y0 = std::max(clipY0, int(std::ceil(p[0].y - 0.5f)));
   const int y1 = std::min(clipY1, int(std::ceil(p[2].y - 0.5f)));
-  auto edgeX = [](const P& a, const P& b, float y) { return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y); };
+  // Edge slopes, computed from the endpoints in y order so that two triangles
+  // sharing an edge find exactly the same x on it.
+  auto slope = [](const P& a, const P& b) { return b.y > a.y ? (b.x - a.x) / (b.y - a.y) : 0.0f; };
+  const float s02 = slope(p[0], p[2]), s01 = slope(p[0], p[1]), s12 = slope(p[1], p[2]);
 
   const Tint tint{cmd.mr, cmd.mg, cmd.mb, cmd.ma};
   const bool fade = cmd.mr == cmd.ma && cmd.mg == cmd.ma && cmd.mb == cmd.ma;
   const bool plain = cmd.plain;
   const uint32_t solid = cmd.solid;  // untextured: one premultiplied colour
+  const bool magnified =
+      tex && std::max({std::fabs(dudx), std::fabs(dvdx), std::fabs(dudy), std::fabs(dvdy)}) < 0.98f;
   for (int y = y0; y < y1; ++y) {
     const float cy = float(y) + 0.5f;
-    float xa = edgeX(p[0], p[2], cy);
-    float xb = cy < p[1].y ? edgeX(p[0], p[1], cy) : edgeX(p[1], p[2], cy);
+    float xa = p[0].x + (cy - p[0].y) * s02;
+    float xb = cy < p[1].y ? p[0].x + (cy - p[0].y) * s01 : p[1].x + (cy - p[1].y) * s12;
     if (xa > xb) std::swap(xa, xb);
     int xs = std::max(cmd.x0, int(std::ceil(xa - 0.5f)));
     int xe = std::min(cmd.x1, int(std::ceil(xb - 0.5f)));
@@ -298,7 +368,21 @@ void SoftRaster::Triangle(const Cmd& cmd, int clipY0, int clipY1, const RasterVe
     const double v = double(p[0].v) + double(dvdx) * (cx - p[0].x) + double(dvdy) * (cy - p[0].y);
     const int64_t fu = int64_t(std::floor(u * 65536.0)), fv = int64_t(std::floor(v * 65536.0));
     const int64_t du = int64_t(double(dudx) * 65536.0), dv = int64_t(double(dvdx) * 65536.0);
-    if (dv == 0) {
+    if (magnified && dv == 0) {
+      if (plain)
+        BilinearRowSpan<Mode::Plain>(row, n, *tex, fu, fv, du, tint);
+      else if (fade)
+        BilinearRowSpan<Mode::Fade>(row, n, *tex, fu, fv, du, tint);
+      else
+        BilinearRowSpan<Mode::Tint>(row, n, *tex, fu, fv, du, tint);
+    } else if (magnified) {
+      if (plain)
+        BilinearSpan<Mode::Plain>(row, n, *tex, fu, fv, du, dv, tint);
+      else if (fade)
+        BilinearSpan<Mode::Fade>(row, n, *tex, fu, fv, du, dv, tint);
+      else
+        BilinearSpan<Mode::Tint>(row, n, *tex, fu, fv, du, dv, tint);
+    } else if (dv == 0) {
       const int64_t cv = fv < 0 ? 0 : std::min<int64_t>(fv >> 16, tex->h - 1);
       const uint32_t* texRow = tex->px.data() + size_t(cv) * size_t(tex->w);
       if (plain)

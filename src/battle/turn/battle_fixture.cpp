@@ -1,0 +1,192 @@
+#include "battle/turn/battle_fixture.h"
+
+#include "engine/engine.h"
+#include "engine/fx/fx.h"
+#include "engine/resources.h"
+
+namespace ember {
+
+namespace {
+
+eng::Transform* Rect(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size) {
+  eng::GameObject* go = eng::GameObject::CreateUI(name, parent);
+  go->transform().SetAnchoredPosition(pos);
+  go->transform().SetSizeDelta(size);
+  return &go->transform();
+}
+
+eng::UIImage* Picture(eng::Transform& t, const std::string& sprite, eng::Color color, bool touchable = false) {
+  auto* img = t.gameObject().AddComponent<eng::UIImage>();
+  img->sprite = eng::Resources::Get().LoadSprite(sprite);
+  img->color = color;
+  img->raycastTarget = touchable;
+  return img;
+}
+
+eng::Text* Label(eng::Transform& parent, const std::string& name, const std::string& text, float size) {
+  eng::Transform* t = Rect(name, &parent, {0, 0}, {0, 0});
+  t->Stretch();
+  auto* label = t->gameObject().AddComponent<eng::Text>();
+  label->text = text;
+  label->fontSize = size;
+  return label;
+}
+
+eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size,
+                            const std::string& text, std::function<void()> onClick) {
+  eng::Transform* t = Rect(name, parent, pos, size);
+  Picture(*t, "UI/Button", eng::Color::Bytes(60, 70, 110), true);
+  Label(*t, name + "Label", text, 40);
+  t->gameObject().AddComponent<eng::Button>()->AddListener(std::move(onClick));
+  return &t->gameObject();
+}
+
+eng::GameObject* MakeOverlay(const std::string& name, eng::Transform* parent, const std::string& text) {
+  eng::Transform* t = Rect(name, parent, {0, 0}, {0, 0});
+  t->Stretch();
+  Picture(*t, "", eng::Color(0, 0, 0, 0.7f), true);
+  Label(*t, name + "Text", text, 120);
+  t->gameObject().AddComponent<eng::UIGroup>()->Show(false);
+  return &t->gameObject();
+}
+
+// Portrait, health bar and number, and the attack counter of one side. The
+// player's sits below the table, the enemy's above it (`up` is +1 or -1).
+void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, float up, MinimalBattle& out) {
+  eng::Transform* portrait = Rect(side + "Portrait", canvas, {-400, up * 1040}, {240, 240});
+  Picture(*portrait, "Portraits/" + side, side == "Player" ? eng::Color::Bytes(90, 140, 220) : eng::Color::Bytes(200, 90, 80));
+  c.CharacterPortrait = portrait;
+  c.Animator = portrait->gameObject().AddComponent<eng::AnimationController>();
+  (side == "Player" ? out.playerPortrait : out.enemyPortrait) = &portrait->gameObject();
+
+  eng::Transform* barBack = Rect(side + "HealthBarBack", canvas, {150, up * 1040}, {600, 50});
+  Picture(*barBack, "", eng::Color::Bytes(40, 40, 50));
+  eng::Transform* bar = Rect(side + "HealthBar", barBack, {0, 0}, {0, 0});
+  bar->Stretch();
+  eng::UIImage* fill = Picture(*bar, "", eng::Color::Bytes(220, 60, 70));
+  fill->type = eng::ImageType::Filled;
+  fill->fillMethod = eng::FillMethod::Horizontal;
+  c.HealthBar = fill;
+  c.HealthText = Label(*barBack, side + "HealthText", std::to_string(int(c.Health)), 40);
+
+  eng::Transform* circle = Rect(side + "AttackCircle", canvas, {430, up * 460}, {120, 120});
+  Picture(*circle, "UI/AttackCircle", side == "Player" ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
+  c.CollectedText = Label(*circle, side + "Collected", "0", 60);
+  (side == "Player" ? out.matcher->PlayerAttackCircle : out.matcher->EnemyAttackCircle) = circle;
+}
+
+MinimalBattle Build(const BattleOptions& o) {
+  MinimalBattle b;
+  const BattleAssets& a = o.assets;
+
+  eng::GameObject* root = eng::GameObject::CreateUI("Canvas", o.parent);
+  b.canvas = root->AddComponent<eng::Canvas>();
+  eng::Transform* canvas = &root->transform();
+  b.playArea = eng::GameObject::CreateUI("PlayArea", canvas);
+  b.playArea->transform().Stretch();
+  eng::Transform* area = &b.playArea->transform();
+
+  // The deck first, so dealt cards draw over it.
+  eng::Transform* deckRect = Rect("Deck", area, {-300, 0}, {160, 160 / Card::ASPECT_RATIO});
+  Picture(*deckRect, "Cards/CardBack", eng::Color::White());
+  b.deck = o.addDeck ? o.addDeck(deckRect->gameObject()) : deckRect->gameObject().AddComponent<Deck>();
+  if (b.deck) b.deck->CardBack = eng::Resources::Get().LoadSprite("Cards/CardBack");
+
+  eng::Transform* tableRect = Rect("TableCardZone", area, {0, 0}, {1000, 700});
+  b.table = tableRect->gameObject().AddComponent<TableZone>();
+  b.table->MaxRows = 2;
+  b.table->MaxCardsPerRow = 8;
+  b.mover = tableRect->gameObject().AddComponent<MoveToTable>();
+
+  // Each side's hand zone carries its combatant (the match resolution tells
+  // the enemy by the name "EnemyCardZone").
+  eng::Transform* enemyRect = Rect("EnemyCardZone", area, {0, 720}, {1000, 360});
+  b.enemyHand = enemyRect->gameObject().AddComponent<EnemyZone>();
+  b.enemy = enemyRect->gameObject().AddComponent<DumbEnemyAI>();
+  eng::Transform* handRect = Rect("PlayerCardZone", area, {0, -720}, {1000, 360});
+  b.hand = handRect->gameObject().AddComponent<PlayerZone>();
+  b.player = handRect->gameObject().AddComponent<PlayerCharacter>();
+  b.mulligan = handRect->gameObject().AddComponent<Mulligan>();
+  b.mulligan->EFFECT_DURATION = o.mulliganEffectDuration;
+  b.player->SetSkillCardEvent(a.skillCardEvent);
+  b.mover->PlayerCardZone = b.hand;
+
+  eng::Transform* holder = Rect("TransitionZone", canvas, {0, 0}, {10, 10});
+  holder->gameObject().SetTag("TransitionZone");
+
+  b.matcher = eng::GameObject::CreateUI("MatchManager", canvas)->AddComponent<MatchManager>();
+  b.matcher->TableCardZone = b.table;
+
+  for (Character* c : {static_cast<Character*>(b.player), static_cast<Character*>(b.enemy)}) {
+    c->TableCardZone = b.table;
+    c->ToTable = b.mover;
+    c->Matcher = b.matcher;
+  }
+  BuildHud(*b.player, "Player", canvas, -1, b);
+  BuildHud(*b.enemy, "Enemy", canvas, 1, b);
+
+  eng::Ref<MoveToTable> mover(b.mover);
+  b.placeButton = MakeButton("PlaceButton", canvas, {330, -455}, {300, 80}, "PLACE", [mover] {
+    if (MoveToTable* m = mover.get()) m->PlayerClick();
+  });
+  eng::Ref<Mulligan> mull(b.mulligan);
+  b.mulliganButton = MakeButton("MulliganProceedButton", canvas, {-330, -455}, {300, 80}, "REPLACE", [mull] {
+    if (Mulligan* m = mull.get()) m->Proceed();
+  });
+  b.hand->SetMulliganProceedButton(b.mulliganButton);
+
+  b.playerIndicator = Picture(*Rect("PlayerIndicator", canvas, {0, -925}, {1000, 16}), "", eng::Color(1, 1, 1, 0));
+  b.enemyIndicator = Picture(*Rect("EnemyIndicator", canvas, {0, 925}, {1000, 16}), "", eng::Color(1, 1, 1, 0));
+  eng::Transform* glow = Rect("SkillsGlow", canvas, {-400, -1040}, {300, 300});
+  glow->SetLocalScale({0, 0, 1});
+  b.skillsGlow = Picture(*glow, "UI/SkillsGlow", eng::Color::Bytes(255, 220, 120, 160));
+
+  eng::GameObject* tmObject = eng::GameObject::CreateUI("TurnManager", canvas);
+  b.damage = tmObject->AddComponent<DamageManager>();
+  b.damage->PlayArea = b.playArea;
+  b.damage->PlayerScript = b.player;
+  b.damage->EnemyScript = b.enemy;
+
+  b.winOverlay = MakeOverlay("WinOverlay", canvas, "VICTORY");
+  b.loseOverlay = MakeOverlay("LoseOverlay", canvas, "DEFEAT");
+
+  // Last, so it wakes after everything it looks up.
+  TurnManager* tm = tmObject->AddComponent<TurnManager>();
+  b.turnManager = tm;
+  tm->EnemyCardZone = b.enemyHand;
+  tm->TableCardZone = b.table;
+  tm->PlayerCardZone = b.hand;
+  tm->PlayerScript = b.player;
+  tm->EnemyScript = b.enemy;
+  tm->DeckScript = b.deck;
+  tm->WinOverlay = b.winOverlay;
+  tm->LoseOverlay = b.loseOverlay;
+  tm->EnemyIndicator = b.enemyIndicator;
+  tm->PlayerIndicator = b.playerIndicator;
+  tm->OnDrawCard = a.OnDrawCard;
+  tm->OnEnemyTurn = a.OnEnemyTurn;
+  tm->OnPlayerTurn = a.OnPlayerTurn;
+  tm->OnGameEnd = a.OnGameEnd;
+  tm->PlayerPortraitFill = b.playerPortrait;
+  tm->EnemyPortraitFill = b.enemyPortrait;
+  tm->lossEvent = a.lossEvent;
+  tm->roundEndEvent = a.roundEndEvent;
+  tm->roundNumberVar = a.roundNumberVar;
+  tm->battlesFoughtVar = a.battlesFoughtVar;
+  tm->levelOfEnemy = a.levelOfEnemy;
+  tm->playerLevel = a.playerLevel;
+  b.mulligan->SetTurnManager(tm);
+  return b;
+}
+
+}  // namespace
+
+MinimalBattle BuildMinimalBattle(const BattleOptions& options) {
+  eng::Engine& engine = eng::Engine::Get();
+  if (engine.building()) return Build(options);
+  MinimalBattle b;
+  engine.Build([&] { b = Build(options); });
+  return b;
+}
+
+}  // namespace ember

@@ -1,0 +1,75 @@
+#pragma once
+// A bot that plays the player's side through real taps on the battle screen:
+// it captures when it can (the largest capture first) and lays a card
+// otherwise. With `backToBack` it starts the next battle when one ends and
+// prints one line per battle.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+
+namespace ember {
+
+class NumberCard;
+class PlayerZone;
+class TableZone;
+class TurnManager;
+
+// What a finished battle looked like.
+struct BattleSummary {
+  int number = 0;
+  bool victory = false;
+  int hands = 0;
+  int turns = 0;
+  float seconds = 0;  // simulated
+};
+
+// Extension point: a skill user the autoplayer consults before its number
+// move (the skills module installs one). Returns true when it started taps.
+using AutoplaySkillHook = std::function<bool(class Autoplayer&)>;
+
+class Autoplayer : public eng::Component {
+ public:
+  std::string layButtonName = "PlaceButton";
+  float thinkTime = 0.25f;  // seconds on turn before the first tap, as a player would look
+  bool backToBack = false;  // reload the battle scene after each battle
+  std::string sceneName = "CombatScene";
+  float battleTimeout = 900;  // simulated seconds before a stuck battle is given up
+
+  // Called with every finished battle; the default prints the line.
+  static void SetReporter(std::function<void(const BattleSummary&)> r);
+  static void SetSkillHook(AutoplaySkillHook hook);
+  static int BattlesPlayed();
+  static std::string FormatSummary(const BattleSummary& s);
+
+  // Queue a tap (press this frame, release on the next) on an object.
+  void QueueTap(eng::GameObject* target);
+  bool Busy() const { return !taps_.empty() || holding_; }
+
+  void Start() override;
+  void Update() override;
+  std::string TypeName() const override { return "Autoplayer"; }
+
+ private:
+  void PlanMove();
+  void FinishBattle(bool victory);
+  bool BattleOver(bool& victory) const;
+
+  eng::Ref<TurnManager> turnManager_;
+  eng::Ref<PlayerZone> hand_;
+  eng::Ref<TableZone> table_;
+  std::vector<eng::Ref<eng::GameObject>> taps_;
+  bool holding_ = false;
+  eng::Vec2 holdAt_;
+  float onTurnFor_ = 0;
+  float startTime_ = 0;
+  int hands_ = 0;
+  bool handWasEmpty_ = true;
+  bool finished_ = false;
+  int planFailures_ = 0;
+};
+
+}  // namespace ember

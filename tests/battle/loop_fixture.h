@@ -1,0 +1,224 @@
+#pragma once
+// A whole battle in the headless engine, built with BuildMinimalBattle: a
+// stacked deck, recording analytics events, shared variables and events,
+// and an audio manager without clips (every sound asked for is logged as
+// missing, which is how the tests hear it).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/cards/card_template.h"
+#include "battle/seams.h"
+#include "battle/turn/battle_fixture.h"
+#include "core/audio_manager.h"
+#include "core/save_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/tween/tween.h"
+#include "support/harness.h"
+
+namespace ember::loop_test {
+
+// Deals the given values in order (player, enemy, player, enemy, player,
+// enemy, then four to the table in the first hand), then starts them again.
+class StackedDeck : public Deck {
+ public:
+  std::vector<int> order;
+  void Shuffle() override {
+    if (order.empty()) {
+      Deck::Shuffle();
+      return;
+    }
+    deck = order;
+    curTopCard = 0;
+  }
+};
+
+class RecordingEvent : public AnalyticsEvent {
+ public:
+  using AnalyticsEvent::AnalyticsEvent;
+  std::vector<ParamMap> calls;
+  void Invoke(const ParamMap& parameters) override { calls.push_back(parameters); }
+};
+
+inline int IntParam(const ParamMap& p, const std::string& key) {
+  const Boxed* v = p.Find(key);
+  if (!v || !std::holds_alternative<int32_t>(*v)) {
+    ADD_FAILURE() << "no 32-bit integer parameter \"" << key << "\"";
+    return -999;
+  }
+  return std::get<int32_t>(*v);
+}
+
+// The player record and the enemy carrier as the later libraries will
+// provide them; placed in the scene before the battle.
+class FakeRecord : public eng::Component, public IBattleRecord {
+ public:
+  StatArray stats{5, 3, 40, 50, 4, 15, 2, 0, 0, 0, 0};
+  int victories = 0, losses = 0;
+  int carriedHealth = -1, carriedMana = -1;
+  StatArray RecordStats() const override { return stats; }
+  void SetCurrentHealthAndMana(int h, int m) override {
+    carriedHealth = h;
+    carriedMana = m;
+  }
+  void UpdatePlayerInfoVictory() override { ++victories; }
+  void UpdatePlayerInfoLoss() override { ++losses; }
+};
+
+class FakeCarrier : public eng::Component, public IEnemyStats {
+ public:
+  int level = 7, zone = 3;
+  int EnemyLevel() const override { return level; }
+  int ZoneNum() const override { return zone; }
+  EnemyReport Report() const override {
+    EnemyReport r;
+    r.enemyLevel = level;
+    r.zoneNum = zone;
+    return r;
+  }
+};
+
+class CountingDeathEffect : public eng::Component, public IDeathEffect {
+ public:
+  int calls = 0;
+  void OnDeath() override { ++calls; }
+};
+
+inline eng::SpritePtr FakeSprite(const std::string& name) {
+  auto s = std::make_shared<eng::Sprite>();
+  s->name = name;
+  s->image = std::make_shared<eng::Image>(4, 4, 0xffffffffu);
+  return s;
+}
+
+inline int SoundCount(const std::string& name) {
+  int n = 0;
+  const std::string needle = "\"" + name + "\" not found";
+  for (auto& l : eng::Log::Lines())
+    if (l.text.find(needle) != std::string::npos) ++n;
+  return n;
+}
+
+inline int LogCountPrefix(const std::string& prefix) {
+  int n = 0;
+  for (auto& l : eng::Log::Lines())
+    if (l.text.rfind(prefix, 0) == 0) ++n;
+  return n;
+}
+
+inline std::vector<int> Values(const NumberCardZone& zone) {
+  std::vector<int> v;
+  for (NumberCard* c : zone.CardList()) v.push_back(c->CardValue());
+  return v;
+}
+
+struct Battle {
+  struct Setup {
+    std::vector<int> deck;
+    bool record = false;   // a player record and an enemy carrier in the scene
+    bool startTurns = true;  // false: the turn manager stays off (damage tests)
+    float mulliganEffect = 0.5f;
+    std::function<void()> beforeBattle;  // more scene objects, built first
+  };
+
+  eng::test::Harness h;
+  MinimalBattle b;
+  StackedDeck* deck = nullptr;
+  FakeRecord* record = nullptr;
+  FakeCarrier* carrier = nullptr;
+  CountingDeathEffect* playerDeath = nullptr;
+  CountingDeathEffect* enemyDeath = nullptr;
+
+  intVar playerLevel{"playerLevel", 4};
+  intVar levelOfEnemy{"levelOfEnemy", 0};
+  intVar roundNumber{"roundNumber", 0};
+  intVar battlesFought{"battlesFought", 0};
+  UniteEvent onDrawCard{"OnDrawCard"}, onEnemyTurn{"OnEnemyTurn"}, onPlayerTurn{"OnPlayerTurn"}, onGameEnd{"OnGameEnd"};
+  RecordingEvent lossEvent{"BattleLost"}, roundEndEvent{"RoundEnd"}, skillCardEvent{"SkillCardUsed"};
+  int drawCards = 0, enemyTurnEvents = 0, playerTurnEvents = 0, gameEnds = 0;
+
+  explicit Battle(const Setup& s) {
+    std::vector<eng::SpritePtr> faces;
+    for (int v = 1; v <= 10; ++v) faces.push_back(FakeSprite("face" + std::to_string(v)));
+    eng::Resources::Get().AddSprites("NumberCardSprites", faces);
+    eng::Resources::Get().AddSprite("Cards/CardBack", FakeSprite("back"));
+    onDrawCard.RegisterListener([this] { ++drawCards; });
+    onEnemyTurn.RegisterListener([this] { ++enemyTurnEvents; });
+    onPlayerTurn.RegisterListener([this] { ++playerTurnEvents; });
+    onGameEnd.RegisterListener([this] { ++gameEnds; });
+    h.Build([&] {
+      auto* audio = eng::GameObject::Create("Audio")->AddComponent<AudioManager>();
+      audio->Sounds = {AudioFile{"Test Beep", nullptr}};
+      audio->Music = {AudioFile{"Test Music", nullptr}};
+      if (s.record) {
+        eng::GameObject* keep = eng::GameObject::Create("PlayerRecord");
+        record = keep->AddComponent<FakeRecord>();
+        carrier = keep->AddComponent<FakeCarrier>();
+      }
+      if (s.beforeBattle) s.beforeBattle();
+      BattleOptions o;
+      o.assets = {&onDrawCard, &onEnemyTurn, &onPlayerTurn, &onGameEnd, &lossEvent, &roundEndEvent,
+                  &skillCardEvent, &roundNumber, &battlesFought, &levelOfEnemy, &playerLevel};
+      o.mulliganEffectDuration = s.mulliganEffect;
+      o.addDeck = [&](eng::GameObject& go) {
+        deck = go.AddComponent<StackedDeck>();
+        deck->order = s.deck;
+        return deck;
+      };
+      b = BuildMinimalBattle(o);
+      playerDeath = b.playerPortrait->AddComponent<CountingDeathEffect>();
+      enemyDeath = b.enemyPortrait->AddComponent<CountingDeathEffect>();
+      if (!s.startTurns) b.turnManager->SetEnabled(false);
+    });
+  }
+
+  float Frame() const { return h.frame(); }
+  // Steps until `done` holds; returns the seconds stepped, or -1.
+  float StepUntil(const std::function<bool()>& done, float maxSeconds = 20) {
+    const int frames = int(maxSeconds / h.frame());
+    for (int k = 0; k <= frames; ++k) {
+      if (done()) return float(k) * h.frame();
+      h.Step();
+    }
+    return -1;
+  }
+  bool WaitForTurn(TurnState t, float maxSeconds = 20) {
+    return StepUntil([t] { return TurnStatics::CurrentTurn == t; }, maxSeconds) >= 0;
+  }
+  // A card of `value` added to `zone`, as a deal gives it.
+  NumberCard* Give(NumberCardZone& zone, int value) {
+    eng::GameObject* go = eng::Engine::Get().Instantiate(NumberCardTemplate(), nullptr);
+    auto* card = go->GetComponent<NumberCard>();
+    card->SetCardValue(value);
+    if (value >= 1 && value <= int(Deck::CardFaces.size())) card->CardFace = Deck::CardFaces[size_t(value - 1)];
+    zone.AddCard(card);
+    return card;
+  }
+  std::vector<NumberCard*> Give(NumberCardZone& zone, const std::vector<int>& values) {
+    std::vector<NumberCard*> out;
+    for (int v : values) out.push_back(Give(zone, v));
+    return out;
+  }
+  // A tap as the card's button gives it.
+  void Tap(NumberCard* card) { card->OnClick(); }
+  NumberCard* HandCard(int value) { return Find(*b.hand, value); }
+  NumberCard* TableCard(int value) { return Find(*b.table, value); }
+  static NumberCard* Find(const NumberCardZone& zone, int value) {
+    for (NumberCard* c : zone.CardList())
+      if (c->CardValue() == value) return c;
+    ADD_FAILURE() << "no card of value " << value;
+    return nullptr;
+  }
+};
+
+// Within the frame that crosses `expected`.
+#define EXPECT_AT(actual, expected, frame)                                                    \
+  EXPECT_TRUE((actual) >= (expected) - 1e-4f && (actual) < (expected) + (frame) + 1e-4f) \
+      << "at " << (actual) << " s, expected " << (expected) << " s"
+
+}  // namespace ember::loop_test
