@@ -8,7 +8,7 @@ namespace ember::loop_test {
 namespace {
 
 struct Exchange : Battle {
-  Exchange() : Battle(Setup{.startTurns = false}) { h.Step(); }
+  Exchange() : Battle(Setup().TurnsOff()) { h.Step(); }
   void Set(int p, int e, int pAtk, int pDef, int eAtk, int eDef, float pHealth = 100, float eHealth = 100) {
     b.player->Collected = p;
     b.enemy->Collected = e;
@@ -81,6 +81,7 @@ TEST(DamageExchange, ThreeAgainstOneFrameByFrame) {
   SaveManager::SetData("planetNumber", int32_t(2));
   x.Set(3, 1, 5, 0, 0, 3);
   auto seq = x.b.damage->DealDamage();
+  EXPECT_TRUE(seq.IsActive());
   EXPECT_TRUE(x.h.LogHas("Player attack: 5, Enemy defense: 3"));
   // Every ball of the exchange exists from the start, at its counter.
   EXPECT_EQ(x.Balls(), 4);

@@ -9,7 +9,7 @@ namespace ember::loop_test {
 namespace {
 
 struct EnemyTable : Battle {
-  EnemyTable() : Battle(Setup{.startTurns = false}) { h.Step(); }
+  EnemyTable() : Battle(Setup().TurnsOff()) { h.Step(); }
   std::vector<NumberCard*> hand, table;
   void Deal(const std::vector<int>& handValues, const std::vector<int>& tableValues) {
     hand = Give(*b.enemyHand, handValues);

@@ -124,6 +124,13 @@ struct Battle {
     bool startTurns = true;  // false: the turn manager stays off (damage tests)
     float mulliganEffect = 0.5f;
     std::function<void()> beforeBattle;  // more scene objects, built first
+    std::function<void(MinimalBattle&)> afterBattle;  // wiring added before anything wakes
+
+    Setup& Deck(std::vector<int> values) { deck = std::move(values); return *this; }
+    Setup& WithRecord() { record = true; return *this; }
+    Setup& TurnsOff() { startTurns = false; return *this; }
+    Setup& MulliganEffect(float seconds) { mulliganEffect = seconds; return *this; }
+    Setup& After(std::function<void(MinimalBattle&)> fn) { afterBattle = std::move(fn); return *this; }
   };
 
   eng::test::Harness h;
@@ -174,6 +181,7 @@ struct Battle {
       playerDeath = b.playerPortrait->AddComponent<CountingDeathEffect>();
       enemyDeath = b.enemyPortrait->AddComponent<CountingDeathEffect>();
       if (!s.startTurns) b.turnManager->SetEnabled(false);
+      if (s.afterBattle) s.afterBattle(b);
     });
   }
 

@@ -23,7 +23,7 @@ int CustomReports(const svc::AnalyticsService::MemorySink& sink, const std::stri
 const std::vector<int> kAllLays = {5, 9, 6, 8, 7, 4, 10, 10, 10, 10, 1, 2, 3, 1, 2, 3};
 
 TEST(TurnLoop, OpeningDealAndTheFirstTurn) {
-  Battle t(Battle::Setup{.deck = kAllLays});
+  Battle t(Battle::Setup().Deck(kAllLays));
   auto sink = svc::AnalyticsService::UseMemorySink();
   eng::Transform& deck = t.b.deck->transform();
   const eng::Vec2 deckAt = deck.anchoredPosition();
@@ -55,7 +55,9 @@ TEST(TurnLoop, OpeningDealAndTheFirstTurn) {
       playerTurnAt = now;
       EXPECT_EQ(TurnStatics::TurnNumber, 1);
     }
-    if (k < 134) EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE) << "frame " << k;
+    if (k < 134) {
+      EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE) << "frame " << k;
+    }
   }
   const std::string order = "PEPEPETTTT";
   ASSERT_EQ(arrivals.size(), order.size());
@@ -91,7 +93,7 @@ struct FlashCounter {
 };
 
 TEST(TurnLoop, TwoHandsOfLaysTurnNumbersRoundEventsAndIndicators) {
-  Battle t(Battle::Setup{.deck = kAllLays});
+  Battle t(Battle::Setup().Deck(kAllLays));
   SaveManager::SetData("planetNumber", int32_t(2));
   t.b.player->Mana = 5;
   FlashCounter playerFlash{t.b.playerIndicator}, enemyFlash{t.b.enemyIndicator};
@@ -184,7 +186,7 @@ TEST(TurnLoop, TwoHandsOfLaysTurnNumbersRoundEventsAndIndicators) {
 TEST(TurnLoop, ABattleWonInTheFirstHand) {
   // The player's 7 takes 3 + 4; every other card is laid. 2 charges against
   // none: two hits of 4 on an enemy with 8 health.
-  Battle t(Battle::Setup{.deck = {7, 9, 5, 8, 6, 4, 3, 4, 10, 10}, .record = true});
+  Battle t(Battle::Setup().Deck({7, 9, 5, 8, 6, 4, 3, 4, 10, 10}).WithRecord());
   auto sink = svc::AnalyticsService::UseMemorySink();
   t.b.enemy->Health = 8;
   t.b.enemy->MaxHealth = 8;
@@ -246,7 +248,7 @@ class WinnerCheck : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(WinnerCheck, DefeatComesBeforeVictory) {
   const Ending& c = GetParam();
-  Battle t(Battle::Setup{.record = true, .startTurns = false});
+  Battle t(Battle::Setup().WithRecord().TurnsOff());
   auto sink = svc::AnalyticsService::UseMemorySink();
   t.h.Step();
   t.b.player->Health = c.playerHealth;
@@ -291,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, WinnerCheck,
                                            Ending{"nobody down", 30, 30, false, false}));
 
 TEST(TurnLoop, WithoutARecordTheReportsTakeTheCombatants) {
-  Battle t(Battle::Setup{.startTurns = false});
+  Battle t(Battle::Setup().TurnsOff());
   auto sink = svc::AnalyticsService::UseMemorySink();
   t.h.Step();
   t.b.player->Attack = 6;

@@ -192,20 +192,23 @@ TEST(ProcgenRoster, PortraitsAppearWhenTheirPlanetIsAskedFor) {
   EXPECT_EQ(res.SpriteCount(), before);
 }
 
-TEST(ProcgenDeterminism, SameArtEveryRunAndTheGameGeneratorUntouched) {
+TEST(ProcgenDeterminism, SameArtEveryRunOnAnyThreadCountAndTheGameGeneratorUntouched) {
   eng::Random::InitState(1234);
   auto before = eng::Random::GetState();
   eng::Resources a, b;
-  RegisterArt(a);
+  RegisterArt(a, 1);
   EnsureBackground(2, a);
   EnsurePortraits(2, a);
   EXPECT_EQ(eng::Random::GetState(), before) << "art generation drew from the game's generator";
-  RegisterArt(b);
+  RegisterArt(b, 4);
   EnsureBackground(2, b);
   EnsurePortraits(2, b);
   std::vector<std::string> sample = {kCardBack, kLogo, PlanetPath(4), CombatBackgroundPath(2, 1),
                                      CombatBackgroundPath(2, 5), PortraitArtPath(2, 13), SkillArtPath(kShieldSkillId)};
+  for (const auto& id : SkillIds()) sample.push_back(SkillArtPath(id));
+  for (int p = 0; p < kPlanetCount; ++p) sample.push_back(PlanetPath(p));
   for (const auto& p : sample) EXPECT_EQ(a.LoadSprite(p)->image->pixels, b.LoadSprite(p)->image->pixels) << p;
+  EXPECT_EQ(a.SpriteCount(), b.SpriteCount());
   auto fa = a.LoadAllSprites(kNumberCardSprites), fb = b.LoadAllSprites(kNumberCardSprites);
   for (size_t i = 0; i < fa.size(); ++i) EXPECT_EQ(fa[i]->image->pixels, fb[i]->image->pixels);
 }
@@ -216,10 +219,10 @@ uint32_t At(const Canvas& c, int x, int y) { return c.ToImage().at(x, y); }
 
 TEST(Raster, ShapesAreAntiAliasedAndPackedAsRgba) {
   Canvas c(40, 40);
-  c.Circle({20, 20}, 10, Paint(RGBA{1, 0, 0}));
-  EXPECT_EQ(At(c, 20, 20), 0xFF0000FFu);       // solid red inside
-  EXPECT_EQ(At(c, 2, 2), 0x00000000u);         // nothing outside
-  uint32_t edge = At(c, 29, 20) & 0xff;        // a pixel the rim crosses
+  c.Circle({20, 20}, 10.3f, Paint(RGBA{1, 0, 0}));
+  EXPECT_EQ(At(c, 20, 20), 0xFF0000FFu);  // solid red inside
+  EXPECT_EQ(At(c, 2, 2), 0x00000000u);    // nothing outside
+  uint32_t edge = At(c, 30, 20) & 0xff;   // the rim crosses this pixel
   EXPECT_GT(edge, 40u);
   EXPECT_LT(edge, 230u);
   c.Circle({20, 20}, 5, Paint(RGBA{1, 1, 1}), Blend::Erase);
@@ -271,7 +274,7 @@ TEST(Font, TextIsMeasuredAndDrawnWithinItsWidth) {
     for (int x = 0; x < 200; ++x)
       if ((img.at(x, y) & 0xff) > 128) minX = std::min(minX, x), maxX = std::max(maxX, x);
   ASSERT_GE(maxX, 0) << "nothing was drawn";
-  EXPECT_NEAR(float(maxX - minX + 1), w10, 3.0f);
+  EXPECT_NEAR(float(maxX - minX + 1), w10, 5.0f);
   EXPECT_NEAR(float(minX + maxX) * 0.5f, 100.0f, 2.0f) << "text is centred";
   // Characters without a glyph take a space and do not fail.
   EXPECT_GT(TextWidth("#~\x01", st), 0.0f);

@@ -69,6 +69,18 @@ TEST_F(TextRendererTest, WrapsAtWordsAndBreaksOnNewlines) {
   EXPECT_GT(b->h, tightH * 1.6);
 }
 
+TEST_F(TextRendererTest, TightLinesKeepTheDescendersOfTheLineAbove) {
+  const TextBlock* one = text->Get("gy", Style(40), none);
+  const Image first = one->image;
+  TextStyle tight = Style(40);
+  tight.lineSpacing = 0.5f;
+  const TextBlock* two = text->Get("gy\ngy", tight, none);
+  ASSERT_LT(two->h, 2 * first.height) << "the lines should overlap";
+  for (int y = 0; y < first.height && y < two->image.height; ++y)
+    for (int x = 0; x < first.width; ++x)
+      ASSERT_GE((two->image.at(x, y) & 0xFF) + 3, first.at(x, y) & 0xFF) << x << "," << y;  // blend rounding
+}
+
 TEST_F(TextRendererTest, WordWiderThanTheBoxBreaksBetweenLetters) {
   const int wrap = Width("Super", 24);
   const TextBlock* b = text->Get("Supercalifragilistic", Style(24, wrap + 1), none);

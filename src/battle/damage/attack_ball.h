@@ -8,7 +8,7 @@
 namespace ember {
 
 // "AttackBallBlue" / "AttackBallRed": a UI image that takes no touches. The
-// sprite comes from "Battle/AttackBallBlue" / "Battle/AttackBallRed" when
+// sprite comes from "FX/AttackBallBlue" / "FX/AttackBallRed" when
 // registered; without it the ball is a tinted square, which still plays.
 eng::GameObject* BuildAttackBall(eng::Transform* parent, bool playerSide);
 eng::Template AttackBallTemplate(bool playerSide);

@@ -93,6 +93,8 @@ std::optional<double> SwapSkill::ExpectedScore(const BattleView& view, const Ski
 
 // ---- TransferSkill
 
+EnemyZone* TransferSkill::EnemyHand() const { return enemyZone.get(); }
+
 void TransferSkill::LookUpZones() {
   Skill::LookUpZones();
   if (!enemyZone && eng::Engine::Exists()) enemyZone = eng::FindObjectOfType<EnemyZone>();
@@ -207,6 +209,8 @@ std::optional<double> DeleteCardSkill::ExpectedScore(const BattleView& view, con
 }
 
 // ---- Shield
+
+DamageManager* Shield::Damage() const { return enemyAttack.get(); }
 
 void Shield::LookUpZones() {
   Skill::LookUpZones();

@@ -33,7 +33,7 @@ class TransferSkill : public SkillOf<TransferSkill> {
  public:
   std::string ClassName() const override { return "TransferSkill"; }
   SkillJudgement Judge(const BattleView& view, const SkillTargets& selection) const override;
-  EnemyZone* EnemyHand() const { return enemyZone.get(); }
+  EnemyZone* EnemyHand() const;
 
  protected:
   void LookUpZones() override;
@@ -63,7 +63,7 @@ class Shield : public SkillOf<Shield> {
  public:
   std::string ClassName() const override { return "Shield"; }
   SkillJudgement Judge(const BattleView& view, const SkillTargets& selection) const override;
-  DamageManager* Damage() const { return enemyAttack.get(); }
+  DamageManager* Damage() const;
 
  protected:
   void LookUpZones() override;

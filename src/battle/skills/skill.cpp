@@ -50,6 +50,10 @@ std::shared_ptr<Skill> LoadSkill(const std::string& id, std::string* error) {
 
 // ---- life
 
+SkillCard* Skill::Card() const { return skillCard.get(); }
+TableZone* Skill::Table() const { return tableZone.get(); }
+PlayerZone* Skill::Hand() const { return playerZone.get(); }
+
 void Skill::Initialize(SkillCard& card) {
   skillCard = &card;
   tableZone.reset();
@@ -128,6 +132,7 @@ void Skill::ShowInvalid() {
   const int now = eng::Engine::Exists() ? eng::Time::frameCount() : 0;
   if (now == lastInvalidFrame_) return;
   lastInvalidFrame_ = now;
+  ++refusalsShown_;
   SkillCard* card = skillCard.get();
   if (!card) return;
   eng::Transform& t = card->transform();

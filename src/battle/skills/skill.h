@@ -63,6 +63,8 @@ class Skill {
   virtual eng::tween::Sequence TryActivate();
   // The refusal: the skill card flashes red and swings, 0.3 s.
   void ShowInvalid();
+  // Refusals shown since the copy was made (the developer console and tests).
+  int RefusalsShown() const { return refusalsShown_; }
 
   // ---- pure rules, shared with bots
   // What TryActivate does with this selection on this table.
@@ -74,9 +76,9 @@ class Skill {
   // when no accepted selection helps (see each class for what "helps" means).
   virtual std::optional<SkillTargets> SuggestTargets(const BattleView& view) const;
 
-  SkillCard* Card() const { return skillCard.get(); }
-  TableZone* Table() const { return tableZone.get(); }
-  PlayerZone* Hand() const { return playerZone.get(); }
+  SkillCard* Card() const;
+  TableZone* Table() const;
+  PlayerZone* Hand() const;
 
  protected:
   // Builds the effect for a judged, complete selection (targets may be null
@@ -125,6 +127,7 @@ class Skill {
   };
   std::vector<Refused> refused_;
   int lastInvalidFrame_ = -1;
+  int refusalsShown_ = 0;
 };
 
 // Clone for a concrete skill class.

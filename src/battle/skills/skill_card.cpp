@@ -54,7 +54,12 @@ void SkillCard::ShowManaText(bool shown) {
 }
 
 void SkillCard::ShowTextBox(bool shown) {
+  showingText = shown;
   if (eng::GameObject* box = skillTextBox.get()) box->SetActive(shown);
+}
+
+void SkillCard::OnDestroy() {
+  if (showingText) ShowTextBox(false);
 }
 
 eng::tween::Sequence SkillCard::TryActivate(int mana) {

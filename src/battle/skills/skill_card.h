@@ -41,6 +41,8 @@ class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPoi
 
   void Start() override;
   void Update() override;
+  // A card that goes while its description shows takes the box with it.
+  void OnDestroy() override;
   using Card::SpriteFlip;
   // Shows the sprite, then the mana cost.
   void SpriteFlip(const eng::SpritePtr& sprite) override;
@@ -82,6 +84,7 @@ class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPoi
   // The press being released was timed (it came during the player's turn).
   bool pressTimed = false;
   bool used = false;
+  bool showingText = false;
   eng::tween::Sequence greySequence;
 };
 

@@ -59,7 +59,8 @@ eng::tween::Sequence SkillSwitchButton::ButtonFlipSequence() {
   seq.AppendCallback([self] {
     SkillSwitchButton* s = self.get();
     if (!s) return;
-    if (eng::UIImage* img = s->image.get()) img->sprite = s->showingSkills ? s->ToCards : s->ToSkills;
+    const eng::SpritePtr& next = s->showingSkills ? s->ToCards : s->ToSkills;
+    if (eng::UIImage* img = s->image.get(); img && next) img->sprite = next;
   });
   seq.Append(anim::LocalRotate(transform(), {0, 0, 0}, SWITCH_DURATION / 2).SetEase(eng::tween::Ease::OutCubic));
   return seq;

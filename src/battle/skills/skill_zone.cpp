@@ -25,6 +25,8 @@ void SkillCardZone::UpdateHasEnoughMana(int mana) {
   for (SkillCard* c : CardList()) c->UpdateHasEnoughMana(mana);
 }
 
+void SkillCardZone::SetOwnerDeck(SkillDeck* deck) { ownerDeck = deck; }
+
 SkillDeck* SkillCardZone::OwnerDeck() const {
   if (SkillDeck* d = ownerDeck.get()) return d;
   if (!eng::Engine::Exists()) return nullptr;

@@ -30,7 +30,7 @@ class SkillCardZone : public CardZone<SkillCard>, public ISkillHand {
 
   // The deck that deals into this zone (found once when not given).
   SkillDeck* OwnerDeck() const;
-  void SetOwnerDeck(SkillDeck* deck) { ownerDeck = deck; }
+  void SetOwnerDeck(SkillDeck* deck);
 
   std::string TypeName() const override { return "SkillCardZone"; }
 

@@ -35,7 +35,7 @@ eng::Text* Label(eng::Transform& parent, const std::string& name, const std::str
 eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size,
                             const std::string& text, std::function<void()> onClick) {
   eng::Transform* t = Rect(name, parent, pos, size);
-  Picture(*t, "UI/Button", eng::Color::Bytes(60, 70, 110), true);
+  Picture(*t, "UI/Button", eng::Color::White(), true)->type = eng::ImageType::Sliced;
   Label(*t, name + "Label", text, 40);
   t->gameObject().AddComponent<eng::Button>()->AddListener(std::move(onClick));
   return &t->gameObject();
@@ -44,7 +44,7 @@ eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, eng
 eng::GameObject* MakeOverlay(const std::string& name, eng::Transform* parent, const std::string& text) {
   eng::Transform* t = Rect(name, parent, {0, 0}, {0, 0});
   t->Stretch();
-  Picture(*t, "", eng::Color(0, 0, 0, 0.7f), true);
+  Picture(*t, "UI/White", eng::Color(0, 0, 0, 0.7f), true);
   Label(*t, name + "Text", text, 120);
   t->gameObject().AddComponent<eng::UIGroup>()->Show(false);
   return &t->gameObject();
@@ -54,23 +54,24 @@ eng::GameObject* MakeOverlay(const std::string& name, eng::Transform* parent, co
 // player's sits below the table, the enemy's above it (`up` is +1 or -1).
 void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, float up, MinimalBattle& out) {
   eng::Transform* portrait = Rect(side + "Portrait", canvas, {-400, up * 1040}, {240, 240});
-  Picture(*portrait, "Portraits/" + side, side == "Player" ? eng::Color::Bytes(90, 140, 220) : eng::Color::Bytes(200, 90, 80));
+  // The enemy's portrait art comes with the battle set-up; the frame stands in.
+  Picture(*portrait, side == "Player" ? "PortraitArt/Player" : "UI/PortraitFrame", eng::Color::White());
   c.CharacterPortrait = portrait;
   c.Animator = portrait->gameObject().AddComponent<eng::AnimationController>();
   (side == "Player" ? out.playerPortrait : out.enemyPortrait) = &portrait->gameObject();
 
   eng::Transform* barBack = Rect(side + "HealthBarBack", canvas, {150, up * 1040}, {600, 50});
-  Picture(*barBack, "", eng::Color::Bytes(40, 40, 50));
+  Picture(*barBack, "UI/BarFrame", eng::Color::White())->type = eng::ImageType::Sliced;
   eng::Transform* bar = Rect(side + "HealthBar", barBack, {0, 0}, {0, 0});
   bar->Stretch();
-  eng::UIImage* fill = Picture(*bar, "", eng::Color::Bytes(220, 60, 70));
+  eng::UIImage* fill = Picture(*bar, "UI/BarFillHealth", eng::Color::White());
   fill->type = eng::ImageType::Filled;
   fill->fillMethod = eng::FillMethod::Horizontal;
   c.HealthBar = fill;
   c.HealthText = Label(*barBack, side + "HealthText", std::to_string(int(c.Health)), 40);
 
   eng::Transform* circle = Rect(side + "AttackCircle", canvas, {430, up * 460}, {120, 120});
-  Picture(*circle, "UI/AttackCircle", side == "Player" ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
+  Picture(*circle, "FX/Glow", side == "Player" ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
   c.CollectedText = Label(*circle, side + "Collected", "0", 60);
   (side == "Player" ? out.matcher->PlayerAttackCircle : out.matcher->EnemyAttackCircle) = circle;
 }
@@ -89,6 +90,10 @@ MinimalBattle Build(const BattleOptions& o) {
   // The deck first, so dealt cards draw over it.
   eng::Transform* deckRect = Rect("Deck", area, {-300, 0}, {160, 160 / Card::ASPECT_RATIO});
   Picture(*deckRect, "Cards/CardBack", eng::Color::White());
+  // The deck takes the table's card width on the first frame; its height follows.
+  auto* keeper = deckRect->gameObject().AddComponent<eng::AspectRatioKeeper>();
+  keeper->mode = eng::AspectRatioKeeper::Mode::WidthControlsHeight;
+  keeper->aspectRatio = Card::ASPECT_RATIO;
   b.deck = o.addDeck ? o.addDeck(deckRect->gameObject()) : deckRect->gameObject().AddComponent<Deck>();
   if (b.deck) b.deck->CardBack = eng::Resources::Get().LoadSprite("Cards/CardBack");
 
@@ -135,11 +140,11 @@ MinimalBattle Build(const BattleOptions& o) {
   });
   b.hand->SetMulliganProceedButton(b.mulliganButton);
 
-  b.playerIndicator = Picture(*Rect("PlayerIndicator", canvas, {0, -925}, {1000, 16}), "", eng::Color(1, 1, 1, 0));
-  b.enemyIndicator = Picture(*Rect("EnemyIndicator", canvas, {0, 925}, {1000, 16}), "", eng::Color(1, 1, 1, 0));
+  b.playerIndicator = Picture(*Rect("PlayerIndicator", canvas, {0, -925}, {1000, 16}), "UI/White", eng::Color(1, 1, 1, 0));
+  b.enemyIndicator = Picture(*Rect("EnemyIndicator", canvas, {0, 925}, {1000, 16}), "UI/White", eng::Color(1, 1, 1, 0));
   eng::Transform* glow = Rect("SkillsGlow", canvas, {-400, -1040}, {300, 300});
   glow->SetLocalScale({0, 0, 1});
-  b.skillsGlow = Picture(*glow, "UI/SkillsGlow", eng::Color::Bytes(255, 220, 120, 160));
+  b.skillsGlow = Picture(*glow, "FX/Glow", eng::Color::Bytes(255, 220, 120, 160));
 
   eng::GameObject* tmObject = eng::GameObject::CreateUI("TurnManager", canvas);
   b.damage = tmObject->AddComponent<DamageManager>();

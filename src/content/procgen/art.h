@@ -1,7 +1,10 @@
 #pragma once
 // Builders shared by the art files. Each Register* adds its pictures to the
 // resources; the helpers draw recurring elements in one consistent style.
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/procgen/font.h"
 #include "content/procgen/paths.h"
@@ -10,15 +13,36 @@
 
 namespace ember::procgen::detail {
 
-void RegisterCards(eng::Resources& res);
-void RegisterSkillArt(eng::Resources& res);
-void RegisterSpace(eng::Resources& res);
-void RegisterTitle(eng::Resources& res);
-void RegisterInterface(eng::Resources& res);
-void RegisterEffects(eng::Resources& res);
-void BuildBackground(int planet, eng::Resources& res);
-void BuildPortraits(int planet, eng::Resources& res);
-void RegisterPilot(eng::Resources& res);
+// What a builder makes, collected so that builders can run side by side and
+// their results reach the resources in a fixed order on one thread.
+class Sink {
+ public:
+  void AddSprite(const std::string& path, eng::SpritePtr s) { sprites_.emplace_back(path, std::move(s)); }
+  void AddSprites(const std::string& path, std::vector<eng::SpritePtr> s) { sets_.emplace_back(path, std::move(s)); }
+  void AddClip(const std::string& name, eng::AudioClipPtr c) { clips_.emplace_back(name, std::move(c)); }
+  void ApplyTo(eng::Resources& res);
+
+ private:
+  std::vector<std::pair<std::string, eng::SpritePtr>> sprites_;
+  std::vector<std::pair<std::string, std::vector<eng::SpritePtr>>> sets_;
+  std::vector<std::pair<std::string, eng::AudioClipPtr>> clips_;
+};
+
+// Runs every job, on up to `threads` threads (0: one per core), and hands
+// their results to `res` in job order.
+void RunJobs(const std::vector<std::function<void(Sink&)>>& jobs, eng::Resources& res, int threads);
+
+void RegisterCards(Sink& res);
+// Skill art in `parts` shares; this call makes share `part`.
+void RegisterSkillArt(Sink& res, int part = 0, int parts = 1);
+void RegisterPlanets(Sink& res);
+void RegisterSpace(Sink& res);
+void RegisterTitle(Sink& res);
+void RegisterInterface(Sink& res);
+void RegisterEffects(Sink& res);
+void BuildBackground(int planet, Sink& res);
+void BuildPortraits(int planet, Sink& res);
+void RegisterPilot(Sink& res);
 
 // The palette of the whole game: a deep blue-violet night with ember gold.
 namespace pal {
@@ -54,6 +78,8 @@ void RotatedRoundRect(Canvas& c, Vec2 centre, float w, float h, float r, float a
 void MiniCard(Canvas& c, Vec2 centre, float h, float angle, RGBA face, RGBA rim);
 // A shaded sphere: lit from the upper left, with an atmosphere rim.
 void ShadedSphere(Canvas& c, Vec2 centre, float r, RGBA base, RGBA atmosphere, float detail, uint32_t seed);
+// A transparent starfield, `count` stars tinted by `tint`.
+eng::Image StarImage(int w, int h, uint64_t seed, int count, RGBA tint = {1, 1, 1, 1});
 // Heart shape centred at `c`, `size` across.
 std::vector<Vec2> HeartShape(Vec2 c, float size);
 std::vector<Vec2> StarShape(Vec2 c, float outer, float inner, int points, float angle = 0);

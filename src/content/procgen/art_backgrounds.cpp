@@ -30,46 +30,10 @@ eng::SpritePtr Gradient(int planet) {
   return MakeSprite("gradient", c);
 }
 
-// Stars straight into the picture: each is a tiny stamp, so only the
-// pixels near a star are touched and the empty sky costs nothing.
 eng::SpritePtr StarLayer(uint64_t seed, RGBA tint) {
-  constexpr int Wd = 563, Ht = 1218;
-  std::vector<float> alpha(size_t(Wd) * size_t(Ht), 0.0f);
-  std::vector<uint32_t> colour(alpha.size(), 0);
-  Rng rng(seed);
-  auto stamp = [&](float cx, float cy, float radius, float peak, uint32_t rgb) {
-    int x0 = std::max(0, int(cx - radius * 1.5f)), x1 = std::min(Wd - 1, int(cx + radius * 1.5f) + 1);
-    int y0 = std::max(0, int(cy - radius * 1.5f)), y1 = std::min(Ht - 1, int(cy + radius * 1.5f) + 1);
-    float inv = 4.0f / (radius * radius);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
-        float w = peak * std::exp(-(dx * dx + dy * dy) * inv);
-        size_t i = size_t(y) * size_t(Wd) + size_t(x);
-        if (w > alpha[i]) alpha[i] = std::min(1.0f, w), colour[i] = rgb;
-      }
-  };
-  auto pack = [](RGBA c) {
-    return (uint32_t(std::clamp(c.r, 0.0f, 1.0f) * 255) << 24) | (uint32_t(std::clamp(c.g, 0.0f, 1.0f) * 255) << 16) |
-           (uint32_t(std::clamp(c.b, 0.0f, 1.0f) * 255) << 8);
-  };
-  for (int i = 0; i < 1100; ++i) {
-    float x = rng.Range(0, float(Wd)), y = rng.Range(0, float(Ht));
-    float k = rng.Float();
-    k = k * k * k;
-    float t = rng.Float();
-    RGBA col = t < 0.3f ? RGBA{0.75f, 0.85f, 1.0f} : (t < 0.85f ? RGBA{1, 1, 1} : RGBA{1.0f, 0.9f, 0.75f});
-    col = Mix(col, Shade(tint, 0.5f), 0.25f);
-    float b = 0.35f + 0.65f * rng.Float();
-    stamp(x, y, 0.9f + k * 2.0f, b, pack(col));
-    if (k > 0.3f) stamp(x, y, 5.0f + k * 6.0f, b * 0.18f, pack(col));
-  }
-  eng::Image img(Wd, Ht);
-  for (size_t i = 0; i < alpha.size(); ++i)
-    if (alpha[i] > 0.002f) img.pixels[i] = colour[i] | uint32_t(alpha[i] * 255.0f + 0.5f);
   auto s = std::make_shared<eng::Sprite>();
   s->name = "stars";
-  s->image = std::make_shared<const eng::Image>(std::move(img));
+  s->image = std::make_shared<const eng::Image>(StarImage(563, 1218, seed, 1100, Mix(RGBA{1, 1, 1}, Shade(tint, 0.5f), 0.25f)));
   return s;
 }
 
@@ -144,7 +108,7 @@ eng::SpritePtr MapBackdrop(int planet) {
 
 }  // namespace
 
-void BuildBackground(int planet, eng::Resources& res) {
+void BuildBackground(int planet, Sink& res) {
   auto add = [&](const std::string& path, eng::SpritePtr s) {
     // Named after the path's last part, the way an imported file would be.
     auto named = std::make_shared<eng::Sprite>(*s);

@@ -173,13 +173,14 @@ eng::SpritePtr NumberFace(const CardTemplate& t, int value) {
   small.size = 30;
   small.stroke = 6.5f;
   small.tracking = 0.08f;
-  Vec2 tl{38, 42}, br{W - 38.0f, H - 42.0f};
-  c.Circle(tl, 25, Paint::Radial(tl, 25, Shade(col, -0.3f), Shade(col, -0.75f)));
-  c.Ring(tl, 25, 2.0f, Paint(Shade(col, 0.3f)));
-  DrawLabel(c, text, tl, small, Paint(RGBA{1, 1, 1}), pal::kInk, 2.5f);
-  c.Circle(br, 25, Paint::Radial(br, 25, Shade(col, -0.3f), Shade(col, -0.75f)));
-  c.Ring(br, 25, 2.0f, Paint(Shade(col, 0.3f)));
-  DrawLabel(c, text, br, small, Paint(RGBA{1, 1, 1}), pal::kInk, 2.5f);
+  // The badge is drawn once and placed in both corners.
+  Canvas badge(56, 56);
+  Vec2 bc{28, 28};
+  badge.Circle(bc, 25, Paint::Radial(bc, 25, Shade(col, -0.3f), Shade(col, -0.75f)));
+  badge.Ring(bc, 25, 2.0f, Paint(Shade(col, 0.3f)));
+  DrawLabel(badge, text, bc, small, Paint(RGBA{1, 1, 1}), pal::kInk, 2.5f);
+  c.Draw(badge, 10, 14, 56, 56);
+  c.Draw(badge, W - 66.0f, H - 70.0f, 56, 56);
   if (top) {
     for (Vec2 q : {Vec2{W - 40.0f, 40}, Vec2{40, H - 40.0f}}) c.Sparkle(q, 16, pal::kGoldPale, 0.9f);
   }
@@ -473,7 +474,7 @@ const CardTemplate& Template() {
 
 }  // namespace
 
-void RegisterCards(eng::Resources& res) {
+void RegisterCards(Sink& res) {
   std::vector<eng::SpritePtr> faces;
   for (int v = 1; v <= 10; ++v) faces.push_back(NumberFace(Template(), v));
   res.AddSprites(kNumberCardSprites, std::move(faces));
@@ -482,9 +483,10 @@ void RegisterCards(eng::Resources& res) {
   res.AddSprite(kCardGlow, CardGlow());
 }
 
-void RegisterSkillArt(eng::Resources& res) {
-  int variant = 0;
-  for (const auto& id : SkillIds()) res.AddSprite(SkillArtPath(id), SkillArt(Template(), id, variant++));
+void RegisterSkillArt(Sink& res, int part, int parts) {
+  const auto& ids = SkillIds();
+  for (size_t i = size_t(part); i < ids.size(); i += size_t(std::max(1, parts)))
+    res.AddSprite(SkillArtPath(ids[i]), SkillArt(Template(), ids[i], int(i)));
 }
 
 }  // namespace ember::procgen::detail

@@ -328,10 +328,10 @@ eng::SpritePtr Pilot() {
 
 }  // namespace
 
-void BuildPortraits(int planet, eng::Resources& res) {
+void BuildPortraits(int planet, Sink& res) {
   for (int i = 0; i < kRosterSize; ++i) res.AddSprite(PortraitArtPath(planet, i), Portrait(planet, i));
 }
 
-void RegisterPilot(eng::Resources& res) { res.AddSprite(kPlayerPortrait, Pilot()); }
+void RegisterPilot(Sink& res) { res.AddSprite(kPlayerPortrait, Pilot()); }
 
 }  // namespace ember::procgen::detail

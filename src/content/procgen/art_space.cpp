@@ -80,17 +80,17 @@ RGBA SurfaceAt(const PlanetLook& L, float u, float v, uint32_t seed) {
       return Mix(col, RGBA{1, 1, 1}, cloud * 0.8f);
     }
     case Surface::Craters: {
-      float n = Fbm(u * 2.5f, v * 2.5f, 4, seed);
+      float n = Fbm(u * 2.5f, v * 2.5f, 3, seed);
       RGBA col = n > 0.5f ? Mix(L.b, L.a, (n - 0.5f) * 2) : Mix(L.c, L.b, n * 2);
       float cap = Smoothstep(0.82f, 0.92f, v < 0 ? -v : 0.0f);
       return Mix(col, RGBA{1, 0.95f, 0.92f}, cap * (L.a.r > 0.9f ? 1.0f : 0.0f));
     }
     case Surface::Clouds: {
-      float swirl = Fbm(u * 2.0f + v * 1.5f, v * 4.0f, 4, seed);
+      float swirl = Fbm(u * 2.0f + v * 1.5f, v * 4.0f, 3, seed);
       return swirl > 0.5f ? Mix(L.b, L.a, (swirl - 0.5f) * 2) : Mix(L.c, L.b, swirl * 2);
     }
     case Surface::Ice: {
-      float n = Fbm(u * 2.4f, v * 2.4f, 4, seed);
+      float n = Fbm(u * 2.4f, v * 2.4f, 3, seed);
       RGBA col = n > 0.5f ? Mix(L.b, L.a, (n - 0.5f) * 2) : Mix(L.c, L.b, n * 2);
       // The pale heart-shaped plain.
       float hx = (u - 0.25f) / 0.34f, hy = -(v - 0.12f) / 0.34f;
@@ -101,7 +101,7 @@ RGBA SurfaceAt(const PlanetLook& L, float u, float v, uint32_t seed) {
       return col;
     }
     case Surface::Star: {
-      float n = Fbm(u * 6.0f, v * 6.0f, 4, seed);
+      float n = Fbm(u * 6.0f, v * 6.0f, 3, seed);
       return n > 0.5f ? Mix(L.b, L.a, (n - 0.5f) * 2) : Mix(L.c, L.b, n * 2);
     }
   }
@@ -207,7 +207,7 @@ eng::SpritePtr MoonSprite(int i) {
     float cov = std::clamp((1.0f - std::sqrt(d2)) * r + 0.5f, 0.0f, 1.0f);
     if (cov <= 0) return RGBA{0, 0, 0, 0};
     float nz = std::sqrt(std::max(0.0f, 1.0f - d2));
-    float n = Fbm(nx * 2.2f / (0.6f + nz * 0.4f), ny * 2.2f, 4, seed);
+    float n = Fbm(nx * 2.2f / (0.6f + nz * 0.4f), ny * 2.2f, 3, seed);
     RGBA col = n > 0.5f ? Mix(b, a, (n - 0.5f) * 2) : Mix(d, b, n * 2);
     float diff = nx * lx + ny * ly + nz * lz;
     float light = 0.08f + 1.0f * Smoothstep(-0.1f, 0.7f, diff);
@@ -379,10 +379,10 @@ eng::SpritePtr BossHalo() {
 
 eng::SpritePtr SkyStars() {
   // Half the reference screen; a starfield stays crisp enough when enlarged 2x.
-  constexpr int Wd = 563, Ht = 1218;
-  Canvas c(Wd, Ht);
-  c.Starfield(2024, 900, 2.6f);
-  return MakeSprite("Stars", c);
+  auto s = std::make_shared<eng::Sprite>();
+  s->name = "Stars";
+  s->image = std::make_shared<const eng::Image>(StarImage(563, 1218, 2024, 1000));
+  return s;
 }
 
 eng::SpritePtr SkyDeep() {
@@ -401,8 +401,11 @@ eng::SpritePtr SkyDeep() {
 
 }  // namespace
 
-void RegisterSpace(eng::Resources& res) {
+void RegisterPlanets(Sink& res) {
   for (int p = 0; p < kPlanetCount; ++p) res.AddSprite(PlanetPath(p), PlanetSprite(p));
+}
+
+void RegisterSpace(Sink& res) {
   std::vector<eng::SpritePtr> moons;
   for (int i = 0; i < 8; ++i) moons.push_back(MoonSprite(i));
   res.AddSprites(kMoonSprites, std::move(moons));

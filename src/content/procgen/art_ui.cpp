@@ -61,10 +61,10 @@ eng::SpritePtr TitleBack() {
 
 eng::SpritePtr TitleMid() {
   // A great ember-lit world rising from the bottom of the screen.
-  constexpr int S = 640;
+  constexpr int S = 512;
   Canvas c(S, S);
   Vec2 m{S * 0.5f, S * 0.5f};
-  float r = 250;
+  float r = 200;
   c.Glow(m, r * 1.25f, Hex(0xff8a3d), 0.35f);
   c.ShadeBox(int(m.x - r - 1), int(m.y - r - 1), int(m.x + r + 2), int(m.y + r + 2), [&](float x, float y) {
     float nx = (x - m.x) / r, ny = (y - m.y) / r;
@@ -72,7 +72,7 @@ eng::SpritePtr TitleMid() {
     float cov = std::clamp((1.0f - std::sqrt(d2)) * r + 0.5f, 0.0f, 1.0f);
     if (cov <= 0) return RGBA{0, 0, 0, 0};
     float nz = std::sqrt(std::max(0.0f, 1.0f - d2));
-    float n = Fbm(nx * 2.5f / (0.5f + nz * 0.5f), ny * 2.5f, 4, 321);
+    float n = Fbm(nx * 2.5f / (0.5f + nz * 0.5f), ny * 2.5f, 3, 321);
     RGBA rock = Mix(Hex(0x1a1020), Hex(0x3a2a40), n);
     // Cracks of glowing ember.
     float crack = Smoothstep(0.48f, 0.5f, n) * Smoothstep(0.52f, 0.5f, n);
@@ -463,7 +463,7 @@ eng::SpritePtr Vignette() {
 
 }  // namespace
 
-void RegisterTitle(eng::Resources& res) {
+void RegisterTitle(Sink& res) {
   res.AddSprite(kTitleBack, TitleBack());
   res.AddSprite(kTitleMid, TitleMid());
   res.AddSprite(kTitleFront, TitleFront());
@@ -473,7 +473,7 @@ void RegisterTitle(eng::Resources& res) {
   res.AddSprite(kNebula, Nebula());
 }
 
-void RegisterEffects(eng::Resources& res) {
+void RegisterEffects(Sink& res) {
   res.AddSprite(kManaOrb, Orb(Hex(0x9fe8ff), Hex(0x1a4fd0), "ManaOrb", false));
   res.AddSprite(kManaOrbEmpty, Orb({}, {}, "ManaOrbEmpty", true));
   res.AddSprite(kAttackBallBlue, AttackBall(Hex(0x4fb0ff), Hex(0x2a5aff), "AttackBallBlue"));
@@ -485,7 +485,7 @@ void RegisterEffects(eng::Resources& res) {
   for (int i = 0; i < 6; ++i) res.AddSprite(*names[i], ParticleTexture(i));
 }
 
-void RegisterInterface(eng::Resources& res) {
+void RegisterInterface(Sink& res) {
   res.AddSprite(kButton, Pill(Hex(0xff9a4a), Hex(0xc0401a), "Button"));
   res.AddSprite(kButtonBlue, Pill(Hex(0x5a8aff), Hex(0x1a3aa0), "ButtonBlue"));
   res.AddSprite(kButtonRound, RoundButton());

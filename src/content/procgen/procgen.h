@@ -13,20 +13,24 @@
 //  - EnsurePortraits(planet): lazy, per planet, the enemy portraits.
 //  - RegisterSounds: every music loop and sound effect.
 #include <string>
+#include <vector>
 
 #include "engine/audio/clip.h"
 #include "engine/resources.h"
 
 namespace ember::procgen {
 
-void RegisterArt(eng::Resources& res);
-void RegisterSounds(eng::Resources& res);
+// `threads`: how many threads may share the work (0: one per core; 1: only
+// the calling thread). Results are the same either way and are added to
+// `res` on the calling thread.
+void RegisterArt(eng::Resources& res, int threads = 0);
+void RegisterSounds(eng::Resources& res, int threads = 0);
 
 // Both do nothing for a planet outside 0..9 or one already registered.
 void EnsureBackground(int planet, eng::Resources& res = eng::Resources::Get());
 void EnsurePortraits(int planet, eng::Resources& res = eng::Resources::Get());
 // Everything, lazy parts included (tools and tests).
-void RegisterEverything(eng::Resources& res);
+void RegisterEverything(eng::Resources& res, int threads = 0);
 
 // Music tracks (looping) and sound effects (one shot), by the names the game
 // plays them under; a few extra effects the interface may use are included.

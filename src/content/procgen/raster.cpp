@@ -277,7 +277,12 @@ void Canvas::Glow(Vec2 c, float radius, RGBA colour, float intensity, Blend m) {
   float invReach2 = 1.0f / (reach * reach);
   for (int y = y0; y < y1; ++y) {
     float dy = float(y) + 0.5f - c.y;
-    for (int x = x0; x < x1; ++x) {
+    float half2 = reach * reach - dy * dy;
+    if (half2 <= 0) continue;
+    // Only the span of this row inside the circle.
+    float half = std::sqrt(half2);
+    int xa = std::max(x0, int(c.x - half)), xb = std::min(x1, int(c.x + half) + 1);
+    for (int x = xa; x < xb; ++x) {
       float dx = float(x) + 0.5f - c.x;
       float u = (dx * dx + dy * dy) * invReach2;
       if (u >= 1.0f) continue;

@@ -1,37 +1,90 @@
+#include <atomic>
+#include <exception>
+#include <thread>
+
 #include "content/procgen/art.h"
 #include "content/procgen/procgen.h"
 
 namespace ember::procgen {
+namespace detail {
 
-void RegisterArt(eng::Resources& res) {
-  detail::RegisterCards(res);
-  detail::RegisterSkillArt(res);
-  detail::RegisterSpace(res);
-  detail::RegisterTitle(res);
-  detail::RegisterInterface(res);
-  detail::RegisterEffects(res);
-  detail::RegisterPilot(res);
+void Sink::ApplyTo(eng::Resources& res) {
+  for (auto& [path, s] : sprites_) res.AddSprite(path, std::move(s));
+  for (auto& [path, s] : sets_) res.AddSprites(path, std::move(s));
+  for (auto& [name, c] : clips_) res.AddClip(name, std::move(c));
+  sprites_.clear(), sets_.clear(), clips_.clear();
+}
+
+void RunJobs(const std::vector<std::function<void(Sink&)>>& jobs, eng::Resources& res, int threads) {
+  std::vector<Sink> sinks(jobs.size());
+  std::vector<std::exception_ptr> errors(jobs.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      try {
+        jobs[i](sinks[i]);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+    }
+  };
+  if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  threads = std::min(threads, int(jobs.size()));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  for (auto& e : errors)
+    if (e) std::rethrow_exception(e);
+  // Results go in in job order, so the outcome never depends on scheduling.
+  for (auto& s : sinks) s.ApplyTo(res);
+}
+
+}  // namespace detail
+
+void RegisterArt(eng::Resources& res, int threads) {
+  using namespace detail;
+  // Roughly equal shares, the heaviest first.
+  std::vector<std::function<void(Sink&)>> jobs = {
+      [](Sink& s) { RegisterCards(s); },
+      [](Sink& s) { RegisterSkillArt(s, 0, 2); },
+      [](Sink& s) { RegisterSkillArt(s, 1, 2); },
+      [](Sink& s) { RegisterPlanets(s); },
+      [](Sink& s) { RegisterSpace(s); },
+      [](Sink& s) { RegisterTitle(s); },
+      [](Sink& s) { RegisterInterface(s); },
+      [](Sink& s) { RegisterEffects(s); },
+      [](Sink& s) { RegisterPilot(s); },
+  };
+  RunJobs(jobs, res, threads);
 }
 
 void EnsureBackground(int planet, eng::Resources& res) {
   if (planet < 0 || planet >= kPlanetCount) return;
   if (res.HasSprite(CombatBackgroundPath(planet, 0)) && res.HasSprite(MapBackgroundPath(planet))) return;
-  detail::BuildBackground(planet, res);
+  detail::Sink sink;
+  detail::BuildBackground(planet, sink);
+  sink.ApplyTo(res);
 }
 
 void EnsurePortraits(int planet, eng::Resources& res) {
   if (planet < 0 || planet >= kPlanetCount) return;
   if (res.HasSprite(PortraitArtPath(planet, kRosterSize - 1))) return;
-  detail::BuildPortraits(planet, res);
+  detail::Sink sink;
+  detail::BuildPortraits(planet, sink);
+  sink.ApplyTo(res);
 }
 
-void RegisterEverything(eng::Resources& res) {
-  RegisterArt(res);
+void RegisterEverything(eng::Resources& res, int threads) {
+  using namespace detail;
+  RegisterArt(res, threads);
+  std::vector<std::function<void(Sink&)>> jobs;
   for (int p = 0; p < kPlanetCount; ++p) {
-    EnsureBackground(p, res);
-    EnsurePortraits(p, res);
+    if (!res.HasSprite(CombatBackgroundPath(p, 0))) jobs.push_back([p](Sink& s) { BuildBackground(p, s); });
+    if (!res.HasSprite(PortraitArtPath(p, kRosterSize - 1))) jobs.push_back([p](Sink& s) { BuildPortraits(p, s); });
   }
-  RegisterSounds(res);
+  RunJobs(jobs, res, threads);
+  RegisterSounds(res, threads);
 }
 
 }  // namespace ember::procgen

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "content/procgen/art.h"
 #include "content/procgen/procgen.h"
 #include "content/procgen/raster.h"
 #include "content/procgen/synth.h"
@@ -89,8 +90,9 @@ struct Song {
   double Length() const { return Beat(bars * 4.0); }
 };
 
-// The buses of a loop. Pads are soft and are made at a quarter of the
-// output rate, the other tones at half; only drums need the full rate.
+// The buses of a loop. Pads, basses and brass are soft and are made at a
+// quarter of the output rate, the brighter tones at half; only drums need
+// the full rate.
 struct Buses {
   Stereo pads, tones, echoes, drums;
   explicit Buses(const Song& s)
@@ -99,14 +101,13 @@ struct Buses {
         echoes(Stereo::Of(s.Length(), true, kRate / 2)),
         drums(Stereo::Of(s.Length(), true, kRate)) {}
   // The same buses played `times` over: a loop's repeated half is made once.
-  Buses Tiled(int times) const {
-    Buses t = *this;
+  Buses Tiled(int times) && {
+    Buses t = std::move(*this);
     for (Stereo* bus : {&t.pads, &t.tones, &t.echoes, &t.drums}) {
       size_t n = bus->frames();
-      bus->l.resize(n * size_t(times)), bus->r.resize(n * size_t(times));
-      for (int k = 1; k < times; ++k) {
-        std::copy(bus->l.begin(), bus->l.begin() + long(n), bus->l.begin() + long(n * size_t(k)));
-        std::copy(bus->r.begin(), bus->r.begin() + long(n), bus->r.begin() + long(n * size_t(k)));
+      for (auto* ch : {&bus->l, &bus->r}) {
+        ch->resize(n * size_t(times));
+        for (int k = 1; k < times; ++k) std::copy(ch->begin(), ch->begin() + long(n), ch->begin() + long(n * size_t(k)));
       }
     }
     return t;
@@ -117,15 +118,7 @@ struct Buses {
     if (delayMix > 0) Delay(echoes, delay, feedback, delayMix);
     MixInto(tones, echoes, 1.0f);
     MixInto(tones, pads, 1.0f);
-    // The room is dark and soft, so it is worked out at the pads' rate from
-    // a copy of the tones and only its wet part is added back.
-    Stereo room(tones.frames() / 2, true, tones.rate / 2);
-    for (size_t i = 0; i < room.frames() && i * 2 + 1 < tones.frames(); ++i) {
-      room.l[i] = (tones.l[i * 2] + tones.l[i * 2 + 1]) * 0.5f;
-      room.r[i] = (tones.r[i * 2] + tones.r[i * 2 + 1]) * 0.5f;
-    }
-    Reverb(room, roomSize, 0.4f, wet, /*wetOnly=*/true);
-    MixInto(tones, room, 1.0f);
+    Room(tones, roomSize, 0.4f, wet);
     MixInto(drums, tones, 1.0f);
     return Finish(name, drums, peak);
   }
@@ -155,7 +148,7 @@ eng::AudioClipPtr TitleTheme() {
   PadChords(a.pads, half, chords, WarmPad(), 0.12f);
   static const int order[8] = {0, 1, 2, 4, 2, 1, 3, 2};
   for (int bar = 0; bar < 4; ++bar) {
-    Play(a.tones, Sub(), half.Beat(bar * 4.0), half.Beat(3.8), Midi(float(roots[size_t(bar)] - 12)), 0.35f);
+    Play(a.pads, Sub(), half.Beat(bar * 4.0), half.Beat(3.8), Midi(float(roots[size_t(bar)] - 12)), 0.35f);
     const Chord& c = chords[size_t(bar)];
     for (int i = 0; i < 8; ++i) {
       int k = order[i];
@@ -166,7 +159,7 @@ eng::AudioClipPtr TitleTheme() {
   }
   Tom(a.drums, 0, 0.5f, 62.0f, 0.0f);
   Song song{120, 8};
-  Buses b = a.Tiled(2);
+  Buses b = std::move(a).Tiled(2);
   // A high, slow melody the second time round.
   static const float melody[][3] = {{16, 84, 2}, {18, 83, 2}, {20, 79, 3}, {23, 81, 1}, {24, 79, 2}, {26, 76, 2}, {28, 74, 4}};
   for (auto& n : melody) Play(b.echoes, Bell(1.2f), song.Beat(n[0]), song.Beat(n[2]) * 0.4, Midi(n[1]), 0.1f, 0.1f);
@@ -187,14 +180,14 @@ eng::AudioClipPtr MapTheme() {
     for (int i = 0; i < 8; ++i)
       Play(a.echoes, Pluck(900), half.Beat(b0 + i * 0.5), half.Beat(0.3), Midi(float(c[size_t(up[i])] + 12)), 0.16f,
            std::sin(float(bar * 8 + i) * 0.7f) * 0.5f, uint32_t(bar * 31 + i));
-    Play(a.tones, Bass(), half.Beat(b0), half.Beat(1.6), Midi(float(roots[size_t(bar)])), 0.3f);
-    Play(a.tones, Bass(), half.Beat(b0 + 2.5), half.Beat(1.2), Midi(float(roots[size_t(bar)] + 7)), 0.22f);
+    Play(a.pads, Bass(), half.Beat(b0), half.Beat(1.6), Midi(float(roots[size_t(bar)])), 0.3f);
+    Play(a.pads, Bass(), half.Beat(b0 + 2.5), half.Beat(1.2), Midi(float(roots[size_t(bar)] + 7)), 0.22f);
     for (int q = 0; q < 4; q += 2) Kick(a.drums, half.Beat(b0 + q), 0.45f);
     for (int q = 0; q < 8; ++q)
       HiHat(a.drums, half.Beat(b0 + q * 0.5 + 0.25), q % 2 ? 0.06f : 0.1f, false, 0.3f, uint32_t(bar * 8 + q));
   }
   Song song{116, 8};
-  Buses b = a.Tiled(2);
+  Buses b = std::move(a).Tiled(2);
   static const float tune[][3] = {{1, 81, 0.5f}, {3, 84, 1}, {9, 86, 0.5f}, {11, 84, 1}, {15, 88, 1},
                                   {17, 81, 1},   {19, 79, 1}, {21, 77, 2},  {25, 76, 1}, {27, 79, 1}, {29, 74, 3}};
   for (auto& n : tune) Play(b.echoes, Bell(3.0f), song.Beat(n[0]), 0.05, Midi(n[1]), 0.09f, 0.3f);
@@ -223,7 +216,7 @@ eng::AudioClipPtr BattleNormal() {
     int r = roots[size_t(bar)];
     static const int line[8] = {0, 0, 12, 0, 0, 12, 0, 10};
     for (int i = 0; i < 8; ++i)
-      Play(a.tones, Bass(0.3f), half.Beat(bar * 4.0 + i * 0.5), half.Beat(0.4), Midi(float(r + 12 + line[i])), 0.34f);
+      Play(a.pads, Bass(0.3f), half.Beat(bar * 4.0 + i * 0.5), half.Beat(0.4), Midi(float(r + 12 + line[i])), 0.34f);
     for (double off : {1.5, 3.5})
       for (size_t k = 0; k < 3; ++k)
         Play(a.echoes, Stab(), half.Beat(bar * 4.0 + off), half.Beat(0.25), Midi(float(chords[size_t(bar)][k] + 12)), 0.11f,
@@ -231,7 +224,7 @@ eng::AudioClipPtr BattleNormal() {
   }
   PadChords(a.pads, half, chords, PadVoice(900), 0.06f);
   Song song{128, 8};
-  Buses b = a.Tiled(2);
+  Buses b = std::move(a).Tiled(2);
   // The hook: a minor pentatonic phrase in the second half.
   static const float hook[][3] = {{0, 69, 0.5f}, {0.5f, 72, 0.5f}, {1, 74, 1}, {2, 76, 0.5f}, {2.5f, 74, 0.5f}, {3, 72, 1},
                                   {4, 69, 0.5f}, {4.5f, 72, 0.5f}, {5, 74, 0.75f}, {6, 79, 0.5f}, {6.5f, 76, 1.5f}};
@@ -258,13 +251,13 @@ eng::AudioClipPtr BattleBoss() {
       for (int t = 0; t < 4; ++t) Tom(a.drums, half.Beat(b0 + 2 + t * 0.5), 0.55f, 140.0f - float(t) * 25, float(t) * 0.4f - 0.6f);
     int r = roots[size_t(bar)];
     for (int i = 0; i < 16; ++i)
-      Play(a.tones, Bass(0.7f), half.Beat(b0 + i * 0.25), half.Beat(0.2), Midi(float(r + 12 + (i % 8 == 7 ? 1 : 0))), 0.3f);
+      Play(a.pads, Bass(0.7f), half.Beat(b0 + i * 0.25), half.Beat(0.2), Midi(float(r + 12 + (i % 8 == 7 ? 1 : 0))), 0.3f);
     for (size_t k = 0; k < 3; ++k)
-      Play(a.tones, Brass(), half.Beat(b0), half.Beat(1.5), Midi(float(chords[size_t(bar)][k])), 0.12f, (float(k) - 1) * 0.4f);
+      Play(a.pads, Brass(), half.Beat(b0), half.Beat(1.5), Midi(float(chords[size_t(bar)][k])), 0.12f, (float(k) - 1) * 0.4f);
   }
   PadChords(a.pads, half, chords, Choir(), 0.09f);
   Song song{140, 8};
-  Buses b = a.Tiled(2);
+  Buses b = std::move(a).Tiled(2);
   static const float motif[][3] = {{0, 76, 1.5f}, {1.5f, 77, 0.5f}, {2, 76, 1}, {3, 74, 1},
                                    {4, 76, 2},    {6, 71, 0.5f},    {6.5f, 72, 0.5f}, {7, 74, 1}};
   for (int rep = 0; rep < 2; ++rep)
@@ -290,7 +283,7 @@ eng::AudioClipPtr BattleTutorial() {
     for (int q = 0; q < 8; ++q) HiHat(a.drums, half.Beat(b0 + q * 0.5 + 0.25), 0.08f, false, 0.25f, uint32_t(bar * 8 + q));
     int r = roots[size_t(bar)];
     for (int i = 0; i < 8; ++i)
-      Play(a.tones, Bass(), half.Beat(b0 + i * 0.5), half.Beat(0.25), Midi(float(r + 12 + (i % 2 ? 7 : 0))), 0.28f);
+      Play(a.pads, Bass(), half.Beat(b0 + i * 0.5), half.Beat(0.25), Midi(float(r + 12 + (i % 2 ? 7 : 0))), 0.28f);
     for (double off : {0.5, 1.5, 2.5, 3.5})
       for (size_t k = 0; k < 3; ++k)
         Play(a.tones, Marimba(), half.Beat(b0 + off), 0.05, Midi(float(chords[size_t(bar)][k])), 0.08f, (float(k) - 1) * 0.4f);
@@ -299,7 +292,7 @@ eng::AudioClipPtr BattleTutorial() {
                                   {8, 72, 1}, {9, 76, 1}, {10, 79, 1},   {11, 81, 1},      {12, 79, 1}, {13, 77, 1}, {14, 74, 2}};
   for (auto& n : tune) Play(a.echoes, Bell(1.5f), half.Beat(n[0]), half.Beat(n[2]) * 0.5, Midi(n[1]), 0.16f, 0.15f);
   Song song{112, 8};
-  Buses b = a.Tiled(2);
+  Buses b = std::move(a).Tiled(2);
   // A marimba counter line the second time.
   for (int i = 0; i < 16; ++i)
     Play(b.tones, Marimba(), song.Beat(16 + i + 0.5), 0.05, Midi(float(84 - (i % 4) * 2 - (i / 4) % 2 * 3)), 0.07f, -0.4f);
@@ -313,7 +306,7 @@ eng::AudioClipPtr VictoryTheme() {
   std::vector<Chord> chords = {{60, 64, 67}, {53, 57, 60, 65}, {55, 59, 62, 67}, {60, 64, 67, 72}};
   for (size_t bar = 0; bar < 4; ++bar)
     for (size_t k = 0; k < chords[bar].size(); ++k)
-      Play(b.tones, Brass(), song.Beat(double(bar) * 4), song.Beat(3.6), Midi(float(chords[bar][k])), 0.1f, (float(k) - 1.5f) * 0.3f);
+      Play(b.pads, Brass(), song.Beat(double(bar) * 4), song.Beat(3.6), Midi(float(chords[bar][k])), 0.1f, (float(k) - 1.5f) * 0.3f);
   static const float fanfare[][3] = {{0, 67, 0.33f}, {0.33f, 72, 0.33f}, {0.66f, 76, 0.33f}, {1, 79, 2}, {3, 77, 0.5f},
                                      {3.5f, 76, 0.5f}, {4, 77, 1}, {5, 81, 2}, {7.5f, 79, 0.5f}, {8, 79, 1},
                                      {9, 83, 1}, {10, 86, 2}, {12, 84, 3}};
@@ -351,7 +344,7 @@ eng::AudioClipPtr Zoom() {
   Voice v;
   v.wave = Wave::Sine, v.glideFrom = 160, v.glideTime = 2.2f, v.env = {0.6f, 1.0f, 0.9f, 0.3f};
   Play(s, v, 0.0, 2.2, 820, 0.25f);
-  Reverb(s, 1.0f, 0.4f, 0.3f);
+  Room(s, 1.0f, 0.4f, 0.3f);
   return Finish("Zoom", s, 0.75f, 0.3f);
 }
 
@@ -375,7 +368,7 @@ eng::AudioClipPtr Death() {
   Play(s, v, 0.0, 1.2, 50, 0.6f);
   NoiseSweep(s, 0.0, 1.6, 1200, 90, 0.7f, 0.3f, 0.0f, 21, 0.02f);
   Kick(s, 0.0, 0.6f, 0.6f);
-  Reverb(s, 1.2f, 0.4f, 0.3f);
+  Room(s, 1.2f, 0.4f, 0.3f);
   return Finish("Death", s, 0.85f, 0.3f);
 }
 
@@ -398,7 +391,7 @@ eng::AudioClipPtr Collide() {
   NoiseSweep(s, 0.1, 0.35, 5000, 600, 0.8f, 0.4f, 0.0f, 41, 0.002f);
   Play(s, Bell(4.0f), 0.12, 0.05, 1760, 0.25f);
   Kick(s, 0.11, 0.5f, 1.2f);
-  Reverb(s, 0.7f, 0.5f, 0.2f);
+  Room(s, 0.7f, 0.5f, 0.2f);
   return Finish("Collide", s, 0.85f, 0.1f);
 }
 
@@ -419,7 +412,7 @@ eng::AudioClipPtr VoidOut() {
   Voice pad = PadVoice(3000);
   pad.env = {0.05f, 0.8f, 0.5f, 0.8f};
   for (int n : {57, 61, 64}) Play(s, pad, 0.5, 0.6, Midi(float(n)), 0.15f);
-  Reverb(s, 1.3f, 0.35f, 0.35f);
+  Room(s, 1.3f, 0.35f, 0.35f);
   return Finish("Void Out", s, 0.88f, 0.4f);
 }
 
@@ -439,7 +432,7 @@ eng::AudioClipPtr UseSkill() {
   Play(s, v, 0.0, 0.4, 1150, 0.35f);
   NoiseSweep(s, 0.0, 0.6, 800, 9000, 0.35f, 0.7f, 0.0f, 81, 0.1f);
   for (int i = 0; i < 5; ++i) Play(s, Bell(2.0f), 0.15 + i * 0.06, 0.03, Midi(float(84 + i * 3)), 0.08f, i % 2 ? 0.5f : -0.5f);
-  Reverb(s, 0.9f, 0.4f, 0.25f);
+  Room(s, 0.9f, 0.4f, 0.25f);
   return Finish("Use Skill", s, 0.8f, 0.15f);
 }
 
@@ -473,7 +466,7 @@ eng::AudioClipPtr LevelUp() {
   for (int i = 0; i < 5; ++i) Play(s, Lead(), i * 0.09, i == 4 ? 0.6 : 0.08, Midi(float(notes[i])), 0.18f);
   for (int n : {60, 64, 67, 72}) Play(s, Brass(), 0.36, 0.7, Midi(float(n)), 0.1f);
   Crash(s, 0.36, 0.1f, 111);
-  Reverb(s, 1.0f, 0.4f, 0.28f);
+  Room(s, 1.0f, 0.4f, 0.28f);
   return Finish("Level Up", s, 0.85f, 0.3f);
 }
 
@@ -537,9 +530,12 @@ eng::AudioClipPtr MakeClip(const std::string& name) {
   return it == Makers().end() ? nullptr : it->second();
 }
 
-void RegisterSounds(eng::Resources& res) {
+void RegisterSounds(eng::Resources& res, int threads) {
+  // One job per clip, the long music first so the shares even out.
+  std::vector<std::function<void(detail::Sink&)>> jobs;
   for (const auto* list : {&MusicNames(), &SoundNames()})
-    for (const auto& name : *list) res.AddClip(name, MakeClip(name));
+    for (const auto& name : *list) jobs.push_back([&name](detail::Sink& s) { s.AddClip(name, MakeClip(name)); });
+  detail::RunJobs(jobs, res, threads);
 }
 
 }  // namespace ember::procgen

@@ -482,6 +482,20 @@ void Reverb(Stereo& s, float size, float damping, float mix, bool wetOnly) {
   for (size_t i = 0; i < n; ++i) step(s.l[i], s.r[i]);
 }
 
+void Room(Stereo& s, float size, float damping, float wet) {
+  // Down to about 11 kHz.
+  const size_t kDown = size_t(std::max(1, s.rate / 11025));
+  if (kDown == 1 || s.rate % int(kDown) != 0) return Reverb(s, size, damping, wet);
+  Stereo room(s.frames() / kDown, s.loop, s.rate / int(kDown));
+  for (size_t i = 0; i < room.frames(); ++i) {
+    float l = 0, r = 0;
+    for (size_t k = 0; k < kDown; ++k) l += s.l[i * kDown + k], r += s.r[i * kDown + k];
+    room.l[i] = l / float(kDown), room.r[i] = r / float(kDown);
+  }
+  Reverb(room, size, damping, wet, /*wetOnly=*/true);
+  MixInto(s, room, 1.0f);
+}
+
 void LowPass(Stereo& s, float cutoff) {
   const float rate = float(s.rate), invRate = 1.0f / rate;
   float k = 1.0f - std::exp(-kTwoPi * cutoff * invRate);
@@ -510,6 +524,21 @@ void MixInto(Stereo& dst, const Stereo& src, float gain) {
     return;
   }
   // Linear interpolation; a loop interpolates across its end into its start.
+  if (dst.rate % src.rate == 0) {
+    // A whole ratio (the usual case) steps with integers.
+    size_t ratio = size_t(dst.rate / src.rate);
+    float inv = 1.0f / float(ratio);
+    for (size_t a = 0; a < m && a * ratio < n; ++a) {
+      size_t b = a + 1 < m ? a + 1 : (src.loop ? 0 : a);
+      float dl = (src.l[b] - src.l[a]) * inv, dr = (src.r[b] - src.r[a]) * inv;
+      float l = src.l[a], r = src.r[a];
+      for (size_t k = 0, i = a * ratio; k < ratio && i < n; ++k, ++i) {
+        dst.l[i] += l * gain, dst.r[i] += r * gain;
+        l += dl, r += dr;
+      }
+    }
+    return;
+  }
   double step = double(src.rate) / double(dst.rate);
   for (size_t i = 0; i < n; ++i) {
     double x = double(i) * step;

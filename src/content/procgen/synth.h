@@ -76,6 +76,9 @@ void NoiseSweep(Stereo& out, double start, double length, float f0, float f1, fl
 void Delay(Stereo& s, double seconds, float feedback, float mix, bool pingPong = true);
 // With `wetOnly` the buffer is replaced by the reverberation alone.
 void Reverb(Stereo& s, float size, float damping, float mix, bool wetOnly = false);
+// Reverb worked out at about 11 kHz (a room is dark and soft, so little is
+// lost) and added back: far cheaper than Reverb at the full rate.
+void Room(Stereo& s, float size, float damping, float wet);
 void LowPass(Stereo& s, float cutoff);
 void HighPass(Stereo& s, float cutoff);
 // Adds `src` scaled by `gain` into `dst` (same duration; a slower `src` is

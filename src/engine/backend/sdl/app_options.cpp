@@ -238,7 +238,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
       }
       last = frameStart;
       engine.Step(dt);
-      gameTime += dt;
+      gameTime += engine.unscaledDeltaTime;  // what the game lived through: long stalls are clamped
       if (!o.screenshot.empty() && gameTime + 1e-6 >= o.screenshotAt) {
         if (!sdl->SaveScreenshot(o.screenshot)) status = 1;
         break;

@@ -44,7 +44,10 @@ const AppOptions& CurrentAppOptions();
 // Runs the game: sets up the data folder and log, opens the back end
 // (headless or SDL2), calls `registerContent`, loads the first scene and
 // steps frames until the game or the window asks to quit, --seconds pass or
-// the screenshot is taken. Returns the process exit status.
+// the screenshot is taken. Returns the process exit status: 0, 1 when the
+// back end cannot start or the screenshot cannot be written, 2 for an
+// unknown --scene. `options.scene` is read after `registerContent` returns,
+// so content may fill in its own first scene.
 int RunApp(const AppOptions& options, std::function<void()> registerContent);
 
 }  // namespace eng

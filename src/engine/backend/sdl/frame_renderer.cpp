@@ -153,17 +153,21 @@ void FrameRenderer::Vertex(const Mat4& m, Vec2 local, float u, float v) {
   verts_.push_back({p.x, p.y, u, v});
 }
 
-void FrameRenderer::Flush(const Tex* tex, Color c) {
+void FrameRenderer::Flush(const Tex* tex, Color c, bool coverage) {
   if (!verts_.empty() && !indices_.empty()) {
     ++calls_;
     SDL_Color col = ToColor(c);
     if (cpu_) {
       uint32_t rgba = uint32_t(col.r) << 24 | uint32_t(col.g) << 16 | uint32_t(col.b) << 8 | col.a;
-      raster_.Draw(tex ? &tex->cpu : nullptr, rgba, verts_.data(), indices_.data(), int(indices_.size()));
+      raster_.Draw(tex ? &tex->cpu : nullptr, rgba, verts_.data(), indices_.data(), int(indices_.size()), coverage);
     } else {
       gpuVerts_.resize(verts_.size());
-      for (size_t i = 0; i < verts_.size(); ++i)
-        gpuVerts_[i] = {{verts_[i].x, verts_[i].y}, col, {verts_[i].u, verts_[i].v}};
+      for (size_t i = 0; i < verts_.size(); ++i) {
+        SDL_Color vc = col;
+        if (coverage) vc.a = Uint8(std::lround(col.a * Clamp01(verts_[i].u)));
+        gpuVerts_[i] = {{verts_[i].x, verts_[i].y}, vc, {coverage ? 0 : verts_[i].u, coverage ? 0 : verts_[i].v}};
+      }
+      if (coverage) tex = nullptr;
       if (SDL_RenderGeometry(renderer_, tex ? tex->gpu : nullptr, gpuVerts_.data(), int(gpuVerts_.size()),
                              indices_.data(), int(indices_.size())) != 0 &&
           !warnedGeometry_) {
@@ -355,7 +359,13 @@ void FrameRenderer::DrawPolyline(const DrawItem& item) {
     return l > 1e-6f ? Vec2(-d.y / l, d.x / l) : Vec2(0, 0);
   };
   // A mitred strip: each point is offset along the mean of its segments'
-  // normals, lengthened to keep the width, capped at sharp turns.
+  // normals, lengthened to keep the width, capped at sharp turns. Each side
+  // gets a one-pixel soft edge; a line thinner than a pixel fades instead.
+  const float unit = Len2(item.toScreen.MultiplyVector({1, 0, 0})) * 0.5f +
+                     Len2(item.toScreen.MultiplyVector({0, 1, 0})) * 0.5f;  // pixels per layout unit
+  const float px = unit > 0 ? 1 / unit : 1;
+  const float inner = std::max(0.0f, half - 0.5f * px), outer = half + 0.5f * px;
+  const float core = std::min(1.0f, pl.thickness / px);  // coverage in the middle
   for (size_t i = 0; i < n; ++i) {
     Vec2 nPrev, nNext;
     const bool hasPrev = i > 0 || closed, hasNext = i + 1 < n || closed;
@@ -365,23 +375,25 @@ void FrameRenderer::DrawPolyline(const DrawItem& item) {
     if (!hasNext) nNext = nPrev;
     Vec2 mdir = nPrev + nNext;
     const float ml = mdir.Length();
-    Vec2 off;
+    float stretch = 1;
     if (ml < 1e-4f) {
-      off = nNext * half;
+      mdir = nNext;
     } else {
       mdir = mdir / ml;
-      const float d = mdir.x * nNext.x + mdir.y * nNext.y;
-      off = mdir * (half / std::max(d, 0.5f));
+      stretch = 1 / std::max(mdir.x * nNext.x + mdir.y * nNext.y, 0.5f);
     }
-    Vertex(item.toScreen, pts[i] + off, 0, 0);
-    Vertex(item.toScreen, pts[i] - off, 0, 0);
+    // Left edge, left core, right core, right edge.
+    Vertex(item.toScreen, pts[i] + mdir * (outer * stretch), 0, 0);
+    Vertex(item.toScreen, pts[i] + mdir * (inner * stretch), core, 0);
+    Vertex(item.toScreen, pts[i] - mdir * (inner * stretch), core, 0);
+    Vertex(item.toScreen, pts[i] - mdir * (outer * stretch), 0, 0);
   }
   const size_t segs = closed ? n : n - 1;
   for (size_t s = 0; s < segs; ++s) {
-    int a = int(2 * s), b = a + 1, c = int(2 * ((s + 1) % n)), d = c + 1;
-    indices_.insert(indices_.end(), {a, b, d, a, d, c});
+    const int a = int(4 * s), b = int(4 * ((s + 1) % n));
+    for (int k = 0; k < 3; ++k) indices_.insert(indices_.end(), {a + k, a + k + 1, b + k + 1, a + k, b + k + 1, b + k});
   }
-  Flush(nullptr, item.color);
+  Flush(nullptr, item.color, true);
 }
 
 void FrameRenderer::DrawParticles(const DrawItem& item) {

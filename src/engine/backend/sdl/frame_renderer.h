@@ -79,7 +79,8 @@ class FrameRenderer {
   void DrawPolyline(const DrawItem& item);
   void DrawParticles(const DrawItem& item);
   void Vertex(const Mat4& m, Vec2 local, float u, float v);
-  void Flush(const Tex* tex, Color c);
+  // `coverage`: untextured, with each vertex's u a 0..1 coverage (soft edges).
+  void Flush(const Tex* tex, Color c, bool coverage = false);
 
   SDL_FPoint ToPixel(Vec3 screen) const { return {screen.x, float(vp_.h) - screen.y}; }
 

@@ -64,7 +64,7 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
       sdl::DefaultWindowSize(displayH, w, h);
     }
     window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) return fail(std::string("Couldn't open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 160, 160 * sdl::kAspectH / sdl::kAspectW);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (opts_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -359,6 +359,11 @@ void SdlBackend::Render(Engine&) {
   if (opts_.offscreen && !opts_.drawEveryFrame) return;
   Draw();
   SDL_RenderPresent(renderer_);
+  if (window_ && !shown_) {
+    // Shown with its first picture, not as a black box while content loads.
+    SDL_ShowWindow(window_);
+    shown_ = true;
+  }
 }
 
 bool SdlBackend::CaptureFrame(Image& out) {

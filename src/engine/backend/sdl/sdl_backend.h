@@ -107,7 +107,7 @@ class SdlBackend : public Backend {
   const void* hookedEngine_ = nullptr;
   bool hookForDevice_ = false;
 
-  bool focused_ = true, minimized_ = false, appPaused_ = false;
+  bool focused_ = true, minimized_ = false, appPaused_ = false, shown_ = false;
   Vec2 mouse_;
   sdl::WheelPinch pinch_;
   std::map<SDL_FingerID, int> fingers_;

@@ -207,13 +207,15 @@ void SoftRaster::FillViewport(uint32_t argb) {
   cmds_.push_back(c);
 }
 
-void SoftRaster::Draw(const Pixmap* tex, uint32_t rgba, const RasterVertex* v, const int* idx, int count) {
+void SoftRaster::Draw(const Pixmap* tex, uint32_t rgba, const RasterVertex* v, const int* idx, int count,
+                      bool coverage) {
   if (!px_ || count < 3) return;
   const uint32_t r = rgba >> 24, g = (rgba >> 16) & 0xFF, b = (rgba >> 8) & 0xFF, a = rgba & 0xFF;
   if (a == 0) return;
   if (tex && (tex->w <= 0 || tex->h <= 0 || tex->px.empty())) return;
   Cmd c;
-  c.tex = tex;
+  c.tex = coverage ? nullptr : tex;
+  c.coverage = coverage;
   // Multipliers out of 256, premultiplied by the tint's alpha.
   auto m = [](uint32_t x) { return x + (x >> 7); };  // 0..255 -> 0..256
   c.ma = m(a);
@@ -355,6 +357,16 @@ void SoftRaster::Triangle(const Cmd& cmd, int clipY0, int clipY1, const RasterVe
     if (xs >= xe) continue;
     uint32_t* row = px_ + size_t(y) * size_t(pitch_) + size_t(xs);
     const int n = xe - xs;
+    if (!tex && cmd.coverage) {
+      // Coverage rides in u: scale the premultiplied colour by it.
+      const double cx = double(xs) + 0.5;
+      double cov = double(p[0].u) + double(dudx) * (cx - p[0].x) + double(dudy) * (cy - p[0].y);
+      for (int i = 0; i < n; ++i, cov += dudx) {
+        const uint32_t k = uint32_t(std::clamp(cov, 0.0, 1.0) * 256.0 + 0.5);
+        if (k) row[i] = Over(ScaleAll(solid, k), row[i]);
+      }
+      continue;
+    }
     if (!tex) {
       if ((solid >> 24) == 255) {
         std::fill(row, row + n, solid);

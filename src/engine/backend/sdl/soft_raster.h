@@ -55,8 +55,10 @@ class SoftRaster {
 
   // Triangles by index triples. `tex` null draws the colour alone; `rgba` is
   // straight colour (0xRRGGBBAA) multiplied with every texel. `tex` must
-  // stay alive until Finish.
-  void Draw(const Pixmap* tex, uint32_t rgba, const RasterVertex* v, const int* indices, int count);
+  // stay alive until Finish. `coverage`: untextured, and each vertex's `u`
+  // is a 0..1 coverage interpolated across the triangle (soft edges).
+  void Draw(const Pixmap* tex, uint32_t rgba, const RasterVertex* v, const int* indices, int count,
+            bool coverage = false);
   // Carries out everything recorded since the last Finish.
   void Finish();
 
@@ -70,6 +72,7 @@ class SoftRaster {
     uint32_t solid = 0;  // fill colour, or the premultiplied tint of an untextured draw
     uint32_t mr = 256, mg = 256, mb = 256, ma = 256;  // tint as multipliers out of 256
     bool plain = true;   // white and opaque: texels go through untouched
+    bool coverage = false;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // clip
     int first = 0, count = 0;            // vertices in tris_
   };

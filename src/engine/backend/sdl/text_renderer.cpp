@@ -395,8 +395,9 @@ const TextBlock* TextRenderer::Get(const std::string& text, const TextStyle& sty
                                    float(p.w), float(spriteH)});
       } else if (p.surf) {
         if (canvas) {
-          // Runs never overlap, so copying keeps the glyphs' own alpha.
-          SDL_SetSurfaceBlendMode(p.surf, SDL_BLENDMODE_NONE);
+          // Only coverage is kept, and blending adds it up where tight line
+          // spacing makes one line's descenders reach into the next.
+          SDL_SetSurfaceBlendMode(p.surf, SDL_BLENDMODE_BLEND);
           SDL_Rect dst{offset + p.x, top, p.surf->w, p.surf->h};
           SDL_BlitSurface(p.surf, nullptr, canvas, &dst);
         }

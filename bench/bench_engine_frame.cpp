@@ -1,0 +1,59 @@
+// One headless frame of a busy scene: 1,000 UI objects under a canvas, a
+// component on every tenth, and 300 tweens running (restarted as they end).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_tweens.h"
+
+namespace {
+
+struct Spinner : eng::Component {
+  float angle = 0;
+  void Update() override { angle += eng::Time::deltaTime(); }
+};
+
+void BM_HeadlessFrame(benchmark::State& state) {
+  eng::Engine engine(std::make_unique<eng::HeadlessBackend>());
+  eng::EventSystem::Install(engine);
+  engine.NewEmptyScene("Bench");
+  std::vector<eng::Transform*> targets;
+  engine.Build([&] {
+    auto* root = eng::GameObject::CreateUI("Canvas");
+    root->AddComponent<eng::Canvas>();
+    eng::Transform* row = nullptr;
+    for (int i = 0; i < 1000; ++i) {
+      if (i % 20 == 0) {
+        row = &eng::GameObject::CreateUI("Row" + std::to_string(i / 20), &root->transform())->transform();
+        row->SetAnchoredPosition({0, float(i / 20) * 40 - 1000});
+        row->SetSizeDelta({1000, 40});
+      }
+      auto* go = eng::GameObject::CreateUI("Item" + std::to_string(i), row);
+      go->transform().SetAnchoredPosition({float(i % 20) * 50 - 500, 0});
+      go->transform().SetSizeDelta({40, 40});
+      auto* img = go->AddComponent<eng::UIImage>();
+      img->raycastTarget = i % 5 == 0;
+      if (i % 10 == 0) go->AddComponent<Spinner>();
+      if (targets.size() < 300) targets.push_back(&go->transform());
+    }
+  });
+  auto startTweens = [&] {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      auto t = eng::tween::AnchorPos(*targets[i], targets[i]->anchoredPosition() + eng::Vec2{10, 10}, 1.0f + float(i % 7) * 0.1f);
+      t.SetLoops(-1, eng::tween::LoopType::Yoyo);
+    }
+  };
+  startTweens();
+  for (int i = 0; i < 5; ++i) engine.Step(1.0f / 60.0f);
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  state.counters["tweens"] = double(eng::tween::ActiveCount());
+  state.counters["components"] = double(engine.liveComponentCount());
+}
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,19 @@
+#pragma once
+// The designer's level calculator behind the tools program:
+//   level --level L   -> {"level": L, "required": N, "maxHealth": H}
+// N is the experience from level L to L + 1, H the maximum health at level L.
+// The option takes its value as the next argument or after '='. `args`
+// starts with the subcommand's name.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ember {
+
+constexpr int MAX_TOOL_LEVEL = 1000000;
+
+// 0 on success; 2 with the reason and a usage line on `err` for bad
+// arguments. `--help` prints the usage on `out` and returns 0.
+int RunLevelCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace ember

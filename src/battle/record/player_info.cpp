@@ -1,0 +1,319 @@
+#include "battle/record/player_info.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <random>
+
+#include "battle/setup/enemy_info.h"
+#include "battle/victory/win_stats_increase.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/reset.h"
+
+namespace ember {
+
+std::vector<int32_t> PlayerInfo::initData;
+
+namespace {
+
+eng::Ref<PlayerInfo> g_instance;
+// Without a level variable in the scene the level is kept here.
+int32_t g_levelFallback = 0;
+eng::AutoReset g_reset{"ember.battle.PlayerInfo", [] {
+                         g_instance.reset();
+                         g_levelFallback = 0;
+                         PlayerInfo::initData.clear();
+                       }};
+
+IntArrayPtr ArrayOf(const std::vector<int32_t>& v) { return std::make_shared<IntArray>(v.begin(), v.end()); }
+
+// The stored array, or null when the key is absent or holds something else
+// (which is logged: the caller replaces it).
+IntArrayPtr ReadArray(const SaveDataGeneric<IntArrayPtr>& slot) {
+  try {
+    return slot.Value();
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[PlayerInfo] ") + e.what());
+    return nullptr;
+  }
+}
+
+CheckpointStackPtr ReadStack(SaveDataGeneric<CheckpointStackPtr>& slot) {
+  CheckpointStackPtr stack;
+  try {
+    stack = slot.Value();
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[PlayerInfo] ") + e.what() + "The checkpoint stack starts again empty.");
+  }
+  if (!stack) {
+    stack = std::make_shared<CheckpointStack>();
+    slot.SetValue(stack);
+  }
+  return stack;
+}
+
+// "CurNode", which the map creates before any checkpoint is taken.
+int32_t CurNode() {
+  try {
+    return SaveDataGeneric<int32_t>("CurNode").Value();
+  } catch (const std::exception&) {
+    eng::Log::Warning("[PlayerInfo] No \"CurNode\" stored; the checkpoint returns to node 0");
+    return 0;
+  }
+}
+
+}  // namespace
+
+PlayerInfo* PlayerInfo::Instance() { return g_instance.get(); }
+
+int PlayerInfo::CalcExpReq(int level) {
+  // Levels below 0 do not exist; the power of a negative base has no value.
+  const double l = double(std::max(level, 0));
+  const double next = std::trunc(10.0 * std::pow(l + 1.0, 1.5));
+  const double here = std::trunc(10.0 * std::pow(l, 1.5));
+  const double need = next - here;
+  return need >= double(INT_MAX) ? INT_MAX : int(need);
+}
+
+int PlayerInfo::MaxHealthForLevel(int level) {
+  if (level < 1) return 8;
+  const double l = double(level);
+  const double h = std::nearbyint(l * l / (2.0 * l) * NUMBER_OF_HITS * HEALTH_MULTIPLIER) + 8.0;
+  return h >= double(INT_MAX) ? INT_MAX : int(h);
+}
+
+int PlayerInfo::Level() const { return playerLevel ? playerLevel->Value() : g_levelFallback; }
+
+StatArray PlayerInfo::ToStatArray() const {
+  return {attackStat,  defenseStat, currentHealth,       totalHealth,       currentMana,  totalMana,
+          Level(),     currentExp,  totalExpToNextLevel, levelFromLastZone, expThisLevel};
+}
+
+std::vector<int32_t> PlayerInfo::StartArray() const {
+  const StatArray a = ToStatArray();
+  std::vector<int32_t> v(a.begin(), a.end());
+  v[4] = totalMana / 4;
+  return v;
+}
+
+void PlayerInfo::SetValues(const std::vector<int32_t>& s) {
+  if (s.size() != size_t(STAT_COUNT)) {
+    eng::Log::Error("[PlayerInfo] A stat array holds " + std::to_string(s.size()) + " values instead of " +
+                    std::to_string(STAT_COUNT) + "; the record stays as it is");
+    return;
+  }
+  attackStat = s[0];
+  defenseStat = s[1];
+  currentHealth = s[2];
+  totalHealth = s[3];
+  currentMana = s[4];
+  totalMana = s[5];
+  currentExp = s[7];
+  totalExpToNextLevel = s[8];
+  levelFromLastZone = s[9];
+  expThisLevel = s[10];
+  // Last, so listeners of the level see the rest of the record in place.
+  if (playerLevel)
+    playerLevel->SetValue(s[6]);
+  else
+    g_levelFallback = s[6];
+}
+
+void PlayerInfo::SaveValues(SaveDataGeneric<IntArrayPtr>& slot) {
+  const StatArray a = ToStatArray();
+  const std::vector<int32_t> stats(a.begin(), a.end());
+  AnalyticsManager::PlayerUpdateStats(stats);
+  slot.SetValue(ArrayOf(stats));
+}
+
+void PlayerInfo::LevelUp() {
+  const int level = Level() + 1;
+  if (playerLevel)
+    playerLevel->SetValue(level);
+  else
+    g_levelFallback = level;
+  AnalyticsManager::PlayerLevelUp(level);
+
+  if (level != 1)
+    for (int point = 0; point < 2; ++point) {
+      eng::Random::InitState(eng::TickCountMs());
+      if (double(defenseStat) <= 1.3 * double(attackStat))
+        ++defenseStat;
+      else
+        ++attackStat;
+    }
+
+  const int h = MaxHealthForLevel(level);
+  currentHealth = std::min(h, currentHealth + h - totalHealth);
+  totalHealth = h;
+}
+
+CheckpointStackPtr PlayerInfo::CheckpointSaves() const {
+  SaveDataGeneric<CheckpointStackPtr> slot("checkpointSaves", std::make_shared<CheckpointStack>());
+  return ReadStack(slot);
+}
+
+void PlayerInfo::SetCheckpointSaves(CheckpointStackPtr stack) {
+  SaveDataGeneric<CheckpointStackPtr>("checkpointSaves").SetValue(stack ? std::move(stack) : std::make_shared<CheckpointStack>());
+}
+
+void PlayerInfo::SaveCheckpoint() {
+  const StatArray a = ToStatArray();
+  const std::vector<int32_t> stats(a.begin(), a.end());
+  int n = CurNode();
+  if (n == 8) {
+    // The node before the boss ring's entrance: 7 or 5, whichever is not the comet.
+    // Seeded from the clock's finest tick: two checkpoints within one
+    // millisecond still draw apart.
+    std::mt19937 clock(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    int offset = std::uniform_int_distribution<int>(0, 1)(clock) == 0 ? 1 : 3;
+    if (auto map = FindInterface<ICheckpointMap>(); map && map->IsCometNode(8 - offset)) offset = offset == 1 ? 3 : 1;
+    n = 8 - offset;
+  }
+  eng::Log::Info("Checkpoint ints = " + StatsText(stats) + ", string = " + std::to_string(n));
+  CheckpointStackPtr stack = CheckpointSaves();
+  stack->Push(Checkpoint{ArrayOf(stats), n});
+  eng::Log::Info("Saving checkpoint at " + std::to_string(n) + ", current CP stack size is " +
+                 std::to_string(stack->Count()));
+}
+
+void PlayerInfo::LoadCheckpoint() {
+  CheckpointStackPtr stack = CheckpointSaves();
+  if (stack->Count() == 0) {
+    // Only a boss victory empties the stack, and the next planet's arrival
+    // refills it. Should a defeat come first, return to the record as that
+    // victory left it (full health) on the current node, rather than fail.
+    eng::Log::Warning("[PlayerInfo] No checkpoint to return to; restarting from the current node at full health");
+    StatArray a = ToStatArray();
+    a[2] = totalHealth;
+    a[4] = totalMana / 4;
+    stack->Push(Checkpoint{std::make_shared<IntArray>(a.begin(), a.end()), CurNode()});
+  }
+  // The bottom entry, the start of the game or of the planet, stays.
+  if (stack->Count() != 1) stack->Pop();
+  const Checkpoint& top = stack->Peek();
+
+  const SaveValue beaten = SaveManager::GetData("defeatedNodes");
+  if (auto* list = std::get_if<IntListPtr>(&beaten); list && *list) (*list)->clear();
+  SaveDataGeneric<int32_t>("CurNode").SetValue(top.node);
+  if (top.stats)
+    SetValues(std::vector<int32_t>(top.stats->begin(), top.stats->end()));
+  else
+    eng::Log::Error("[PlayerInfo] The checkpoint at node " + std::to_string(top.node) + " holds no stats");
+  NewRunId();
+}
+
+void PlayerInfo::NewRunId() {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  const int32_t id = int32_t(seconds);
+  if (runID) runID->SetValue(id);
+  SaveDataGeneric<int32_t>("runID").SetValue(id);
+}
+
+EnemyInfo* PlayerInfo::Carrier() const {
+  if (EnemyInfo* e = enemyInfo.get()) return e;
+  return EnemyInfo::Instance();
+}
+
+void PlayerInfo::SaveWinStats() {
+  if (EnemyInfo* carrier = Carrier(); carrier && carrier->isBoss) {
+    currentHealth = totalHealth;
+    currentMana = totalMana / 4;
+    CheckpointSaves()->Clear();
+  }
+  SaveValues(currentInfoSave);
+}
+
+void PlayerInfo::SetCurrentHealthAndMana(int health, int mana) {
+  currentHealth = health;
+  currentMana = mana;
+}
+
+void PlayerInfo::UpdatePlayerInfoVictory() {
+  eng::tween::Sequence seq = WinStatsIncrease::GainExp();
+  eng::Ref<PlayerInfo> self(this);
+  seq.AppendCallback([self] {
+    if (PlayerInfo* p = self.get()) p->SaveWinStats();
+  });
+  seq.Play();
+}
+
+void PlayerInfo::UpdatePlayerInfoLoss() {
+  LoadCheckpoint();
+  SaveValues(currentInfoSave);
+}
+
+void PlayerInfo::ConfirmInitData(const std::vector<int32_t>& startValues) {
+  IntArrayPtr start = ArrayOf(startValues);
+  SaveDataGeneric<IntArrayPtr> slot("initialStatsSave", start);
+  // A stored array from an earlier run is replaced: the key holds this run's start values.
+  if (ReadArray(slot) != start) slot.SetValue(ArrayOf(startValues));
+}
+
+void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
+  SaveDataGeneric<IntArrayPtr> initial("initialStatsSave", ArrayOf(saveData));
+  IntArrayPtr stored = ReadArray(initial);
+  if (!stored || stored->size() != size_t(STAT_COUNT)) {
+    if (stored) eng::Log::Error("[PlayerInfo] \"initialStatsSave\" holds a stat array of the wrong length; it is replaced");
+    stored = ArrayOf(saveData);
+    initial.SetValue(stored);
+  }
+  initData.assign(stored->begin(), stored->end());
+
+  CheckpointStackPtr stack = CheckpointSaves();
+  if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(initData), 0});
+
+  // Its own copy: a later change of one key's array must not show in the other.
+  SaveDataGeneric<IntArrayPtr> current("currentInfoSave", ArrayOf(saveData));
+  (void)current;
+}
+
+void PlayerInfo::EnsureLoaded() {
+  if (loaded || duplicate) return;
+  loaded = true;
+  enemyInfo = EnemyInfo::Instance();
+  totalExpToNextLevel = CalcExpReq(Level() + 1);
+  const std::vector<int32_t> start = StartArray();
+  ConfirmInitData(start);
+  SaveAndLoadStats(start);
+
+  IntArrayPtr current = ReadArray(currentInfoSave);
+  if (!current || current->size() != size_t(STAT_COUNT)) {
+    eng::Log::Error("[PlayerInfo] \"currentInfoSave\" holds no usable stat array; the record starts from the start values");
+    currentInfoSave.SetValue(ArrayOf(start));
+    SetValues(start);
+    return;
+  }
+  SetValues(std::vector<int32_t>(current->begin(), current->end()));
+}
+
+void PlayerInfo::Awake() {
+  SaveDataGeneric<int32_t> runIDSave("runID", -1);
+  (void)runIDSave;
+  if (PlayerInfo* live = g_instance.get(); live && live != this) {
+    duplicate = true;
+    eng::Destroy(&gameObject());
+    return;
+  }
+  g_instance = this;
+  eng::DontDestroyOnLoad(&gameObject());
+}
+
+void PlayerInfo::Start() { EnsureLoaded(); }
+
+std::string StatsText(const std::vector<int32_t>& stats) {
+  std::string s = "[";
+  for (size_t i = 0; i < stats.size(); ++i) {
+    if (i) s += ", ";
+    s += std::to_string(stats[i]);
+  }
+  return s + "]";
+}
+
+}  // namespace ember

@@ -1,0 +1,122 @@
+#pragma once
+// The player's record for the whole run of the app: attack, defense, health,
+// mana, level and experience, and the checkpoints a defeat returns to. One
+// instance survives scene loads; later copies remove themselves.
+//
+// The record reaches the store only through SaveValues (after a victory, a
+// shrine or a defeat) and checkpoints; the store reaches the file on pause
+// and shutdown.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "battle/seams.h"
+#include "core/analytics.h"
+#include "core/save_slot.h"
+#include "core/vars.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+
+namespace ember {
+
+class EnemyInfo;
+
+// What a checkpoint taken at node 8 asks of the map controller.
+class ICheckpointMap {
+ public:
+  virtual ~ICheckpointMap() = default;
+  // Whether the first node of the map's node list with this enemyIndex is the
+  // comet node; false when no node has it.
+  virtual bool IsCometNode(int enemyIndex) const = 0;
+};
+
+class PlayerInfo : public eng::Component, public IBattleRecord {
+ public:
+  static constexpr int STAT_COUNT = 11;
+  static constexpr int NUMBER_OF_HITS = 4;
+  static constexpr int HEALTH_MULTIPLIER = 4;
+
+  // ---- the record; the values here are the designer's start values. Level 0
+  // with these stats makes the first tutorial victory (18 experience) reach
+  // level 1 exactly.
+  int attackStat = 1;
+  int defenseStat = 1;
+  int totalHealth = 8;
+  int currentHealth = 8;
+  int totalMana = 12;
+  int currentMana = 3;
+  int totalExpToNextLevel = 0;
+  int currentExp = 0;
+  int expThisLevel = 0;
+  int levelFromLastZone = 0;
+  // Set by the scene. The level lives only in this variable.
+  intVar* playerLevel = nullptr;
+  intVar* runID = nullptr;
+
+  // A copy of the start stat array, kept for the delete-progress action.
+  static std::vector<int32_t> initData;
+
+  // The instance that survives scene loads (null before one is created).
+  static PlayerInfo* Instance();
+
+  // Experience needed to go from `level` to `level` + 1.
+  static int CalcExpReq(int level);
+  // Maximum health at `level` (8 x level + 8; the start value below level 1).
+  static int MaxHealthForLevel(int level);
+
+  // The level held by `playerLevel` (0 without one).
+  int Level() const;
+  StatArray ToStatArray() const;
+  // Copies a stat array into the fields; index 6 goes to `playerLevel`. An
+  // array of the wrong length is logged and ignored.
+  void SetValues(const std::vector<int32_t>& stats);
+  // A fresh stat array to the analytics user data, then into `slot`.
+  void SaveValues(SaveDataGeneric<IntArrayPtr>& slot);
+  // One level up: two stat points (none on reaching level 1) and the health.
+  void LevelUp();
+  // Pushes a checkpoint of the current record at the node under "CurNode".
+  void SaveCheckpoint();
+  // Back to the latest checkpoint; a new run starts.
+  void LoadCheckpoint();
+  // Saves the record; after a boss also refills health and clears the stack.
+  void SaveWinStats();
+  // The start-up steps, also run by the delete-progress action.
+  void ConfirmInitData(const std::vector<int32_t>& startValues);
+  void SaveAndLoadStats(const std::vector<int32_t>& saveData);
+
+  CheckpointStackPtr CheckpointSaves() const;
+  void SetCheckpointSaves(CheckpointStackPtr stack);
+  EnemyInfo* Carrier() const;
+
+  // Restores the record from the store once per run. The first frame does
+  // it; set-ups that read the record on the app's very first frame call it
+  // first, since the order of first frames is not fixed.
+  void EnsureLoaded();
+  bool Loaded() const { return loaded; }
+
+  // IBattleRecord
+  StatArray RecordStats() const override { return ToStatArray(); }
+  void SetCurrentHealthAndMana(int health, int mana) override;
+  void UpdatePlayerInfoVictory() override;
+  void UpdatePlayerInfoLoss() override;
+
+  void Awake() override;
+  void Start() override;
+  std::string TypeName() const override { return "PlayerInfo"; }
+
+  SaveDataGeneric<IntArrayPtr> currentInfoSave{"currentInfoSave"};
+  SaveDataGeneric<IntArrayPtr> initialStatsSave{"initialStatsSave"};
+
+ private:
+  std::vector<int32_t> StartArray() const;
+  void NewRunId();
+
+  eng::Ref<EnemyInfo> enemyInfo;
+  bool loaded = false;
+  bool duplicate = false;
+};
+
+// The stat array as text for log lines: "[1, 1, 8, ...]".
+std::string StatsText(const std::vector<int32_t>& stats);
+
+}  // namespace ember

@@ -1,0 +1,48 @@
+#include "battle/setup/battle_setup.h"
+
+#include "battle/record/player_info.h"
+#include "battle/setup/battle_init.h"
+#include "battle/turn/battle_fixture.h"
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+
+namespace ember {
+
+ProgressServices BuildProgressServices(intVar* playerLevel, intVar* runID, std::vector<AZone> roster) {
+  ProgressServices s;
+  // The carrier first: the record finds it when it wakes.
+  s.enemyInfo = eng::GameObject::Create("EnemyInfo")->AddComponent<EnemyInfo>();
+  s.enemyList = eng::GameObject::Create("EnemyList")->AddComponent<EnemyList>();
+  s.enemyList->zoneList = std::move(roster);
+  s.playerInfo = eng::GameObject::Create("PlayerInfo")->AddComponent<PlayerInfo>();
+  s.playerInfo->playerLevel = playerLevel;
+  s.playerInfo->runID = runID;
+  return s;
+}
+
+BattleSetup AddBattleSetup(const MinimalBattle& b) {
+  BattleSetup s;
+  eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
+  if (b.enemyPortrait) {
+    // Beside the portrait, over the health bar.
+    eng::Transform& portrait = b.enemyPortrait->transform();
+    auto* label = eng::GameObject::CreateUI("EnemyName", canvas);
+    const eng::Vec2 at = portrait.anchoredPosition();
+    label->transform().SetAnchoredPosition({at.x + 550, at.y + 90});
+    label->transform().SetSizeDelta({640, 80});
+    s.enemyName = label->AddComponent<eng::Text>();
+    s.enemyName->fontSize = 52;
+    s.enemyName->bold = true;
+    s.enemyName->alignment = eng::TextAnchor::MiddleLeft;
+  }
+  auto* setup = eng::GameObject::CreateUI("BattleSetup", canvas);
+  s.enemyInit = setup->AddComponent<EnemyInit>();
+  s.enemyInit->enemyCharacter = b.enemy;
+  s.enemyInit->portraitBorder = b.enemyPortrait;
+  s.enemyInit->enemyName = s.enemyName;
+  s.playerInit = setup->AddComponent<PlayerInit>();
+  s.playerInit->playerCharacter = b.player;
+  return s;
+}
+
+}  // namespace ember

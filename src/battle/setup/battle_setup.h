@@ -1,0 +1,43 @@
+#pragma once
+// How a scene takes the progress components, as the editor lays them out.
+//
+//  - BuildProgressServices, among a scene's persistent services (after the
+//    save store): the enemy carrier, the enemy roster and the player record,
+//    each kept across loads; the copies a later scene brings remove themselves.
+//  - AddBattleSetup, inside the same build as BuildMinimalBattle: the enemy's
+//    name label and the two set-up components.
+#include <vector>
+
+#include "battle/setup/enemy_info.h"
+#include "core/vars.h"
+
+namespace eng {
+class GameObject;
+class Text;
+}  // namespace eng
+
+namespace ember {
+
+struct MinimalBattle;
+class EnemyInit;
+class PlayerInit;
+class PlayerInfo;
+
+struct ProgressServices {
+  EnemyInfo* enemyInfo = nullptr;
+  EnemyList* enemyList = nullptr;
+  PlayerInfo* playerInfo = nullptr;
+};
+
+// `playerLevel` and `runID` are the shared variables of those names.
+ProgressServices BuildProgressServices(intVar* playerLevel, intVar* runID, std::vector<AZone> roster);
+
+struct BattleSetup {
+  EnemyInit* enemyInit = nullptr;
+  PlayerInit* playerInit = nullptr;
+  eng::Text* enemyName = nullptr;  // on "EnemyName", beside the enemy's portrait
+};
+
+BattleSetup AddBattleSetup(const MinimalBattle& battle);
+
+}  // namespace ember

@@ -1,0 +1,96 @@
+#include "battle/setup/enemy_info.h"
+
+#include <algorithm>
+
+#include "battle/record/player_info.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/reset.h"
+
+namespace ember {
+
+namespace {
+
+eng::Ref<EnemyInfo> g_carrier;
+eng::Ref<EnemyList> g_roster;
+eng::AutoReset g_reset{"ember.battle.setup.carriers", [] {
+                         g_carrier.reset();
+                         g_roster.reset();
+                       }};
+
+// The first copy keeps its object across loads; a later one removes itself.
+template <class T>
+void ClaimSingle(T& self, eng::Ref<T>& slot) {
+  if (T* live = slot.get(); live && live != &self) {
+    eng::Destroy(&self.gameObject());
+    return;
+  }
+  slot = &self;
+  eng::DontDestroyOnLoad(&self.gameObject());
+}
+
+}  // namespace
+
+EnemyInfo* EnemyInfo::Instance() { return g_carrier.get(); }
+
+void EnemyInfo::Awake() { ClaimSingle(*this, g_carrier); }
+
+void EnemyInfo::SetFirstTutorialValues() {
+  enemyLevel = 1;
+  attackStat = 1;
+  defenseStat = 1;
+  enemyHealth = 8;
+  enemyMana = ENEMY_MANA;
+  // Exactly what a level-0 player needs for level 1.
+  enemyExp = PlayerInfo::CalcExpReq(1);
+  enemyIndex = 0;
+  zoneNum = 0;
+  isBoss = true;
+}
+
+EnemyReport EnemyInfo::Report() const {
+  EnemyReport r;
+  r.enemyLevel = enemyLevel;
+  r.enemyExp = enemyExp;
+  r.isBoss = isBoss ? 1 : 0;
+  r.enemyAttack = attackStat;
+  r.enemyDefense = defenseStat;
+  r.enemyHealth = enemyHealth;
+  r.enemyMana = enemyMana;
+  r.enemyIndex = enemyIndex;
+  r.zoneNum = zoneNum;
+  return r;
+}
+
+EnemyList* EnemyList::Instance() { return g_roster.get(); }
+
+void EnemyList::Awake() { ClaimSingle(*this, g_roster); }
+
+const AnEnemy* EnemyList::Find(int zone, int index) const {
+  if (zone < 0 || zone >= int(zoneList.size())) return nullptr;
+  const auto& enemies = zoneList[size_t(zone)].enemyList;
+  if (index < 0 || index >= int(enemies.size())) return nullptr;
+  return &enemies[size_t(index)];
+}
+
+const AnEnemy* EnemyList::EnemyFor(int zone, int index) const {
+  if (const AnEnemy* e = Find(zone, index)) return e;
+  // Walk inward from the asked zone to one that has enemies.
+  const int zones = int(zoneList.size());
+  int z = std::clamp(zone, 0, std::max(zones - 1, 0));
+  for (int tries = 0; tries < zones && (z >= zones || zoneList[size_t(z)].enemyList.empty()); ++tries)
+    z = (z + 1) % zones;
+  if (zones == 0 || zoneList[size_t(z)].enemyList.empty()) {
+    eng::Log::Error("[EnemyList] The roster holds no enemies; zone " + std::to_string(zone) + ", index " +
+                    std::to_string(index) + " has no name or portrait");
+    return nullptr;
+  }
+  const auto& enemies = zoneList[size_t(z)].enemyList;
+  const int n = int(enemies.size());
+  const int i = ((index % n) + n) % n;
+  eng::Log::Error("[EnemyList] No roster entry for zone " + std::to_string(zone) + ", index " + std::to_string(index) +
+                  "; showing zone " + std::to_string(z) + ", index " + std::to_string(i) + " instead");
+  return &enemies[size_t(i)];
+}
+
+}  // namespace ember

@@ -1,0 +1,48 @@
+#pragma once
+// A skill asset as a designer writes it down: the id it is registered
+// under, its class and the values of that class. MakeSkill turns a spec into
+// the asset, refusing specs that could break a battle (an empty random
+// list, a modifier of 0, a chaos list without two values in 1..10, ...).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/image.h"
+
+namespace eng {
+class Resources;
+}
+
+namespace ember {
+
+class Skill;
+
+enum class SkillKind { Modifier, RandomModifier, Chaos, Split, AffectHealth, Swap, Transfer, Delete, Shield };
+
+struct SkillSpec {
+  std::string id;  // "Modifiers/Plus1_Modifier"
+  SkillKind kind = SkillKind::Modifier;
+  std::string name;
+  std::string description;
+  int manaCost = 0;
+  // Modifier: one amount. RandomModifier: the possible amounts. Chaos: the
+  // possible values. Unused by the other kinds.
+  std::vector<int> values;
+  // AffectHealth: "Give" or "Drain".
+  std::string giveOrDrain;
+};
+
+// The highest cost a skill may ask: the default mana limit of a combatant.
+inline constexpr int MAX_SKILL_COST = 15;
+
+// Empty when the spec is sound, else what is wrong with it.
+std::string ValidateSkillSpec(const SkillSpec& spec);
+// The asset for `spec` with `artwork`; null with `error` set when the spec
+// is refused.
+std::shared_ptr<Skill> MakeSkill(const SkillSpec& spec, eng::SpritePtr artwork, std::string* error = nullptr);
+// Makes and registers every spec under "Skills/" + id, with the sprite
+// registered at that same path as its artwork. Refused specs are logged and
+// skipped; returns how many were registered.
+int RegisterSkills(eng::Resources& res, const std::vector<SkillSpec>& specs);
+
+}  // namespace ember

@@ -1,0 +1,302 @@
+#include "battle/victory/win_stats_increase.h"
+
+#include <exception>
+
+#include "battle/cards/tweens.h"
+#include "battle/record/player_info.h"
+#include "battle/setup/enemy_info.h"
+#include "battle/skills/skill.h"
+#include "battle/skills/skill_deck.h"
+#include "core/audio_manager.h"
+#include "core/save_slot.h"
+#include "core/scene_loader.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/reset.h"
+
+namespace ember {
+
+namespace {
+
+eng::Ref<WinStatsIncrease> g_instance;
+eng::AutoReset g_reset{"ember.battle.WinStatsIncrease", [] {
+                         g_instance.reset();
+                         WinStatsIncrease::level = WinStatsIncrease::totExp = WinStatsIncrease::expNeeded = 0;
+                         WinStatsIncrease::expGained = WinStatsIncrease::expThisLevel = 0;
+                         WinStatsIncrease::startAtk = WinStatsIncrease::startDef = WinStatsIncrease::startHealth = 0;
+                         WinStatsIncrease::playerLevelStatic = nullptr;
+                       }};
+
+void Show(const eng::Ref<eng::GameObject>& go, bool shown) {
+  if (eng::GameObject* g = go.get()) g->SetActive(shown);
+}
+
+void Write(const eng::Ref<eng::Text>& t, const std::string& text) {
+  if (eng::Text* x = t.get()) x->text = text;
+}
+
+void Paint(const eng::Ref<eng::Text>& t, eng::Color c) {
+  if (eng::Text* x = t.get()) x->color = c;
+}
+
+// "before <sprite=0> after": the arrow of the level-up screen.
+std::string Change(int before, int after) {
+  return std::to_string(before) + " <sprite=0> " + std::to_string(after);
+}
+
+// The text field of an object's first child.
+eng::Text* FirstChildText(eng::GameObject* go) {
+  if (!go || go->transform().childCount() == 0) return nullptr;
+  return go->transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
+}
+
+int32_t SlotOr(const std::string& key, int32_t fallback) {
+  try {
+    return SaveDataGeneric<int32_t>(key, fallback).Value();
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[WinStatsIncrease] ") + e.what());
+    return fallback;
+  }
+}
+
+// The skill ids this victory grants: the planet's unlockable group after a
+// boss, the tutorial group of the node on the first planet, else none.
+const std::vector<std::string>* GrantedGroup(const EnemyInfo* carrier, int planet) {
+  if (carrier && carrier->isBoss && planet >= 0 && planet < int(SkillDeck::UnlockableSkills.size()))
+    return &SkillDeck::UnlockableSkills[size_t(planet)];
+  if (planet == 0) {
+    const int node = SlotOr("CurNode", 0);
+    // Only the tutorial planet's first fights have a group; later nodes grant nothing.
+    if (node >= 0 && node < int(SkillDeck::TutorialSkills.size())) return &SkillDeck::TutorialSkills[size_t(node)];
+  }
+  return nullptr;
+}
+
+void AppendSavedSkill(const std::string& id) {
+  SaveDataGeneric<StringListPtr> slot("skillsSave", std::make_shared<StringList>());
+  StringListPtr list;
+  try {
+    list = slot.Value();
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[WinStatsIncrease] ") + e.what());
+  }
+  if (!list) {
+    list = std::make_shared<StringList>();
+    slot.SetValue(list);
+  }
+  list->push_back(id);
+}
+
+}  // namespace
+
+WinStatsIncrease* WinStatsIncrease::instance() { return g_instance.get(); }
+
+int WinStatsIncrease::CalcExpReq(int) { return PlayerInfo::CalcExpReq(level); }
+
+void WinStatsIncrease::ReadRecord() {
+  PlayerInfo* record = PlayerInfo::Instance();
+  if (record) record->EnsureLoaded();
+  if (playerLevelStatic)
+    level = playerLevelStatic->Value();
+  else if (record)
+    level = record->Level();
+  if (record) {
+    totExp = record->currentExp;
+    expNeeded = record->totalExpToNextLevel;
+    expThisLevel = record->expThisLevel;
+  }
+  const EnemyInfo* carrier = EnemyInfo::Instance();
+  expGained = carrier ? carrier->enemyExp : 0;
+}
+
+void WinStatsIncrease::Awake() {
+  g_instance = this;
+  playerLevelStatic = playerLevel;
+  ReadRecord();
+  Write(LevelText, std::to_string(level));
+  Write(ExpText, std::to_string(totExp));
+  Write(ExpNeededText, std::to_string(expNeeded));
+  Write(ExpGainedText, std::to_string(expGained));
+  Show(ProceedButton, false);
+  mapManager = FindInterface<IMapVictory>();
+}
+
+void WinStatsIncrease::OnDestroy() {
+  if (g_instance.get() == this || !g_instance.get()) g_instance.reset();
+}
+
+eng::tween::Sequence WinStatsIncrease::GainExp() {
+  WinStatsIncrease* screen = instance();
+  if (screen) screen->newSkills.clear();
+  const int planet = SlotOr("planetNumber", 0);
+  // The record may have been restored from the save after the screen was
+  // made (a battle that is the app's first scene); count from what it holds now.
+  ReadRecord();
+  PlayerInfo* record = PlayerInfo::Instance();
+  if (!record) eng::Log::Error("[WinStatsIncrease] No player record; the experience goes nowhere");
+
+  if (const auto* group = GrantedGroup(EnemyInfo::Instance(), planet))
+    for (const std::string& id : *group) {
+      std::string error;
+      if (auto skill = LoadSkill(id, &error)) {
+        if (screen) screen->newSkills.push_back(std::move(skill));
+      } else {
+        eng::Log::Error("[WinStatsIncrease] The won skill \"" + id + "\" has no asset: " + error);
+      }
+      AppendSavedSkill(id);
+    }
+
+  if (record) {
+    startAtk = record->attackStat;
+    startDef = record->defenseStat;
+    startHealth = record->totalHealth;
+  }
+  if (screen)
+    if (eng::UIImage* fill = screen->EXPBarFill.get()) {
+      const float span = float(expThisLevel + expNeeded);
+      fill->fillAmount = span > 0 ? float(expThisLevel) / span : 0.0f;
+    }
+
+  auto seq = eng::tween::NewSequence();
+  seq.AppendInterval(COUNT_PAUSE);
+  seq.AppendCallback([] { SetEXPBar(); });
+  if (record && expGained >= 1) {
+    const float step = STAT_TWEEN_TIME / float(expGained);
+    for (int i = 0; i < expGained; ++i) {
+      seq.AppendCallback([] { SetStats(); });
+      seq.AppendInterval(step);
+    }
+  }
+  seq.AppendInterval(COUNT_PAUSE);
+  seq.AppendCallback([] { FinishExpGain(); });
+  return seq;
+}
+
+void WinStatsIncrease::SetEXPBar() {
+  WinStatsIncrease* screen = instance();
+  eng::UIImage* fill = screen ? screen->EXPBarFill.get() : nullptr;
+  if (!fill) return;
+  const float span = float(expNeeded + expThisLevel);
+  const float end = span > 0 ? float(expGained + expThisLevel) / span : 1.0f;
+  // The bar is full at the moment the count reaches the level-up.
+  const float duration =
+      expGained < expNeeded ? STAT_TWEEN_TIME : STAT_TWEEN_TIME / float(expGained) * float(expNeeded);
+  screen->barSequence.Kill();
+  screen->barSequence = eng::tween::NewSequence();
+  screen->barSequence.Append(anim::FillTo(*fill, end, duration));
+  screen->barSequence.Play();
+}
+
+void WinStatsIncrease::SetStats() {
+  WinStatsIncrease* screen = instance();
+  PlayerInfo* record = PlayerInfo::Instance();
+  --expGained;
+  --expNeeded;
+  ++expThisLevel;
+  // A requirement already spent (a damaged save) levels up at once rather than never.
+  if (expNeeded <= 0) {
+    ++level;
+    expThisLevel = 0;
+    if (screen) {
+      Write(screen->LevelText, std::to_string(level));
+      Paint(screen->LevelText, gold);
+    }
+    if (record) record->LevelUp();
+    expNeeded = CalcExpReq(level);
+    if (screen) {
+      screen->levelUp = true;
+      ParamMap& p = screen->parameters;
+      p.Clear();
+      p.Add("Player level", int32_t(level));
+      const EnemyInfo* carrier = EnemyInfo::Instance();
+      p.Add("Enemy level", int32_t(carrier ? carrier->enemyLevel : 0));
+      if (IMapVictory* map = screen->mapManager.get()) p.Add("Did the player just win?", map->PlayerVictory());
+      p.Add("Planet number", int32_t(carrier ? carrier->zoneNum : 0));
+      if (AnalyticsEvent* e = screen->levelUpEvent) {
+        try {
+          e->Invoke(p);
+        } catch (const std::exception& ex) {
+          eng::Log::Error("[WinStatsIncrease] The level-up report was not sent: " + std::string(ex.what()));
+        }
+      }
+    }
+  }
+  ++totExp;
+  if (screen) {
+    Write(screen->ExpNeededText, std::to_string(expNeeded));
+    Write(screen->ExpText, std::to_string(totExp));
+    Write(screen->ExpGainedText, std::to_string(expGained));
+  }
+}
+
+void WinStatsIncrease::FinishExpGain() {
+  if (PlayerInfo* record = PlayerInfo::Instance()) {
+    record->currentExp = totExp;
+    record->expThisLevel = expThisLevel;
+    record->totalExpToNextLevel = expNeeded;
+  }
+  if (WinStatsIncrease* screen = instance()) Show(screen->ProceedButton, true);
+}
+
+void WinStatsIncrease::ShowLevelUpStats() {
+  const PlayerInfo* record = PlayerInfo::Instance();
+  const int atk = record ? record->attackStat : startAtk;
+  const int def = record ? record->defenseStat : startDef;
+  const int health = record ? record->totalHealth : startHealth;
+  Write(StatNamesText, "ATTACK\n\nDEFENSE\n\nMAX HP");
+  if (atk == startAtk) {
+    Write(LevelText, std::to_string(atk));
+    Paint(LevelText, eng::Color::White());
+  } else {
+    Write(LevelText, Change(startAtk, atk));
+  }
+  Write(ExpText, "");
+  if (def == startDef) {
+    Write(ExpNeededText, std::to_string(def));
+  } else {
+    Paint(ExpNeededText, gold);
+    Write(ExpNeededText, Change(startDef, def));
+  }
+  Write(ExpGainedText, Change(startHealth, health));
+  Paint(ExpGainedText, gold);
+  levelUp = false;
+}
+
+void WinStatsIncrease::ShowSkill(const Skill& skill) {
+  Show(VictoryBlock, false);
+  Show(StatBlocks, false);
+  Show(EXPBar, false);
+  Show(SkillBox, true);
+  if (eng::UIImage* art = SkillArt.get()) art->sprite = skill.Artwork;
+  if (eng::Text* t = FirstChildText(SkillBox.get())) t->text = "NEW SKILL!\n" + skill.Description;
+  if (eng::Text* t = FirstChildText(SkillArt.get() ? &SkillArt->gameObject() : nullptr))
+    t->text = std::to_string(skill.ManaCost);
+}
+
+void WinStatsIncrease::ReturnToMap() {
+  // Without the map in this build the loader says so and the screen stays,
+  // so the player is not left looking at an empty battle.
+  if (eng::Engine::HasScene("MapScene")) {
+    for (const auto* overlay : {&WinOverlay, &LoseOverlay})
+      if (eng::GameObject* go = overlay->get()) {
+        if (auto* group = go->GetComponent<eng::UIGroup>()) group->Show(false);
+        go->SetActive(false);
+      }
+    PlayMusic("Map Theme");
+  }
+  SceneLoader::LoadScene("MapScene");
+}
+
+void WinStatsIncrease::OnClick() {
+  if (levelUp) {
+    ShowLevelUpStats();
+  } else if (!newSkills.empty()) {
+    std::shared_ptr<Skill> skill = newSkills.front();
+    newSkills.erase(newSkills.begin());
+    if (skill) ShowSkill(*skill);
+  } else {
+    ReturnToMap();
+  }
+}
+
+}  // namespace ember

@@ -1,0 +1,102 @@
+#include "content/roster.h"
+
+#include <cctype>
+
+#include "battle/cards/tweens.h"
+#include "content/procgen/paths.h"
+#include "content/procgen/procgen.h"
+#include "engine/engine.h"
+#include "engine/fx/fx.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_tweens.h"
+
+namespace ember {
+
+namespace {
+
+const eng::Color kHurt = eng::Color::Bytes(255, 90, 90);
+const eng::Color kDead = eng::Color::Bytes(90, 90, 100);
+
+std::string Compact(const std::string& name) {
+  std::string out;
+  for (char c : name)
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+eng::GameObject* BuildPortrait(int planet, int index, eng::Transform* parent) {
+  const std::string name = PortraitTemplateName(planet, index);
+  auto* go = eng::GameObject::CreateUI("Portrait " + name, parent);
+  go->transform().Stretch();
+  // The planet's art is drawn the first time one of its enemies is shown.
+  procgen::EnsurePortraits(planet);
+  auto* img = go->AddComponent<eng::UIImage>();
+  img->sprite = eng::Resources::Get().LoadSprite(procgen::PortraitArtPath(planet, index));
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  go->AddComponent<eng::AnimationController>();
+  go->AddComponent<PortraitLook>();
+  return go;
+}
+
+}  // namespace
+
+std::string PortraitTemplateName(int planet, int index) {
+  const auto& zone = procgen::Roster(planet);
+  if (index < 0 || index >= int(zone.size())) return {};
+  return procgen::PlanetName(planet) + "/" + Compact(zone[size_t(index)].name);
+}
+
+std::vector<AZone> EnemyRoster() {
+  std::vector<AZone> zones;
+  for (int p = 0; p < procgen::kPlanetCount; ++p) {
+    AZone zone;
+    const auto& entries = procgen::Roster(p);
+    for (int i = 0; i < int(entries.size()); ++i) zone.enemyList.push_back({entries[size_t(i)].name, PortraitTemplateName(p, i)});
+    zones.push_back(std::move(zone));
+  }
+  return zones;
+}
+
+void RegisterPortraitTemplates(eng::Resources& res) {
+  for (int p = 0; p < procgen::kPlanetCount; ++p)
+    for (int i = 0; i < int(procgen::Roster(p).size()); ++i)
+      res.AddTemplate("Portraits/" + PortraitTemplateName(p, i),
+                      [p, i](eng::Transform* parent) { return BuildPortrait(p, i, parent); });
+}
+
+void PortraitLook::Awake() {
+  animator = GetComponentInChildren<eng::AnimationController>(true);
+  image = GetComponent<eng::UIImage>();
+}
+
+void PortraitLook::Update() {
+  eng::AnimationController* a = animator.get();
+  eng::UIImage* img = image.get();
+  if (!a || !img) return;
+  if (!dead && a->GetBool("IsDead")) {
+    dead = true;
+    look.Kill();
+    look = eng::tween::NewSequence();
+    look.Append(anim::ColorTo(*img, kDead, DEATH_TIME));
+    look.Play();
+    return;
+  }
+  if (dead && !a->GetBool("IsDead")) {
+    dead = false;
+    look.Kill();
+    img->color = eng::Color::White();
+  }
+  if (a->ConsumeTrigger("GotHurt") && !dead) {
+    look.Kill();
+    transform().SetLocalScale({1, 1, 1});
+    img->color = eng::Color::White();
+    look = eng::tween::NewSequence();
+    look.Append(anim::ColorTo(*img, kHurt, HURT_TIME / 2));
+    look.Append(anim::ColorTo(*img, eng::Color::White(), HURT_TIME / 2));
+    look.Insert(0, eng::tween::PunchScale(transform(), {0.12f, 0.12f, 0}, HURT_TIME, 8, 1));
+    look.Play();
+  }
+}
+
+}  // namespace ember

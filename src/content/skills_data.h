@@ -1,0 +1,27 @@
+#pragma once
+// The game's skill assets: one spec per skill id of the victory tables plus
+// the shield, written in skills_data.cpp as a table a designer edits (name,
+// description, mana cost, class values). A C++ table rather than a file
+// next to the program: it cannot go missing at run time, and a broken entry
+// is caught by MakeSkill's checks at start-up and in the tests.
+#include <string>
+#include <vector>
+
+#include "battle/skills/skill_spec.h"
+
+namespace eng {
+class Resources;
+}
+
+namespace ember {
+
+const std::vector<SkillSpec>& SkillSpecs();
+// What a new player starts with: the skill decks' `Skills` in the battle
+// scenes (the tutorial deck deals them in reverse order).
+const std::vector<std::string>& StartingSkillIds();
+// Registers every skill as "Skills/" + id (after the art, which it takes
+// from the same path) and the "SkillCard" template. Logs every table id
+// that ends up without an asset; returns how many skills were registered.
+int RegisterSkillContent(eng::Resources& res);
+
+}  // namespace ember

@@ -1,0 +1,276 @@
+// Skill cards, the skill deck, the skill hand and its switch, and a skill
+// used through the player's turn.
+#include "core/save_manager.h"
+#include "core/save_slot.h"
+#include "skill_fixture.h"
+
+namespace ember::skill_test {
+namespace {
+
+std::vector<std::string> SavedSkills() {
+  const SaveValue v = SaveManager::GetData("skillsSave");
+  const StringListPtr* list = std::get_if<StringListPtr>(&v);
+  if (!list || !*list) return {};
+  return {(*list)->begin(), (*list)->end()};
+}
+
+std::function<void()> SaveSkills(std::vector<std::string> ids) {
+  return [ids] { SaveManager::SetData("skillsSave", std::make_shared<StringList>(ids.begin(), ids.end())); };
+}
+
+std::vector<std::string> HandIds(const SkillCardZone& zone) {
+  std::vector<std::string> ids;
+  for (SkillCard* c : zone.CardList()) ids.push_back(c->SkillData->Id);
+  return ids;
+}
+
+SkillBattleOptions Starting(std::vector<std::string> ids, int max = 3) {
+  SkillBattleOptions o;
+  o.hand.startingSkills = std::move(ids);
+  o.hand.maxSkillCardsInHand = max;
+  return o;
+}
+
+// ---- the deck
+
+TEST(SkillDeck, ANewPlayerGetsTheStartingSkillsSavedThenDealt) {
+  SkillBattle t(Starting({"Test/Plus1", "Test/Swap", "Test/Shield"}));
+  EXPECT_EQ(SavedSkills(), (std::vector<std::string>{"Test/Plus1", "Test/Swap", "Test/Shield"}));
+  EXPECT_EQ(t.skills.deck->DeckSkills().size(), 3u);
+  EXPECT_FALSE(t.skills.textBox->activeSelf()) << "the description box starts hidden";
+
+  t.b().player->ReplenishSkillCards();
+  t.h().Step();
+  std::vector<std::string> dealt = HandIds(*t.skills.zone);
+  std::sort(dealt.begin(), dealt.end());
+  EXPECT_EQ(dealt, (std::vector<std::string>{"Test/Plus1", "Test/Shield", "Test/Swap"}));
+  EXPECT_TRUE(t.skills.deck->DeckSkills().empty());
+  EXPECT_EQ(t.skills.deck->InPlay().size(), 3u);
+  for (SkillCard* c : t.skills.zone->CardList()) {
+    EXPECT_EQ(c->Image()->sprite, c->SkillData->Artwork);
+    EXPECT_EQ(c->ManaText->text, std::to_string(c->SkillData->ManaCost));
+    EXPECT_TRUE(c->ManaText->gameObject().activeSelf());
+    EXPECT_EQ(c->SkillData->Card(), c);
+  }
+  // Each card has its own copy of the asset.
+  EXPECT_NE(t.skills.zone->CardList()[0]->SkillData.get(), FindSkillAsset(t.skills.zone->CardList()[0]->SkillData->Id).get());
+}
+
+TEST(SkillDeck, SavedSkillsWinAndAMissingAssetIsLoggedAndSkipped) {
+  SkillBattleOptions o = Starting({"Test/Plus1"});
+  o.before = SaveSkills({"Test/Plus2", "Test/Missing", "Test/Swap"});
+  SkillBattle t(o);
+  EXPECT_TRUE(eng::Log::Contains("FAILED TO INSTANTIATE SKILL: \"Test/Missing\"\nERROR: \"no skill asset at "
+                                 "\"Skills/Test/Missing\"\""));
+  EXPECT_EQ(t.skills.deck->DeckSkills().size(), 2u);
+  EXPECT_EQ(SavedSkills(), (std::vector<std::string>{"Test/Plus2", "Test/Missing", "Test/Swap"}))
+      << "the save keeps the id";
+  t.b().player->ReplenishSkillCards();
+  EXPECT_EQ(t.skills.zone->Count(), 2);
+}
+
+TEST(SkillDeck, AnUnreadableSaveIsLeftAloneAndTheBattleUsesTheStartingSkills) {
+  SkillBattleOptions o = Starting({"Test/Plus1"});
+  o.before = [] { SaveManager::SetData("skillsSave", int32_t(7)); };
+  SkillBattle t(o);
+  EXPECT_TRUE(eng::Log::Contains("[SkillDeck] the saved skills cannot be read"));
+  ASSERT_EQ(t.skills.deck->DeckSkills().size(), 1u);
+  EXPECT_EQ(t.skills.deck->DeckSkills()[0]->Id, "Test/Plus1");
+  EXPECT_EQ(std::get<int32_t>(SaveManager::GetData("skillsSave")), 7);
+}
+
+TEST(SkillDeck, TheTutorialDeckDealsInReverseSavedOrder) {
+  SkillBattleOptions o = Starting({}, 0);
+  o.hand.tutorialDeck = true;
+  o.before = SaveSkills({"Test/Plus1", "Test/Plus2", "Test/Swap"});
+  SkillBattle t(o);
+  for (int i = 0; i < 3; ++i) t.skills.deck->Draw();
+  EXPECT_EQ(HandIds(*t.skills.zone), (std::vector<std::string>{"Test/Swap", "Test/Plus2", "Test/Plus1"}));
+}
+
+TEST(SkillDeck, AUsedSkillComesBackWhenTheDeckRunsOut) {
+  SkillBattle t(Starting({"Test/Plus1", "Test/Swap", "Test/Shield"}));
+  SkillDeck& deck = *t.skills.deck;
+  t.b().player->ReplenishSkillCards();
+  t.b().player->ReplenishSkillCards();
+  EXPECT_EQ(t.skills.zone->Count(), 3) << "a full hand draws nothing";
+  SkillCard* used = t.skills.zone->CardList()[1];
+  const std::string id = used->SkillData->Id;
+  deck.Discard(used->SkillData);
+  deck.Discard(used->SkillData);  // a second discard of the same skill changes nothing
+  EXPECT_EQ(deck.DiscardPile().size(), 1u);
+  EXPECT_EQ(deck.InPlay().size(), 2u);
+  t.skills.zone->DestroyCard(used);
+  t.h().Step();
+  ASSERT_EQ(t.skills.zone->Count(), 2);
+
+  t.b().player->ReplenishSkillCards();
+  EXPECT_EQ(t.skills.zone->Count(), 3);
+  EXPECT_EQ(t.skills.zone->CardList()[2]->SkillData->Id, id);
+  EXPECT_TRUE(deck.DiscardPile().empty());
+  EXPECT_TRUE(deck.DeckSkills().empty());
+}
+
+// ---- the card
+
+TEST(SkillCard, AnUnaffordableCardIsGreyedAndATapBlinksItsCost) {
+  SkillBattle t;
+  SkillCard* card = t.MakeCard("Costly");  // costs 3
+  Character& player = *t.b().player;
+  player.ModifyMana(-13);
+  ASSERT_EQ(player.Mana, 2);
+  EXPECT_FALSE(card->HasEnoughMana());
+  t.h().RunFor(0.25f);
+  EXPECT_NEAR(card->GreyEffect->color.a, 0.5f, 0.01f);
+
+  const int sounds = SoundCount("Not Enough Mana");
+  card->OnPress();
+  t.h().Step();
+  card->OnRelease();
+  EXPECT_EQ(SoundCount("Not Enough Mana"), sounds + 1);
+  EXPECT_FALSE(card->IsSelected());
+  int blinks = 0;
+  bool red = false;
+  for (int k = 0; k < 40; ++k) {
+    t.h().Step();
+    const bool nowRed = card->ManaText->color.g < 0.1f;
+    if (nowRed && !red) ++blinks;
+    red = nowRed;
+  }
+  EXPECT_EQ(blinks, 2);
+  EXPECT_EQ(card->ManaText->color, card->ManaColor());
+  EXPECT_FALSE(card->TryActivate(2));
+
+  player.ModifyMana(1);
+  EXPECT_TRUE(card->HasEnoughMana());
+  t.h().RunFor(0.22f);
+  EXPECT_NEAR(card->GreyEffect->color.a, 0.0f, 0.01f);
+}
+
+TEST(SkillCard, AHoldShowsTheDescriptionAndOnlyAShortPressIsATap) {
+  SkillBattle t;
+  SkillCard* card = t.MakeCard("Plus2");
+  eng::GameObject* box = t.skills.textBox;
+
+  card->OnPress();
+  t.h().RunFor(0.7f);
+  EXPECT_FALSE(box->activeSelf());
+  t.h().RunFor(0.07f);
+  EXPECT_TRUE(box->activeSelf());
+  EXPECT_EQ(t.skills.text->text, "Adds 2.");
+  card->OnRelease();
+  EXPECT_FALSE(box->activeSelf());
+  EXPECT_FALSE(card->IsSelected());
+
+  card->OnPress();
+  t.h().RunFor(0.6f);
+  card->OnRelease();
+  EXPECT_FALSE(card->IsSelected()) << "between a tap and a hold: nothing";
+  EXPECT_FALSE(box->activeSelf());
+
+  // A press outside the player's turn is not timed, so its release is no tap.
+  TurnStatics::CurrentTurn = TurnState::ENEMY;
+  card->OnPress();
+  TurnStatics::CurrentTurn = TurnState::PLAYER;
+  card->OnRelease();
+  EXPECT_FALSE(card->IsSelected());
+
+  card->OnPress();
+  t.h().Step();
+  card->OnRelease();
+  EXPECT_TRUE(card->IsSelected());
+}
+
+// ---- the hand and the switch
+
+TEST(SkillSwitch, TheSkillHandWaitsOffscreenAndOnePressSwitchesOnce) {
+  SkillBattle t;
+  PlayerZone& hand = *t.b().hand;
+  PlayerSkillZone& skills = *t.skills.zone;
+  SkillSwitchButton& sw = *t.skills.skillSwitch;
+  EXPECT_EQ(skills.transform().anchoredPosition(), eng::Vec2(-1562, 0)) << "half of 1125, truncated, plus 1000";
+  EXPECT_EQ(hand.transform().anchoredPosition(), eng::Vec2(0, 0));
+
+  t.Deal({3, 4}, {7});
+  t.Select(t.b().table->CardList()[0]);
+  t.Select(hand.CardList()[0]);
+  SkillCard* card = t.MakeCard("Plus1");
+  t.h().Tap("SkillSwitchButton");
+  EXPECT_TRUE(sw.ShowingSkills());
+  EXPECT_FALSE(sw.GetComponent<eng::Button>()->interactable);
+  t.h().Tap("SkillSwitchButton");  // during the switch: ignored
+  EXPECT_TRUE(sw.ShowingSkills());
+  EXPECT_TRUE(hand.SelectedList().empty()) << "opening the skill hand clears every selection";
+  EXPECT_TRUE(t.b().table->SelectedList().empty());
+  t.h().RunFor(0.45f);
+  EXPECT_EQ(skills.transform().anchoredPosition(), eng::Vec2(0, 0));
+  EXPECT_EQ(hand.transform().anchoredPosition(), eng::Vec2(-1562, 0));
+  EXPECT_TRUE(sw.GetComponent<eng::Button>()->interactable);
+  EXPECT_EQ(sw.GetComponent<eng::UIImage>()->sprite, sw.ToCards);
+
+  // A selected skill card flies to the switch and the number hand comes back.
+  t.h().Tap(card->gameObject());
+  EXPECT_TRUE(card->IsSelected());
+  EXPECT_FALSE(sw.GetComponent<eng::Button>()->interactable) << "locked while a skill card is held";
+  t.h().RunFor(0.45f);
+  EXPECT_FALSE(sw.ShowingSkills());
+  EXPECT_EQ(hand.transform().anchoredPosition(), eng::Vec2(0, 0));
+  EXPECT_LT((card->transform().position() - sw.transform().position()).Length(), 1.0f);
+  EXPECT_FALSE(sw.GetComponent<eng::Button>()->interactable);
+  EXPECT_EQ(sw.GetComponent<eng::UIImage>()->sprite, sw.ToSkills);
+
+  // Tapped again, it goes back and so does the skill hand.
+  t.h().Tap(card->gameObject());
+  t.h().RunFor(0.45f);
+  EXPECT_FALSE(card->IsSelected());
+  EXPECT_TRUE(sw.ShowingSkills());
+  EXPECT_EQ(card->transform().parent(), &skills.transform());
+  EXPECT_EQ(skills.transform().anchoredPosition(), eng::Vec2(0, 0));
+  EXPECT_TRUE(sw.GetComponent<eng::Button>()->interactable);
+}
+
+// ---- the whole way, through the player's turn
+
+TEST(SkillUse, ASkillCostsItsManaKeepsTheTurnAndLeavesTheNumberHandShown) {
+  SkillBattleOptions o = Starting({"Test/Plus1"}, 1);
+  o.turns = true;
+  o.deck = {7, 9, 5, 8, 6, 4, 3, 4, 9, 10};
+  SkillBattle t(o);
+  ASSERT_TRUE(t.battle->WaitForTurn(TurnState::PLAYER));
+  ASSERT_EQ(t.skills.zone->Count(), 1) << "dealt with the hands";
+  SkillCard* card = t.skills.zone->CardList()[0];
+  eng::Ref<SkillCard> cardRef(card);
+  SkillSwitchButton& sw = *t.skills.skillSwitch;
+  const float mana = t.b().player->Mana;
+
+  t.h().Tap("SkillSwitchButton");
+  t.h().RunFor(0.45f);
+  t.h().Tap(card->gameObject());
+  t.h().RunFor(0.45f);
+  NumberCard* three = t.battle->TableCard(3);
+  const int uses = SoundCount("Use Skill");
+  t.h().Tap(three->gameObject());
+  EXPECT_TRUE(eng::Log::Contains("Using Skill Card"));
+  EXPECT_EQ(SoundCount("Use Skill"), uses + 1);
+  t.h().Step();
+  EXPECT_EQ(t.b().player->Mana, mana - 1) << "paid at the start of the effect";
+  ASSERT_EQ(t.battle->skillCardEvent.calls.size(), 1u);
+  EXPECT_EQ(loop_test::IntParam(t.battle->skillCardEvent.calls[0], "Round number"), 1);
+  const Boxed* name = t.battle->skillCardEvent.calls[0].Find("Skill name");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(std::get<std::string>(*name), "Plus One");
+  EXPECT_EQ(t.skills.deck->DiscardPile().size(), 1u);
+
+  t.h().RunFor(1.0f);
+  EXPECT_FALSE(cardRef) << "the card shrinks away";
+  EXPECT_EQ(three->CardValue(), 4);
+  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER) << "a skill keeps the turn";
+  EXPECT_FALSE(t.b().player->IsUsingSkill());
+  EXPECT_FALSE(sw.ShowingSkills());
+  EXPECT_EQ(t.b().hand->transform().anchoredPosition(), eng::Vec2(0, 0));
+  EXPECT_TRUE(sw.GetComponent<eng::Button>()->interactable);
+  EXPECT_EQ(t.skills.zone->Count(), 0);
+}
+
+}  // namespace
+}  // namespace ember::skill_test
