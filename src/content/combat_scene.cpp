@@ -1,12 +1,14 @@
 // The battle screen in portrait: the enemy at the top, the table in the
 // middle, the player's hand and controls at the bottom, over the planet's
 // animated backdrop.
+#include "battle/skills/skill_hand_builder.h"
 #include "battle/turn/battle_fixture.h"
 #include "content/assets.h"
 #include "content/game_setup.h"
 #include "content/procgen/paths.h"
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
+#include "content/skills_data.h"
 #include "core/save_slot.h"
 #include "devtools/autoplay/autoplayer.h"
 #include "engine/engine.h"
@@ -81,6 +83,7 @@ void Dress(const MinimalBattle& b, int planet) {
   // Bigger table cards: six to a row reads at phone size.
   if (b.table) b.table->MaxCardsPerRow = 6;
   if (eng::GameObject* place = Named("PlaceButton")) place->transform().SetAnchoredPosition({0, -455});
+  if (eng::GameObject* mull = Named("MulliganProceedButton")) mull->transform().SetAnchoredPosition({0, -375});
   // The table sits on a faint panel so the two rows read as one place.
   if (b.table) {
     auto* panel = eng::GameObject::CreateUI("TablePanel", &b.table->transform());
@@ -116,6 +119,11 @@ void BuildCombatScene() {
   options.assets.levelOfEnemy = &a.levelOfEnemy;
   options.assets.playerLevel = &a.playerLevel;
   MinimalBattle b = BuildMinimalBattle(options);
+  SkillHandOptions skillOptions;
+  skillOptions.startingSkills = StartingSkillIds();
+  skillOptions.maxSkillCardsInHand = 3;
+  skillOptions.switchPosition = {-430, -455};
+  BuildSkillHand(b, skillOptions);
   Dress(b, planet);
 
   if (CurrentGameConfig().autoplay) {

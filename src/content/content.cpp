@@ -2,6 +2,7 @@
 
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
+#include "content/skills_data.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 
@@ -14,6 +15,7 @@ void RegisterContent() {
   if (!made) {
     procgen::RegisterArt(res);
     procgen::RegisterSounds(res);
+    RegisterSkillContent(res);
     made = true;
   }
   RegisterScenes();

@@ -1,5 +1,6 @@
 #include "content/game_setup.h"
 
+#include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/services/analytics_service.h"
 
@@ -11,6 +12,8 @@ GameConfig g_config;
 
 void ConfigureGame(const GameConfig& config) {
   g_config = config;
+  // Long bot runs log a few hundred lines a battle; keep the last stretch only.
+  eng::Log::SetCapacity(20000);
   using eng::services::AnalyticsService;
   AnalyticsService::SetEnabled(config.analytics);
   if (config.analytics)

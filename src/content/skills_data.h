@@ -1,9 +1,9 @@
 #pragma once
-// The game's skill assets: one spec per skill id of the victory tables plus
+// The game's skill assets: one entry per skill id of the victory tables plus
 // the shield, written in skills_data.cpp as a table a designer edits (name,
 // description, mana cost, class values). A C++ table rather than a file
 // next to the program: it cannot go missing at run time, and a broken entry
-// is caught by MakeSkill's checks at start-up and in the tests.
+// is refused by MakeSkill's checks and logged at start-up.
 #include <string>
 #include <vector>
 

@@ -283,7 +283,8 @@ DevPanel BuildDevPanel(const MinimalBattle& battle, const DevPanelOptions& o) {
 
   // The console: the newest log lines over the top half, and the cheats toggle.
   eng::Transform* console = Rect("DebugConsole", r, {0, 560}, {1080, 1100});
-  Picture(*console, "", eng::Color(0, 0, 0, 0.8f), true);
+  // Touches pass through to the battle; only its own toggle takes them.
+  Picture(*console, "", eng::Color(0, 0, 0, 0.8f), false);
   eng::Transform* out = Rect("DebugConsoleText", console, {0, 60}, {1040, 940});
   auto* text = out->gameObject().AddComponent<eng::Text>();
   text->fontSize = 26;

@@ -1,5 +1,6 @@
 // Skill cards, the skill deck, the skill hand and its switch, and a skill
 // used through the player's turn.
+#include "battle/skills/skill_planner.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "skill_fixture.h"
@@ -53,15 +54,17 @@ TEST(SkillDeck, ANewPlayerGetsTheStartingSkillsSavedThenDealt) {
     EXPECT_EQ(c->SkillData->Card(), c);
   }
   // Each card has its own copy of the asset.
-  EXPECT_NE(t.skills.zone->CardList()[0]->SkillData.get(), FindSkillAsset(t.skills.zone->CardList()[0]->SkillData->Id).get());
+  EXPECT_NE(t.skills.zone->CardList()[0]->SkillData.get(),
+            FindSkillAsset(t.skills.zone->CardList()[0]->SkillData->Id).get());
 }
 
 TEST(SkillDeck, SavedSkillsWinAndAMissingAssetIsLoggedAndSkipped) {
   SkillBattleOptions o = Starting({"Test/Plus1"});
   o.before = SaveSkills({"Test/Plus2", "Test/Missing", "Test/Swap"});
   SkillBattle t(o);
-  EXPECT_TRUE(eng::Log::Contains("FAILED TO INSTANTIATE SKILL: \"Test/Missing\"\nERROR: \"no skill asset at "
-                                 "\"Skills/Test/Missing\"\""));
+  EXPECT_TRUE(
+      eng::Log::Contains("FAILED TO INSTANTIATE SKILL: \"Test/Missing\"\nERROR: \"no skill asset at "
+                         "\"Skills/Test/Missing\"\""));
   EXPECT_EQ(t.skills.deck->DeckSkills().size(), 2u);
   EXPECT_EQ(SavedSkills(), (std::vector<std::string>{"Test/Plus2", "Test/Missing", "Test/Swap"}))
       << "the save keeps the id";
@@ -270,6 +273,41 @@ TEST(SkillUse, ASkillCostsItsManaKeepsTheTurnAndLeavesTheNumberHandShown) {
   EXPECT_EQ(t.b().hand->transform().anchoredPosition(), eng::Vec2(0, 0));
   EXPECT_TRUE(sw.GetComponent<eng::Button>()->interactable);
   EXPECT_EQ(t.skills.zone->Count(), 0);
+}
+
+// A bot asks for a plan and plays it by taps, as the autoplayer would.
+TEST(SkillUse, ABotPlaysTheSuggestedSkillByTaps) {
+  SkillBattleOptions o = Starting({"Test/Plus1", "Test/Delete"}, 2);
+  o.turns = true;
+  o.deck = {7, 9, 5, 8, 6, 4, 4, 4, 9, 10};  // hand 7 5 6, table 4 4 9 10
+  SkillBattle t(o);
+  ASSERT_TRUE(t.battle->WaitForTurn(TurnState::PLAYER));
+  MinimalBattle& b = t.b();
+  std::optional<SkillPlan> plan =
+      PlanSkillUse(*t.skills.zone, *b.hand, *b.table, b.enemyHand, b.damage, int(b.player->Mana));
+  ASSERT_TRUE(plan) << "raising the 7 to 8 takes 4 + 4";
+  EXPECT_EQ(plan->card->SkillData->Id, "Test/Plus1");
+  ASSERT_EQ(plan->hand.size(), 1u);
+  EXPECT_EQ(plan->hand[0]->CardValue(), 7);
+  EXPECT_TRUE(plan->table.empty());
+
+  NumberCard* seven = plan->hand[0];
+  t.h().Tap("SkillSwitchButton");
+  t.h().RunFor(SkillSwitchButton::SWITCH_DURATION + 0.05f);
+  // Dealt on the battle's first frame, before the skill hand's own: laid out all the same.
+  const std::vector<SkillCard*> dealt = t.skills.zone->CardList();
+  ASSERT_EQ(dealt.size(), 2u);
+  EXPECT_GT(std::abs(dealt[0]->transform().position().x - dealt[1]->transform().position().x), 100.0f);
+  EXPECT_GT(dealt[0]->transform().sizeDelta().x, 100.0f);
+  t.h().Tap(plan->card->gameObject());
+  t.h().RunFor(SkillSwitchButton::SWITCH_DURATION + 0.05f);
+  t.h().Tap(seven->gameObject());
+  t.h().RunFor(1.0f);
+  EXPECT_EQ(seven->CardValue(), 8);
+  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+
+  // Nothing left that helps: the 8 already takes both 4s.
+  EXPECT_FALSE(PlanSkillUse(*t.skills.zone, *b.hand, *b.table, b.enemyHand, b.damage, int(b.player->Mana)));
 }
 
 }  // namespace

@@ -76,9 +76,7 @@ TEST(SkillRules, CaptureScoreCountsTheBiggestCaptureAndDoublesAVoidOut) {
       {{3, 4, 9}, {7}, 2},     // 3 + 4
       {{3, 4}, {7}, 4},        // every card: a void-out
       {{1, 2, 4, 3}, {7}, 3},  // 1 + 2 + 4 beats 3 + 4
-      {{8, 9}, {7}, 0},
-      {{}, {7}, 0},
-      {{5, 5, 9}, {10, 9}, 2},
+      {{8, 9}, {7}, 0},       {{}, {7}, 0}, {{5, 5, 9}, {10, 9}, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(CaptureScore(View(c.table, c.hand)), c.score);
 }
@@ -166,12 +164,20 @@ TEST(SkillAssets, UnsoundSpecsAreRefused) {
       with([](SkillSpec& s) { s.manaCost = -1; }),
       with([](SkillSpec& s) { s.manaCost = MAX_SKILL_COST + 1; }),
       with([](SkillSpec& s) { s.values = {0}; }),
-      with([](SkillSpec& s) { s.values = {1, 2}; }),
+      with([](SkillSpec& s) {
+        s.values = {1, 2};
+      }),
       with([](SkillSpec& s) { s.values = {10}; }),
       with([](SkillSpec& s) { s.kind = K::RandomModifier, s.values = {}; }),
-      with([](SkillSpec& s) { s.kind = K::RandomModifier, s.values = {1, 0}; }),
-      with([](SkillSpec& s) { s.kind = K::Chaos, s.values = {3, 3}; }),
-      with([](SkillSpec& s) { s.kind = K::Chaos, s.values = {3, 11}; }),
+      with([](SkillSpec& s) {
+        s.kind = K::RandomModifier, s.values = {1, 0};
+      }),
+      with([](SkillSpec& s) {
+        s.kind = K::Chaos, s.values = {3, 3};
+      }),
+      with([](SkillSpec& s) {
+        s.kind = K::Chaos, s.values = {3, 11};
+      }),
       with([](SkillSpec& s) { s.kind = K::AffectHealth, s.giveOrDrain = "Heal"; }),
   };
   for (const SkillSpec& s : unsound) {
@@ -185,9 +191,9 @@ TEST(SkillAssets, UnsoundSpecsAreRefused) {
 TEST(SkillAssets, RegisteringMakesEachClassAndCopiesAreIndependent) {
   RegisterTestSkills();
   const std::pair<const char*, const char*> classes[] = {
-      {"Plus2", "ModifierSkill"},   {"Wild", "RandomModifierSkill"}, {"Chaos", "ChaosSkill"},
-      {"Split", "SplitSkill"},      {"Sap", "AffectHealthByCardValueSkill"}, {"Swap", "SwapSkill"},
-      {"Transfer", "TransferSkill"}, {"Delete", "DeleteCardSkill"}, {"Shield", "Shield"},
+      {"Plus2", "ModifierSkill"},    {"Wild", "RandomModifierSkill"},         {"Chaos", "ChaosSkill"},
+      {"Split", "SplitSkill"},       {"Sap", "AffectHealthByCardValueSkill"}, {"Swap", "SwapSkill"},
+      {"Transfer", "TransferSkill"}, {"Delete", "DeleteCardSkill"},           {"Shield", "Shield"},
   };
   for (auto [id, cls] : classes) EXPECT_EQ(FindSkillAsset(std::string("Test/") + id)->ClassName(), cls);
 

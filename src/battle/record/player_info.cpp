@@ -230,12 +230,21 @@ void PlayerInfo::SaveWinStats() {
   SaveValues(currentInfoSave);
 }
 
+StatArray PlayerInfo::RecordStats() const {
+  // The battle's first frame may come before ours when the battle is the
+  // app's first scene; its report must carry the saved record all the same.
+  const_cast<PlayerInfo*>(this)->EnsureLoaded();
+  return ToStatArray();
+}
+
 void PlayerInfo::SetCurrentHealthAndMana(int health, int mana) {
+  EnsureLoaded();
   currentHealth = health;
   currentMana = mana;
 }
 
 void PlayerInfo::UpdatePlayerInfoVictory() {
+  EnsureLoaded();
   eng::tween::Sequence seq = WinStatsIncrease::GainExp();
   eng::Ref<PlayerInfo> self(this);
   seq.AppendCallback([self] {
@@ -245,6 +254,7 @@ void PlayerInfo::UpdatePlayerInfoVictory() {
 }
 
 void PlayerInfo::UpdatePlayerInfoLoss() {
+  EnsureLoaded();
   LoadCheckpoint();
   SaveValues(currentInfoSave);
 }

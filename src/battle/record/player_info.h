@@ -95,7 +95,7 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   bool Loaded() const { return loaded; }
 
   // IBattleRecord
-  StatArray RecordStats() const override { return ToStatArray(); }
+  StatArray RecordStats() const override;
   void SetCurrentHealthAndMana(int health, int mana) override;
   void UpdatePlayerInfoVictory() override;
   void UpdatePlayerInfoLoss() override;

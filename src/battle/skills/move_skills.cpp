@@ -156,7 +156,7 @@ eng::tween::Sequence TransferSkill::BuildEffect(NumberCard*, NumberCard* handTar
 }
 
 std::optional<SkillTargets> TransferSkill::FallbackSuggestion(const BattleView& view,
-                                                             const std::vector<SkillTargets>& accepted) const {
+                                                              const std::vector<SkillTargets>& accepted) const {
   for (const SkillTargets& s : accepted)
     if (!s.hand.empty() && CardsCaptured(view.hand[size_t(s.hand[0])].value, view.table) == 0) return s;
   return std::nullopt;
@@ -255,7 +255,7 @@ eng::tween::Sequence Shield::BuildEffect(NumberCard* tableTarget, NumberCard*) {
 }
 
 std::optional<SkillTargets> Shield::FallbackSuggestion(const BattleView& view,
-                                                      const std::vector<SkillTargets>& accepted) const {
+                                                       const std::vector<SkillTargets>& accepted) const {
   if (view.shieldActive || accepted.empty()) return std::nullopt;
   return accepted.front();
 }

@@ -188,11 +188,6 @@ void Skill::SetValueAndFace(NumberCard& card, int value) {
   MoveToTable::ClearHasMatch();
 }
 
-void Skill::DeselectTableAndHand() {
-  if (TableZone* t = tableZone.get()) t->DeselectAll();
-  if (PlayerZone* h = playerZone.get()) h->DeselectAll();
-}
-
 // ---- bots
 
 std::vector<SkillTargets> Skill::Candidates(const BattleView& view) const {

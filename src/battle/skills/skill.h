@@ -109,8 +109,6 @@ class Skill {
   static void SetValueAndFace(NumberCard& card, int value);
   // The number face of `value` (null outside 1..10 or before faces exist).
   static eng::SpritePtr FaceFor(int value);
-  // Every selected card of both number zones is deselected.
-  void DeselectTableAndHand();
 
   eng::Ref<SkillCard> skillCard;
   eng::Ref<TableZone> tableZone;

@@ -79,6 +79,8 @@ eng::GameObject* BuildSkillCard(eng::Transform* parent) {
   return go;
 }
 
-eng::Template SkillCardTemplate() { return [](eng::Transform* parent) { return BuildSkillCard(parent); }; }
+eng::Template SkillCardTemplate() {
+  return [](eng::Transform* parent) { return BuildSkillCard(parent); };
+}
 
 }  // namespace ember

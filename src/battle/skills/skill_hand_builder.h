@@ -40,11 +40,11 @@ struct SkillHandOptions {
 };
 
 struct SkillHand {
-  eng::GameObject* holder = nullptr;  // "HandHolder": both hands' shared place
-  PlayerSkillZone* zone = nullptr;    // on "PlayerSkillZone"
+  eng::GameObject* holder = nullptr;         // "HandHolder": both hands' shared place
+  PlayerSkillZone* zone = nullptr;           // on "PlayerSkillZone"
   SkillSwitchButton* skillSwitch = nullptr;  // on "SkillSwitchButton"
-  SkillDeck* deck = nullptr;          // on the player's object
-  eng::GameObject* textBox = nullptr;  // "SkillTextBox", hidden until a long press
+  SkillDeck* deck = nullptr;                 // on the player's object
+  eng::GameObject* textBox = nullptr;        // "SkillTextBox", hidden until a long press
   eng::Text* text = nullptr;
 };
 

@@ -43,7 +43,8 @@ std::string ValidateSkillSpec(const SkillSpec& spec) {
       break;
     }
     case SkillKind::AffectHealth:
-      if (spec.giveOrDrain != AffectHealthByCardValueSkill::GIVE && spec.giveOrDrain != AffectHealthByCardValueSkill::DRAIN)
+      if (spec.giveOrDrain != AffectHealthByCardValueSkill::GIVE &&
+          spec.giveOrDrain != AffectHealthByCardValueSkill::DRAIN)
         return where + "a health skill gives (\"Give\") or drains (\"Drain\"), not \"" + spec.giveOrDrain + "\"";
       break;
     case SkillKind::Split:
@@ -87,11 +88,21 @@ std::shared_ptr<Skill> MakeSkill(const SkillSpec& spec, eng::SpritePtr artwork, 
       skill = s;
       break;
     }
-    case SkillKind::Split: skill = std::make_shared<SplitSkill>(); break;
-    case SkillKind::Swap: skill = std::make_shared<SwapSkill>(); break;
-    case SkillKind::Transfer: skill = std::make_shared<TransferSkill>(); break;
-    case SkillKind::Delete: skill = std::make_shared<DeleteCardSkill>(); break;
-    case SkillKind::Shield: skill = std::make_shared<Shield>(); break;
+    case SkillKind::Split:
+      skill = std::make_shared<SplitSkill>();
+      break;
+    case SkillKind::Swap:
+      skill = std::make_shared<SwapSkill>();
+      break;
+    case SkillKind::Transfer:
+      skill = std::make_shared<TransferSkill>();
+      break;
+    case SkillKind::Delete:
+      skill = std::make_shared<DeleteCardSkill>();
+      break;
+    case SkillKind::Shield:
+      skill = std::make_shared<Shield>();
+      break;
   }
   skill->Id = spec.id;
   skill->Name = spec.name;

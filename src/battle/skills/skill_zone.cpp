@@ -10,7 +10,13 @@ namespace ember {
 
 // ---- SkillCardZone
 
+void SkillCardZone::EnsureCardDimensions() {
+  if (cWidth > 0 && cHeight > 0) return;
+  CardZone::Start();
+}
+
 void SkillCardZone::AddCardInternal(SkillCard* card) {
+  EnsureCardDimensions();
   CardZone::AddCardInternal(card);
   card->Zone = this;
 }

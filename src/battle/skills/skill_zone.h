@@ -35,6 +35,9 @@ class SkillCardZone : public CardZone<SkillCard>, public ISkillHand {
   std::string TypeName() const override { return "SkillCardZone"; }
 
  protected:
+  // Cards dealt before the zone's first frame (the deal can come first)
+  // need the card size already.
+  void EnsureCardDimensions();
   mutable eng::Ref<SkillDeck> ownerDeck;
 };
 

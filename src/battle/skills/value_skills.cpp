@@ -116,9 +116,8 @@ SkillJudgement RandomModifierSkill::Judge(const BattleView& view, const SkillTar
   const std::optional<Pick> p = FirstTarget(view, selection);
   if (!p) return j;
   const int v = At(view, *p).value;
-  const bool allValid = !PossibleModifiers.empty() &&
-                        std::all_of(PossibleModifiers.begin(), PossibleModifiers.end(),
-                                    [v](int m) { return InRange(v + m); });
+  const bool allValid = !PossibleModifiers.empty() && std::all_of(PossibleModifiers.begin(), PossibleModifiers.end(),
+                                                                  [v](int m) { return InRange(v + m); });
   if (allValid)
     Target(j, *p);
   else
@@ -136,8 +135,7 @@ eng::tween::Sequence RandomModifierSkill::BuildEffect(NumberCard* tableTarget, N
   });
 }
 
-std::optional<double> RandomModifierSkill::ExpectedScore(const BattleView& view,
-                                                         const SkillTargets& selection) const {
+std::optional<double> RandomModifierSkill::ExpectedScore(const BattleView& view, const SkillTargets& selection) const {
   const std::optional<Pick> p = FirstTarget(view, selection);
   if (!p || PossibleModifiers.empty()) return std::nullopt;
   double sum = 0;

@@ -42,7 +42,7 @@ eng::Text* Words(eng::Transform& t, const std::string& text, float size, eng::Te
 
 // A number of the count's column on text line `line` of the labels.
 eng::Text* Number(const std::string& name, eng::Transform* column, int line, const eng::SpritePtr& arrow) {
-  eng::Transform* t = Rect(name, column, {170, kColumnTop - (float(line) + 0.5f) * kLine}, {420, kLine});
+  eng::Transform* t = Rect(name, column, {250, kColumnTop - (float(line) + 0.5f) * kLine}, {420, kLine});
   eng::Text* text = Words(*t, "0", kFont, eng::TextAnchor::MiddleLeft);
   text->bold = true;
   text->wrap = false;
@@ -58,6 +58,10 @@ WinStatsIncrease* BuildVictoryScreen(const VictoryScreenOptions& o) {
   eng::Transform* root = &overlay->transform();
   if (o.hideOverlayLabel)
     if (eng::Transform* heading = root->Find(overlay->name() + "Text")) heading->gameObject().SetActive(false);
+  // Over whatever the scene added to the battle after its wiring (the skill
+  // switch, labels); the defeat overlay too.
+  root->SetAsLastSibling();
+  if (o.loseOverlay) o.loseOverlay->transform().SetAsLastSibling();
   const auto& res = eng::Resources::Get();
   const eng::SpritePtr arrow = res.LoadSprite(o.arrowSprite);
 
@@ -72,7 +76,7 @@ WinStatsIncrease* BuildVictoryScreen(const VictoryScreenOptions& o) {
   // and "MAX HP" (lines 0, 2 and 4) then sit beside the level, needed and
   // gained numbers, with the emptied total on line 1.
   eng::Transform* stats = Rect("StatBlocks", panel, {0, 130}, {800, 6 * kLine});
-  eng::Transform* names = Rect("StatNamesText", stats, {-200, 0}, {420, 6 * kLine});
+  eng::Transform* names = Rect("StatNamesText", stats, {-230, 0}, {440, 6 * kLine});
   eng::Text* namesText = Words(*names, "LEVEL\nTOTAL EXP\nTO NEXT LEVEL\n\nGAINED", kFont * 0.8f,
                                eng::TextAnchor::UpperRight, kPale);
   namesText->lineSpacing = 1.25f;

@@ -97,6 +97,19 @@ void DrawNebula(Canvas& c, float x, float y, float w, float h, RGBA a, RGBA b, u
     float al = Smoothstep(0.42f, 0.78f, n) * density;
     return Mix(a, b, m).WithAlpha(al);
   });
+  // Sides of the box inside the picture fade out, so the clouds never end in a line.
+  bool top = y > 0.5f, bottom = y + h < float(c.height()) - 0.5f;
+  bool left = x > 0.5f, right = x + w < float(c.width()) - 0.5f;
+  if (top || bottom || left || right)
+    small.MaskAlpha([&](float px, float py) {
+      float u = px / float(sw), v = py / float(sh);
+      float k = 1.0f;
+      if (top) k *= Smoothstep(0.0f, 0.25f, v);
+      if (bottom) k *= Smoothstep(1.0f, 0.75f, v);
+      if (left) k *= Smoothstep(0.0f, 0.2f, u);
+      if (right) k *= Smoothstep(1.0f, 0.8f, u);
+      return k;
+    });
   c.Draw(small, x, y, w, h, Blend::Over);
 }
 

@@ -117,6 +117,13 @@ void ForFrames(Stereo& out, long long startFrame, long long length, Fn&& fn) {
   }
 }
 
+// Multiplier that takes the last 8 ms of a sound of `length` frames to zero,
+// so a drum cut off at its end never clicks.
+inline float Tail(long long i, long long length, float rate) {
+  float left = float(length - i) / (0.008f * rate);
+  return left < 1.0f ? std::max(left, 0.0f) : 1.0f;
+}
+
 }  // namespace
 
 float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
@@ -253,7 +260,8 @@ void Kick(Stereo& out, double start, float gain, float pitch) {
   float ph = 0;
   Noise n(77);
   float sweep = 1.0f, sweepMul = std::exp(-28.0f * invRate), amp = 1.0f, ampMul = std::exp(-7.5f * invRate);
-  ForFrames(out, sf, (long long)(0.45 * rate), [&](size_t idx, long long i) {
+  const long long len = (long long)(0.45 * rate);
+  ForFrames(out, sf, len, [&](size_t idx, long long i) {
     float t = float(i) * invRate;
     float f = (45.0f + 115.0f * sweep) * pitch;
     sweep *= sweepMul;
@@ -261,7 +269,7 @@ void Kick(Stereo& out, double start, float gain, float pitch) {
     float body = Sin01(ph) * amp;
     amp *= ampMul;
     float click = t < 0.006f ? n.Next() * (1.0f - t / 0.006f) * 0.5f : 0.0f;
-    float s = (body + click) * gain;
+    float s = (body + click) * gain * Tail(i, len, rate);
     s = s / (1.0f + std::fabs(s) * 0.3f);
     out.l[idx] += s;
     out.r[idx] += s;
@@ -276,12 +284,13 @@ void Snare(Stereo& out, double start, float gain, uint32_t seed) {
   hp.Set(1800.0f, 0.2f, rate);
   float ph = 0;
   float toneEnv = 0.6f, toneMul = std::exp(-30.0f * invRate), rattleEnv = 0.8f, rattleMul = std::exp(-15.0f * invRate);
-  ForFrames(out, sf, (long long)(0.3 * rate), [&](size_t idx, long long) {
+  const long long len = (long long)(0.3 * rate);
+  ForFrames(out, sf, len, [&](size_t idx, long long i) {
     ph += 185.0f * invRate;
     float tone = Sin01(ph) * toneEnv;
     float rattle = hp.High(n.Next()) * rattleEnv;
     toneEnv *= toneMul, rattleEnv *= rattleMul;
-    float s = (tone + rattle) * gain;
+    float s = (tone + rattle) * gain * Tail(i, len, rate);
     out.l[idx] += s;
     out.r[idx] += s;
   });
@@ -293,7 +302,8 @@ void Clap(Stereo& out, double start, float gain, uint32_t seed) {
   Noise n(seed);
   Svf bp;
   bp.Set(1300.0f, 0.5f, rate);
-  ForFrames(out, sf, (long long)(0.25 * rate), [&](size_t idx, long long i) {
+  const long long len = (long long)(0.25 * rate);
+  ForFrames(out, sf, len, [&](size_t idx, long long i) {
     float t = float(i) * invRate;
     // Three quick slaps and a short tail.
     float env = 0;
@@ -302,7 +312,7 @@ void Clap(Stereo& out, double start, float gain, uint32_t seed) {
       if (tk >= 0) env = std::max(env, std::exp(-tk * 180.0f));
     }
     env = std::max(env, t > 0.022f ? std::exp(-(t - 0.022f) * 18.0f) * 0.6f : 0.0f);
-    float s = bp.Band(n.Next()) * env * gain * 2.0f;
+    float s = bp.Band(n.Next()) * env * gain * 2.0f * Tail(i, len, rate);
     out.l[idx] += s * 0.9f;
     out.r[idx] += s;
   });
@@ -318,8 +328,9 @@ void HiHat(Stereo& out, double start, float gain, bool open, float pan, uint32_t
   PanGains(pan, gl, gr);
   float decay = open ? 9.0f : 55.0f;
   float env = gain, mul = std::exp(-decay * invRate);
-  ForFrames(out, sf, (long long)((open ? 0.45 : 0.09) * rate), [&](size_t idx, long long) {
-    float s = hp.High(n.Next()) * env;
+  const long long len = (long long)((open ? 0.45 : 0.09) * rate);
+  ForFrames(out, sf, len, [&](size_t idx, long long i) {
+    float s = hp.High(n.Next()) * env * Tail(i, len, rate);
     env *= mul;
     out.l[idx] += s * gl;
     out.r[idx] += s * gr;
@@ -333,9 +344,10 @@ void Tom(Stereo& out, double start, float gain, float pitch, float pan) {
   PanGains(pan, gl, gr);
   float ph = 0;
   float bend = 0.6f, bendMul = std::exp(-12.0f * invRate), env = gain, envMul = std::exp(-6.5f * invRate);
-  ForFrames(out, sf, (long long)(0.5 * rate), [&](size_t idx, long long) {
+  const long long len = (long long)(0.5 * rate);
+  ForFrames(out, sf, len, [&](size_t idx, long long i) {
     ph += pitch * (1.0f + bend) * invRate;
-    float s = Sin01(ph) * env;
+    float s = Sin01(ph) * env * Tail(i, len, rate);
     bend *= bendMul, env *= envMul;
     out.l[idx] += s * gl;
     out.r[idx] += s * gr;
@@ -350,9 +362,10 @@ void Crash(Stereo& out, double start, float gain, uint32_t seed) {
   hl.Set(5000.0f, 0.1f, rate);
   hr.Set(5200.0f, 0.1f, rate);
   float decay = 1.0f, mul = std::exp(-2.6f * invRate);
-  ForFrames(out, sf, (long long)(1.8 * rate), [&](size_t idx, long long i) {
+  const long long len = (long long)(1.8 * rate);
+  ForFrames(out, sf, len, [&](size_t idx, long long i) {
     float t = float(i) * invRate;
-    float env = decay * std::min(1.0f, t * 400.0f);
+    float env = decay * std::min(1.0f, t * 400.0f) * Tail(i, len, rate);
     decay *= mul;
     out.l[idx] += hl.High(nl.Next()) * env * gain;
     out.r[idx] += hr.High(nr.Next()) * env * gain;

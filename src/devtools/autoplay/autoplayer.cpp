@@ -3,7 +3,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "battle/player/player_character.h"
 #include "battle/rules/capture.h"
+#include "battle/skills/skill.h"
+#include "battle/skills/skill_card.h"
+#include "battle/skills/skill_planner.h"
+#include "battle/skills/skill_switch_button.h"
+#include "battle/skills/skill_zone.h"
+#include "battle/damage/damage_manager.h"
+#include "engine/random.h"
 #include "battle/turn/turn_manager.h"
 #include "battle/zones/number_card_zone.h"
 #include "engine/engine.h"
@@ -45,13 +53,17 @@ void Autoplayer::Start() {
   turnManager_ = eng::FindObjectOfType<TurnManager>();
   hand_ = eng::FindObjectOfType<PlayerZone>();
   table_ = eng::FindObjectOfType<TableZone>();
+  skills_ = eng::FindObjectOfType<PlayerSkillZone>();
+  player_ = eng::FindObjectOfType<PlayerCharacter>();
   startTime_ = eng::Time::time();
   if (!turnManager_ || !hand_ || !table_) eng::Log::Error("[Autoplayer] No battle in this scene; the bot idles");
 }
 
-void Autoplayer::QueueTap(eng::GameObject* target) {
-  if (target) taps_.emplace_back(target);
+void Autoplayer::QueueTap(eng::GameObject* target, float waitAfter) {
+  if (target) taps_.push_back({eng::Ref<eng::GameObject>(target), waitAfter});
 }
+
+void Autoplayer::QueueWait(float seconds) { taps_.push_back({{}, seconds}); }
 
 namespace {
 // An overlay counts as shown when it is active and its group (if any) is visible.
@@ -100,10 +112,15 @@ void Autoplayer::Update() {
     return;
   }
 
+  if (waiting_ > 0) {
+    waiting_ -= eng::Time::deltaTime();
+    return;
+  }
   if (!taps_.empty()) {
-    eng::Ref<eng::GameObject> next = taps_.front();
+    Step next = taps_.front();
     taps_.erase(taps_.begin());
-    if (eng::GameObject* go = next.get(); go && go->activeInHierarchy()) {
+    waiting_ = next.waitAfter;
+    if (eng::GameObject* go = next.target.get(); go && go->activeInHierarchy()) {
       holdAt_ = eng::InputDriver::ScreenCentre(*go);
       eng::InputDriver::TouchDown(holdAt_);
       holding_ = true;
@@ -113,13 +130,74 @@ void Autoplayer::Update() {
 
   if (TurnManager::CurrentTurn != TurnState::PLAYER) {
     onTurnFor_ = 0;
+    skillsThisTurn_ = 0;
     return;
   }
+  if (player_ && (player_->IsUsingSkill() || player_->IsUsingMulligan())) return;
   onTurnFor_ += eng::Time::deltaTime();
   if (onTurnFor_ < thinkTime) return;
   onTurnFor_ = 0;
+  if (CleanUpSkillSelection()) return;
   if (S().skillHook && S().skillHook(*this)) return;
+  if (useSkills && skillsThisTurn_ < 2 && PlanSkill()) return;
   PlanMove();
+}
+
+namespace {
+constexpr float kSlide = 0.5f;  // a slide of the hands, with a little slack
+}
+
+// A skill card left held (a refused try) goes back, and the number hand comes in again.
+bool Autoplayer::CleanUpSkillSelection() {
+  PlayerSkillZone* skills = skills_.get();
+  if (!skills) return false;
+  SkillSwitchButton* sw = skills->SkillSwitch();
+  if (sw && sw->Switching()) return true;
+  if (SkillCard* held = skills->FirstSelected()) {
+    eng::Log::Info("[Autoplayer] Taking back a refused skill card");
+    QueueTap(&held->gameObject(), kSlide);
+    return true;
+  }
+  if (sw && sw->ShowingSkills()) {
+    QueueTap(&sw->gameObject(), kSlide);
+    return true;
+  }
+  return false;
+}
+
+bool Autoplayer::PlanSkill() {
+  PlayerSkillZone* skills = skills_.get();
+  PlayerCharacter* player = player_.get();
+  if (!skills || !player || skills->Count() == 0) return false;
+  SkillSwitchButton* sw = skills->SkillSwitch();
+  if (!sw) return false;
+  auto* damage = eng::FindObjectOfType<DamageManager>();
+  auto* enemyHand = eng::FindObjectOfType<EnemyZone>();
+  std::optional<SkillPlan> plan =
+      PlanSkillUse(*skills, *hand_, *table_, enemyHand, damage, int(player->Mana));
+  bool explore = !plan && eng::Random::Value() < exploreChance;
+  if (!plan && !explore) return false;
+  ++skillsThisTurn_;
+  // Number-hand selections would count as the skill's targets.
+  for (NumberCard* c : table_->SelectedList()) QueueTap(&c->gameObject());
+  for (NumberCard* c : hand_->SelectedList()) QueueTap(&c->gameObject());
+  if (!sw->ShowingSkills()) QueueTap(&sw->gameObject(), kSlide);
+  if (plan) {
+    QueueTap(&plan->card->gameObject(), kSlide);
+    for (NumberCard* c : plan->hand) QueueTap(&c->gameObject());
+    for (NumberCard* c : plan->table) QueueTap(&c->gameObject());
+  } else {
+    // A random card and a random target: some of these are refused, as a player's would be.
+    eng::Log::Info("[Autoplayer] Trying a skill on a random card");
+    std::vector<SkillCard*> cards = skills->CardList();
+    std::vector<NumberCard*> targets = table_->CardList();
+    for (NumberCard* c : hand_->CardList()) targets.push_back(c);
+    if (targets.empty()) return false;
+    QueueTap(&cards[size_t(eng::Random::Range(0, int(cards.size())))]->gameObject(), kSlide);
+    QueueTap(&targets[size_t(eng::Random::Range(0, int(targets.size())))]->gameObject());
+  }
+  QueueWait(kSlide);
+  return true;
 }
 
 void Autoplayer::PlanMove() {

@@ -17,6 +17,8 @@ class NumberCard;
 class PlayerZone;
 class TableZone;
 class TurnManager;
+class PlayerSkillZone;
+class PlayerCharacter;
 
 // What a finished battle looked like.
 struct BattleSummary {
@@ -45,8 +47,15 @@ class Autoplayer : public eng::Component {
   static int BattlesPlayed();
   static std::string FormatSummary(const BattleSummary& s);
 
-  // Queue a tap (press this frame, release on the next) on an object.
-  void QueueTap(eng::GameObject* target);
+  // Chance per turn of trying a skill on a random card, so that refusals
+  // show up too (a player does not always pick well).
+  float exploreChance = 0.15f;
+  bool useSkills = true;
+
+  // Queue a tap (press this frame, release on the next) on an object, then
+  // wait `waitAfter` seconds before the next one.
+  void QueueTap(eng::GameObject* target, float waitAfter = 0);
+  void QueueWait(float seconds);
   bool Busy() const { return !taps_.empty() || holding_; }
 
   void Start() override;
@@ -55,13 +64,23 @@ class Autoplayer : public eng::Component {
 
  private:
   void PlanMove();
+  bool PlanSkill();
+  bool CleanUpSkillSelection();
   void FinishBattle(bool victory);
   bool BattleOver(bool& victory) const;
 
   eng::Ref<TurnManager> turnManager_;
   eng::Ref<PlayerZone> hand_;
   eng::Ref<TableZone> table_;
-  std::vector<eng::Ref<eng::GameObject>> taps_;
+  eng::Ref<PlayerSkillZone> skills_;
+  eng::Ref<PlayerCharacter> player_;
+  struct Step {
+    eng::Ref<eng::GameObject> target;  // empty: a pause
+    float waitAfter = 0;
+  };
+  std::vector<Step> taps_;
+  float waiting_ = 0;
+  int skillsThisTurn_ = 0;
   bool holding_ = false;
   eng::Vec2 holdAt_;
   float onTurnFor_ = 0;
