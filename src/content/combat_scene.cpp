@@ -1,7 +1,10 @@
 // The battle screen in portrait: the enemy at the top, the table in the
 // middle, the player's hand and controls at the bottom, over the planet's
 // animated backdrop.
+#include "battle/cards/tutorial_deck.h"
+#include "battle/setup/battle_setup.h"
 #include "battle/skills/skill_hand_builder.h"
+#include "battle/victory/victory_screen.h"
 #include "battle/turn/battle_fixture.h"
 #include "content/assets.h"
 #include "content/game_setup.h"
@@ -9,8 +12,10 @@
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
 #include "content/skills_data.h"
+#include "core/audio_manager.h"
 #include "core/save_slot.h"
 #include "devtools/autoplay/autoplayer.h"
+#include "devtools/dev_panel.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/ui/ui.h"
@@ -56,10 +61,8 @@ void Restyle(const std::string& name, const std::string& sprite, eng::Color colo
 
 // Panels, frames and pictures over the plain wiring of the battle.
 void Dress(const MinimalBattle& b, int planet) {
-  // Portraits: the enemy of this planet's roster and the player's ship.
+  // The player's ship; the enemy's portrait comes from the roster at set-up.
   procgen::EnsurePortraits(planet);
-  const auto& roster = procgen::Roster(planet);
-  Restyle("EnemyPortrait", roster.empty() ? procgen::kPlayerPortrait : roster.front().portrait);
   Restyle("PlayerPortrait", procgen::kPlayerPortrait);
   for (const char* side : {"Player", "Enemy"}) {
     std::string s = side;
@@ -98,9 +101,21 @@ void Dress(const MinimalBattle& b, int planet) {
   }
 }
 
-}  // namespace
+// A battle opened on its own (--scene) gets its music; one entered from the
+// map or the title keeps the track they started.
+class BattleMusic : public eng::Component {
+ public:
+  std::string track;
+  void Start() override {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) return;
+    const AudioFile* current = audio->currentMusic();
+    if (!current || current->name == "Title Theme") audio->PlayMusic(track);
+  }
+};
 
-void BuildCombatScene() {
+// One battle screen; the tutorial battle differs in its decks and music.
+void BuildBattle(bool tutorial) {
   SaveDataGeneric<int32_t> planetSlot("planetNumber", 0);
   int planet = std::clamp(planetSlot.Value(), 0, procgen::kPlanetCount - 1);
   BuildBackdrop(planet);
@@ -118,19 +133,35 @@ void BuildCombatScene() {
   options.assets.battlesFoughtVar = &a.battlesFoughtVar;
   options.assets.levelOfEnemy = &a.levelOfEnemy;
   options.assets.playerLevel = &a.playerLevel;
+  if (tutorial) options.addDeck = [](eng::GameObject& deck) -> Deck* { return deck.AddComponent<TutorialDeck>(); };
   MinimalBattle b = BuildMinimalBattle(options);
+
   SkillHandOptions skillOptions;
   skillOptions.startingSkills = StartingSkillIds();
   skillOptions.maxSkillCardsInHand = 3;
   skillOptions.switchPosition = {-430, -455};
+  skillOptions.tutorialDeck = tutorial;
   BuildSkillHand(b, skillOptions);
+  AddBattleSetup(b);
+  BuildVictoryScreen({b.winOverlay, b.loseOverlay, &a.playerLevel, &a.levelUpEvent});
   Dress(b, planet);
+
+  DevPanelOptions dev;
+  for (const SkillSpec& spec : SkillSpecs()) dev.skillIds.push_back(spec.id);
+  BuildDevPanel(b, dev);
+
+  eng::GameObject::Create("BattleMusic")->AddComponent<BattleMusic>()->track = tutorial ? "Battle Tutorial" : "Battle Normal";
 
   if (CurrentGameConfig().autoplay) {
     auto* bot = eng::GameObject::Create("Autoplayer")->AddComponent<Autoplayer>();
     bot->backToBack = true;
-    bot->sceneName = "CombatScene";
+    bot->sceneName = tutorial ? "TutNew" : "CombatScene";
   }
 }
+
+}  // namespace
+
+void BuildCombatScene() { BuildBattle(false); }
+void BuildTutorialScene() { BuildBattle(true); }
 
 }  // namespace ember

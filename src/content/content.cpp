@@ -2,6 +2,7 @@
 
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
+#include "content/roster.h"
 #include "content/skills_data.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
@@ -16,6 +17,7 @@ void RegisterContent() {
     procgen::RegisterArt(res);
     procgen::RegisterSounds(res);
     RegisterSkillContent(res);
+    RegisterPortraitTemplates(res);
     made = true;
   }
   RegisterScenes();

@@ -10,6 +10,10 @@ void RegisterScenes() {
     BuildPersistentServices();
     BuildCombatScene();
   });
+  eng::Engine::RegisterScene("TutNew", [] {
+    BuildPersistentServices();
+    BuildTutorialScene();
+  });
 }
 
 }  // namespace ember

@@ -5,5 +5,7 @@ namespace ember {
 void RegisterScenes();
 // Each scene begins with the persistent services, then builds its own objects.
 void BuildCombatScene();
+// The tutorial battle: designed decks in the stage FIGHT1, the first tutorial enemy.
+void BuildTutorialScene();
 
 }  // namespace ember

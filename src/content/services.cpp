@@ -2,7 +2,10 @@
 
 #include "content/assets.h"
 #include "content/procgen/procgen.h"
+#include "battle/setup/battle_setup.h"
+#include "content/roster.h"
 #include "core/analytics.h"
+#include "core/id_setter.h"
 #include "core/audio_manager.h"
 #include "core/save_manager.h"
 #include "core/scene_loader.h"
@@ -49,6 +52,9 @@ void BuildPersistentServices() {
   auto* store = eng::GameObject::Create("SaveManager");
   store->AddComponent<SaveManager>()->sessionEndEvent = &assets.sessionEndEvent;
 
+  // The enemy carrier, the roster and the player record.
+  BuildProgressServices(&assets.playerLevel, &assets.runID, EnemyRoster());
+
   auto* loaderObject = eng::GameObject::Create("SceneLoader");
   auto* loader = loaderObject->AddComponent<SceneLoader>();
   BuildLoadingScreen(loaderObject, loader);
@@ -70,6 +76,11 @@ void BuildPersistentServices() {
 
   auto* analyticsObject = eng::GameObject::Create("AnalyticsManager");
   analyticsObject->AddComponent<AnalyticsManager>()->playerLevel = &assets.playerLevel;
+
+  // Renews the session id with every scene, and stamps the first run.
+  auto* ids = eng::GameObject::Create("IDSetter")->AddComponent<IDSetter>();
+  ids->sessionID = &assets.sessionID;
+  ids->runID = &assets.runID;
 }
 
 }  // namespace ember

@@ -2,14 +2,17 @@
 
 #include <ostream>
 
+#include "battle/record/level_cli.h"
+
 namespace ember {
 
-void PrintContentToolsUsage(std::ostream& out) { (void)out; }
+void PrintContentToolsUsage(std::ostream& out) {
+  out << "  level --level L                      {\"level\": L, \"required\": N, \"maxHealth\": H}\n";
+}
 
 int RunContentToolsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  (void)args;
-  (void)out;
-  (void)err;
+  if (args.empty()) return -1;
+  if (args[0] == "level") return RunLevelCommand(args, out, err);
   return -1;
 }
 

@@ -213,5 +213,16 @@ TEST_F(Victory, WithoutALevelOrASkillTheFirstTapGoesToTheMap) {
   EXPECT_EQ(w.Record().currentExp, 5) << "the record came along";
 }
 
+TEST_F(Victory, TheDefeatScreenLeadsBackToTheMap) {
+  eng::Engine::RegisterScene("MapScene", [] { BuildServices(); });
+  w.Record().SaveCheckpoint();
+  g_battle.loseOverlay->GetComponent<eng::UIGroup>()->Show(true);
+  w.Record().UpdatePlayerInfoLoss();
+  w.h().Tap("DefeatContinueButton");
+  EXPECT_FALSE(g_battle.loseOverlay->activeSelf());
+  w.h().Step(3);
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "MapScene");
+}
+
 }  // namespace
 }  // namespace ember::progress_test

@@ -57,7 +57,7 @@ TEST_F(ProcgenArt, EveryEagerPathIsRegisteredAndDrawn) {
       kVoidOutRight, kVoidOutCentre, kParticleSpark, kParticleGlow, kParticleStar, kParticleRing, kParticleSmoke,
       kParticleEmber, kButton, kButtonBlue, kButtonRound, kPanel, kPanelHeader, kStatBox, kBarFrame,
       kBarFillHealth, kBarFillExp, kPortraitFrame, kSwitchToSkills, kSwitchToCards, kIconArrow, kIconHeart,
-      kIconSword, kIconShield, kIconMana, kIconSettings, kIconClose, kIconStar, kIconHeartJar, kWhite, kVignette,
+      kIconSword, kIconShield, kIconMana, kIconSettings, kIconClose, kIconStar, kIconTipJar, kWhite, kVignette,
       kPlayerPortrait};
   for (const auto& id : SkillIds()) paths.push_back(SkillArtPath(id));
   for (int p = 0; p < kPlanetCount; ++p) {

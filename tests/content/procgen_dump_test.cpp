@@ -118,7 +118,7 @@ TEST(ProcgenDump, WritesPicturesContactSheetAndSounds) {
                         kParticleSmoke, kParticleEmber, kButton, kButtonBlue, kButtonRound, kPanel, kPanelHeader,
                         kStatBox, kBarFrame, kBarFillHealth, kBarFillExp, kPortraitFrame, kSwitchToSkills,
                         kSwitchToCards, kIconArrow, kIconHeart, kIconSword, kIconShield, kIconMana, kIconSettings,
-                        kIconClose, kIconStar, kIconHeartJar, kVignette, kPlayerPortrait})
+                        kIconClose, kIconStar, kIconTipJar, kVignette, kPlayerPortrait})
     add(p, res.LoadSprite(p));
   for (int p = 0; p < kPlanetCount; ++p) {
     for (int l = 0; l < int(kBackgroundLayers.size()); ++l) add(CombatBackgroundPath(p, l), res.LoadSprite(CombatBackgroundPath(p, l)));

@@ -134,6 +134,20 @@ WinStatsIncrease* BuildVictoryScreen(const VictoryScreenOptions& o) {
   button->AddListener([self] {
     if (WinStatsIncrease* s = self.get()) s->OnClick();
   });
+
+  // A defeat has gone back to the last checkpoint; the map shows where.
+  if (eng::GameObject* lose = o.loseOverlay) {
+    eng::Transform* again = Rect("DefeatContinueButton", &lose->transform(), {0, -420}, {520, 140});
+    eng::UIImage* againImage = Picture(*again, o.buttonSprite);
+    againImage->type = eng::ImageType::Sliced;
+    againImage->raycastTarget = true;
+    eng::Transform* againLabel = Rect("DefeatContinueButtonLabel", again, {0, 0}, {0, 0});
+    againLabel->Stretch();
+    Words(*againLabel, "CONTINUE", 60, eng::TextAnchor::MiddleCenter)->bold = true;
+    again->gameObject().AddComponent<eng::Button>()->AddListener([self] {
+      if (WinStatsIncrease* s = self.get()) s->LeaveBattle();
+    });
+  }
   return screen;
 }
 

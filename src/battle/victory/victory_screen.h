@@ -2,7 +2,8 @@
 // The victory screen's objects inside the battle's victory overlay, as the
 // editor lays them out: the heading, the count's numbers with their labels,
 // the experience bar, the new-skill panel and the proceed button, wired to a
-// WinStatsIncrease on the overlay. Call it inside the battle's build.
+// WinStatsIncrease on the overlay; and the defeat overlay's way back to the
+// map. Call it inside the battle's build.
 #include <string>
 
 #include "core/analytics.h"

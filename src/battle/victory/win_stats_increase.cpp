@@ -273,7 +273,7 @@ void WinStatsIncrease::ShowSkill(const Skill& skill) {
     t->text = std::to_string(skill.ManaCost);
 }
 
-void WinStatsIncrease::ReturnToMap() {
+void WinStatsIncrease::LeaveBattle() {
   // Without the map in this build the loader says so and the screen stays,
   // so the player is not left looking at an empty battle.
   if (eng::Engine::HasScene("MapScene")) {
@@ -295,7 +295,7 @@ void WinStatsIncrease::OnClick() {
     newSkills.erase(newSkills.begin());
     if (skill) ShowSkill(*skill);
   } else {
-    ReturnToMap();
+    LeaveBattle();
   }
 }
 

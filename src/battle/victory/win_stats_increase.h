@@ -92,6 +92,10 @@ class WinStatsIncrease : public eng::Component {
 
   // The proceed button: the stat changes, then each new skill, then the map.
   void OnClick();
+  // Hides both overlays and goes back to the map (also the defeat screen's
+  // way out). Without the map in the build the loader says so and the
+  // screen stays.
+  void LeaveBattle();
 
   const ParamMap& Parameters() const { return parameters; }
   // The bar's running fill tween.
@@ -106,7 +110,6 @@ class WinStatsIncrease : public eng::Component {
   static void ReadRecord();
   void ShowLevelUpStats();
   void ShowSkill(const Skill& skill);
-  void ReturnToMap();
 
   ParamMap parameters;
   InterfaceRef<IMapVictory> mapManager;

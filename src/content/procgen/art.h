@@ -76,8 +76,6 @@ void RotatedRoundRect(Canvas& c, Vec2 centre, float w, float h, float r, float a
                       Blend m = Blend::Over);
 // A small card silhouette (for icons).
 void MiniCard(Canvas& c, Vec2 centre, float h, float angle, RGBA face, RGBA rim);
-// A shaded sphere: lit from the upper left, with an atmosphere rim.
-void ShadedSphere(Canvas& c, Vec2 centre, float r, RGBA base, RGBA atmosphere, float detail, uint32_t seed);
 // A transparent starfield, `count` stars tinted by `tint`.
 eng::Image StarImage(int w, int h, uint64_t seed, int count, RGBA tint = {1, 1, 1, 1});
 // Heart shape centred at `c`, `size` across.

@@ -177,8 +177,8 @@ eng::SpritePtr PlanetSprite(int planet) {
     if (L.surface == Surface::Continents) {
       // Sun glint on the ocean.
       float hx = nx - lx * 0.5f, hy = ny - ly * 0.5f;
-      float spec = std::exp(-(hx * hx + hy * hy) * 14.0f) * 0.35f;
-      col.r += spec, col.g += spec, col.b += spec;
+      float glint = std::exp(-(hx * hx + hy * hy) * 14.0f) * 0.35f;
+      col.r += glint, col.g += glint, col.b += glint;
     }
     return col;
   });

@@ -499,7 +499,7 @@ void RegisterInterface(Sink& res) {
   res.AddSprite(kSwitchToSkills, SwitchButton(true));
   res.AddSprite(kSwitchToCards, SwitchButton(false));
   const std::string* icons[] = {&kIconArrow, &kIconHeart, &kIconSword, &kIconShield, &kIconMana,
-                                &kIconSettings, &kIconClose, &kIconStar, &kIconHeartJar};
+                                &kIconSettings, &kIconClose, &kIconStar, &kIconTipJar};
   for (int i = 0; i < 9; ++i) res.AddSprite(*icons[i], Icon(i));
   Canvas white(16, 16);
   white.Clear(RGBA{1, 1, 1, 1});

@@ -134,28 +134,6 @@ void MiniCard(Canvas& c, Vec2 centre, float h, float angle, RGBA face, RGBA rim)
   RotatedRoundRect(c, centre, w * 0.8f, h * 0.86f, h * 0.05f, angle, inner);
 }
 
-void ShadedSphere(Canvas& c, Vec2 centre, float r, RGBA base, RGBA atmosphere, float detail, uint32_t seed) {
-  const float lx = -0.55f, ly = -0.6f, lz = 0.58f;
-  c.FillSdf(centre.x - r, centre.y - r, centre.x + r, centre.y + r,
-            [&](float x, float y) { return SdCircle(x, y, centre, r); }, Paint(RGBA{0, 0, 0, 0}));
-  c.ShadeBox(int(centre.x - r - 1), int(centre.y - r - 1), int(centre.x + r + 2), int(centre.y + r + 2),
-             [&](float x, float y) {
-               float nx = (x - centre.x) / r, ny = (y - centre.y) / r;
-               float d2 = nx * nx + ny * ny;
-               float cov = std::clamp((1.0f - std::sqrt(d2)) * r + 0.5f, 0.0f, 1.0f);
-               if (cov <= 0) return RGBA{0, 0, 0, 0};
-               float nz = std::sqrt(std::max(0.0f, 1.0f - d2));
-               float diff = std::max(0.0f, nx * lx + ny * ly + nz * lz);
-               float n = detail > 0 ? Fbm(nx * 3 / (nz * 0.5f + 0.5f) * detail, ny * 3 * detail, 4, seed) : 0.5f;
-               RGBA col = Shade(base, (n - 0.5f) * 0.6f);
-               float light = 0.12f + 0.95f * diff;
-               col = {col.r * light, col.g * light, col.b * light, cov};
-               float rim = std::pow(1.0f - nz, 3.0f);
-               col = Mix(col, atmosphere.WithAlpha(cov), rim * 0.8f * atmosphere.a);
-               return col;
-             });
-}
-
 std::vector<Vec2> HeartShape(Vec2 c, float size) {
   std::vector<Vec2> pts;
   for (int i = 0; i < 64; ++i) {

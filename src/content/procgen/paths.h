@@ -131,7 +131,7 @@ inline const std::string kIconMana = "UI/IconMana";
 inline const std::string kIconSettings = "UI/IconSettings";
 inline const std::string kIconClose = "UI/IconClose";
 inline const std::string kIconStar = "UI/IconStar";
-inline const std::string kIconHeartJar = "UI/IconTipJar";
+inline const std::string kIconTipJar = "UI/IconTipJar";
 inline const std::string kWhite = "UI/White";      // a plain white square for tinted fills and overlays
 inline const std::string kVignette = "UI/Vignette";  // dark edges over a scene
 

@@ -6,7 +6,8 @@
 // What is made when:
 //  - RegisterArt: cards (faces, backs, glow), skill art, map and space
 //    pictures (planets, Sun, moons, comet, shrines), title layers, battle
-//    pieces (orbs, balls, banners, particles) and interface pictures.
+//    pieces (orbs, balls, banners, particles), interface pictures and the
+//    player's portrait.
 //  - EnsureBackground(planet): lazy, per planet, the eight combat background
 //    layers and the map backdrop. Call it before building a scene (or
 //    refreshing a backdrop) that shows that planet; repeated calls are free.

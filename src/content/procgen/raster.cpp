@@ -94,32 +94,6 @@ Paint Paint::Radial(Vec2 centre, float radius, RGBA inner, RGBA outer) {
   p.invR = radius > 0 ? 1.0f / radius : 0.0f;
   return p;
 }
-Paint Paint::Radial3(Vec2 centre, float radius, RGBA inner, RGBA mid, RGBA outer, float midPos) {
-  Paint p = Radial(centre, radius, inner, outer);
-  p.stops[1] = mid, p.stops[2] = outer;
-  p.pos[1] = midPos, p.pos[2] = 1;
-  p.count = 3;
-  return p;
-}
-
-float SdPolygon(float x, float y, const std::vector<Vec2>& v) {
-  size_t n = v.size();
-  if (n < 3) return 1e9f;
-  float d = (x - v[0].x) * (x - v[0].x) + (y - v[0].y) * (y - v[0].y);
-  float s = 1.0f;
-  for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
-    float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
-    float wx = x - v[i].x, wy = y - v[i].y;
-    float len2 = ex * ex + ey * ey;
-    float h = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
-    float bx = wx - ex * h, by = wy - ey * h;
-    d = std::min(d, bx * bx + by * by);
-    bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
-
 Canvas::Canvas(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)), px_(size_t(w_) * size_t(h_) * 4, 0.0f) {}
 
 void Canvas::Clear(RGBA c) {
@@ -331,35 +305,6 @@ void Canvas::Starfield(uint64_t seed, int count, float maxSize, RGBA tint, float
       Glow(p, size * 3.0f, col, b * 0.12f);
       if (k > 0.55f) Sparkle(p, size * 4.0f, col, b * 0.6f, 0.0f);
     }
-  }
-}
-
-void Canvas::Blur(float radius) {
-  int r = std::max(1, int(std::lround(radius / 1.73f)));
-  std::vector<float> tmp(px_.size());
-  auto pass = [&](const std::vector<float>& src, std::vector<float>& dst, bool horizontal) {
-    int len = horizontal ? w_ : h_, lines = horizontal ? h_ : w_;
-    size_t step = horizontal ? 4 : size_t(w_) * 4;
-    float inv = 1.0f / float(2 * r + 1);
-    for (int l = 0; l < lines; ++l) {
-      size_t base = horizontal ? size_t(l) * size_t(w_) * 4 : size_t(l) * 4;
-      float acc[4] = {0, 0, 0, 0};
-      // Edge pixels repeat outward.
-      for (int k = -r; k <= r; ++k) {
-        int i = std::clamp(k, 0, len - 1);
-        for (int c = 0; c < 4; ++c) acc[c] += src[base + size_t(i) * step + size_t(c)];
-      }
-      for (int i = 0; i < len; ++i) {
-        for (int c = 0; c < 4; ++c) dst[base + size_t(i) * step + size_t(c)] = acc[c] * inv;
-        int out = std::clamp(i - r, 0, len - 1), in = std::clamp(i + r + 1, 0, len - 1);
-        for (int c = 0; c < 4; ++c)
-          acc[c] += src[base + size_t(in) * step + size_t(c)] - src[base + size_t(out) * step + size_t(c)];
-      }
-    }
-  };
-  for (int i = 0; i < 3; ++i) {
-    pass(px_, tmp, true);
-    pass(tmp, px_, false);
   }
 }
 

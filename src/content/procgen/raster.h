@@ -90,7 +90,6 @@ struct Paint {
   static Paint Linear(Vec2 from, Vec2 to, RGBA a, RGBA b);
   static Paint Linear3(Vec2 from, Vec2 to, RGBA a, RGBA b, RGBA c, float mid = 0.5f);
   static Paint Radial(Vec2 centre, float radius, RGBA inner, RGBA outer);
-  static Paint Radial3(Vec2 centre, float radius, RGBA inner, RGBA mid, RGBA outer, float midPos = 0.5f);
   Paint& Alpha(float a) { alpha = a; return *this; }
 
   RGBA At(float x, float y) const {
@@ -213,8 +212,6 @@ class Canvas {
   // Scatters stars over the whole canvas: `count` points, a few with glows.
   void Starfield(uint64_t seed, int count, float maxSize, RGBA tint = {1, 1, 1, 1}, float brightness = 1.0f);
 
-  // Blurs the canvas in place (three box passes approximate a Gaussian).
-  void Blur(float radius);
   // Draws `src` scaled into the rectangle (bilinear), composed with `mode`.
   void Draw(const Canvas& src, float x, float y, float w, float h, Blend mode = Blend::Over, float opacity = 1.0f);
   // Bilinear sample of the premultiplied colour at a pixel position.
@@ -286,7 +283,6 @@ inline float SdSegment(float x, float y, Vec2 a, Vec2 b) {
   float dx = px - bx * h, dy = py - by * h;
   return std::sqrt(dx * dx + dy * dy);
 }
-float SdPolygon(float x, float y, const std::vector<Vec2>& pts);
 
 // Builds a sprite around a finished picture.
 eng::SpritePtr MakeSprite(const std::string& name, const Canvas& c, Vec2 pivot = {0.5f, 0.5f});

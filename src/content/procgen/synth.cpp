@@ -392,23 +392,6 @@ void NoiseSweep(Stereo& out, double start, double length, float f0, float f1, fl
   });
 }
 
-namespace {
-// Runs `step(l, r)` over the buffer; for a loop the last `warm` frames run
-// first, so the effect's state at the start equals its state at the end.
-template <class Step>
-void Process(Stereo& s, size_t warm, Step&& step) {
-  size_t n = s.frames();
-  if (s.loop) {
-    warm = std::min(warm, n);
-    for (size_t i = n - warm; i < n; ++i) {
-      float l = s.l[i], r = s.r[i];
-      step(l, r);
-    }
-  }
-  for (size_t i = 0; i < n; ++i) step(s.l[i], s.r[i]);
-}
-}  // namespace
-
 void Delay(Stereo& s, double seconds, float feedback, float mix, bool pingPong) {
   const float rate = float(s.rate);
   size_t len = std::max<size_t>(1, size_t(seconds * rate));
@@ -507,26 +490,6 @@ void Room(Stereo& s, float size, float damping, float wet) {
   }
   Reverb(room, size, damping, wet, /*wetOnly=*/true);
   MixInto(s, room, 1.0f);
-}
-
-void LowPass(Stereo& s, float cutoff) {
-  const float rate = float(s.rate), invRate = 1.0f / rate;
-  float k = 1.0f - std::exp(-kTwoPi * cutoff * invRate);
-  float zl = 0, zr = 0;
-  Process(s, 2048, [&](float& l, float& r) {
-    zl += (l - zl) * k, zr += (r - zr) * k;
-    l = zl, r = zr;
-  });
-}
-
-void HighPass(Stereo& s, float cutoff) {
-  const float rate = float(s.rate), invRate = 1.0f / rate;
-  float k = 1.0f - std::exp(-kTwoPi * cutoff * invRate);
-  float zl = 0, zr = 0;
-  Process(s, 2048, [&](float& l, float& r) {
-    zl += (l - zl) * k, zr += (r - zr) * k;
-    l -= zl, r -= zr;
-  });
 }
 
 void MixInto(Stereo& dst, const Stereo& src, float gain) {

@@ -79,8 +79,6 @@ void Reverb(Stereo& s, float size, float damping, float mix, bool wetOnly = fals
 // Reverb worked out at about 11 kHz (a room is dark and soft, so little is
 // lost) and added back: far cheaper than Reverb at the full rate.
 void Room(Stereo& s, float size, float damping, float wet);
-void LowPass(Stereo& s, float cutoff);
-void HighPass(Stereo& s, float cutoff);
 // Adds `src` scaled by `gain` into `dst` (same duration; a slower `src` is
 // interpolated up to `dst`'s rate).
 void MixInto(Stereo& dst, const Stereo& src, float gain);
