@@ -252,7 +252,10 @@ void Autoplayer::FinishBattle(bool victory) {
   else
     std::printf("%s\n", FormatSummary(s).c_str());
   std::fflush(stdout);
-  if (backToBack) eng::Engine::Get().LoadSceneAsync(sceneName);
+  if (backToBack) {
+    std::string scene = sceneName;
+    Invoke([scene] { eng::Engine::Get().LoadSceneAsync(scene); }, afterBattleDelay);
+  }
 }
 
 }  // namespace ember

@@ -39,7 +39,8 @@ class Autoplayer : public eng::Component {
   float thinkTime = 0.25f;  // seconds on turn before the first tap, as a player would look
   bool backToBack = false;  // reload the battle scene after each battle
   std::string sceneName = "CombatScene";
-  float battleTimeout = 900;  // simulated seconds before a stuck battle is given up
+  float battleTimeout = 900;
+  float afterBattleDelay = 3.0f;  // the victory or defeat screen stays this long before the next battle  // simulated seconds before a stuck battle is given up
 
   // Called with every finished battle; the default prints the line.
   static void SetReporter(std::function<void(const BattleSummary&)> r);
