@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui_build.h"
 
 namespace ember {
 
@@ -239,29 +240,9 @@ void SkillModiferButton::OnClick() {
 
 namespace {
 
-eng::Transform* Rect(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size) {
-  auto* go = eng::GameObject::CreateUI(name, parent);
-  go->transform().SetAnchoredPosition(pos);
-  go->transform().SetSizeDelta(size);
-  return &go->transform();
-}
-
-eng::UIImage* Picture(eng::Transform& t, const std::string& sprite, eng::Color c, bool touchable) {
-  auto* img = t.gameObject().AddComponent<eng::UIImage>();
-  img->sprite = sprite.empty() ? nullptr : eng::Resources::Get().LoadSprite(sprite);
-  img->color = c;
-  img->raycastTarget = touchable;
-  return img;
-}
-
-eng::Text* Words(eng::Transform& parent, const std::string& name, const std::string& text, float size) {
-  eng::Transform* t = Rect(name, &parent, {0, 0}, {0, 0});
-  t->Stretch();
-  auto* label = t->gameObject().AddComponent<eng::Text>();
-  label->text = text;
-  label->fontSize = size;
-  return label;
-}
+using eng::build::Picture;
+using eng::build::Rect;
+constexpr auto Words = eng::build::Label;
 
 eng::GameObject* Control(const std::string& name, eng::Transform* parent, eng::Vec2 pos, const std::string& label,
                          const std::string& sprite, std::function<void()> onClick) {

@@ -8,17 +8,13 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_build.h"
 
 namespace ember {
 
 namespace {
 
-eng::Transform* Rect(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size) {
-  eng::GameObject* go = eng::GameObject::CreateUI(name, parent);
-  go->transform().SetAnchoredPosition(pos);
-  go->transform().SetSizeDelta(size);
-  return &go->transform();
-}
+using eng::build::Rect;
 
 // Draws `moving` just below `anchor` (same parent).
 void PutBefore(eng::Transform& moving, const eng::Transform& anchor) {

@@ -3,34 +3,15 @@
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/resources.h"
+#include "engine/ui/ui_build.h"
 
 namespace ember {
 
 namespace {
 
-eng::Transform* Rect(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size) {
-  eng::GameObject* go = eng::GameObject::CreateUI(name, parent);
-  go->transform().SetAnchoredPosition(pos);
-  go->transform().SetSizeDelta(size);
-  return &go->transform();
-}
-
-eng::UIImage* Picture(eng::Transform& t, const std::string& sprite, eng::Color color, bool touchable = false) {
-  auto* img = t.gameObject().AddComponent<eng::UIImage>();
-  img->sprite = eng::Resources::Get().LoadSprite(sprite);
-  img->color = color;
-  img->raycastTarget = touchable;
-  return img;
-}
-
-eng::Text* Label(eng::Transform& parent, const std::string& name, const std::string& text, float size) {
-  eng::Transform* t = Rect(name, &parent, {0, 0}, {0, 0});
-  t->Stretch();
-  auto* label = t->gameObject().AddComponent<eng::Text>();
-  label->text = text;
-  label->fontSize = size;
-  return label;
-}
+using eng::build::Label;
+using eng::build::Picture;
+using eng::build::Rect;
 
 eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size,
                             const std::string& text, std::function<void()> onClick) {

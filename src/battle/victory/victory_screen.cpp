@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_build.h"
 
 namespace ember {
 
@@ -15,20 +16,8 @@ constexpr float kLine = kFont * 1.17f;
 constexpr float kColumnTop = 3 * kLine;
 const eng::Color kPale = eng::Color::Bytes(205, 210, 235);
 
-eng::Transform* Rect(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size) {
-  auto* go = eng::GameObject::CreateUI(name, parent);
-  go->transform().SetAnchoredPosition(pos);
-  go->transform().SetSizeDelta(size);
-  return &go->transform();
-}
-
-eng::UIImage* Picture(eng::Transform& t, const std::string& sprite, eng::Color c = eng::Color::White()) {
-  auto* img = t.gameObject().AddComponent<eng::UIImage>();
-  img->sprite = eng::Resources::Get().LoadSprite(sprite);
-  img->color = c;
-  img->raycastTarget = false;
-  return img;
-}
+using eng::build::Picture;
+using eng::build::Rect;
 
 eng::Text* Words(eng::Transform& t, const std::string& text, float size, eng::TextAnchor align,
                  eng::Color c = eng::Color::White()) {
