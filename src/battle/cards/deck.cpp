@@ -38,7 +38,10 @@ void Deck::Shuffle() {
     for (int i = 0; i < DECK_SIZE; ++i) (*deck)[size_t(i)] = (i % 10) + 1;
   }
   curTopCard = 0;
-  eng::Random::InitState(eng::TickCountMs());
+  // The clock, plus a count of shuffles: two shuffles within one millisecond
+  // (a reshuffle, or two decks built together) must not deal alike.
+  static uint32_t shuffles = 0;
+  eng::Random::InitState(int(uint32_t(eng::TickCountMs()) ^ (++shuffles * 0x9E3779B9u)));
   std::vector<int>& d = *deck;
   const int n = int(d.size());
   for (int pass = 0; pass < SHUFFLE_COUNT; ++pass)
