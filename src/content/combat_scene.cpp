@@ -147,7 +147,7 @@ void BuildBattle(bool tutorial) {
   Dress(b, planet);
 
   DevPanelOptions dev;
-  for (const SkillSpec& spec : SkillSpecs()) dev.skillIds.push_back(spec.id);
+  for (const SkillDefinition& def : SkillDefinitions()) dev.skillIds.push_back(def.id);
   BuildDevPanel(b, dev);
 
   eng::GameObject::Create("BattleMusic")->AddComponent<BattleMusic>()->track = tutorial ? "Battle Tutorial" : "Battle Normal";

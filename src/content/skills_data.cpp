@@ -17,7 +17,7 @@ using K = SkillKind;
 // Costs follow strength: one mana per point a modifier moves a card, less
 // for the random ones (the player does not choose the amount), more for
 // skills that take cards out of play or trade with the enemy.
-std::vector<SkillSpec> BuildSpecs() {
+std::vector<SkillDefinition> BuildSpecs() {
   return {
       {"Modifiers/Plus1_Modifier", K::Modifier, "Raise +1",
        "Select a card on the table or in your hand to add 1 to it. A card can't go above 10.", 1, {1}, ""},
@@ -66,9 +66,9 @@ std::vector<SkillSpec> BuildSpecs() {
 
 }  // namespace
 
-const std::vector<SkillSpec>& SkillSpecs() {
-  static const std::vector<SkillSpec> specs = BuildSpecs();
-  return specs;
+const std::vector<SkillDefinition>& SkillDefinitions() {
+  static const std::vector<SkillDefinition> definitions = BuildSpecs();
+  return definitions;
 }
 
 const std::vector<std::string>& StartingSkillIds() {
@@ -78,7 +78,7 @@ const std::vector<std::string>& StartingSkillIds() {
 }
 
 int RegisterSkillContent(eng::Resources& res) {
-  const int registered = RegisterSkills(res, SkillSpecs());
+  const int registered = RegisterSkills(res, SkillDefinitions());
   res.AddTemplate("SkillCard", SkillCardTemplate());
 
   std::vector<std::string> wanted = StartingSkillIds();

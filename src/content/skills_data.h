@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/skills/skill_spec.h"
+#include "battle/skills/skill_definition.h"
 
 namespace eng {
 class Resources;
@@ -15,7 +15,7 @@ class Resources;
 
 namespace ember {
 
-const std::vector<SkillSpec>& SkillSpecs();
+const std::vector<SkillDefinition>& SkillDefinitions();
 // What a new player starts with: the skill decks' `Skills` in the battle
 // scenes (the tutorial deck deals them in reverse order).
 const std::vector<std::string>& StartingSkillIds();

@@ -19,7 +19,7 @@
 #include "battle/setup/enemy_info.h"
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_deck.h"
-#include "battle/skills/skill_spec.h"
+#include "battle/skills/skill_definition.h"
 #include "battle/turn/battle_fixture.h"
 #include "battle/victory/victory_screen.h"
 #include "battle/victory/win_stats_increase.h"
@@ -85,15 +85,15 @@ inline void RegisterTestContent() {
       });
     }
   // Other tests of this program may have registered real assets at these ids.
-  std::vector<SkillSpec> specs;
+  std::vector<SkillDefinition> definitions;
   int cost = 1;
   for (const std::string& id : GrantableIds())
     if (!FindSkillAsset(id)) {
       res.AddSprite("Skills/" + id, FakeSprite("art " + id));
-      specs.push_back({id, SkillKind::Modifier, "Name of " + id, "About " + id, cost, {1}, ""});
+      definitions.push_back({id, SkillKind::Modifier, "Name of " + id, "About " + id, cost, {1}, ""});
       cost = cost % 5 + 1;
     }
-  RegisterSkills(res, specs);
+  RegisterSkills(res, definitions);
 }
 
 // The game's shared variables and report assets, made afresh at each start.

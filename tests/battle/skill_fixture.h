@@ -13,7 +13,7 @@
 #include "battle/skills/skill_card.h"
 #include "battle/skills/skill_deck.h"
 #include "battle/skills/skill_hand_builder.h"
-#include "battle/skills/skill_spec.h"
+#include "battle/skills/skill_definition.h"
 #include "battle/skills/skill_switch_button.h"
 #include "battle/skills/skill_zone.h"
 #include "battle/skills/value_skills.h"
@@ -25,9 +25,9 @@ using loop_test::Battle;
 using loop_test::SoundCount;
 using loop_test::Values;
 
-inline const std::vector<SkillSpec>& TestSpecs() {
+inline const std::vector<SkillDefinition>& TestDefinitions() {
   using K = SkillKind;
-  static const std::vector<SkillSpec> specs = {
+  static const std::vector<SkillDefinition> definitions = {
       {"Test/Plus1", K::Modifier, "Plus One", "Adds 1.", 1, {1}, ""},
       {"Test/Plus2", K::Modifier, "Plus Two", "Adds 2.", 2, {2}, ""},
       {"Test/Minus1", K::Modifier, "Minus One", "Takes 1.", 1, {-1}, ""},
@@ -43,14 +43,14 @@ inline const std::vector<SkillSpec>& TestSpecs() {
       {"Test/Delete", K::Delete, "Delete", "Removes.", 3, {}, ""},
       {"Test/Shield", K::Shield, "Shield", "Halves the next hits.", 3, {}, ""},
   };
-  return specs;
+  return definitions;
 }
 
 inline void RegisterTestSkills() {
   auto& res = eng::Resources::Get();
-  for (const SkillSpec& s : TestSpecs())
+  for (const SkillDefinition& s : TestDefinitions())
     if (!res.HasSprite("Skills/" + s.id)) res.AddSprite("Skills/" + s.id, loop_test::FakeSprite("art " + s.id));
-  RegisterSkills(res, TestSpecs());
+  RegisterSkills(res, TestDefinitions());
 }
 
 struct SkillBattleOptions {

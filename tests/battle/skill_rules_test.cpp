@@ -94,11 +94,11 @@ TEST(SkillRules, CandidatesAreEveryCleanSmallestSelection) {
   empty.enemyHandCount = 0;
   EXPECT_TRUE(Asset("Transfer")->Candidates(empty).empty());
   // Every candidate is accepted without a refusal.
-  for (const SkillSpec& spec : TestSpecs()) {
-    auto skill = Asset(spec.id.substr(5));
+  for (const SkillDefinition& def : TestDefinitions()) {
+    auto skill = Asset(def.id.substr(5));
     for (const SkillTargets& t : skill->Candidates(v)) {
       const SkillJudgement j = skill->Judge(v, t);
-      EXPECT_TRUE(j.effect && !j.Refused()) << spec.id;
+      EXPECT_TRUE(j.effect && !j.Refused()) << def.id;
     }
   }
 }
@@ -150,39 +150,39 @@ TEST(SkillRules, SuggestionsPickTheSelectionThatHelpsMost) {
 
 TEST(SkillAssets, UnsoundSpecsAreRefused) {
   using K = SkillKind;
-  const SkillSpec sound{"X/Y", K::Modifier, "Name", "Text.", 2, {1}, ""};
-  ASSERT_EQ(ValidateSkillSpec(sound), "");
+  const SkillDefinition sound{"X/Y", K::Modifier, "Name", "Text.", 2, {1}, ""};
+  ASSERT_EQ(ValidateSkillDefinition(sound), "");
   auto with = [&](auto change) {
-    SkillSpec s = sound;
+    SkillDefinition s = sound;
     change(s);
     return s;
   };
-  const SkillSpec unsound[] = {
-      with([](SkillSpec& s) { s.id = ""; }),
-      with([](SkillSpec& s) { s.name = ""; }),
-      with([](SkillSpec& s) { s.description = ""; }),
-      with([](SkillSpec& s) { s.manaCost = -1; }),
-      with([](SkillSpec& s) { s.manaCost = MAX_SKILL_COST + 1; }),
-      with([](SkillSpec& s) { s.values = {0}; }),
-      with([](SkillSpec& s) {
+  const SkillDefinition unsound[] = {
+      with([](SkillDefinition& s) { s.id = ""; }),
+      with([](SkillDefinition& s) { s.name = ""; }),
+      with([](SkillDefinition& s) { s.description = ""; }),
+      with([](SkillDefinition& s) { s.manaCost = -1; }),
+      with([](SkillDefinition& s) { s.manaCost = MAX_SKILL_COST + 1; }),
+      with([](SkillDefinition& s) { s.values = {0}; }),
+      with([](SkillDefinition& s) {
         s.values = {1, 2};
       }),
-      with([](SkillSpec& s) { s.values = {10}; }),
-      with([](SkillSpec& s) { s.kind = K::RandomModifier, s.values = {}; }),
-      with([](SkillSpec& s) {
+      with([](SkillDefinition& s) { s.values = {10}; }),
+      with([](SkillDefinition& s) { s.kind = K::RandomModifier, s.values = {}; }),
+      with([](SkillDefinition& s) {
         s.kind = K::RandomModifier, s.values = {1, 0};
       }),
-      with([](SkillSpec& s) {
+      with([](SkillDefinition& s) {
         s.kind = K::Chaos, s.values = {3, 3};
       }),
-      with([](SkillSpec& s) {
+      with([](SkillDefinition& s) {
         s.kind = K::Chaos, s.values = {3, 11};
       }),
-      with([](SkillSpec& s) { s.kind = K::AffectHealth, s.giveOrDrain = "Heal"; }),
+      with([](SkillDefinition& s) { s.kind = K::AffectHealth, s.giveOrDrain = "Heal"; }),
   };
-  for (const SkillSpec& s : unsound) {
+  for (const SkillDefinition& s : unsound) {
     std::string error;
-    EXPECT_NE(ValidateSkillSpec(s), "");
+    EXPECT_NE(ValidateSkillDefinition(s), "");
     EXPECT_EQ(MakeSkill(s, nullptr, &error), nullptr);
     EXPECT_NE(error, "");
   }
@@ -213,7 +213,7 @@ TEST(SkillAssets, RegisteringMakesEachClassAndCopiesAreIndependent) {
   EXPECT_EQ(error, "no skill asset at \"Skills/Test/Nope\"");
 
   eng::Log::Clear();
-  SkillSpec twice = TestSpecs()[0];
+  SkillDefinition twice = TestDefinitions()[0];
   EXPECT_EQ(RegisterSkills(eng::Resources::Get(), {twice, twice}), 1);
   EXPECT_TRUE(eng::Log::Contains("listed twice"));
 }

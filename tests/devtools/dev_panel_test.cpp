@@ -9,7 +9,7 @@
 #include "battle/skills/skill_card.h"
 #include "battle/skills/skill_deck.h"
 #include "battle/skills/skill_hand_builder.h"
-#include "battle/skills/skill_spec.h"
+#include "battle/skills/skill_definition.h"
 #include "battle/skills/skill_zone.h"
 #include "battle/turn/battle_fixture.h"
 #include "devtools/dev_panel.h"
@@ -39,14 +39,14 @@ struct Panel : ::testing::Test {
     std::vector<eng::SpritePtr> faces;
     for (int v = 1; v <= 10; ++v) faces.push_back(FakeSprite("face" + std::to_string(v)));
     res.AddSprites("NumberCardSprites", faces);
-    std::vector<SkillSpec> specs;
+    std::vector<SkillDefinition> definitions;
     for (const char* id : {"Dev/Up", "Dev/Down"})
       if (!FindSkillAsset(id)) {
         res.AddSprite(std::string("Skills/") + id, FakeSprite(std::string("art ") + id));
-        specs.push_back({id, SkillKind::Modifier, std::string("Skill ") + id, std::string("About ") + id, 2,
+        definitions.push_back({id, SkillKind::Modifier, std::string("Skill ") + id, std::string("About ") + id, 2,
                          {id[4] == 'U' ? 1 : -1}, ""});
       }
-    RegisterSkills(res, specs);
+    RegisterSkills(res, definitions);
     h.Build([&] {
       b = BuildMinimalBattle();
       skills = BuildSkillHand(b);

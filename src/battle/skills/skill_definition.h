@@ -1,7 +1,7 @@
 #pragma once
 // A skill asset as a designer writes it down: the id it is registered
-// under, its class and the values of that class. MakeSkill turns a spec into
-// the asset, refusing specs that could break a battle (an empty random
+// under, its class and the values of that class. MakeSkill turns a definition into
+// the asset, refusing definitions that could break a battle (an empty random
 // list, a modifier of 0, a chaos list without two values in 1..10, ...).
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@ class Skill;
 
 enum class SkillKind { Modifier, RandomModifier, Chaos, Split, AffectHealth, Swap, Transfer, Delete, Shield };
 
-struct SkillSpec {
+struct SkillDefinition {
   std::string id;  // "Modifiers/Plus1_Modifier"
   SkillKind kind = SkillKind::Modifier;
   std::string name;
@@ -35,14 +35,14 @@ struct SkillSpec {
 // The highest cost a skill may ask: the default mana limit of a combatant.
 inline constexpr int MAX_SKILL_COST = 15;
 
-// Empty when the spec is sound, else what is wrong with it.
-std::string ValidateSkillSpec(const SkillSpec& spec);
-// The asset for `spec` with `artwork`; null with `error` set when the spec
+// Empty when the definition is sound, else what is wrong with it.
+std::string ValidateSkillDefinition(const SkillDefinition& def);
+// The asset for `def` with `artwork`; null with `error` set when the definition
 // is refused.
-std::shared_ptr<Skill> MakeSkill(const SkillSpec& spec, eng::SpritePtr artwork, std::string* error = nullptr);
-// Makes and registers every spec under "Skills/" + id, with the sprite
-// registered at that same path as its artwork. Refused specs are logged and
+std::shared_ptr<Skill> MakeSkill(const SkillDefinition& def, eng::SpritePtr artwork, std::string* error = nullptr);
+// Makes and registers every definition under "Skills/" + id, with the sprite
+// registered at that same path as its artwork. Refused definitions are logged and
 // skipped; returns how many were registered.
-int RegisterSkills(eng::Resources& res, const std::vector<SkillSpec>& specs);
+int RegisterSkills(eng::Resources& res, const std::vector<SkillDefinition>& definitions);
 
 }  // namespace ember

@@ -1,4 +1,4 @@
-#include "battle/skills/skill_spec.h"
+#include "battle/skills/skill_definition.h"
 
 #include <algorithm>
 #include <set>
@@ -19,33 +19,33 @@ bool UsableAmount(int m) { return m != 0 && m > -10 && m < 10; }
 
 }  // namespace
 
-std::string ValidateSkillSpec(const SkillSpec& spec) {
-  if (spec.id.empty()) return "the skill has no id";
-  const std::string where = "skill \"" + spec.id + "\": ";
-  if (spec.name.empty()) return where + "no name";
-  if (spec.description.empty()) return where + "no description";
-  if (spec.manaCost < 0 || spec.manaCost > MAX_SKILL_COST)
-    return where + "mana cost " + std::to_string(spec.manaCost) + " outside 0.." + std::to_string(MAX_SKILL_COST);
-  switch (spec.kind) {
+std::string ValidateSkillDefinition(const SkillDefinition& def) {
+  if (def.id.empty()) return "the skill has no id";
+  const std::string where = "skill \"" + def.id + "\": ";
+  if (def.name.empty()) return where + "no name";
+  if (def.description.empty()) return where + "no description";
+  if (def.manaCost < 0 || def.manaCost > MAX_SKILL_COST)
+    return where + "mana cost " + std::to_string(def.manaCost) + " outside 0.." + std::to_string(MAX_SKILL_COST);
+  switch (def.kind) {
     case SkillKind::Modifier:
-      if (spec.values.size() != 1 || !UsableAmount(spec.values[0]))
+      if (def.values.size() != 1 || !UsableAmount(def.values[0]))
         return where + "a modifier needs exactly one amount between -9 and 9, not 0";
       break;
     case SkillKind::RandomModifier:
-      if (spec.values.empty() || !std::all_of(spec.values.begin(), spec.values.end(), UsableAmount))
+      if (def.values.empty() || !std::all_of(def.values.begin(), def.values.end(), UsableAmount))
         return where + "a random modifier needs amounts between -9 and 9, none of them 0";
       break;
     case SkillKind::Chaos: {
-      if (!std::all_of(spec.values.begin(), spec.values.end(), InRange))
+      if (!std::all_of(def.values.begin(), def.values.end(), InRange))
         return where + "chaos values must lie in 1..10";
-      if (std::set<int>(spec.values.begin(), spec.values.end()).size() < 2)
+      if (std::set<int>(def.values.begin(), def.values.end()).size() < 2)
         return where + "chaos needs at least two different values";
       break;
     }
     case SkillKind::AffectHealth:
-      if (spec.giveOrDrain != AffectHealthByCardValueSkill::GIVE &&
-          spec.giveOrDrain != AffectHealthByCardValueSkill::DRAIN)
-        return where + "a health skill gives (\"Give\") or drains (\"Drain\"), not \"" + spec.giveOrDrain + "\"";
+      if (def.giveOrDrain != AffectHealthByCardValueSkill::GIVE &&
+          def.giveOrDrain != AffectHealthByCardValueSkill::DRAIN)
+        return where + "a health skill gives (\"Give\") or drains (\"Drain\"), not \"" + def.giveOrDrain + "\"";
       break;
     case SkillKind::Split:
     case SkillKind::Swap:
@@ -57,34 +57,34 @@ std::string ValidateSkillSpec(const SkillSpec& spec) {
   return {};
 }
 
-std::shared_ptr<Skill> MakeSkill(const SkillSpec& spec, eng::SpritePtr artwork, std::string* error) {
-  if (std::string problem = ValidateSkillSpec(spec); !problem.empty()) {
+std::shared_ptr<Skill> MakeSkill(const SkillDefinition& def, eng::SpritePtr artwork, std::string* error) {
+  if (std::string problem = ValidateSkillDefinition(def); !problem.empty()) {
     if (error) *error = problem;
     return nullptr;
   }
   std::shared_ptr<Skill> skill;
-  switch (spec.kind) {
+  switch (def.kind) {
     case SkillKind::Modifier: {
       auto s = std::make_shared<ModifierSkill>();
-      s->ModifierValue = spec.values[0];
+      s->ModifierValue = def.values[0];
       skill = s;
       break;
     }
     case SkillKind::RandomModifier: {
       auto s = std::make_shared<RandomModifierSkill>();
-      s->PossibleModifiers = spec.values;
+      s->PossibleModifiers = def.values;
       skill = s;
       break;
     }
     case SkillKind::Chaos: {
       auto s = std::make_shared<ChaosSkill>();
-      s->PossibleValues = spec.values;
+      s->PossibleValues = def.values;
       skill = s;
       break;
     }
     case SkillKind::AffectHealth: {
       auto s = std::make_shared<AffectHealthByCardValueSkill>();
-      s->GiveOrDrain = spec.giveOrDrain;
+      s->GiveOrDrain = def.giveOrDrain;
       skill = s;
       break;
     }
@@ -104,31 +104,31 @@ std::shared_ptr<Skill> MakeSkill(const SkillSpec& spec, eng::SpritePtr artwork, 
       skill = std::make_shared<Shield>();
       break;
   }
-  skill->Id = spec.id;
-  skill->Name = spec.name;
-  skill->Description = spec.description;
-  skill->ManaCost = spec.manaCost;
+  skill->Id = def.id;
+  skill->Name = def.name;
+  skill->Description = def.description;
+  skill->ManaCost = def.manaCost;
   skill->Artwork = std::move(artwork);
   return skill;
 }
 
-int RegisterSkills(eng::Resources& res, const std::vector<SkillSpec>& specs) {
+int RegisterSkills(eng::Resources& res, const std::vector<SkillDefinition>& definitions) {
   int registered = 0;
   std::set<std::string> seen;
-  for (const SkillSpec& spec : specs) {
-    if (!seen.insert(spec.id).second) {
-      eng::Log::Error("skill \"" + spec.id + "\" is listed twice; the first stands");
+  for (const SkillDefinition& def : definitions) {
+    if (!seen.insert(def.id).second) {
+      eng::Log::Error("skill \"" + def.id + "\" is listed twice; the first stands");
       continue;
     }
-    eng::SpritePtr art = res.LoadSprite("Skills/" + spec.id);
-    if (!art) eng::Log::Warning("skill \"" + spec.id + "\" has no artwork; its card shows no face");
+    eng::SpritePtr art = res.LoadSprite("Skills/" + def.id);
+    if (!art) eng::Log::Warning("skill \"" + def.id + "\" has no artwork; its card shows no face");
     std::string error;
-    std::shared_ptr<Skill> skill = MakeSkill(spec, art, &error);
+    std::shared_ptr<Skill> skill = MakeSkill(def, art, &error);
     if (!skill) {
       eng::Log::Error("skill not registered: " + error);
       continue;
     }
-    RegisterSkillAsset(res, spec.id, std::move(skill));
+    RegisterSkillAsset(res, def.id, std::move(skill));
     ++registered;
   }
   return registered;
