@@ -2,6 +2,7 @@
 // middle, the player's hand and controls at the bottom, over the planet's
 // animated backdrop.
 #include "battle/cards/tutorial_deck.h"
+#include "battle/characters/mana_orbs_manager.h"
 #include "battle/setup/battle_setup.h"
 #include "battle/skills/skill_hand_builder.h"
 #include "battle/victory/victory_screen.h"
@@ -57,6 +58,40 @@ void Restyle(const std::string& name, const std::string& sprite, eng::Color colo
       if (auto s = Sprite(sprite)) img->sprite = s;
       img->color = color;
     }
+}
+
+// One mana orb: a socket with the orb over it, placed after the orbs already
+// in its row.
+eng::GameObject* ManaOrb(eng::Transform* row) {
+  constexpr float kSize = 42, kGap = 6;
+  int index = row ? row->childCount() : 0;
+  auto* socket = eng::GameObject::CreateUI("ManaOrb" + std::to_string(index), row);
+  socket->transform().SetAnchors({0, 0.5f}, {0, 0.5f});
+  socket->transform().SetPivot({0, 0.5f});
+  socket->transform().SetSizeDelta({kSize, kSize});
+  socket->transform().SetAnchoredPosition({float(index) * (kSize + kGap), 0});
+  auto* back = socket->AddComponent<eng::UIImage>();
+  back->sprite = Sprite(procgen::kManaOrbEmpty);
+  back->raycastTarget = false;
+  auto* orb = eng::GameObject::CreateUI("Fill", &socket->transform());
+  orb->transform().Stretch();
+  auto* fill = orb->AddComponent<eng::UIImage>();
+  fill->sprite = Sprite(procgen::kManaOrb);
+  fill->type = eng::ImageType::Filled;
+  fill->fillMethod = eng::FillMethod::Vertical;
+  fill->raycastTarget = false;
+  return socket;
+}
+
+// The player's mana as a row of orbs under the health bar.
+void AddManaOrbs(const MinimalBattle& b) {
+  if (!b.player || !b.canvas) return;
+  auto* row = eng::GameObject::CreateUI("PlayerManaOrbs", &b.canvas->transform());
+  row->transform().SetAnchoredPosition({150, -1110});
+  row->transform().SetSizeDelta({600, 60});
+  auto* orbs = row->AddComponent<ManaOrbsManager>();
+  orbs->ManaOrbTemplate = [](eng::Transform* parent) { return ManaOrb(parent); };
+  b.player->ManaOrbBar = orbs;
 }
 
 // Panels, frames and pictures over the plain wiring of the battle.
@@ -142,6 +177,7 @@ void BuildBattle(bool tutorial) {
   skillOptions.switchPosition = {-430, -455};
   skillOptions.tutorialDeck = tutorial;
   BuildSkillHand(b, skillOptions);
+  AddManaOrbs(b);
   AddBattleSetup(b);
   BuildVictoryScreen({b.winOverlay, b.loseOverlay, &a.playerLevel, &a.levelUpEvent});
   Dress(b, planet);
