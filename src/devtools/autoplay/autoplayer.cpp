@@ -60,10 +60,12 @@ void Autoplayer::Start() {
 }
 
 void Autoplayer::QueueTap(eng::GameObject* target, float waitAfter) {
-  if (target) taps_.push_back({eng::Ref<eng::GameObject>(target), waitAfter});
+  if (target) taps_.push_back({eng::Ref<eng::GameObject>(target), "", waitAfter, nullptr});
 }
 
-void Autoplayer::QueueWait(float seconds) { taps_.push_back({{}, seconds}); }
+void Autoplayer::QueueWait(float seconds) { taps_.push_back({{}, "", seconds, nullptr}); }
+
+void Autoplayer::QueueTapNamed(const std::string& name, float waitAfter) { taps_.push_back({{}, name, waitAfter, nullptr}); }
 
 namespace {
 // An overlay counts as shown when it is active and its group (if any) is visible.
@@ -89,13 +91,35 @@ bool Autoplayer::BattleOver(bool& victory) const {
 }
 
 void Autoplayer::Update() {
-  if (finished_ || !turnManager_ || !hand_ || !table_) return;
+  if (!turnManager_ || !hand_ || !table_) return;
   // One tap at a time: press on one frame, release on the next, one idle frame between.
   if (holding_) {
     eng::InputDriver::TouchUp(holdAt_);
     holding_ = false;
     return;
   }
+  if (waiting_ > 0) {
+    waiting_ -= eng::Time::deltaTime();
+    return;
+  }
+  if (!taps_.empty()) {
+    Step next = taps_.front();
+    taps_.erase(taps_.begin());
+    waiting_ = next.waitAfter;
+    if (next.action) {
+      next.action();
+      return;
+    }
+    eng::GameObject* go = next.target.get();
+    if (!go && !next.name.empty()) go = eng::Engine::Get().Find(next.name);
+    if (go && go->activeInHierarchy()) {
+      holdAt_ = eng::InputDriver::ScreenCentre(*go);
+      eng::InputDriver::TouchDown(holdAt_);
+      holding_ = true;
+    }
+    return;
+  }
+  if (finished_) return;
 
   bool empty = hand_->Count() == 0;
   if (handWasEmpty_ && !empty) ++hands_;
@@ -109,22 +133,6 @@ void Autoplayer::Update() {
   if (eng::Time::time() - startTime_ > battleTimeout) {
     eng::Log::Error("[Autoplayer] Battle took longer than " + std::to_string(int(battleTimeout)) + " s; giving up");
     FinishBattle(false);
-    return;
-  }
-
-  if (waiting_ > 0) {
-    waiting_ -= eng::Time::deltaTime();
-    return;
-  }
-  if (!taps_.empty()) {
-    Step next = taps_.front();
-    taps_.erase(taps_.begin());
-    waiting_ = next.waitAfter;
-    if (eng::GameObject* go = next.target.get(); go && go->activeInHierarchy()) {
-      holdAt_ = eng::InputDriver::ScreenCentre(*go);
-      eng::InputDriver::TouchDown(holdAt_);
-      holding_ = true;
-    }
     return;
   }
 
@@ -252,10 +260,14 @@ void Autoplayer::FinishBattle(bool victory) {
   else
     std::printf("%s\n", FormatSummary(s).c_str());
   std::fflush(stdout);
-  if (backToBack) {
-    std::string scene = sceneName;
-    Invoke([scene] { eng::Engine::Get().LoadSceneAsync(scene); }, afterBattleDelay);
-  }
+  if (!backToBack) return;
+  // Through the victory's screens as a player would, then the next battle.
+  taps_.clear();
+  QueueWait(afterBattleDelay);
+  if (victory)
+    for (int i = 0; i < proceedTaps; ++i) QueueTapNamed(proceedButtonName, 1.0f);
+  std::string scene = sceneName;
+  taps_.push_back({{}, "", 0, [scene] { eng::Engine::Get().LoadSceneAsync(scene); }});
 }
 
 }  // namespace ember

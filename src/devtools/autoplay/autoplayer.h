@@ -57,6 +57,10 @@ class Autoplayer : public eng::Component {
   // wait `waitAfter` seconds before the next one.
   void QueueTap(eng::GameObject* target, float waitAfter = 0);
   void QueueWait(float seconds);
+  // Taps whatever active object has this name when the step comes up.
+  void QueueTapNamed(const std::string& name, float waitAfter = 0);
+  std::string proceedButtonName = "ProceedButton";
+  int proceedTaps = 6;  // taps through the victory's level-up and skill screens
   bool Busy() const { return !taps_.empty() || holding_; }
 
   void Start() override;
@@ -76,8 +80,10 @@ class Autoplayer : public eng::Component {
   eng::Ref<PlayerSkillZone> skills_;
   eng::Ref<PlayerCharacter> player_;
   struct Step {
-    eng::Ref<eng::GameObject> target;  // empty: a pause
+    eng::Ref<eng::GameObject> target;  // empty: `name` is looked up when the step runs
+    std::string name;                  // both empty: a pause, or `action`
     float waitAfter = 0;
+    std::function<void()> action;
   };
   std::vector<Step> taps_;
   float waiting_ = 0;
