@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/tween/tween.h"
+#include "support/fakes.h"
 #include "support/harness.h"
 
 namespace ember::loop_test {
@@ -89,20 +90,8 @@ class CountingDeathEffect : public eng::Component, public IDeathEffect {
   void OnDeath() override { ++calls; }
 };
 
-inline eng::SpritePtr FakeSprite(const std::string& name) {
-  auto s = std::make_shared<eng::Sprite>();
-  s->name = name;
-  s->image = std::make_shared<eng::Image>(4, 4, 0xffffffffu);
-  return s;
-}
-
-inline int SoundCount(const std::string& name) {
-  int n = 0;
-  const std::string needle = "\"" + name + "\" not found";
-  for (auto& l : eng::Log::Lines())
-    if (l.text.find(needle) != std::string::npos) ++n;
-  return n;
-}
+using eng::test::FakeSprite;
+using eng::test::SoundCount;
 
 inline int LogCountPrefix(const std::string& prefix) {
   int n = 0;

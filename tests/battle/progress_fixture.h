@@ -30,6 +30,7 @@
 #include "engine/fx/fx.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "support/fakes.h"
 #include "support/harness.h"
 
 namespace ember::progress_test {
@@ -41,12 +42,7 @@ class RecordingEvent : public AnalyticsEvent {
   void Invoke(const ParamMap& parameters) override { calls.push_back(parameters); }
 };
 
-inline eng::SpritePtr FakeSprite(const std::string& name) {
-  auto s = std::make_shared<eng::Sprite>();
-  s->name = name;
-  s->image = std::make_shared<eng::Image>(4, 4, 0xffffffffu);
-  return s;
-}
+using eng::test::FakeSprite;
 
 // The test roster: zone z, index i is "Enemy z-i" with portrait "Test/z_i".
 constexpr int kZones = 10;

@@ -24,6 +24,8 @@
 #include "engine/resources.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_build.h"
+#include "support/fakes.h"
 #include "support/harness.h"
 
 namespace ember::table_test {
@@ -39,28 +41,10 @@ class CountingBanner : public eng::Component, public IVoidOutBanner {
   void VOVFX() override { ++calls; }
 };
 
-inline eng::SpritePtr FakeSprite(const std::string& name) {
-  auto s = std::make_shared<eng::Sprite>();
-  s->name = name;
-  s->image = std::make_shared<eng::Image>(4, 4, 0xffffffffu);
-  return s;
-}
+using eng::build::Rect;
+using eng::test::FakeSprite;
+using eng::test::SoundCount;
 
-// Sound requests show up in the log: the tests' audio manager has no clips.
-inline int SoundCount(const std::string& name) {
-  int n = 0;
-  const std::string needle = "\"" + name + "\" not found";
-  for (auto& l : eng::Log::Lines())
-    if (l.text.find(needle) != std::string::npos) ++n;
-  return n;
-}
-
-inline eng::Transform* Rect(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size) {
-  eng::GameObject* go = eng::GameObject::CreateUI(name, parent);
-  go->transform().SetAnchoredPosition(pos);
-  go->transform().SetSizeDelta(size);
-  return &go->transform();
-}
 
 struct Table {
   eng::test::Harness h;

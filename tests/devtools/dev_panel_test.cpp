@@ -16,17 +16,13 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "support/fakes.h"
 #include "support/harness.h"
 
 namespace ember {
 namespace {
 
-eng::SpritePtr FakeSprite(const std::string& name) {
-  auto s = std::make_shared<eng::Sprite>();
-  s->name = name;
-  s->image = std::make_shared<eng::Image>(4, 4, 0xffffffffu);
-  return s;
-}
+using eng::test::FakeSprite;
 
 struct Panel : ::testing::Test {
   eng::test::Harness h;

@@ -1,0 +1,29 @@
+#pragma once
+// Small stand-ins the battle tests share.
+#include <memory>
+#include <string>
+
+#include "engine/image.h"
+#include "engine/log.h"
+
+namespace eng::test {
+
+// A 4x4 white picture under a name, where the real art does not matter.
+inline SpritePtr FakeSprite(const std::string& name) {
+  auto s = std::make_shared<Sprite>();
+  s->name = name;
+  s->image = std::make_shared<Image>(4, 4, 0xffffffffu);
+  return s;
+}
+
+// How often a sound was asked for. A test's audio manager has no clips, so
+// every request is logged as missing, which is how the tests hear it.
+inline int SoundCount(const std::string& name) {
+  int n = 0;
+  const std::string needle = "\"" + name + "\" not found";
+  for (auto& l : Log::Lines())
+    if (l.text.find(needle) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace eng::test
