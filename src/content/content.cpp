@@ -1,9 +1,13 @@
 #include "content/content.h"
 
+#include <exception>
+
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
 #include "content/roster.h"
 #include "content/skills_data.h"
+#include "core/save_manager.h"
+#include "core/tutorial_stage.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 
@@ -24,9 +28,20 @@ void RegisterContent() {
 }
 
 std::string FirstSceneName() {
-  for (const char* name : {"TitleScene", "CombatScene"})
-    if (eng::Engine::HasScene(name)) return name;
-  return "CombatScene";
+  if (eng::Engine::HasScene("TitleScene")) return "TitleScene";
+  // Until the title exists: a new player starts with the tutorial battle.
+  SaveValue stage;
+  try {
+    stage = SaveManager::GetData("TutorialProgress");
+  } catch (const std::exception&) {
+    // An unreadable save is set aside by the store when the scene starts;
+    // the player then begins afresh.
+    return "TutNew";
+  }
+  bool tutorial = std::holds_alternative<std::monostate>(stage);
+  if (auto* t = std::get_if<TutorialStageValue>(&stage))
+    tutorial = t->value == int32_t(TutorialStage::START) || t->value == int32_t(TutorialStage::FIGHT1);
+  return tutorial ? "TutNew" : "CombatScene";
 }
 
 }  // namespace ember

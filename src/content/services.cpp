@@ -10,6 +10,7 @@
 #include "core/save_manager.h"
 #include "core/scene_loader.h"
 #include "engine/audio/audio.h"
+#include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/ui/ui.h"
 
@@ -51,6 +52,10 @@ void BuildPersistentServices() {
 
   auto* store = eng::GameObject::Create("SaveManager");
   store->AddComponent<SaveManager>()->sessionEndEvent = &assets.sessionEndEvent;
+  // The store reads the file (or sets an unreadable one aside) and runs its
+  // first-run refresh before anything else of the scene is built: builders
+  // below already read and create saved values.
+  eng::Engine::Get().WakeNow(store);
 
   // The enemy carrier, the roster and the player record.
   BuildProgressServices(&assets.playerLevel, &assets.runID, EnemyRoster());

@@ -72,6 +72,11 @@ class Engine {
   // Runs `build` so that every object it creates wakes only after it returns.
   void Build(const std::function<void()>& build);
   bool building() const { return buildDepth_ > 0; }
+  // Wakes an object's components now, even inside a build: for the one
+  // service (the save store) that the rest of a scene's build already reads.
+  void WakeNow(GameObject* go) {
+    if (go && go->activeInHierarchy()) WakeTree(go);
+  }
   GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
   GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent);
 

@@ -1,6 +1,9 @@
 // The battle screen as the game builds it, played to the end by the bot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "battle/turn/turn_manager.h"
 #include "content/content.h"
 #include "content/game_setup.h"
@@ -31,6 +34,18 @@ TEST(CombatScene, BeginsWithThePersistentServicesAndDealsThePlayerTheFirstTurn) 
   EXPECT_NEAR(eng::Time::time(), 2.25f, 0.1f);
   EXPECT_EQ(h.engine().FindObjectOfType<PlayerZone>()->Count(), 3);
   EXPECT_EQ(h.engine().FindObjectOfType<TableZone>()->Count(), 4);
+}
+
+TEST(CombatScene, AnUnreadableSaveIsSetAsideBeforeTheSceneReadsIt) {
+  eng::test::Harness h(GameOptions());
+  const std::string save = h.dataDir() + "/SaveData.dat";
+  { std::ofstream(save) << "not a save file"; }
+  // The scene's builders read saved values; the store must have dealt with the file first.
+  h.Load("CombatScene");
+  h.Step();
+  EXPECT_TRUE(std::filesystem::exists(save + ".unreadable"));
+  EXPECT_TRUE(h.LogHas("kept it as"));
+  EXPECT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
 }
 
 TEST(CombatScene, TheBotPlaysABattleToTheEndThroughTaps) {
