@@ -278,6 +278,15 @@ RGBA SkinFor(int planet, int index, Rng& rng) {
   return Mix(Shade(theme, 0.35f), accent, rng.Range(0.2f, 0.45f));
 }
 
+// Portraits sit in round frames: everything outside the circle is cleared.
+void RoundOff(Canvas& c) {
+  const float r = S * 0.5f - 1.0f;
+  c.ShadeBox(0, 0, S, S, [&](float x, float y) {
+    float dx = x - S * 0.5f, dy = y - S * 0.5f;
+    return RGBA{0, 0, 0, Smoothstep(r - 1.5f, r + 0.5f, std::sqrt(dx * dx + dy * dy))};
+  }, Blend::Erase);
+}
+
 eng::SpritePtr Portrait(int planet, int index) {
   Canvas c(S, S);
   bool boss = index == kRosterSize - 1;
@@ -297,6 +306,7 @@ eng::SpritePtr Portrait(int planet, int index) {
     float dx = (x - S * 0.5f) / S, dy = (y - S * 0.45f) / S;
     return RGBA{0, 0, 0.02f, Smoothstep(0.42f, 0.75f, std::sqrt(dx * dx + dy * dy)) * 0.7f};
   });
+  RoundOff(c);
   return MakeSprite(Roster(planet)[size_t(index)].name, c);
 }
 
@@ -323,6 +333,7 @@ eng::SpritePtr Pilot() {
   c.Glow({h.x - 8, h.y + 20}, 2, RGBA{1, 1, 1}, 0.8f);
   c.Glow({h.x + 34, h.y + 8}, 1.5f, RGBA{1, 1, 1}, 0.8f);
   c.RoundRect(h.x - 12, h.y - 86, 24, 14, 5, Paint(pal::kGold));
+  RoundOff(c);
   return MakeSprite("Player", c);
 }
 
