@@ -48,7 +48,7 @@ std::string AppUsage() {
          "                      (default: $EMBERLODE_DATA_DIR, else ~/.local/share/emberlode)\n"
          "  --headless          no window and no sound; frames of 1/60 s as fast as possible\n"
          "  --offscreen         draw without a display (software rendering into memory)\n"
-         "  --scene NAME        the first scene (default: TitleScene)\n"
+         "  --scene NAME        the first scene (default: chosen by the game)\n"
          "  --autoplay          bots play the player's side\n"
          "  --seconds S         quit after S seconds of game time\n"
          "  --screenshot FILE   save the screen as a PNG file, then quit\n"

@@ -15,7 +15,7 @@ struct AppOptions {
   float seconds = 0;        // quit after this much game time; 0 runs until the game quits
   float speed = 1;          // game time per real second (fixed frames: per frame of 1/60 s)
   std::string dataDir;      // empty: $EMBERLODE_DATA_DIR, else the user's data folder
-  std::string scene;        // empty: "TitleScene"
+  std::string scene;        // empty: the game chooses (registerContent may set it), else "TitleScene"
   bool autoplay = false;    // read by the game: bots play the player's side
   std::string logFile;
   std::optional<bool> analytics;  // --analytics on|off; unset leaves the game's default
