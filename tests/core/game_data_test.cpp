@@ -1,0 +1,93 @@
+#include "core/game_data.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+
+namespace ember {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Numbers {
+  int answer = 0;
+};
+
+Numbers ParseNumbers(const nlohmann::json& doc) {
+  if (!doc.contains("answer")) throw DataError("", "\"answer\" is missing");
+  int answer = doc.at("answer").get<int>();
+  if (answer < 0) throw DataError("answer", "must not be negative");
+  return {answer};
+}
+
+class GameDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ember_game_data_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    GameData::SetDir(dir_.string());
+    eng::Log::Clear();
+  }
+  void TearDown() override {
+    GameData::SetDir("");
+    fs::remove_all(dir_);
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+  fs::path dir_;
+};
+
+TEST_F(GameDataTest, ReadsAGoodFile) {
+  Write("numbers.json", R"({"answer": 42})");
+  std::string why;
+  ASSERT_TRUE(GameData::ReadText("numbers.json", &why));
+  auto doc = nlohmann::json::parse(*GameData::ReadText("numbers.json", &why));
+  EXPECT_EQ(ParseNumbers(doc).answer, 42);
+}
+
+TEST_F(GameDataTest, RefusesWhatIsNotARegularFileOfSoundSize) {
+  fs::create_directories(dir_ / "folder.json");
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.json").c_str(), 0600), 0);
+  Write("big.json", std::string(2000, ' '));
+  struct Case {
+    const char* name;
+    const char* rule;
+  } cases[] = {{"absent.json", "missing"}, {"folder.json", "not a regular file"}, {"pipe.json", "not a regular file"},
+               {"big.json", "larger than 1000 bytes"}};
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(GameData::ReadText(c.name, &why, 1000)) << c.name;
+    EXPECT_NE(why.find(std::string("data/") + c.name + ": " + c.rule), std::string::npos) << why;
+  }
+}
+
+TEST_F(GameDataTest, ABrokenFileIsReportedWithItsEntryAndRule) {
+  struct Case {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"{not json", "data/numbers.json: not valid JSON"},
+      {R"({"answer": -1})", "data/numbers.json: answer: must not be negative"},
+      {R"({"answer": "many"})", "data/numbers.json: wrong kind of value"},
+      {R"({})", "data/numbers.json: \"answer\" is missing"},
+  };
+  for (const Case& c : cases) {
+    Write("numbers.json", c.text);
+    eng::Log::Clear();
+    // No built-in copy of this test file: the load fails after the report.
+    EXPECT_THROW(GameData::Load<Numbers>("numbers.json", ParseNumbers), std::logic_error);
+    EXPECT_TRUE(eng::Log::Contains(c.line)) << c.text;
+    EXPECT_TRUE(eng::Log::Contains("using the built-in copy"));
+  }
+}
+
+TEST(GameDataBuiltIn, UnknownNamesHaveNoCopy) { EXPECT_FALSE(GameData::BuiltIn("no/such/file.json")); }
+
+}  // namespace
+}  // namespace ember
