@@ -146,8 +146,11 @@ std::string BalanceSvg(const BalanceReport& report) {
     const PlanetFigures& p = planets[i];
     if (p.battles == 0) continue;
     const double w = band * 0.5;
-    s.Rect(centre(i) - w / 2, defeatY(p.defeats), w, BOTTOM - defeatY(p.defeats), DEFEAT_COLOUR);
-    s.Text(centre(i), defeatY(p.defeats) - 5, std::to_string(p.defeats), "middle", 12, "#a04040");
+    const double height = BOTTOM - defeatY(p.defeats);
+    s.Rect(centre(i) - w / 2, defeatY(p.defeats), w, height, DEFEAT_COLOUR);
+    // The count at the foot of its bar, where the level lines rarely pass.
+    const double labelY = height >= 22 ? BOTTOM - 7 : defeatY(p.defeats) - 5;
+    s.Text(centre(i), labelY, std::to_string(p.defeats), "middle", 12, "#a04040");
   }
   // Enemy ranges.
   for (size_t i = 0; i < count; ++i) {

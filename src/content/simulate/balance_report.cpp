@@ -165,6 +165,26 @@ std::string ReportJson(const BalanceReport& report) {
   return root.dump(2) + "\n";
 }
 
+std::string ReportTable(const BalanceReport& report) {
+  std::string table =
+      "planet      journeys battles defeats win rate arrival level  enemy level min/mean/max shrines s/journey\n";
+  char row[200];
+  for (size_t i = 0; i < report.planets.size(); ++i) {
+    const PlanetFigures& p = report.planets[i];
+    char win[16] = "-", arrival[16] = "-", enemy[40] = "-", perJourney[24] = "-";
+    if (p.battles) std::snprintf(win, sizeof win, "%.3f", double(p.battles - p.defeats) / p.battles);
+    if (p.level.count) std::snprintf(arrival, sizeof arrival, "%.2f", p.level.Mean());
+    if (p.enemyLevel.count)
+      std::snprintf(enemy, sizeof enemy, "%d/%.2f/%d", p.enemyLevel.min, p.enemyLevel.Mean(), p.enemyLevel.max);
+    if (p.journeys) std::snprintf(perJourney, sizeof perJourney, "%.2f", double(p.centiseconds) / 100.0 / p.journeys);
+    std::snprintf(row, sizeof row, "%-2zu %-8s %8d %7d %7d %8s %13s %25s %7d %9s\n", i,
+                  procgen::PlanetName(int(i)).c_str(), p.journeys, p.battles, p.defeats, win, arrival, enemy, p.shrines,
+                  perJourney);
+    table += row;
+  }
+  return table;
+}
+
 std::string JourneysCsv(const std::vector<JourneyResult>& journeys) {
   std::string csv = "journey,seed,battle,planet,node,ring,enemyLevel,playerLevel,result,seconds,at\n";
   for (const JourneyResult& j : journeys) {

@@ -52,6 +52,8 @@ BalanceReport Summarise(const std::vector<JourneyResult>& journeys, long long se
 double JourneySeconds(const JourneyResult& journey);
 
 std::string ReportJson(const BalanceReport& report);
+// The per-planet figures as a table for the terminal.
+std::string ReportTable(const BalanceReport& report);
 // One row per battle, in journey order.
 std::string JourneysCsv(const std::vector<JourneyResult>& journeys);
 

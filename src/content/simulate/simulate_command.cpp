@@ -252,6 +252,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   written = WriteFile(o.out / "journeys.csv", JourneysCsv(results), err) && written;
   written = WriteFile(o.out / "balance.svg", BalanceSvg(report), err) && written;
 
+  out << ReportTable(report);
   bool anyFailed = false;
   for (const JourneyResult& r : results) {
     if (!r.finished) err << "simulate: journey " << r.index << " (seed " << r.seed << "): " << r.problem << "\n";
