@@ -155,6 +155,21 @@ std::optional<fs::path> MakeWorkFolder(std::ostream& err) {
   return fs::path(pattern);
 }
 
+// The last line a failed child wrote to its stderr, which usually says why.
+std::string LastErrorLine(const fs::path& work, int journey) {
+  std::ifstream f(work / ("journey-" + std::to_string(journey) + ".stderr.log"), std::ios::binary);
+  if (!f) return "";
+  f.seekg(0, std::ios::end);
+  const std::streamoff size = f.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 4096);
+  f.seekg(size - tail);
+  std::string text(size_t(tail), '\0');
+  f.read(text.data(), tail);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  const size_t start = text.rfind('\n');
+  return start == std::string::npos ? text : text.substr(start + 1);
+}
+
 // Data of finished journeys goes; that of the others stays for a look.
 void CleanUp(const fs::path& work, const std::vector<JourneyResult>& results, std::ostream& err) {
   std::error_code ec;
@@ -255,7 +270,11 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   out << ReportTable(report);
   bool anyFailed = false;
   for (const JourneyResult& r : results) {
-    if (!r.finished) err << "simulate: journey " << r.index << " (seed " << r.seed << "): " << r.problem << "\n";
+    if (r.finished) continue;
+    err << "simulate: journey " << r.index << " (seed " << r.seed << "): " << r.problem << "\n";
+    if (!r.failed) continue;
+    const std::string said = LastErrorLine(plan.work, r.index);
+    if (!said.empty()) err << "  its last line on stderr: " << said << "\n";
     anyFailed = anyFailed || r.failed;
   }
   if (report.malformedLines > 0) err << "simulate: " << report.malformedLines << " malformed record lines skipped\n";
