@@ -51,6 +51,8 @@ TEST_F(Simulate, TwoJourneysGivePerPlanetFigures) {
   EXPECT_EQ(r["finished"], 2);
   EXPECT_TRUE(r["unfinished"].empty());
   EXPECT_EQ(r["malformedLines"], 2);  // a planet past the Sun and a shrine without its node
+  EXPECT_EQ(r["simulatedSeconds"], 4330.0);
+  EXPECT_EQ(r["secondsToComplete"], nlohmann::json({{"min", 2133.0}, {"mean", 2165.0}, {"max", 2197.0}}));
 
   const nlohmann::json& pluto = r["planets"][0];
   EXPECT_EQ(pluto["name"], "Pluto");

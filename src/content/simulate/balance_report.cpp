@@ -1,6 +1,7 @@
 #include "content/simulate/balance_report.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -114,6 +115,12 @@ BalanceReport Summarise(const std::vector<JourneyResult>& journeys, long long se
       report.unfinished.push_back({j.index, j.seed, j.problem});
     report.malformedLines += j.malformedLines;
     AddJourney(report, j);
+    if (!j.finished) continue;
+    for (const JourneyRecord& r : j.records)
+      if (std::holds_alternative<CompleteEvent>(r.event)) {
+        report.completeCentiseconds.Add(int(std::min<long long>(Centiseconds(r.at), INT_MAX)));
+        break;
+      }
   }
   return report;
 }
@@ -130,6 +137,12 @@ std::string ReportJson(const BalanceReport& report) {
   root["unfinished"] = unfinished;
   root["malformedLines"] = report.malformedLines;
   root["simulatedSeconds"] = Rounded(double(report.centiseconds) / 100.0, 100);
+  const Spread& done = report.completeCentiseconds;
+  root["secondsToComplete"] =
+      done.count ? nlohmann::ordered_json({{"min", done.min / 100.0},
+                                           {"mean", Rounded(done.Mean() / 100.0, 100)},
+                                           {"max", done.max / 100.0}})
+                 : nlohmann::ordered_json(nullptr);
 
   nlohmann::ordered_json planets = nlohmann::ordered_json::array();
   for (size_t i = 0; i < report.planets.size(); ++i) {

@@ -43,6 +43,7 @@ struct BalanceReport {
   std::vector<Unfinished> unfinished;
   int malformedLines = 0;
   long long centiseconds = 0;  // simulated time of all journeys
+  Spread completeCentiseconds;  // when the Sun's boss first fell, in finished journeys
   std::array<PlanetFigures, JOURNEY_SUN_PLANET + 1> planets{};
 };
 

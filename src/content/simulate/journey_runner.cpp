@@ -64,6 +64,7 @@ struct Child {
   bool reaped = false;
   int status = 0;
   bool stoppedForTime = false;
+  bool lostStatus = false;
   bool sawComplete = false;
   Clock::time_point started;
   Clock::time_point reapedAt;
@@ -144,6 +145,8 @@ void Judge(Child& c, const JourneyPlan& plan) {
   r.failed = true;
   if (c.stoppedForTime) {
     r.problem = "stopped after " + std::to_string(plan.wallLimit) + " wall seconds";
+  } else if (c.lostStatus) {
+    r.problem = "ended with an unknown exit status";
   } else if (WIFSIGNALED(c.status)) {
     const int sig = WTERMSIG(c.status);
     r.problem = "killed by signal " + std::to_string(sig) + " (" + strsignal(sig) + ")";
@@ -233,6 +236,11 @@ std::vector<JourneyResult> RunJourneys(const JourneyPlan& plan,
         const pid_t got = waitpid(c.pid, &c.status, WNOHANG);
         if (got == c.pid) {
           c.reaped = true;
+          c.reapedAt = now;
+        } else if (got < 0 && errno == ECHILD) {
+          // Reaped behind our back (SIGCHLD ignored by whoever started us): its status is lost.
+          c.reaped = true;
+          c.lostStatus = true;
           c.reapedAt = now;
         } else if (plan.wallLimit > 0 && !c.stoppedForTime && now - c.started > std::chrono::seconds(plan.wallLimit)) {
           kill(c.pid, SIGKILL);
