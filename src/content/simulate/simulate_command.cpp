@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -244,7 +245,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   }
   plan.journeys = o.journeys;
   plan.seed = *o.seed;
-  plan.jobs = o.jobs > 0 ? o.jobs : UsableCores();
+  plan.jobs = std::min(o.jobs > 0 ? o.jobs : UsableCores(), plan.journeys);
   plan.secondsCap = o.secondsCap;
   plan.wallLimit = o.wallLimit;
   std::error_code ec;
@@ -273,9 +274,9 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
     if (r.finished) continue;
     err << "simulate: journey " << r.index << " (seed " << r.seed << "): " << r.problem << "\n";
     if (!r.failed) continue;
+    anyFailed = true;
     const std::string said = LastErrorLine(plan.work, r.index);
     if (!said.empty()) err << "  its last line on stderr: " << said << "\n";
-    anyFailed = anyFailed || r.failed;
   }
   if (report.malformedLines > 0) err << "simulate: " << report.malformedLines << " malformed record lines skipped\n";
   const double simulated = double(report.centiseconds) / 100.0;
