@@ -93,7 +93,7 @@ TEST_F(Simulate, TheSameSeedWritesTheSameFilesWhateverTheJobs) {
 }
 
 TEST_F(Simulate, ChildrenThatFailAreReportedNotTakenForJourneys) {
-  // seeds 3 to 6: killed by a signal, out of simulated time, hung, exit status 3 mid-line
+  // seeds 3 to 6: killed by a signal, out of simulated time, hung, exit status 3
   EXPECT_EQ(Run({"--journeys", "4", "--seed", "3", "--wall-limit", "1"}, dir), 1);
   const nlohmann::json r = Report(dir);
   EXPECT_EQ(r["finished"], 0);
@@ -103,7 +103,7 @@ TEST_F(Simulate, ChildrenThatFailAreReportedNotTakenForJourneys) {
   EXPECT_EQ(r["unfinished"][1]["problem"], "no journey complete within 500 simulated seconds");
   EXPECT_EQ(r["unfinished"][2]["problem"], "stopped after 1 wall seconds");
   EXPECT_EQ(r["unfinished"][3]["problem"], "exit status 3");
-  EXPECT_EQ(r["malformedLines"], 1);
+  EXPECT_EQ(r["malformedLines"], 2);  // an overlong record and the cut one
   EXPECT_EQ(r["planets"][0]["battles"], 5);  // what the dying and the capped journeys played still counts
 
   const std::string said = err.str();

@@ -3,7 +3,7 @@
 # started and prints canned journey lines, chosen by --seed:
 #   1, 2  whole journeys through every planet (2 also sends broken and split lines)
 #   3     dies by a signal        4  ends without finishing the journey
-#   5     hangs                   6  exits with status 3 in the middle of a line
+#   5     hangs                   6  sends overlong lines, then exits with status 3 mid-line
 set -u
 fail() { echo "stand-in: $*" >&2; exit 64; }
 [ "$#" -eq 10 ] || fail "expected 10 arguments, got $#: $*"
@@ -65,6 +65,8 @@ case "$seed" in
     ;;
   5) exec sleep 30 ;;
   6)
+    printf '[Log] %06000d\n' 0
+    printf 'record kind=complete at=1.00 pad=%05000d\n' 0
     printf 'record kind=battle planet=1'
     exit 3
     ;;
