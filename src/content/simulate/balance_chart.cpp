@@ -99,7 +99,7 @@ std::string BalanceSvg(const BalanceReport& report) {
   s.Rect(0, 0, WIDTH, HEIGHT, "#ffffff");
   s.Text(WIDTH / 2, 34, "Balance by planet", "middle", 22, INK, " font-weight=\"bold\"");
   s.Text(WIDTH / 2, 58,
-         std::to_string(report.journeys) + " journeys from seed " + std::to_string(report.seed) + ", " +
+         std::to_string(report.journeys) + (report.journeys == 1 ? " journey" : " journeys") + " from seed " + std::to_string(report.seed) + ", " +
              std::to_string(report.finished) + " finished",
          "middle", 14, "#555555");
 

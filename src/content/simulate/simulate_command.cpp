@@ -282,9 +282,9 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   const double simulated = double(report.centiseconds) / 100.0;
   char summary[256];
   std::snprintf(summary, sizeof summary,
-                "simulate: %d journeys, %d finished, in %.1f s wall on %d jobs; %.0f simulated s, %.0f simulated s "
+                "simulate: %d %s, %d finished, in %.1f s wall on %d %s; %.0f simulated s, %.0f simulated s "
                 "per wall s\n",
-                report.journeys, report.finished, wall, plan.jobs, simulated, wall > 0 ? simulated / wall : 0.0);
+                report.journeys, report.journeys == 1 ? "journey" : "journeys", report.finished, wall, plan.jobs, plan.jobs == 1 ? "job" : "jobs", simulated, wall > 0 ? simulated / wall : 0.0);
   err << summary;
   if (written) err << "simulate: report in " << o.out.string() << "/\n";
   CleanUp(plan.work, results, err);
