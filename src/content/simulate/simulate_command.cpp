@@ -284,7 +284,8 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   std::snprintf(summary, sizeof summary,
                 "simulate: %d %s, %d finished, in %.1f s wall on %d %s; %.0f simulated s, %.0f simulated s "
                 "per wall s\n",
-                report.journeys, report.journeys == 1 ? "journey" : "journeys", report.finished, wall, plan.jobs, plan.jobs == 1 ? "job" : "jobs", simulated, wall > 0 ? simulated / wall : 0.0);
+                report.journeys, report.journeys == 1 ? "journey" : "journeys", report.finished, wall, plan.jobs,
+                plan.jobs == 1 ? "job" : "jobs", simulated, wall > 0 ? simulated / wall : 0.0);
   err << summary;
   if (written) err << "simulate: report in " << o.out.string() << "/\n";
   CleanUp(plan.work, results, err);
