@@ -1,8 +1,9 @@
 // emberlode-tools simulate, run against a stand-in game (a script that prints
 // canned journeys by seed): the figures of two journeys, broken output, dying
 // and hanging children, bad arguments, and the same files from the same seed.
-#include <gtest/gtest.h>
+#include "content/simulate/simulate_command.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-
-#include "content/simulate/simulate_command.h"
 
 namespace ember {
 namespace {
@@ -74,7 +73,8 @@ TEST_F(Simulate, TwoJourneysGivePerPlanetFigures) {
   EXPECT_EQ(r["planets"][9]["journeys"], 2);
 
   const std::string csv = Read(dir / "journeys.csv");
-  EXPECT_EQ(csv.substr(0, csv.find('\n')), "journey,seed,battle,planet,node,ring,enemyLevel,playerLevel,result,seconds,at");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            "journey,seed,battle,planet,node,ring,enemyLevel,playerLevel,result,seconds,at");
   EXPECT_NE(csv.find("\n1,2,1,0,1,1,2,1,defeat,56.50,61.00\n"), std::string::npos);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 30 + 31);
   const std::string svg = Read(dir / "balance.svg");
@@ -103,7 +103,7 @@ TEST_F(Simulate, ChildrenThatFailAreReportedNotTakenForJourneys) {
   EXPECT_EQ(r["unfinished"][1]["problem"], "no journey complete within 500 simulated seconds");
   EXPECT_EQ(r["unfinished"][2]["problem"], "stopped after 1 wall seconds");
   EXPECT_EQ(r["unfinished"][3]["problem"], "exit status 3");
-  EXPECT_EQ(r["malformedLines"], 2);  // an overlong record and the cut one
+  EXPECT_EQ(r["malformedLines"], 2);         // an overlong record and the cut one
   EXPECT_EQ(r["planets"][0]["battles"], 5);  // what the dying and the capped journeys played still counts
 
   const std::string said = err.str();
@@ -116,7 +116,7 @@ TEST_F(Simulate, ChildrenThatFailAreReportedNotTakenForJourneys) {
 
 TEST_F(Simulate, MissingGameIsAnErrorNotAnEmptyReport) {
   std::vector<std::string> args = {"simulate", "--journeys", "1", "--game", (dir / "no-such-game").string(),
-                                   "--out", dir.string()};
+                                   "--out",    dir.string()};
   EXPECT_EQ(RunSimulateCommand(args, out, err), 1);
   EXPECT_NE(err.str().find("no game program"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "report.json"));

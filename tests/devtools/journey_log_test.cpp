@@ -1,11 +1,12 @@
 // The journey log's lines and totals, and the record lines it shares with the
 // simulator: what is printed reads back the same, and broken lines are refused.
+#include "devtools/autoplay/journey_log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "devtools/autoplay/journey_log.h"
 #include "engine/reset.h"
 #include "support/harness.h"
 
@@ -42,7 +43,8 @@ TEST_F(Journey, PrintsRecordsAndRunningTotals) {
       "record kind=shrine planet=0 node=4 health=30 at=130.00",
       "record kind=arrival planet=1 level=3 attack=12 defense=8 health=40 maxHealth=45 mana=5 at=200.13",
       "journey planet=1 battles=2 defeats=1 level=3 seconds=200.13",
-      "record kind=battle planet=9 node=20 ring=0 enemyLevel=60 playerLevel=31 result=victory seconds=300.00 at=9000.00",
+      "record kind=battle planet=9 node=20 ring=0 enemyLevel=60 playerLevel=31 result=victory seconds=300.00 "
+      "at=9000.00",
       "record kind=complete at=9000.00",
       "journey complete seconds=9000.00",
   };
@@ -114,12 +116,14 @@ TEST(JourneyRecordFormat, BrokenLinesAreRefused) {
       {"double space", "record kind=complete  at=1.00"},
       {"planet 10", "record kind=shrine planet=10 node=2 health=3 at=1.00"},
       {"negative planet", "record kind=shrine planet=-1 node=2 health=3 at=1.00"},
-      {"negative level", "record kind=arrival planet=1 level=-2 attack=1 defense=1 health=1 maxHealth=1 mana=1 at=1.00"},
+      {"negative level",
+       "record kind=arrival planet=1 level=-2 attack=1 defense=1 health=1 maxHealth=1 mana=1 at=1.00"},
       {"not a number", "record kind=shrine planet=1 node=two health=3 at=1.00"},
       {"number with tail", "record kind=shrine planet=1 node=2x health=3 at=1.00"},
       {"empty value", "record kind=shrine planet= node=2 health=3 at=1.00"},
       {"int overflow", "record kind=shrine planet=1 node=99999999999 health=3 at=1.00"},
-      {"bad result", "record kind=battle planet=1 node=2 ring=1 enemyLevel=3 playerLevel=2 result=draw seconds=1.00 at=1.00"},
+      {"bad result",
+       "record kind=battle planet=1 node=2 ring=1 enemyLevel=3 playerLevel=2 result=draw seconds=1.00 at=1.00"},
       {"negative seconds", "record kind=complete at=-1.00"},
       {"nan seconds", "record kind=complete at=nan"},
       {"infinite seconds", "record kind=complete at=inf"},

@@ -67,7 +67,8 @@ struct Svg {
   void Polyline(const std::vector<std::pair<double, double>>& points, const char* colour) {
     if (points.size() < 2) return;
     out += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"3\" points=\"";
-    for (size_t i = 0; i < points.size(); ++i) out += (i ? " " : "") + Num(points[i].first) + "," + Num(points[i].second);
+    for (size_t i = 0; i < points.size(); ++i)
+      out += (i ? " " : "") + Num(points[i].first) + "," + Num(points[i].second);
     out += "\"/>\n";
   }
 };
@@ -99,8 +100,8 @@ std::string BalanceSvg(const BalanceReport& report) {
   s.Rect(0, 0, WIDTH, HEIGHT, "#ffffff");
   s.Text(WIDTH / 2, 34, "Balance by planet", "middle", 22, INK, " font-weight=\"bold\"");
   s.Text(WIDTH / 2, 58,
-         std::to_string(report.journeys) + (report.journeys == 1 ? " journey" : " journeys") + " from seed " + std::to_string(report.seed) + ", " +
-             std::to_string(report.finished) + " finished",
+         std::to_string(report.journeys) + (report.journeys == 1 ? " journey" : " journeys") + " from seed " +
+             std::to_string(report.seed) + ", " + std::to_string(report.finished) + " finished",
          "middle", 14, "#555555");
 
   // Legend.

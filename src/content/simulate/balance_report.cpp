@@ -139,10 +139,10 @@ std::string ReportJson(const BalanceReport& report) {
   root["simulatedSeconds"] = Rounded(double(report.centiseconds) / 100.0, 100);
   const Spread& done = report.completeCentiseconds;
   root["secondsToComplete"] =
-      done.count ? nlohmann::ordered_json({{"min", done.min / 100.0},
-                                           {"mean", Rounded(done.Mean() / 100.0, 100)},
-                                           {"max", done.max / 100.0}})
-                 : nlohmann::ordered_json(nullptr);
+      done.count
+          ? nlohmann::ordered_json(
+                {{"min", done.min / 100.0}, {"mean", Rounded(done.Mean() / 100.0, 100)}, {"max", done.max / 100.0}})
+          : nlohmann::ordered_json(nullptr);
 
   nlohmann::ordered_json planets = nlohmann::ordered_json::array();
   for (size_t i = 0; i < report.planets.size(); ++i) {
@@ -170,8 +170,8 @@ std::string ReportJson(const BalanceReport& report) {
     j["shrinesUsed"] = p.shrines;
     const double seconds = double(p.centiseconds) / 100.0;
     j["simulatedSeconds"] = Rounded(seconds, 100);
-    j["meanSecondsPerJourney"] = p.journeys ? nlohmann::ordered_json(Rounded(seconds / p.journeys, 100))
-                                            : nlohmann::ordered_json(nullptr);
+    j["meanSecondsPerJourney"] =
+        p.journeys ? nlohmann::ordered_json(Rounded(seconds / p.journeys, 100)) : nlohmann::ordered_json(nullptr);
     planets.push_back(j);
   }
   root["planets"] = planets;

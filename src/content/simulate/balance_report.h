@@ -25,9 +25,9 @@ struct PlanetFigures {
   int battles = 0;
   int defeats = 0;
   int shrines = 0;
-  Spread enemyLevel, playerLevel;  // in the planet's battles
+  Spread enemyLevel, playerLevel;                             // in the planet's battles
   Spread level, attack, defense, health, maxHealth, maxMana;  // on arrival
-  long long centiseconds = 0;  // simulated time spent on the planet, all journeys
+  long long centiseconds = 0;                                 // simulated time spent on the planet, all journeys
 };
 
 struct BalanceReport {
@@ -42,7 +42,7 @@ struct BalanceReport {
   };
   std::vector<Unfinished> unfinished;
   int malformedLines = 0;
-  long long centiseconds = 0;  // simulated time of all journeys
+  long long centiseconds = 0;   // simulated time of all journeys
   Spread completeCentiseconds;  // when the Sun's boss first fell, in finished journeys
   std::array<PlanetFigures, JOURNEY_SUN_PLANET + 1> planets{};
 };

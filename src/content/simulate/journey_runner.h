@@ -14,7 +14,7 @@
 namespace ember {
 
 struct JourneyResult {
-  int index = 0;      // 0-based
+  int index = 0;  // 0-based
   long long seed = 0;
   std::vector<JourneyRecord> records;
   int malformedLines = 0;

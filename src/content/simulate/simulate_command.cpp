@@ -61,8 +61,8 @@ std::optional<long long> WholeNumber(const std::string& text, long long lo, long
 long long Number(const std::string& name, const std::string& text, long long lo, long long hi) {
   auto v = WholeNumber(text, lo, hi);
   if (!v)
-    throw BadArguments{name + " needs a whole number " + std::to_string(lo) + " to " + std::to_string(hi) +
-                       ", not \"" + text + "\""};
+    throw BadArguments{name + " needs a whole number " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" +
+                       text + "\""};
   return *v;
 }
 
@@ -204,9 +204,7 @@ class ProgressLine {
   void End() {
     if (terminal_) err_ << "\n";
   }
-  double Elapsed() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
+  double Elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
 
  private:
   std::ostream& err_;
