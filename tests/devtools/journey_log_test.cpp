@@ -1,6 +1,9 @@
 // The journey log's lines and totals, and the record lines it shares with the
 // simulator: what is printed reads back the same, and broken lines are refused.
+#include "battle/record/player_info.h"
+#include "core/vars.h"
 #include "devtools/autoplay/journey_log.h"
+#include "engine/object.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,25 @@ TEST(JourneyLogReset, RestartForgetsTotalsPrinterAndClock) {
   EXPECT_NEAR(record->at, 2.0, 0.02);
   EXPECT_EQ(lines[2].rfind("journey planet=2 battles=0 defeats=0 level=7 seconds=2.0", 0), 0u) << lines[2];
   eng::ResetRegistry::ResetAll();
+}
+
+TEST(JourneyArrival, TakesThePlayersRecord) {
+  eng::test::Harness h;
+  intVar level("playerLevel", 6);
+  PlayerInfo* player = nullptr;
+  h.Build([&] {
+    player = eng::GameObject::Create("Player")->AddComponent<PlayerInfo>();
+    player->playerLevel = &level;
+  });
+  player->attackStat = 9;
+  player->defenseStat = 4;
+  player->currentHealth = 30;
+  player->totalHealth = 56;
+  player->currentMana = 2;
+  player->totalMana = 14;
+  const ArrivalEvent a = ArrivalOf(*player, 3);
+  EXPECT_EQ(FormatRecord({a, 1}),
+            "record kind=arrival planet=3 level=6 attack=9 defense=4 health=30 maxHealth=56 mana=14 at=1.00");
 }
 
 TEST(JourneyRecordFormat, EveryKindReadsBackAsPrinted) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "battle/record/player_info.h"
 #include "engine/engine.h"
 #include "engine/reset.h"
 
@@ -44,6 +45,16 @@ std::string Seconds(double s) {
 }
 
 }  // namespace
+
+ArrivalEvent ArrivalOf(const PlayerInfo& player, int planet) {
+  return {.planet = planet,
+          .level = player.Level(),
+          .attack = player.attackStat,
+          .defense = player.defenseStat,
+          .health = player.currentHealth,
+          .maxHealth = player.totalHealth,
+          .maxMana = player.totalMana};
+}
 
 void JourneyLog::BattleFinished(const BattleEvent& battle) {
   ++S().totals.battles;

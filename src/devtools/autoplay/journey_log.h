@@ -14,6 +14,11 @@
 
 namespace ember {
 
+class PlayerInfo;
+
+// The player's record as an arrival on `planet`.
+ArrivalEvent ArrivalOf(const PlayerInfo& player, int planet);
+
 struct JourneyTotals {
   int battles = 0;  // victories and defeats
   int defeats = 0;
