@@ -96,7 +96,11 @@ eng::Slider* VolumeSlider(eng::Transform* parent, const std::string& name, const
   fill->SetAnchors({0, 0}, {1, 1});
   fill->SetSizeDelta({0, 0});
   Picture(*fill, procgen::kBarFillExp)->type = eng::ImageType::Sliced;
-  eng::Transform* handle = Rect(name + "Handle", fillArea, {0, 0}, {84, 84});
+  // The handle's centre keeps to the track, so at either end it stays over it.
+  eng::Transform* handleArea = Rect(name + "HandleArea", track, {0, 0}, {0, 0});
+  handleArea->Stretch();
+  handleArea->SetSizeDelta({-84, 0});
+  eng::Transform* handle = Rect(name + "Handle", handleArea, {0, 0}, {84, 84});
   handle->SetAnchors({1, 0.5f}, {1, 0.5f});
   Picture(*handle, procgen::kButtonRound);
 

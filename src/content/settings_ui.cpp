@@ -40,7 +40,7 @@ eng::GameObject* BuildManual(eng::Transform* parent, const eng::Ref<SettingsPane
                           eng::TextAnchor::UpperLeft);
   text->autoSize = true;
   text->fontSizeMin = 22;
-  text->fontSizeMax = 34;
+  text->fontSizeMax = 38;
   text->transform().SetAnchoredPosition({0, 10});
   text->gameObject().AddComponent<ManualText>()->baseWidth = kBaseWidth;
   TextButton(box, "CloseManualButton", "BACK", {0, -960}, {420, 130}, On(panel, &SettingsPanel::CloseManual));
@@ -48,11 +48,11 @@ eng::GameObject* BuildManual(eng::Transform* parent, const eng::Ref<SettingsPane
 }
 
 eng::GameObject* BuildCredits(eng::Transform* parent, const eng::Ref<SettingsPanel>& panel) {
-  eng::GameObject* layer = menu::Layer(parent, "CreditsPanel", 0.96f);
+  eng::GameObject* layer = menu::Layer(parent, "CreditsPanel", 1);
   // The credits rise from the bottom edge; their first lines show at once.
   eng::Transform* scroll = Rect("CreditsScroll", &layer->transform(), {0, 700}, {1000, 0});
   scroll->SetAnchors({0.5f, 0}, {0.5f, 0});
-  eng::Text* text = Words(scroll, "CreditsText", "", {0, 0}, {1000, 2600}, 52, eng::Color::White(),
+  eng::Text* text = Words(scroll, "CreditsText", "", {0, 0}, {1000, 2600}, 50, eng::Color::White(),
                           eng::TextAnchor::UpperCenter);
   text->transform().SetPivot({0.5f, 1});
   auto* credits = text->gameObject().AddComponent<CreditsText>();
@@ -127,7 +127,7 @@ SettingsControl BuildSettingsControl(const SettingsControlOptions& options) {
   open->transform().SetAnchors({1, 1}, {1, 1});
   open->transform().SetAsFirstSibling();
 
-  const float boxHeight = options.cometPopup ? 1900 : 1760;
+  const float boxHeight = options.cometPopup ? 1730 : 1560;
   eng::Transform* box = menu::Panel(&panelObject->transform(), "SettingsBox", {0, 0}, {960, boxHeight}, "SETTINGS");
   const float top = boxHeight / 2;
   menu::IconButton(box, "CloseSettingsIcon", procgen::kIconClose, {400, top - 95}, 110,

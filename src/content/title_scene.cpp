@@ -49,16 +49,18 @@ MainMenuBG* BuildBackdrop() {
   bg->back = Layer(t, "TitleBack", procgen::kTitleBack, {0, 0}, {1185, 2500});
   bg->const1 = Layer(t, "TitleConst1", procgen::kTitleConst1, {0, 0}, {1185, 2500});
   bg->const2 = Layer(t, "TitleConst2", procgen::kTitleConst2, {0, 0}, {1185, 2500}, eng::Color(1, 1, 1, 0));
-  bg->mid = Layer(t, "TitleMid", procgen::kTitleMid, {0, -1050}, {1500, 1500});
-  bg->front = Layer(t, "TitleFront", procgen::kTitleFront, {0, -180}, {1200, 900});
+  bg->mid = Layer(t, "TitleMid", procgen::kTitleMid, {0, -1280}, {1500, 1500});
+  bg->front = Layer(t, "TitleFront", procgen::kTitleFront, {0, -60}, {1200, 900});
   bg->fadeTime = 4;
   bg->taFadeTime = 1.2f;
   return bg;
 }
 
 // The consent panel over everything of the title.
-eng::GameObject* BuildConsent(eng::Transform* canvas, const eng::Ref<GDPRController>& consent) {
-  eng::GameObject* layer = menu::Layer(canvas, "GDPRPanel", 0.7f);
+eng::GameObject* BuildConsent(const eng::Ref<GDPRController>& consent) {
+  auto* canvas = eng::GameObject::CreateUI("GDPRCanvas");
+  canvas->AddComponent<eng::Canvas>()->sortingOrder = 700;
+  eng::GameObject* layer = menu::Layer(&canvas->transform(), "GDPRPanel", 0.7f);
   eng::Transform* box = menu::Panel(&layer->transform(), "GDPRBox", {0, -80}, {980, 1250}, "BEFORE YOU PLAY");
   Words(box, "GDPRText",
         "Emberlode keeps your progress and settings in a save file on this device.\n\n"
@@ -74,34 +76,37 @@ eng::GameObject* BuildConsent(eng::Transform* canvas, const eng::Ref<GDPRControl
 
 // The tip-jar button in the top-left corner, its panel and the tap blocker
 // behind the panel.
-void BuildTipJar(eng::Transform* canvas) {
+void BuildTipJar(eng::Transform* titleCanvas) {
   eng::services::PurchaseService::SetPanelStyle({eng::Resources::Get().LoadSprite(procgen::kPanelHeader),
                                                  eng::Resources::Get().LoadSprite(procgen::kButton),
                                                  eng::Resources::Get().LoadSprite(procgen::kButtonBlue)});
   auto* shopObject = eng::GameObject::Create("IAPShop");
   auto* shop = shopObject->AddComponent<IAPShop>();
-  eng::Ref<IAPShop> shopRef(shop);
 
-  eng::Button* open = menu::IconButton(canvas, "TipJarButton", procgen::kIconTipJar, {110, -110}, 140, nullptr);
+  eng::Button* open = menu::IconButton(titleCanvas, "TipJarButton", procgen::kIconTipJar, {110, -110}, 140, nullptr);
   open->transform().SetAnchors({0, 1}, {0, 1});
   auto* control = open->gameObject().AddComponent<IAPControlButton>();
   eng::Ref<IAPControlButton> controlRef(control);
   open->AddListener(On(controlRef, &IAPControlButton::OnClick));
 
+  // The open jar covers the settings button too.
+  auto* jarCanvas = eng::GameObject::CreateUI("TipJarCanvas");
+  jarCanvas->AddComponent<eng::Canvas>()->sortingOrder = 600;
+  eng::Transform* canvas = &jarCanvas->transform();
   eng::GameObject* blocker = menu::Layer(canvas, "TipJarBlocker", 0.6f);
   blocker->AddComponent<eng::Button>()->AddListener(On(controlRef, &IAPControlButton::OnClick));
 
-  eng::Transform* panel = menu::Panel(canvas, "TipJarPanel", {0, 0}, {940, 1180}, "TIP JAR");
+  eng::Transform* panel = menu::Panel(canvas, "TipJarPanel", {0, 0}, {940, 1040}, "TIP JAR");
   Words(panel, "TipJarText",
         "Enjoying Emberlode? Leave a tip for the people who made it.\n\n"
         "A tip unlocks nothing: the whole game is yours already. This build charges nothing either; "
         "its store is a stand-in.",
-        {0, 110}, {820, 560}, 42, menu::kPale);
-  eng::Button* tip = TextButton(panel, "TipButton", "LEAVE A TIP", {0, -190}, {600, 150}, nullptr);
+        {0, 150}, {820, 480}, 42, menu::kPale);
+  eng::Button* tip = TextButton(panel, "TipButton", "LEAVE A TIP", {0, -150}, {600, 150}, nullptr);
   shop->ConnectPurchaseButton(*tip->gameObject().AddComponent<eng::services::PurchaseButton>());
-  eng::Button* restore = TextButton(panel, "RestorePurchaseButton", "RESTORE PURCHASES", {0, -340}, {600, 110}, nullptr, true);
+  eng::Button* restore = TextButton(panel, "RestorePurchaseButton", "RESTORE PURCHASES", {0, -300}, {600, 110}, nullptr, true);
   shop->restorePurchaseButton = &restore->gameObject();
-  TextButton(panel, "CloseTipJarButton", "CLOSE", {0, -475}, {420, 110}, On(controlRef, &IAPControlButton::OnClick), true);
+  TextButton(panel, "CloseTipJarButton", "CLOSE", {0, -430}, {420, 110}, On(controlRef, &IAPControlButton::OnClick), true);
 
   control->iapMenuPanel = &panel->gameObject();
   control->tapBlocker = blocker;
@@ -122,7 +127,7 @@ void BuildTitle() {
   eng::Transform* start = Rect("StartGameText", canvas, {0, 0}, {0, 0});
   start->Stretch();
   Picture(*start, "", eng::Color::Clear(), true);
-  eng::Text* tapAnywhere = Words(start, "TapAnywhereText", "TAP ANYWHERE TO START", {0, -820}, {1000, 110}, 64, menu::kGold);
+  eng::Text* tapAnywhere = Words(start, "TapAnywhereText", "TAP ANYWHERE TO START", {0, -600}, {1000, 110}, 64, menu::kGold);
   tapAnywhere->bold = true;
   auto* sceneSwitch = start->gameObject().AddComponent<TitleSceneSwitch>();
   auto* startButton = start->gameObject().AddComponent<eng::Button>();
@@ -136,7 +141,7 @@ void BuildTitle() {
   auto* consent = root->AddComponent<GDPRController>();
   consent->startGameText = &start->gameObject();
   consent->settingsButton = settings.button;
-  consent->GDPRpanel = BuildConsent(canvas, eng::Ref<GDPRController>(consent));
+  consent->GDPRpanel = BuildConsent(eng::Ref<GDPRController>(consent));
 
   if (CurrentGameConfig().autoplay) eng::GameObject::Create("TitleAutoplayer")->AddComponent<TitleAutoplayer>();
 }
