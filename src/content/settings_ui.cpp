@@ -18,7 +18,7 @@ using eng::build::Rect;
 using menu::TextButton;
 using menu::Words;
 
-constexpr float kButtonSize = 140;
+constexpr float kButtonSize = 130;
 // Panel text is laid out for this width on a phone-shaped screen; a wider
 // screen widens it (ScreenWidthText).
 constexpr float kTextWidth = 880;
@@ -122,7 +122,7 @@ SettingsControl BuildSettingsControl(const SettingsControlOptions& options) {
   auto* panel = panelObject->AddComponent<SettingsPanel>();
   eng::Ref<SettingsPanel> ref(panel);
 
-  eng::Button* open = menu::IconButton(canvas, "SettingsButton", procgen::kIconSettings, {-110, -110}, kButtonSize,
+  eng::Button* open = menu::IconButton(canvas, "SettingsButton", procgen::kIconSettings, {-95, -95}, kButtonSize,
                                        On(ref, &SettingsPanel::OpenSettings));
   open->transform().SetAnchors({1, 1}, {1, 1});
   open->transform().SetAsFirstSibling();
