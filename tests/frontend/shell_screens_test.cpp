@@ -22,7 +22,8 @@ namespace {
 
 class ShellScreensTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open(ember::FirstSceneName()); }
+  void Open(const std::string& scene) {
     ResetRegistry::ResetAll();
     Log::Clear();
     dataDir = test::MakeTempDir("ember-shell-screens");
@@ -41,7 +42,7 @@ class ShellScreensTest : public ::testing::Test {
     engine->audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
     ember::ConfigureGame({false, false, false});
     ember::RegisterContent();
-    engine->LoadSceneNow(ember::FirstSceneName());
+    engine->LoadSceneNow(scene);
     Run(1.0f);
   }
   void TearDown() override {
@@ -113,6 +114,25 @@ TEST_F(ShellScreensTest, EachPanelOfTheTitleIsDrawnWhenOpened) {
   EXPECT_GT(Shot("tipjar"), 0.1);
   Tap("TipButton");
   EXPECT_GT(Shot("purchase"), 0.05);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+class BattleSettingsTest : public ShellScreensTest {
+ protected:
+  void SetUp() override { Open("CombatScene"); }
+};
+
+TEST_F(BattleSettingsTest, TheBattleOpensTheSamePanelAndStandsStill) {
+  Run(3);
+  EXPECT_GT(Shot("battle"), 0.5);
+  Tap("SettingsButton");
+  EXPECT_GT(Shot("battle_settings"), 0.2);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
 }  // namespace
