@@ -4,12 +4,21 @@
 #include <functional>
 #include <string>
 
+#include "engine/ref.h"
 #include "engine/ui/ui.h"
 
 namespace ember::menu {
 
 inline const eng::Color kPale = eng::Color::Bytes(205, 210, 235);
 inline const eng::Color kGold = eng::Color::Bytes(255, 214, 120);
+
+// A button listener calling `fn` on `target` while it is there.
+template <class T>
+std::function<void()> Call(eng::Ref<T> target, void (T::*fn)()) {
+  return [target, fn] {
+    if (T* t = target.get()) (t->*fn)();
+  };
+}
 
 // A text on its own rectangle.
 eng::Text* Words(eng::Transform* parent, const std::string& name, const std::string& text, eng::Vec2 pos,

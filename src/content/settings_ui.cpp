@@ -15,6 +15,7 @@ namespace ember {
 namespace {
 
 using eng::build::Rect;
+using menu::Call;
 using menu::TextButton;
 using menu::Words;
 
@@ -23,13 +24,6 @@ constexpr float kButtonSize = 130;
 // screen widens it (ScreenWidthText).
 constexpr float kTextWidth = 880;
 const float kBaseWidth = kTextWidth * 2436.0f / 1125.0f;
-
-// Calls `fn` on the panel if it is still there.
-std::function<void()> On(eng::Ref<SettingsPanel> panel, void (SettingsPanel::*fn)()) {
-  return [panel, fn] {
-    if (SettingsPanel* p = panel.get()) (p->*fn)();
-  };
-}
 
 eng::UIGroup* Group(eng::GameObject* go) { return go->GetComponent<eng::UIGroup>(); }
 
@@ -43,7 +37,7 @@ eng::GameObject* BuildManual(eng::Transform* parent, const eng::Ref<SettingsPane
   text->fontSizeMax = 38;
   text->transform().SetAnchoredPosition({0, 10});
   text->gameObject().AddComponent<ManualText>()->baseWidth = kBaseWidth;
-  TextButton(box, "CloseManualButton", "BACK", {0, -960}, {420, 130}, On(panel, &SettingsPanel::CloseManual));
+  TextButton(box, "CloseManualButton", "BACK", {0, -960}, {420, 130}, Call(panel, &SettingsPanel::CloseManual));
   return layer;
 }
 
@@ -62,7 +56,7 @@ eng::GameObject* BuildCredits(eng::Transform* parent, const eng::Ref<SettingsPan
   eng::build::Picture(*top, procgen::kWhite, eng::Color(0.01f, 0.01f, 0.05f, 1), false);
   Words(top, "CreditsHeading", "CREDITS", {0, 0}, {600, 120}, 72, menu::kGold)->bold = true;
   menu::IconButton(top, "CloseCreditsButton", procgen::kIconClose, {450, 0}, kButtonSize,
-                   On(panel, &SettingsPanel::CloseCredits));
+                   Call(panel, &SettingsPanel::CloseCredits));
   return layer;
 }
 
@@ -73,9 +67,9 @@ eng::GameObject* BuildConfirmation(eng::Transform* parent, const eng::Ref<Settin
         "Your level, skills, planet and map, the tutorial and your settings will all be erased. "
         "This cannot be undone.",
         {0, 40}, {800, 360}, 44, menu::kPale);
-  TextButton(box, "CancelDeleteButton", "CANCEL", {-210, -300}, {380, 130}, On(panel, &SettingsPanel::ButtonCancelDelete),
+  TextButton(box, "CancelDeleteButton", "CANCEL", {-210, -300}, {380, 130}, Call(panel, &SettingsPanel::ButtonCancelDelete),
              true);
-  TextButton(box, "ConfirmDeleteButton", "DELETE", {210, -300}, {380, 130}, On(panel, &SettingsPanel::ButtonConfirmDelete));
+  TextButton(box, "ConfirmDeleteButton", "DELETE", {210, -300}, {380, 130}, Call(panel, &SettingsPanel::ButtonConfirmDelete));
   return layer;
 }
 
@@ -87,7 +81,7 @@ eng::GameObject* BuildCometPopup(eng::Transform* parent, const eng::Ref<Settings
   text->fontSizeMin = 24;
   text->fontSizeMax = 42;
   text->gameObject().AddComponent<CometText>()->baseWidth = kBaseWidth;
-  TextButton(box, "CloseCometPopupButton", "GOT IT", {0, -430}, {420, 130}, On(panel, &SettingsPanel::CloseCometPopup));
+  TextButton(box, "CloseCometPopupButton", "GOT IT", {0, -430}, {420, 130}, Call(panel, &SettingsPanel::CloseCometPopup));
   return layer;
 }
 
@@ -123,7 +117,7 @@ SettingsControl BuildSettingsControl(const SettingsControlOptions& options) {
   eng::Ref<SettingsPanel> ref(panel);
 
   eng::Button* open = menu::IconButton(canvas, "SettingsButton", procgen::kIconSettings, {-95, -95}, kButtonSize,
-                                       On(ref, &SettingsPanel::OpenSettings));
+                                       Call(ref, &SettingsPanel::OpenSettings));
   open->transform().SetAnchors({1, 1}, {1, 1});
   open->transform().SetAsFirstSibling();
 
@@ -131,7 +125,7 @@ SettingsControl BuildSettingsControl(const SettingsControlOptions& options) {
   eng::Transform* box = menu::Panel(&panelObject->transform(), "SettingsBox", {0, 0}, {960, boxHeight}, "SETTINGS");
   const float top = boxHeight / 2;
   menu::IconButton(box, "CloseSettingsIcon", procgen::kIconClose, {400, top - 95}, 110,
-                   On(ref, &SettingsPanel::CloseSettings));
+                   Call(ref, &SettingsPanel::CloseSettings));
   eng::Slider* master = menu::VolumeSlider(box, "MasterVolumeSlider", "Master volume", {0, top - 290});
   eng::Slider* music = menu::VolumeSlider(box, "MusicVolumeSlider", "Music", {0, top - 460});
   eng::Slider* sfx = menu::VolumeSlider(box, "SFXVolumeSlider", "Effects", {0, top - 630});
@@ -139,18 +133,18 @@ SettingsControl BuildSettingsControl(const SettingsControlOptions& options) {
 
   float y = top - 830;
   const eng::Vec2 wide{640, 140};
-  TextButton(box, "ManualButton", "HOW TO PLAY", {0, y}, wide, On(ref, &SettingsPanel::OpenManual), true);
+  TextButton(box, "ManualButton", "HOW TO PLAY", {0, y}, wide, Call(ref, &SettingsPanel::OpenManual), true);
   y -= 170;
-  TextButton(box, "CreditsButton", "CREDITS", {0, y}, wide, On(ref, &SettingsPanel::OpenCredits), true);
+  TextButton(box, "CreditsButton", "CREDITS", {0, y}, wide, Call(ref, &SettingsPanel::OpenCredits), true);
   y -= 170;
   if (options.cometPopup) {
-    TextButton(box, "CometButton", "THE COMET", {0, y}, wide, On(ref, &SettingsPanel::OpenCometPopup), true);
+    TextButton(box, "CometButton", "THE COMET", {0, y}, wide, Call(ref, &SettingsPanel::OpenCometPopup), true);
     y -= 170;
   }
-  TextButton(box, "DeleteProgressButton", "DELETE PROGRESS", {0, y}, wide, On(ref, &SettingsPanel::ButtonTryDelete),
+  TextButton(box, "DeleteProgressButton", "DELETE PROGRESS", {0, y}, wide, Call(ref, &SettingsPanel::ButtonTryDelete),
              true);
   y -= 200;
-  TextButton(box, "CloseSettingsButton", "RESUME", {0, y}, {520, 150}, On(ref, &SettingsPanel::CloseSettings));
+  TextButton(box, "CloseSettingsButton", "RESUME", {0, y}, {520, 150}, Call(ref, &SettingsPanel::CloseSettings));
 
   panel->ManualPanel = Group(BuildManual(&panelObject->transform(), ref));
   panel->CreditsPanel = Group(BuildCredits(&panelObject->transform(), ref));

@@ -24,17 +24,11 @@ namespace {
 
 using eng::build::Picture;
 using eng::build::Rect;
+using menu::Call;
 using menu::TextButton;
 using menu::Words;
 
-template <class T>
-std::function<void()> On(eng::Ref<T> target, void (T::*fn)()) {
-  return [target, fn] {
-    if (T* t = target.get()) (t->*fn)();
-  };
-}
-
-eng::UIImage* Layer(eng::Transform* parent, const std::string& name, const std::string& sprite, eng::Vec2 pos,
+eng::UIImage* PlacedImage(eng::Transform* parent, const std::string& name, const std::string& sprite, eng::Vec2 pos,
                     eng::Vec2 size, eng::Color color = eng::Color::White()) {
   eng::Transform* t = Rect(name, parent, pos, size);
   return Picture(*t, sprite, color);
@@ -46,11 +40,11 @@ MainMenuBG* BuildBackdrop() {
   eng::Transform* t = &root->transform();
   auto* bg = root->AddComponent<MainMenuBG>();
   // Each layer is a little larger than the screen: it circles by a few pixels.
-  bg->back = Layer(t, "TitleBack", procgen::kTitleBack, {0, 0}, {1185, 2500});
-  bg->const1 = Layer(t, "TitleConst1", procgen::kTitleConst1, {0, 0}, {1185, 2500});
-  bg->const2 = Layer(t, "TitleConst2", procgen::kTitleConst2, {0, 0}, {1185, 2500}, eng::Color(1, 1, 1, 0));
-  bg->mid = Layer(t, "TitleMid", procgen::kTitleMid, {0, -1280}, {1500, 1500});
-  bg->front = Layer(t, "TitleFront", procgen::kTitleFront, {0, -60}, {1200, 900});
+  bg->back = PlacedImage(t, "TitleBack", procgen::kTitleBack, {0, 0}, {1185, 2500});
+  bg->const1 = PlacedImage(t, "TitleConst1", procgen::kTitleConst1, {0, 0}, {1185, 2500});
+  bg->const2 = PlacedImage(t, "TitleConst2", procgen::kTitleConst2, {0, 0}, {1185, 2500}, eng::Color(1, 1, 1, 0));
+  bg->mid = PlacedImage(t, "TitleMid", procgen::kTitleMid, {0, -1280}, {1500, 1500});
+  bg->front = PlacedImage(t, "TitleFront", procgen::kTitleFront, {0, -60}, {1200, 900});
   bg->fadeTime = 4;
   bg->taFadeTime = 1.2f;
   return bg;
@@ -69,8 +63,8 @@ eng::GameObject* BuildConsent(const eng::Ref<GDPRController>& consent) {
         "Please read and accept the privacy terms to play.",
         {0, 70}, {860, 720}, 42, menu::kPale);
   TextButton(box, "GDPRViewTermsButton", "PRIVACY TERMS", {0, -360}, {600, 130},
-             On(consent, &GDPRController::GDPRViewTerms), true);
-  TextButton(box, "GDPRAcceptButton", "ACCEPT", {0, -520}, {600, 150}, On(consent, &GDPRController::GDPRAccept));
+             Call(consent, &GDPRController::GDPRViewTerms), true);
+  TextButton(box, "GDPRAcceptButton", "ACCEPT", {0, -520}, {600, 150}, Call(consent, &GDPRController::GDPRAccept));
   return layer;
 }
 
@@ -79,7 +73,8 @@ eng::GameObject* BuildConsent(const eng::Ref<GDPRController>& consent) {
 void BuildTipJar(eng::Transform* titleCanvas) {
   eng::services::PurchaseService::SetPanelStyle({eng::Resources::Get().LoadSprite(procgen::kPanelHeader),
                                                  eng::Resources::Get().LoadSprite(procgen::kButton),
-                                                 eng::Resources::Get().LoadSprite(procgen::kButtonBlue)});
+                                                 eng::Resources::Get().LoadSprite(procgen::kButtonBlue),
+                                                 [] { PlaySound("Menu Select"); }});
   auto* shopObject = eng::GameObject::Create("IAPShop");
   auto* shop = shopObject->AddComponent<IAPShop>();
 
@@ -87,14 +82,16 @@ void BuildTipJar(eng::Transform* titleCanvas) {
   open->transform().SetAnchors({0, 1}, {0, 1});
   auto* control = open->gameObject().AddComponent<IAPControlButton>();
   eng::Ref<IAPControlButton> controlRef(control);
-  open->AddListener(On(controlRef, &IAPControlButton::OnClick));
+  open->AddListener(Call(controlRef, &IAPControlButton::OnClick));
 
   // The open jar covers the settings button too.
   auto* jarCanvas = eng::GameObject::CreateUI("TipJarCanvas");
   jarCanvas->AddComponent<eng::Canvas>()->sortingOrder = 600;
   eng::Transform* canvas = &jarCanvas->transform();
   eng::GameObject* blocker = menu::Layer(canvas, "TipJarBlocker", 0.6f);
-  blocker->AddComponent<eng::Button>()->AddListener(On(controlRef, &IAPControlButton::OnClick));
+  auto* outside = blocker->AddComponent<eng::Button>();
+  menu::AddClickSound(*outside);
+  outside->AddListener(Call(controlRef, &IAPControlButton::OnClick));
 
   eng::Transform* panel = menu::Panel(canvas, "TipJarPanel", {0, 0}, {940, 1040}, "TIP JAR");
   Words(panel, "TipJarText",
@@ -106,7 +103,7 @@ void BuildTipJar(eng::Transform* titleCanvas) {
   shop->ConnectPurchaseButton(*tip->gameObject().AddComponent<eng::services::PurchaseButton>());
   eng::Button* restore = TextButton(panel, "RestorePurchaseButton", "RESTORE PURCHASES", {0, -300}, {600, 110}, nullptr, true);
   shop->restorePurchaseButton = &restore->gameObject();
-  TextButton(panel, "CloseTipJarButton", "CLOSE", {0, -430}, {420, 110}, On(controlRef, &IAPControlButton::OnClick), true);
+  TextButton(panel, "CloseTipJarButton", "CLOSE", {0, -430}, {420, 110}, Call(controlRef, &IAPControlButton::OnClick), true);
 
   control->iapMenuPanel = &panel->gameObject();
   control->tapBlocker = blocker;
@@ -120,7 +117,7 @@ void BuildTitle() {
   root->AddComponent<eng::Canvas>();
   eng::Transform* canvas = &root->transform();
 
-  Layer(canvas, "Logo", procgen::kLogo, {0, 640}, {1000, 250})->preserveAspect = true;
+  PlacedImage(canvas, "Logo", procgen::kLogo, {0, 640}, {1000, 250})->preserveAspect = true;
   Words(canvas, "Subtitle", "A card battle across the solar system", {0, 460}, {1000, 80}, 46, menu::kPale);
 
   // The start control: the whole screen, under the corner buttons.
@@ -132,7 +129,7 @@ void BuildTitle() {
   auto* sceneSwitch = start->gameObject().AddComponent<TitleSceneSwitch>();
   auto* startButton = start->gameObject().AddComponent<eng::Button>();
   menu::AddClickSound(*startButton);
-  startButton->AddListener(On(eng::Ref<TitleSceneSwitch>(sceneSwitch), &TitleSceneSwitch::SwitchScene));
+  startButton->AddListener(Call(eng::Ref<TitleSceneSwitch>(sceneSwitch), &TitleSceneSwitch::SwitchScene));
   if (auto* bg = eng::FindObjectOfType<MainMenuBG>(true)) bg->tapAnywhere = tapAnywhere;
 
   BuildTipJar(canvas);

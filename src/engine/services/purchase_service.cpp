@@ -68,7 +68,9 @@ void PanelButton(Transform& parent, const std::string& name, const std::string& 
   Text* text = Words(*t, name + "Label", label, {0, 0}, {0, 0}, 54, Color::White());
   text->transform().Stretch();
   text->bold = true;
-  t->gameObject().AddComponent<Button>()->AddListener(action);
+  auto* button = t->gameObject().AddComponent<Button>();
+  if (S().style.onButton) button->AddListener(S().style.onButton);
+  button->AddListener(action);
 }
 
 GameObject* BuildPanel(const Product& product) {

@@ -44,6 +44,7 @@ struct PurchasePanelStyle {
   SpritePtr panel;          // nine-sliced
   SpritePtr confirmButton;  // nine-sliced
   SpritePtr cancelButton;   // nine-sliced
+  std::function<void()> onButton;  // the game's click, before either button acts
 };
 
 class PurchaseService {
