@@ -30,7 +30,7 @@ eng::UIGroup* Group(eng::GameObject* go) { return go->GetComponent<eng::UIGroup>
 eng::GameObject* BuildManual(eng::Transform* parent, const eng::Ref<SettingsPanel>& panel) {
   eng::GameObject* layer = menu::Layer(parent, "ManualPanel", 0.85f);
   eng::Transform* box = menu::Panel(&layer->transform(), "ManualBox", {0, 0}, {1010, 2180}, "HOW TO PLAY");
-  eng::Text* text = Words(box, "ManualText", "", {0, 0}, {kTextWidth, 1760}, 34, menu::kPale,
+  eng::Text* text = Words(box, "ManualText", "", {0, 0}, {kTextWidth, 1760}, 38, menu::kPale,
                           eng::TextAnchor::UpperLeft);
   text->autoSize = true;
   text->fontSizeMin = 22;
@@ -49,8 +49,12 @@ eng::GameObject* BuildCredits(eng::Transform* parent, const eng::Ref<SettingsPan
   eng::Text* text = Words(scroll, "CreditsText", "", {0, 0}, {1000, 2600}, 50, eng::Color::White(),
                           eng::TextAnchor::UpperCenter);
   text->transform().SetPivot({0.5f, 1});
+  // The game's name rises above them.
+  eng::Transform* logo = Rect("CreditsLogo", &text->transform(), {0, 150}, {900, 225});
+  logo->SetAnchors({0.5f, 1}, {0.5f, 1});
+  eng::build::Picture(*logo, procgen::kLogo)->preserveAspect = true;
   auto* credits = text->gameObject().AddComponent<CreditsText>();
-  credits->loopDistance = 2436 + 2600;
+  credits->loopDistance = 2436 + 2600 + 300;
   eng::Transform* top = Rect("CreditsTop", &layer->transform(), {0, -110}, {1125, 220});
   top->SetAnchors({0.5f, 1}, {0.5f, 1});
   eng::build::Picture(*top, procgen::kWhite, eng::Color(0.01f, 0.01f, 0.05f, 1), false);
@@ -76,12 +80,14 @@ eng::GameObject* BuildConfirmation(eng::Transform* parent, const eng::Ref<Settin
 eng::GameObject* BuildCometPopup(eng::Transform* parent, const eng::Ref<SettingsPanel>& panel) {
   eng::GameObject* layer = menu::Layer(parent, "CometPopup", 0.6f);
   eng::Transform* box = menu::Panel(&layer->transform(), "CometBox", {0, 0}, {980, 1100}, "A COMET!");
-  eng::Text* text = Words(box, "CometText", "", {0, 20}, {kTextWidth, 700}, 42, menu::kPale, eng::TextAnchor::UpperLeft);
+  eng::Transform* comet = Rect("CometPicture", box, {0, 290}, {280, 220});
+  eng::build::Picture(*comet, procgen::kMapComet)->preserveAspect = true;
+  eng::Text* text = Words(box, "CometText", "", {0, -110}, {kTextWidth, 520}, 42, menu::kPale, eng::TextAnchor::UpperLeft);
   text->autoSize = true;
   text->fontSizeMin = 24;
   text->fontSizeMax = 42;
   text->gameObject().AddComponent<CometText>()->baseWidth = kBaseWidth;
-  TextButton(box, "CloseCometPopupButton", "GOT IT", {0, -430}, {420, 130}, Call(panel, &SettingsPanel::CloseCometPopup));
+  TextButton(box, "CloseCometPopupButton", "GOT IT", {0, -450}, {420, 130}, Call(panel, &SettingsPanel::CloseCometPopup));
   return layer;
 }
 

@@ -8,6 +8,8 @@
 
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "content/services.h"
+#include "content/settings_ui.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/input_driver.h"
@@ -133,6 +135,31 @@ TEST_F(BattleSettingsTest, TheBattleOpensTheSamePanelAndStandsStill) {
   Tap("SettingsButton");
   EXPECT_GT(Shot("battle_settings"), 0.2);
   EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The map's settings control over an empty scene: the comet pop-up shows at
+// once while it has not been seen.
+class CometPopupTest : public ShellScreensTest {
+ protected:
+  void SetUp() override {
+    Engine::RegisterScene("CometPreview", [] {
+      ember::BuildPersistentServices();
+      ember::BuildSettingsControl({.cometPopup = true});
+    });
+    Open("CometPreview");
+  }
+};
+
+TEST_F(CometPopupTest, ThePopupIsDrawnAndClosesOnItsButton) {
+  EXPECT_GT(Shot("comet_popup"), 0.5);
+  Tap("CloseCometPopupButton");
+  EXPECT_GT(Shot("comet_closed"), 0.2);
 }
 
 }  // namespace
