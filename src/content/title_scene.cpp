@@ -29,7 +29,7 @@ using menu::TextButton;
 using menu::Words;
 
 eng::UIImage* PlacedImage(eng::Transform* parent, const std::string& name, const std::string& sprite, eng::Vec2 pos,
-                    eng::Vec2 size, eng::Color color = eng::Color::White()) {
+                          eng::Vec2 size, eng::Color color = eng::Color::White()) {
   eng::Transform* t = Rect(name, parent, pos, size);
   return Picture(*t, sprite, color);
 }
@@ -101,16 +101,21 @@ void BuildTipJar(eng::Transform* titleCanvas) {
         {0, 150}, {820, 480}, 42, menu::kPale);
   eng::Button* tip = TextButton(panel, "TipButton", "LEAVE A TIP", {0, -150}, {600, 150}, nullptr);
   shop->ConnectPurchaseButton(*tip->gameObject().AddComponent<eng::services::PurchaseButton>());
-  eng::Button* restore = TextButton(panel, "RestorePurchaseButton", "RESTORE PURCHASES", {0, -300}, {600, 110}, nullptr, true);
+  // Hidden by the shop off iOS; nothing to restore from a stand-in store anyway.
+  eng::Button* restore =
+      TextButton(panel, "RestorePurchaseButton", "RESTORE PURCHASES", {0, -300}, {600, 110}, nullptr, true);
   shop->restorePurchaseButton = &restore->gameObject();
-  TextButton(panel, "CloseTipJarButton", "CLOSE", {0, -430}, {420, 110}, Call(controlRef, &IAPControlButton::OnClick), true);
+  TextButton(panel, "CloseTipJarButton", "CLOSE", {0, -430}, {420, 110}, Call(controlRef, &IAPControlButton::OnClick),
+             true);
 
   control->iapMenuPanel = &panel->gameObject();
   control->tapBlocker = blocker;
 }
 
-void BuildTitle() {
-  BuildBackdrop();
+}  // namespace
+
+void BuildTitleScene() {
+  MainMenuBG* backdrop = BuildBackdrop();
   eng::GameObject::Create("TitleMusic")->AddComponent<PlayMusicOnStart>()->MusicName = "Title Theme";
 
   auto* root = eng::GameObject::CreateUI("TitleCanvas");
@@ -124,13 +129,14 @@ void BuildTitle() {
   eng::Transform* start = Rect("StartGameText", canvas, {0, 0}, {0, 0});
   start->Stretch();
   Picture(*start, "", eng::Color::Clear(), true);
-  eng::Text* tapAnywhere = Words(start, "TapAnywhereText", "TAP ANYWHERE TO START", {0, -600}, {1000, 110}, 64, menu::kGold);
+  eng::Text* tapAnywhere =
+      Words(start, "TapAnywhereText", "TAP ANYWHERE TO START", {0, -600}, {1000, 110}, 64, menu::kGold);
   tapAnywhere->bold = true;
   auto* sceneSwitch = start->gameObject().AddComponent<TitleSceneSwitch>();
   auto* startButton = start->gameObject().AddComponent<eng::Button>();
   menu::AddClickSound(*startButton);
   startButton->AddListener(Call(eng::Ref<TitleSceneSwitch>(sceneSwitch), &TitleSceneSwitch::SwitchScene));
-  if (auto* bg = eng::FindObjectOfType<MainMenuBG>(true)) bg->tapAnywhere = tapAnywhere;
+  backdrop->tapAnywhere = tapAnywhere;
 
   BuildTipJar(canvas);
   SettingsControl settings = BuildSettingsControl();
@@ -142,9 +148,5 @@ void BuildTitle() {
 
   if (CurrentGameConfig().autoplay) eng::GameObject::Create("TitleAutoplayer")->AddComponent<TitleAutoplayer>();
 }
-
-}  // namespace
-
-void BuildTitleScene() { BuildTitle(); }
 
 }  // namespace ember
