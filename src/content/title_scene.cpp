@@ -94,11 +94,11 @@ void BuildTipJar(eng::Transform* titleCanvas) {
   outside->AddListener(Call(controlRef, &IAPControlButton::OnClick));
 
   eng::Transform* panel = menu::Panel(canvas, "TipJarPanel", {0, 0}, {940, 1040}, "TIP JAR");
-  Words(panel, "TipJarText",
-        "Enjoying Emberlode? Leave a tip for the people who made it.\n\n"
-        "A tip unlocks nothing: the whole game is yours already. This build charges nothing either; "
-        "its store is a stand-in.",
-        {0, 150}, {820, 480}, 42, menu::kPale);
+  const char* invitation =
+      "Enjoying Emberlode? Leave a tip for the people who made it.\n\n"
+      "A tip unlocks nothing: the whole game is yours already. This build charges nothing either; "
+      "its store is a stand-in.";
+  shop->thanksText = Words(panel, "TipJarText", invitation, {0, 150}, {820, 480}, 42, menu::kPale);
   eng::Button* tip = TextButton(panel, "TipButton", "LEAVE A TIP", {0, -150}, {600, 150}, nullptr);
   shop->ConnectPurchaseButton(*tip->gameObject().AddComponent<eng::services::PurchaseButton>());
   // Hidden by the shop off iOS; nothing to restore from a stand-in store anyway.

@@ -15,6 +15,8 @@ void IAPShop::Awake() {
 void IAPShop::OnPurchaseComplete(const std::string& product) {
   if (product == tipJar) {
     eng::Log::Info("Put a tip in the jar.");
+    if (eng::Text* thanks = thanksText.get())
+      thanks->text = "Thank you for the tip!\n\nIt unlocks nothing, but it keeps us making games.";
     return;
   }
   eng::Log::Error("You done goofed. Product ID doesn't match anything.");

@@ -6,6 +6,7 @@
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/services/purchase_service.h"
+#include "engine/ui/ui.h"
 
 namespace ember {
 
@@ -13,6 +14,7 @@ class IAPShop : public eng::Component {
  public:
   static constexpr const char* tipJar = "com.tarnwick.emberlode.tipjar";
   eng::Ref<eng::GameObject> restorePurchaseButton;  // only iOS restores purchases
+  eng::Ref<eng::Text> thanksText;                   // may be absent; says thank you for a tip
 
   void OnPurchaseComplete(const std::string& product);
   void OnPurchaseFailed(const std::string& product, eng::services::PurchaseFailureReason reason);

@@ -2,6 +2,8 @@
 // into the tutorial battle, and deleting all progress from the map.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/content.h"
 #include "content/game_setup.h"
 #include "content/services.h"
@@ -11,6 +13,7 @@
 #include "core/save_slot.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
+#include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "support/harness.h"
 
@@ -84,8 +87,15 @@ TEST_F(TitleFlowTest, ControlsClickAndTheSlidersKeepTheirVolumes) {
   auto* music = h.Get("MusicVolumeSlider")->GetComponent<eng::Slider>();
   EXPECT_FLOAT_EQ(h.Get("MasterVolumeSlider")->GetComponent<eng::Slider>()->value(), 0.5f);
   EXPECT_FLOAT_EQ(music->value(), 1.0f);
+  // A finger a quarter of the way along the track.
+  eng::Rect track = eng::RectUtil::ScreenRect(music->transform());
+  h.TapAt({track.x + track.width * 0.25f, track.y + track.height * 0.5f});
+  EXPECT_NEAR(music->value(), 0.25f, 0.01f);
+  EXPECT_FLOAT_EQ(SaveDataGeneric<float>("MusicVolume").Value(), music->value());
+  float db = 0;
+  ASSERT_TRUE(eng::AudioMixer::Get().GetFloat("MusicVolume", db));
+  EXPECT_NEAR(db, 20 * std::log10(music->value()), 0.01f);
   music->SetValue(0.25f);
-  EXPECT_FLOAT_EQ(SaveDataGeneric<float>("MusicVolume").Value(), 0.25f);
 
   h.Restart();
   h.Load("TitleScene");

@@ -59,6 +59,7 @@ class TipJarTest : public ::testing::Test {
     h.Build([this] {
       shop = eng::GameObject::Create("IAPShop")->AddComponent<IAPShop>();
       shop->restorePurchaseButton = eng::GameObject::CreateUI("Restore");
+      shop->thanksText = eng::GameObject::CreateUI("TipJarText")->AddComponent<eng::Text>();
       auto* open = eng::GameObject::CreateUI("TipJarButton");
       control = open->AddComponent<IAPControlButton>();
       control->iapMenuPanel = eng::GameObject::CreateUI("TipJarPanel");
@@ -97,6 +98,7 @@ TEST_F(TipJarTest, ConfirmingOrCancellingThePurchaseReportsToTheShop) {
   EXPECT_FALSE(PurchaseService::Pending());
   EXPECT_EQ(h.engine().Find("PurchasePanel"), nullptr);
   EXPECT_EQ(h.LogCount("Put a tip in the jar."), 1);
+  EXPECT_EQ(shop->thanksText->text.rfind("Thank you", 0), 0u);
 
   Buy(IAPShop::tipJar);
   PurchaseService::Cancel();
@@ -108,6 +110,7 @@ TEST_F(TipJarTest, AProductThatIsNotTheTipJarIsAnError) {
   shop->OnPurchaseComplete("com.tarnwick.emberlode.other");
   EXPECT_EQ(h.LogCount("You done goofed. Product ID doesn't match anything."), 1);
   EXPECT_FALSE(h.LogHas("Put a tip in the jar."));
+  EXPECT_EQ(shop->thanksText->text, "") << "no thanks for what was not the tip jar";
 }
 
 TEST_F(TipJarTest, TheServiceRefusesUnknownProductsAndASecondPurchaseWhileOneWaits) {
