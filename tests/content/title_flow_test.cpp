@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "battle/cards/card.h"
+#include "battle/turn/turn_manager.h"
 #include "content/content.h"
 #include "content/game_setup.h"
 #include "content/services.h"
@@ -145,6 +147,20 @@ TEST_F(TitleFlowTest, ALoadAskedForDuringAnotherEndsInTheLaterScene) {
   EXPECT_EQ(Scene(), "MapScene");
   EXPECT_FALSE(Active("LoadingScreen"));
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+}
+
+TEST_F(TitleFlowTest, TheBattlesControlsClickButItsCardsKeepTheirOwnSounds) {
+  h.Load("CombatScene");
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  int controls = 0;
+  h.engine().ForEachObject([&](eng::GameObject& go) {
+    if (!go.GetComponent<eng::Button>()) return;
+    const bool card = go.GetComponent<Card>() != nullptr;
+    EXPECT_EQ(go.GetComponent<UIClick>() != nullptr, !card) << go.name();
+    controls += !card;
+  });
+  EXPECT_GT(controls, 5);
+  EXPECT_NE(h.engine().FindIncludingInactive("PlaceButton")->GetComponent<UIClick>(), nullptr);
 }
 
 TEST(TitleBotTest, TheBotAcceptsTheTermsStartsAndTheBattleBotTakesOver) {
