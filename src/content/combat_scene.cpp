@@ -9,6 +9,8 @@
 #include "battle/turn/battle_fixture.h"
 #include "content/assets.h"
 #include "content/game_setup.h"
+#include "content/menu_widgets.h"
+#include "content/settings_ui.h"
 #include "content/procgen/paths.h"
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
@@ -185,6 +187,9 @@ void BuildBattle(bool tutorial) {
   DevPanelOptions dev;
   for (const SkillDefinition& def : SkillDefinitions()) dev.skillIds.push_back(def.id);
   BuildDevPanel(b, dev);
+
+  BuildSettingsControl();
+  menu::AddClickSoundsToControls();
 
   eng::GameObject::Create("BattleMusic")->AddComponent<BattleMusic>()->track = tutorial ? "Battle Tutorial" : "Battle Normal";
 

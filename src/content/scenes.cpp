@@ -6,6 +6,10 @@
 namespace ember {
 
 void RegisterScenes() {
+  eng::Engine::RegisterScene("TitleScene", [] {
+    BuildPersistentServices();
+    BuildTitleScene();
+  });
   eng::Engine::RegisterScene("CombatScene", [] {
     BuildPersistentServices();
     BuildCombatScene();

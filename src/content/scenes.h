@@ -3,6 +3,8 @@
 namespace ember {
 
 void RegisterScenes();
+// The title: consent, the start control, settings and the tip jar.
+void BuildTitleScene();
 // Each scene begins with the persistent services, then builds its own objects.
 void BuildCombatScene();
 // The tutorial battle: designed decks in the stage FIGHT1, the first tutorial enemy.

@@ -1,5 +1,8 @@
 #include "core/audio_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/save_slot.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -158,10 +161,35 @@ void MixerController::SetVolume(const std::string& name, float v) {
   if (!m.SetFloat(name, eng::LinearToDb(v))) eng::Log::Error("[MixerController] The mixer has no parameter " + name);
 }
 
+namespace {
+
+// A saved volume is outside input: another kind, no number or a level
+// outside 0..1 must not stop the game or blast the speakers.
+float ReadVolume(const std::string& key, float def) {
+  float v = def;
+  try {
+    v = SaveDataGeneric<float>(key, def).Value();
+  } catch (const SaveConversionError& e) {
+    eng::Log::Error(std::string("[MixerController] ") + e.what() + "; using " + std::to_string(def));
+    return def;
+  }
+  if (!std::isfinite(v)) {
+    eng::Log::Error("[MixerController] \"" + key + "\" holds no number; using " + std::to_string(def));
+    return def;
+  }
+  if (v < 0 || v > 1) {
+    eng::Log::Error("[MixerController] \"" + key + "\" is " + std::to_string(v) + ", outside 0..1; clamped");
+    v = std::clamp(v, 0.0f, 1.0f);
+  }
+  return v;
+}
+
+}  // namespace
+
 void MixerController::LoadVolumePreferences() {
-  const float master = SaveDataGeneric<float>("MasterVolume", 0.5f).Value();
-  const float music = SaveDataGeneric<float>("MusicVolume", 1.0f).Value();
-  const float sfx = SaveDataGeneric<float>("SFXVolume", 1.0f).Value();
+  const float master = ReadVolume("MasterVolume", 0.5f);
+  const float music = ReadVolume("MusicVolume", 1.0f);
+  const float sfx = ReadVolume("SFXVolume", 1.0f);
   SetMasterVolume(master);
   SetMusicVolume(music);
   SetSFXVolume(sfx);

@@ -20,7 +20,8 @@ class Backend {
   virtual void Render(Engine&) {}
   virtual Vec2 ScreenSize() const = 0;
   virtual float Dpi() const { return 160.0f; }
-  virtual void OpenURL(const std::string& url);
+  // Hands the address to the system's browser; false when none took it.
+  virtual bool OpenURL(const std::string& url);
   virtual std::string PlatformName() const = 0;
   virtual bool headless() const { return true; }
 };
@@ -31,7 +32,8 @@ class HeadlessBackend : public Backend {
   Vec2 ScreenSize() const override { return screen_; }
   void SetScreenSize(Vec2 s) { screen_ = s; }
   std::string PlatformName() const override { return "Headless"; }
-  void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+  // No browser here: the address is logged and kept for tests.
+  bool OpenURL(const std::string& url) override;
   std::vector<std::string> openedUrls;
 
  private:

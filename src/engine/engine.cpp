@@ -653,6 +653,15 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
   return out;
 }
 
-void Backend::OpenURL(const std::string& url) { Log::Info("Opening " + url); }
+bool Backend::OpenURL(const std::string& url) {
+  Log::Warning("No web browser on this platform; not opened: " + url);
+  return false;
+}
+
+bool HeadlessBackend::OpenURL(const std::string& url) {
+  openedUrls.push_back(url);
+  Log::Info("Headless: would open " + url + " in the system browser");
+  return true;
+}
 
 }  // namespace eng

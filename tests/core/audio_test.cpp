@@ -2,6 +2,8 @@
 // live manager, and the volume sliders through the mixer.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 #include "core/audio_manager.h"
@@ -202,6 +204,20 @@ TEST_F(MixerTest, AFreshStoreGivesTheDefaultsAndLaterStartsTheSavedValues) {
   Build();
   EXPECT_FLOAT_EQ(mixer->MasterSlider->value(), 0.1f);
   EXPECT_NEAR(Db("MasterVolume"), -20.0f, 1e-3);
+}
+
+TEST_F(MixerTest, ASavedVolumeThatIsNoLevelGivesWayToTheDefaultOrIsClamped) {
+  SaveManager::SetData("SaveDataRefresh", 1.0f);
+  SaveManager::SetData("MasterVolume", int32_t(3));                   // another kind
+  SaveManager::SetData("MusicVolume", std::numeric_limits<float>::quiet_NaN());
+  SaveManager::SetData("SFXVolume", 7.0f);
+  Build();
+  EXPECT_FLOAT_EQ(mixer->MasterSlider->value(), 0.5f);
+  EXPECT_FLOAT_EQ(mixer->MusicSlider->value(), 1.0f);
+  EXPECT_FLOAT_EQ(SaveDataGeneric<float>("MasterVolume").Value(), 0.5f) << "stored again as a level";
+  EXPECT_FLOAT_EQ(SaveDataGeneric<float>("SFXVolume").Value(), 1.0f);
+  EXPECT_NEAR(Db("SFXVolume"), 0.0f, 1e-3);
+  EXPECT_TRUE(h.LogHas("[MixerController] \"SFXVolume\" is 7.000000, outside 0..1; clamped"));
 }
 
 }  // namespace

@@ -204,6 +204,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
 
     const std::string first = o.scene.empty() ? "TitleScene" : o.scene;
     if (Engine::HasScene(first)) {
+      Log::Info("Opening the first scene: " + first);
       engine.LoadSceneNow(first);
     } else if (!o.scene.empty()) {
       std::cerr << "emberlode: unknown scene '" << o.scene << "'\n";

@@ -402,9 +402,11 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
   return true;
 }
 
-void SdlBackend::OpenURL(const std::string& url) {
+bool SdlBackend::OpenURL(const std::string& url) {
   Log::Info("Opening " + url);
-  if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("Couldn't open ") + url + ": " + SDL_GetError());
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  Log::Warning("No web browser could open " + url + " (" + SDL_GetError() + ")");
+  return false;
 }
 
 std::string SdlBackend::PlatformName() const { return SDL_GetPlatform(); }

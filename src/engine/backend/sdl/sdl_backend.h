@@ -57,7 +57,7 @@ class SdlBackend : public Backend {
   void Render(Engine& e) override;
   Vec2 ScreenSize() const override { return {float(viewport_.w), float(viewport_.h)}; }
   float Dpi() const override { return dpi_; }
-  void OpenURL(const std::string& url) override;
+  bool OpenURL(const std::string& url) override;
   std::string PlatformName() const override;
   bool headless() const override { return false; }
 
