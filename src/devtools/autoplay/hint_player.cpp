@@ -45,9 +45,11 @@ eng::GameObject* TapTarget(const HintManager& manager, const HintManager::Hint& 
     case HT::Button: return hint.Button ? &hint.Button->gameObject() : nullptr;
     case HT::Normal:
     case HT::SkillManaCost: {
-      // Anywhere dismisses it; the highlight is as good a place as any.
+      // Anywhere dismisses it. The label is beside the highlight, over the
+      // shade: a tap there reaches nothing of the game (a tap on a skill
+      // card's cost would select the card).
       HintDisplay* d = manager.Display();
-      return d && d->CardHighlight ? &d->CardHighlight->gameObject() : nullptr;
+      return d && d->Label ? &d->Label->gameObject() : nullptr;
     }
   }
   return nullptr;
