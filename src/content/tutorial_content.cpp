@@ -1,5 +1,7 @@
 #include "content/tutorial_content.h"
 
+#include "battle/skills/skill.h"
+#include "battle/skills/skill_card.h"
 #include "battle/skills/skill_zone.h"
 #include "battle/victory/win_stats_increase.h"
 #include "battle/zones/number_card_zone.h"
@@ -87,7 +89,15 @@ bool Resolve(const HintData& d, HintManager::Hint& h) {
       auto* zone = go ? go->GetComponent<SkillCardZone>() : nullptr;
       if (!zone) return Complain(d.entry, "no skill card zone named \"" + d.zone + "\" in this scene"), false;
       h.SkillCardZone = eng::Ref<SkillCardZone>(zone);
-      return true;
+      if (d.skill.empty()) return true;
+      // The hand's order follows the player's skills; the card is found by its skill.
+      std::vector<SkillCard*> cards = zone->CardList();
+      for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i]->SkillData && cards[i]->SkillData->Id == d.skill) {
+          h.CardIndex = int32_t(i);
+          return true;
+        }
+      return Complain(d.entry, "no \"" + d.skill + "\" card in \"" + d.zone + "\""), false;
     }
   }
   return false;
@@ -163,7 +173,7 @@ HintDisplay* BuildHintOverlay() {
   label->SetAnchors({0, 0}, {0, 0});
   label->gameObject().AddComponent<eng::UIGroup>();
   auto* panel = label->gameObject().AddComponent<eng::UIImage>();
-  panel->sprite = sprite(procgen::kPanelHeader);
+  panel->sprite = sprite(procgen::kPanel);
   panel->type = eng::ImageType::Sliced;
   panel->raycastTarget = false;
   eng::Transform* textRect = eng::build::Rect("HintText", label, {0, 0}, {-70, -50});

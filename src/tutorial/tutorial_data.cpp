@@ -76,7 +76,7 @@ std::string HintText(const json& obj, const std::string& entry) {
 }
 
 HintData ParseHint(const json& h, const std::string& entry, bool combatByDefault) {
-  OnlyKeys(h, entry, {"type", "target", "zone", "card", "text", "orientation", "delay", "combat", "turn", "during", "analytics"});
+  OnlyKeys(h, entry, {"type", "target", "zone", "card", "skill", "text", "orientation", "delay", "combat", "turn", "during", "analytics"});
   HintData out;
   out.entry = entry;
   const std::string type = Text(h, entry, "type");
@@ -84,11 +84,16 @@ HintData ParseHint(const json& h, const std::string& entry, bool combatByDefault
     throw DataError(entry, "type \"" + type + "\" must be Normal, NumberCard, SkillCard, SkillManaCost or Button");
   const bool cardHint = out.type == HT::NumberCard || out.type == HT::SkillCard || out.type == HT::SkillManaCost;
   out.target = Text(h, entry, "target", !cardHint);
+  const bool skillHint = out.type == HT::SkillCard || out.type == HT::SkillManaCost;
   if (cardHint) {
     out.zone = Text(h, entry, "zone");
-    if (!h.contains("card")) throw DataError(entry, "\"card\" (the card's place in its zone) is missing");
+    if (skillHint) out.skill = Text(h, entry, "skill", false);
+    else if (h.contains("skill")) throw DataError(entry, "\"skill\" belongs to skill card hints only");
+    if (!h.contains("card") && out.skill.empty())
+      throw DataError(entry, skillHint ? "\"card\" (the card's place in its zone) or \"skill\" is missing"
+                                       : "\"card\" (the card's place in its zone) is missing");
     out.cardIndex = Int(h, entry, "card", 0, 0, 40);
-  } else if (h.contains("zone") || h.contains("card")) {
+  } else if (h.contains("zone") || h.contains("card") || h.contains("skill")) {
     throw DataError(entry, "a " + type + " hint points at \"target\", not at a zone's card");
   }
   out.text = HintText(h, entry);

@@ -20,6 +20,7 @@ struct HintData {
   std::string target;  // Normal, SkillManaCost (optional): the picture; Button: the button
   std::string zone;    // card hints: the zone's object name
   int cardIndex = 0;
+  std::string skill;  // skill hints: the card holding this skill id, wherever it sits
   std::string text;
   HintLabel::TextOrientation orientation = HintLabel::TextOrientation::UP;
   float delay = 0;

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
+#include "support/fakes.h"
 #include "support/harness.h"
 #include "tutorial/hint_display.h"
 #include "tutorial/hint_manager.h"
