@@ -97,7 +97,9 @@ bool Resolve(const HintData& d, HintManager::Hint& h) {
           h.CardIndex = int32_t(i);
           return true;
         }
-      return Complain(d.entry, "no \"" + d.skill + "\" card in \"" + d.zone + "\""), false;
+      // Not a fault of the file: a player who has won skills holds others.
+      eng::Log::Warning("[Tutorial] No \"" + d.skill + "\" card in the skill hand; the hint at " + d.entry + " is left out");
+      return false;
     }
   }
   return false;

@@ -7,6 +7,7 @@
 
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "core/save_manager.h"
 #include "core/tutorial_stage.h"
 #include "devtools/autoplay/autoplayer.h"
 #include "engine/engine.h"
@@ -87,6 +88,9 @@ TEST(TutorialBattle, TheBotPlaysThroughEveryHintInOrderAndASecondLoadRunsTheSame
   ScriptLog log;
   ASSERT_TRUE(PlayTutorialBattle(h, log)) << "the first run of the script did not finish";
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
+  // The victory gave the player new skills, which change the skill hand the
+  // hints speak of; with the starting skills again the deal is the same.
+  SaveManager::RemoveData("skillsSave");
   ASSERT_TRUE(PlayTutorialBattle(h, log)) << "the second run of the script did not finish";
 
   std::vector<std::string> expected = ExpectedRun(tutorial::LoadTutorialData());
