@@ -37,7 +37,10 @@ struct HintScene {
   }
 
   // `extra` builds more of the scene before it wakes (a hint manager, gates).
-  explicit HintScene(const std::function<void(eng::GameObject& displayObject)>& extra = {}) {
+  explicit HintScene(const std::function<void(eng::GameObject& displayObject)>& extra = {}) { Rebuild(extra); }
+
+  // A new scene with the same overlay, as a second load of a scene would make.
+  void Rebuild(const std::function<void(eng::GameObject& displayObject)>& extra = {}) {
     h.Build([&] {
       auto* root = eng::GameObject::CreateUI("Overlay");
       root->AddComponent<eng::Canvas>()->referenceResolution = {1080, 1920};
