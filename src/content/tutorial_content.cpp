@@ -98,18 +98,21 @@ bool Resolve(const HintData& d, HintManager::Hint& h) {
           return true;
         }
       // Not a fault of the file: a player who has won skills holds others.
-      eng::Log::Warning("[Tutorial] No \"" + d.skill + "\" card in the skill hand; the hint at " + d.entry + " is left out");
+      eng::Log::Warning("[Tutorial] No \"" + d.skill + "\" card in the skill hand; the hints with " + d.entry + " are left out");
       return false;
     }
   }
   return false;
 }
 
+// A group of hints is one lesson: with a step missing, the others would
+// speak of moves that are not there, so the whole group is left out.
 std::vector<HintManager::Hint> ResolveAll(const std::vector<HintData>& data) {
   std::vector<HintManager::Hint> out;
   for (const HintData& d : data) {
     HintManager::Hint h;
-    if (Resolve(d, h)) out.push_back(std::move(h));
+    if (!Resolve(d, h)) return {};
+    out.push_back(std::move(h));
   }
   return out;
 }
