@@ -30,35 +30,37 @@ TEST(HintDisplay, IsHiddenAtCreationAndPausesOnlyFromTheEndOfTheFrameItWasShownI
 }
 
 TEST(HintDisplay, CopiesTheTargetsLookAndPlacementIntoTheHighlight) {
-  HintScene s;
-  s.h.Step();
-  s.picture->sprite = eng::test::FakeSprite("Card");
-  eng::Transform& t = s.picture->transform();
-  t.SetPivot({0, 1});
-  t.SetLocalScale({1.5f, 2, 1});
-  t.SetLocalEulerAngles({0, 0, 30});
-  s.display->ShowHint(s.picture, "x", O::UP, false, nullptr);
-  const eng::UIImage& highlight = *s.display->CardHighlight;
-  const eng::Transform& ht = highlight.transform();
-  EXPECT_EQ(highlight.sprite, s.picture->sprite);
-  EXPECT_FALSE(highlight.raycastTarget);
-  EXPECT_EQ(ht.pivot(), t.pivot());
-  EXPECT_NEAR(ht.position().x, t.position().x, 0.01f);
-  EXPECT_NEAR(ht.position().y, t.position().y, 0.01f);
-  EXPECT_NEAR(ht.localScale().x, 1.5f, 1e-4f);
-  EXPECT_NEAR(ht.localScale().y, 2.f, 1e-4f);
-  EXPECT_NEAR(ht.localEulerAngles().z, 30.f, 0.01f);
-  EXPECT_NEAR(ht.size().x, 200, 0.01f);
-  EXPECT_NEAR(ht.size().y, 100, 0.01f);
-  // On screen the copy covers the target exactly.
-  eng::Rect a = eng::RectUtil::ScreenRect(t), b = eng::RectUtil::ScreenRect(ht);
-  EXPECT_NEAR(a.x, b.x, 0.5f);
-  EXPECT_NEAR(a.y, b.y, 0.5f);
-  EXPECT_NEAR(a.width, b.width, 0.5f);
-  EXPECT_NEAR(a.height, b.height, 0.5f);
+  // At scale 1 and on a half-size screen (scale 0.5) the copy must cover
+  // its target exactly on screen.
+  for (eng::Vec2 screen : {eng::Vec2{1080, 1920}, eng::Vec2{540, 960}}) {
+    SCOPED_TRACE(screen.x);
+    HintScene s({}, screen);
+    s.h.Step();
+    s.picture->sprite = eng::test::FakeSprite("Card");
+    eng::Transform& t = s.picture->transform();
+    t.SetPivot({0, 1});
+    t.SetLocalScale({1.5f, 2, 1});
+    t.SetLocalEulerAngles({0, 0, 30});
+    s.display->ShowHint(s.picture, "x", O::UP, false, nullptr);
+    const eng::UIImage& highlight = *s.display->CardHighlight;
+    const eng::Transform& ht = highlight.transform();
+    EXPECT_EQ(highlight.sprite, s.picture->sprite);
+    EXPECT_FALSE(highlight.raycastTarget);
+    EXPECT_EQ(ht.pivot(), t.pivot());
+    EXPECT_NEAR(ht.position().x, t.position().x, 0.01f);
+    EXPECT_NEAR(ht.position().y, t.position().y, 0.01f);
+    EXPECT_NEAR(ht.localScale().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(ht.localScale().y, 2.f, 1e-4f);
+    EXPECT_NEAR(ht.localEulerAngles().z, 30.f, 0.01f);
+    eng::Rect a = eng::RectUtil::ScreenRect(t), b = eng::RectUtil::ScreenRect(ht);
+    EXPECT_NEAR(a.x, b.x, 0.5f);
+    EXPECT_NEAR(a.y, b.y, 0.5f);
+    EXPECT_NEAR(a.width, b.width, 0.5f);
+    EXPECT_NEAR(a.height, b.height, 0.5f);
 
-  s.display->ShowHint(s.picture, "x", O::UP, true, nullptr);
-  EXPECT_TRUE(highlight.raycastTarget);
+    s.display->ShowHint(s.picture, "x", O::UP, true, nullptr);
+    EXPECT_TRUE(highlight.raycastTarget);
+  }
 }
 
 TEST(HintDisplay, TwoShowsInOneFrameBothPauseAndTheLaterIsShown) {

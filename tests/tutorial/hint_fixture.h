@@ -16,15 +16,15 @@
 namespace ember::test {
 
 struct HintScene {
-  eng::test::Harness h{ScreenOptions()};
+  eng::test::Harness h;
   HintDisplay* display = nullptr;
   HintLabel* label = nullptr;
   eng::UIImage* picture = nullptr;  // 200 x 100 at (300, 400)
   eng::Button* button = nullptr;    // at (700, 1200)
 
-  static eng::test::Harness::Options ScreenOptions() {
+  static eng::test::Harness::Options ScreenOptions(eng::Vec2 screen = {1080, 1920}) {
     eng::test::Harness::Options o;
-    o.screen = {1080, 1920};
+    o.screen = screen;
     return o;
   }
 
@@ -37,7 +37,12 @@ struct HintScene {
   }
 
   // `extra` builds more of the scene before it wakes (a hint manager, gates).
-  explicit HintScene(const std::function<void(eng::GameObject& displayObject)>& extra = {}) { Rebuild(extra); }
+  // On another screen than 1080 x 1920 the canvas scales the layout.
+  explicit HintScene(const std::function<void(eng::GameObject& displayObject)>& extra = {},
+                     eng::Vec2 screen = {1080, 1920})
+      : h(ScreenOptions(screen)) {
+    Rebuild(extra);
+  }
 
   // A new scene with the same overlay, as a second load of a scene would make.
   void Rebuild(const std::function<void(eng::GameObject& displayObject)>& extra = {}) {
