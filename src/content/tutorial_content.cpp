@@ -222,7 +222,8 @@ void BuildBattleTutorial() {
   const TutorialData& data = LoadTutorialData();
   HintDisplay* display = BuildHintOverlay();
   eng::GameObject* displayObject = &display->gameObject();
-  eng::Ref<eng::GameObject> catcher(displayObject->transform().Find(TAP_CATCHER) ? &displayObject->transform().Find(TAP_CATCHER)->gameObject() : nullptr);
+  eng::Transform* catcherRect = displayObject->transform().Find(TAP_CATCHER);
+  eng::Ref<eng::GameObject> catcher(catcherRect ? &catcherRect->gameObject() : nullptr);
 
   auto* scriptObject = eng::GameObject::Create("TutorialScript");
   auto* manager = scriptObject->AddComponent<TutorialManager>();
