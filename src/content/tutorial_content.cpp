@@ -227,6 +227,7 @@ void BuildBattleTutorial() {
 
   auto* scriptObject = eng::GameObject::Create("TutorialScript");
   auto* manager = scriptObject->AddComponent<TutorialManager>();
+  int32_t hintNumber = 0;
   for (const SectionData& s : data.battle) {
     TutorialObject* section = &TutorialObject::Named(s.name);
     manager->_steps.push_back(section);
@@ -250,6 +251,8 @@ void BuildBattleTutorial() {
       case SectionKind::Hints: {
         auto* hints = displayObject->AddComponent<HintManager>();
         hints->tutorialEvent = &GameAssets::Get().tutorialEvent;
+        hints->firstHintNumber = hintNumber;
+        hintNumber += int32_t(s.hints.size());
         hints->SetEnabled(false);
         auto* step = stepObject->AddComponent<EventDrivenStep>();
         step->tutObject = section;

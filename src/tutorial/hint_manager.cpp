@@ -109,7 +109,7 @@ void HintManager::Report(bool isStart) {
   if (!tutorialEvent) return;
   ParamMap parameters;
   parameters.Add("isstart", isStart);
-  parameters.Add("location", Location(index));
+  parameters.Add("location", Location(firstHintNumber + index));
   if (!isStart) parameters.Add("duration", int64_t(std::trunc(eng::Time::time())) - startTime);
   try {
     tutorialEvent->Invoke(parameters);

@@ -57,6 +57,9 @@ class HintManager : public eng::Component {
   // Called once the last hint is completed (at once for an empty list); a
   // scripted section waits on it.
   std::vector<std::function<void()>> OnHintsDone;
+  // Added to a hint's index in its reports' "location", so that the lists of
+  // one script number their hints as one.
+  int32_t firstHintNumber = 0;
 
   int Index() const { return index; }
   bool BetweenHints() const { return betweenHints; }
