@@ -63,9 +63,10 @@ TEST(TutorialScript, RunsItsSectionsInOrderThenFinishesTheTutorialAndOpensTheMap
 
 TEST(TutorialScript, AnEmptyScriptFinishesOnTheFirstFrame) {
   ScriptScene s({});
-  s.h.Step(3);
-  EXPECT_EQ(s.manager ? s.manager->tutStep : 1, 1);
+  s.h.Step();
+  EXPECT_EQ(s.manager->tutStep, 1);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
+  s.h.Step(2);  // the map replaces the scene, the manager with it
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "MapScene");
 }
 
