@@ -1,7 +1,6 @@
 // The battle screen in portrait: the enemy at the top, the table in the
 // middle, the player's hand and controls at the bottom, over the planet's
 // animated backdrop.
-#include "battle/cards/tutorial_deck.h"
 #include "battle/characters/mana_orbs_manager.h"
 #include "battle/setup/battle_setup.h"
 #include "battle/skills/skill_hand_builder.h"
@@ -14,6 +13,7 @@
 #include "content/procgen/paths.h"
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
+#include "content/tutorial_content.h"
 #include "content/skills_data.h"
 #include "core/audio_manager.h"
 #include "core/save_slot.h"
@@ -170,7 +170,7 @@ void BuildBattle(bool tutorial) {
   options.assets.battlesFoughtVar = &a.battlesFoughtVar;
   options.assets.levelOfEnemy = &a.levelOfEnemy;
   options.assets.playerLevel = &a.playerLevel;
-  if (tutorial) options.addDeck = [](eng::GameObject& deck) -> Deck* { return deck.AddComponent<TutorialDeck>(); };
+  if (tutorial) options.addDeck = AddTutorialBattleDeck;
   MinimalBattle b = BuildMinimalBattle(options);
 
   SkillHandOptions skillOptions;
@@ -190,6 +190,8 @@ void BuildBattle(bool tutorial) {
 
   BuildSettingsControl();
   menu::AddClickSoundsToControls();
+
+  if (tutorial) BuildBattleTutorial();
 
   eng::GameObject::Create("BattleMusic")->AddComponent<BattleMusic>()->track = tutorial ? "Battle Tutorial" : "Battle Normal";
 

@@ -1,4 +1,5 @@
 #include "devtools/autoplay/autoplayer.h"
+#include "devtools/autoplay/hint_player.h"
 
 #include <cstdio>
 #include <sstream>
@@ -98,6 +99,7 @@ void Autoplayer::Update() {
     holding_ = false;
     return;
   }
+  if (PlayHints()) return;
   if (waiting_ > 0) {
     waiting_ -= eng::Time::deltaTime();
     return;

@@ -1,0 +1,55 @@
+#pragma once
+// The hint overlay: a highlight that copies the look and screen placement of
+// the thing a hint points at, the hint's text in a label beside it, and the
+// game paused (time scale 0) while the hint is visible.
+#include <functional>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/ui/ui.h"
+#include "tutorial/hint_label.h"
+
+namespace ember {
+
+using HintCallBack = std::function<void()>;
+
+class HintDisplay : public eng::Component {
+ public:
+  // ---- set by the scene
+  eng::Ref<eng::UIImage> CardHighlight;
+  eng::Ref<eng::Text> HintText;
+  eng::Ref<HintLabel> Label;
+
+  // Points the highlight at `target` and writes `text` beside it ("\n" as two
+  // characters is a line break). A hidden display shows itself and pauses the
+  // game at the end of this frame; a visible one only changes its content.
+  // `callback` (may be empty) replaces the earlier one.
+  void ShowHint(eng::UIImage* target, const std::string& text, HintLabel::TextOrientation orientation,
+                bool blockRaycasts, HintCallBack callback);
+  // Hidden, untouchable, time scale 1, then the callback. The callback stays,
+  // so every later Hide() calls it again until a ShowHint replaces it.
+  void Hide();
+  bool Visible() const { return canvasGroup && canvasGroup->alpha != 0; }
+  // Whether the shown highlight catches touches (a tap-to-go-on hint).
+  bool BlocksTouches() const;
+  // What the highlight copies; empty when hidden or the target is gone.
+  eng::UIImage* Target() const { return target.get(); }
+
+  void Awake() override;
+  std::string TypeName() const override { return "HintDisplay"; }
+
+ private:
+  eng::Routine ShowAtEndOfFrame();
+  // Screen pixels per layout unit of the canvas above `go` (1 without one).
+  static float ScaleOf(const eng::GameObject& go);
+
+  eng::Transform* highlightRect = nullptr;
+  eng::Canvas* canvas = nullptr;
+  eng::UIGroup* canvasGroup = nullptr;
+  HintCallBack callback;
+  eng::Ref<eng::UIImage> target;
+};
+
+}  // namespace ember

@@ -1,0 +1,94 @@
+#pragma once
+// A designer-made list of hints run one at a time: each waits for its delay
+// or its battle turn, shows through the hint display (which pauses the game),
+// and is completed by a tap, the selection of its card or the press of its
+// button; then the next one follows.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/turn_state.h"
+#include "core/analytics.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/ui/ui.h"
+#include "tutorial/hint_display.h"
+
+namespace ember {
+
+class NumberCardZone;
+class SkillCardZone;
+
+class HintManager : public eng::Component {
+ public:
+  enum class HintType : int32_t { Normal = 0, NumberCard = 1, SkillCard = 2, SkillManaCost = 3, Button = 4 };
+
+  struct Hint {
+    HintType Type = HintType::Normal;
+    eng::Ref<ember::NumberCardZone> NumberCardZone;
+    eng::Ref<ember::SkillCardZone> SkillCardZone;
+    int32_t CardIndex = 0;
+    eng::Ref<eng::Button> Button;
+    eng::Ref<eng::UIImage> Image;
+    std::string Text;
+    HintLabel::TextOrientation TextOrientation = HintLabel::TextOrientation::UP;
+    float DelayBeforeShowing = 0;
+    bool CombatHint = true;
+    int32_t TurnNumber = 0;
+    TurnState ShowDuringTurn = TurnState::PLAYER;
+    bool AnalyticsEventTrigger = false;
+    // Shared with the button's listener, which may outlive the list.
+    std::shared_ptr<bool> buttonClicked = std::make_shared<bool>(false);
+
+    // Just before showing: the card's picture becomes `Image`, or the button
+    // starts counting clicks.
+    void Initialize();
+    void OnButtonClick() { *buttonClicked = true; }
+    bool IsComplete() const { return CheckCompletion(); }
+    bool CheckCompletion() const;
+  };
+
+  // ---- set by the scene
+  AnalyticsEvent* tutorialEvent = nullptr;
+  std::vector<Hint> Hints;
+  // Called once the last hint is completed (at once for an empty list); a
+  // scripted section waits on it.
+  std::vector<std::function<void()>> OnHintsDone;
+  // Added to a hint's index in its reports' "location", so that the lists of
+  // one script number their hints as one.
+  int32_t firstHintNumber = 0;
+
+  int Index() const { return index; }
+  bool BetweenHints() const { return betweenHints; }
+  // The hint shown and waiting for completion, or null.
+  const Hint* CurrentHint() const;
+  // A hint is about to show: its turn has come and it waits out its delay.
+  bool HintDue() const;
+  HintDisplay* Display() const { return display.get(); }
+
+  // A tap in this frame: the primary button went down, or the first touch began.
+  static bool TappedThisFrame();
+  static std::string Location(int hintIndex) { return "tutorial hint number " + std::to_string(hintIndex); }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  std::string TypeName() const override { return "HintManager"; }
+
+ private:
+  eng::Routine ShowNext();
+  void Report(bool isStart);
+
+  eng::Ref<HintDisplay> display;
+  int32_t index = -1;
+  int64_t startTime = 0;
+  bool betweenHints = true;
+};
+
+const char* HintTypeName(HintManager::HintType t);
+bool ParseHintType(const std::string& name, HintManager::HintType& out);
+
+}  // namespace ember

@@ -1,0 +1,60 @@
+#include "tutorial/hint_shade.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace ember {
+
+void HintShade::Awake() {
+  auto make = [this](const std::string& name, eng::Color c, bool touchable) {
+    auto* go = eng::GameObject::CreateUI(name, &transform());
+    eng::Transform& t = go->transform();
+    t.SetAnchors({0, 0}, {0, 0});
+    t.SetPivot({0, 0});
+    auto* img = go->AddComponent<eng::UIImage>();
+    img->color = c;
+    img->raycastTarget = touchable;
+    return img;
+  };
+  for (size_t i = 0; i < shade.size(); ++i) shade[i] = make("Shade" + std::to_string(i), shadeColor, true);
+  for (size_t i = 0; i < rim.size(); ++i) rim[i] = make("Rim" + std::to_string(i), rimColor, false);
+  Layout();
+}
+
+void HintShade::Place(eng::UIImage* piece, float x0, float y0, float x1, float y1) const {
+  if (!piece) return;
+  const eng::Canvas* canvas = GetComponentInParent<eng::Canvas>();
+  const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
+  eng::Transform& t = piece->transform();
+  t.SetPosition(eng::RectUtil::ScreenToWorld({x0, y0}));
+  t.SetSizeDelta({std::max(0.f, x1 - x0) / scale, std::max(0.f, y1 - y0) / scale});
+}
+
+void HintShade::Layout() {
+  const float w = eng::Screen::width(), h = eng::Screen::height();
+  eng::Transform* target = Highlight.get();
+  if (!target) {
+    // Nothing to point at: the whole screen is dimmed.
+    hole = eng::Rect(w / 2, h / 2, 0, 0);
+  } else {
+    eng::Rect r = eng::RectUtil::ScreenRect(*target);
+    hole = eng::Rect(r.x - MARGIN, r.y - MARGIN, r.width + 2 * MARGIN, r.height + 2 * MARGIN);
+  }
+  const float x0 = std::clamp(hole.x, 0.f, w), x1 = std::clamp(hole.xMax(), 0.f, w);
+  const float y0 = std::clamp(hole.y, 0.f, h), y1 = std::clamp(hole.yMax(), 0.f, h);
+  Place(shade[0], 0, 0, w, y0);    // below
+  Place(shade[1], 0, y1, w, h);    // above
+  Place(shade[2], 0, y0, x0, y1);  // left
+  Place(shade[3], x1, y0, w, y1);  // right
+  const bool rimmed = target && hole.width > 2 * MARGIN;
+  for (eng::UIImage* piece : rim)
+    if (piece) piece->gameObject().SetActive(rimmed);
+  if (!rimmed) return;
+  Place(rim[0], x0 - RIM, y0 - RIM, x1 + RIM, y0);
+  Place(rim[1], x0 - RIM, y1, x1 + RIM, y1 + RIM);
+  Place(rim[2], x0 - RIM, y0, x0, y1);
+  Place(rim[3], x1, y0, x1 + RIM, y1);
+}
+
+}  // namespace ember

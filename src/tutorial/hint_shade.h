@@ -1,0 +1,37 @@
+#pragma once
+// Dims the screen around a hint's highlight and rims it, leaving a hole over
+// the target: the thing to tap stays bright and reachable, and while shown
+// the dimmed parts keep taps off everything else.
+#include <array>
+
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/ui/ui.h"
+
+namespace ember {
+
+class HintShade : public eng::Component {
+ public:
+  static constexpr float MARGIN = 10;  // screen pixels between the target and the rim
+  static constexpr float RIM = 8;
+
+  eng::Ref<eng::Transform> Highlight;
+  eng::Color shadeColor = eng::Color(0.02f, 0.03f, 0.08f, 0.62f);
+  eng::Color rimColor = eng::Color::Bytes(255, 214, 110, 255);
+
+  // The hole's screen rectangle as last laid out.
+  eng::Rect Hole() const { return hole; }
+
+  void Awake() override;
+  void LateUpdate() override { Layout(); }
+  void Layout();
+  std::string TypeName() const override { return "HintShade"; }
+
+ private:
+  void Place(eng::UIImage* piece, float x0, float y0, float x1, float y1) const;
+  std::array<eng::UIImage*, 4> shade{};
+  std::array<eng::UIImage*, 4> rim{};
+  eng::Rect hole;
+};
+
+}  // namespace ember

@@ -1,0 +1,132 @@
+#include "tutorial/tutorial_script.h"
+
+#include <map>
+#include <memory>
+
+#include "core/analytics.h"
+#include "core/audio_manager.h"
+#include "core/scene_loader.h"
+#include "core/tutorial_stage.h"
+#include "engine/log.h"
+#include "engine/reset.h"
+
+namespace ember::tutorial {
+
+namespace {
+// Section start and end in the tutorial-step report.
+constexpr int32_t SECTION_STARTED = 1;
+constexpr int32_t SECTION_ENDED = 2;
+
+std::map<std::string, std::unique_ptr<TutorialObject>>& Sections() {
+  static std::map<std::string, std::unique_ptr<TutorialObject>> sections;
+  return sections;
+}
+eng::AutoReset g_reset{"ember.tutorial.sections", [] { Sections().clear(); }};
+}  // namespace
+
+TutorialObject& TutorialObject::Named(const std::string& name) {
+  auto& slot = Sections()[name];
+  if (!slot) slot = std::make_unique<TutorialObject>(name);
+  return *slot;
+}
+
+void TutorialObject::StartTutorial() {
+  AnalyticsManager::TutorialProgression(SECTION_STARTED);
+  if (!OnSectionStart.empty()) OnSectionStart.Invoke();
+}
+
+void TutorialObject::EndTutorial() {
+  AnalyticsManager::TutorialProgression(SECTION_ENDED);
+  // Taken out first: an end callback may start a section that ends at once.
+  CallbackList<> ending = OnSectionEnd;
+  OnSectionEnd.Clear();
+  if (!ending.empty()) ending.Invoke();
+}
+
+void TutorialManager::Start() {
+  for (TutorialObject* section : _steps)
+    if (section) steps.push_back(section);
+  ProcessNextStep();
+}
+
+void TutorialManager::ProcessNextStep() {
+  ++tutStep;
+  running = nullptr;
+  endSubscription = 0;
+  if (steps.empty()) {
+    TutorialProgress::SetStage(TutorialStage::FINISHED);
+    PlayMusic("Map Theme");
+    SceneLoader::LoadScene("MapScene");
+    return;
+  }
+  TutorialObject* section = steps.front();
+  steps.pop_front();
+  eng::Log::Info("Processing hint: " + section->name);
+  eng::Ref<TutorialManager> self(this);
+  running = section;
+  endSubscription = section->OnSectionEnd.Add([self] {
+    if (TutorialManager* m = self.get()) m->ProcessNextStep();
+  });
+  section->StartTutorial();
+}
+
+void TutorialManager::OnDestroy() {
+  // A scene left in mid-section must not leave this manager on the section.
+  if (running && endSubscription) running->OnSectionEnd.Remove(endSubscription);
+  running = nullptr;
+}
+
+void HintStep::Awake() {
+  if (!tutorialObject) return;
+  eng::Ref<HintStep> self(this);
+  subscribedTo = tutorialObject;
+  subscription = tutorialObject->OnSectionStart.Add([self] {
+    if (HintStep* s = self.get()) s->ShowHint();
+  });
+}
+
+void HintStep::OnDestroy() {
+  if (subscribedTo && subscription) subscribedTo->OnSectionStart.Remove(subscription);
+  subscribedTo = nullptr;
+  subscription = 0;
+}
+
+void HintStep::ShowHint() {
+  HintDisplay* display = hintDisplay.get();
+  if (!display) {
+    eng::Log::Error("[HintStep] " + gameObject().name() + " has no hint display; its section cannot end");
+    return;
+  }
+  TutorialObject* section = tutorialObject;
+  display->ShowHint(target.get(), tutorialText, orientation, false, [section] {
+    if (section) section->EndTutorial();
+  });
+}
+
+void EventDrivenStep::FinishEvent() {
+  eng::Log::Info("Finishing event " + gameObject().name());
+  if (tutObject) tutObject->EndTutorial();
+}
+
+void TutorialListener::Awake() {
+  if (!listeningObject) return;
+  eng::Ref<TutorialListener> self(this);
+  subscribedTo = listeningObject;
+  subscription = listeningObject->OnSectionStart.Add([self] {
+    if (TutorialListener* l = self.get()) l->FireSectionEvent();
+  });
+}
+
+void TutorialListener::OnDisable() {
+  if (subscribedTo && subscription) subscribedTo->OnSectionStart.Remove(subscription);
+  subscribedTo = nullptr;
+  subscription = 0;
+}
+
+void TutorialListener::FireSectionEvent() {
+  auto calls = OnSectionStart;
+  for (auto& call : calls)
+    if (call) call();
+}
+
+}  // namespace ember::tutorial

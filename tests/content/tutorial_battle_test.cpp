@@ -1,0 +1,107 @@
+// The tutorial battle as the game builds it, played by the bot through every
+// hint of data/tutorial.json, and loaded a second time in the same run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/content.h"
+#include "content/game_setup.h"
+#include "core/save_manager.h"
+#include "core/tutorial_stage.h"
+#include "devtools/autoplay/autoplayer.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "support/harness.h"
+#include "tutorial/tutorial_data.h"
+
+namespace {
+
+using namespace ember;
+
+eng::test::Harness::Options BotOptions() {
+  eng::test::Harness::Options o;
+  o.setup = [] {
+    ConfigureGame({/*autoplay=*/false, /*analytics=*/false, /*headless=*/true});
+    RegisterContent();
+  };
+  return o;
+}
+
+// The script's and the display's lines, in order.
+struct ScriptLog {
+  std::vector<std::string> lines;
+  std::vector<std::string> dataErrors;
+  int id = 0;
+  ScriptLog() {
+    id = eng::Log::AddListener([this](const eng::LogLine& l) {
+      if (l.text.rfind("Processing hint: ", 0) == 0 || l.text.rfind("[HintDisplay] Pausing", 0) == 0 ||
+          l.text.rfind("Finishing event ", 0) == 0 || l.text == "SKIPPING HINT")
+        lines.push_back(l.text);
+      if (l.text.find("tutorial.json") != std::string::npos) dataErrors.push_back(l.text);
+    });
+  }
+  ~ScriptLog() { eng::Log::RemoveListener(id); }
+};
+
+// What one run of the script must log: each section's name, a pause per hint
+// shown, and the section's end.
+std::vector<std::string> ExpectedRun(const tutorial::TutorialData& data) {
+  std::vector<std::string> out;
+  for (const auto& s : data.battle) {
+    out.push_back("Processing hint: " + s.name);
+    size_t shown = s.kind == tutorial::SectionKind::Tap ? 1 : s.hints.size();
+    for (size_t i = 0; i < shown; ++i) out.push_back("[HintDisplay] Pausing game");
+    if (s.kind != tutorial::SectionKind::Tap) out.push_back("Finishing event Step" + s.name);
+  }
+  return out;
+}
+
+// One tutorial battle: the bot plays, and taps through the victory screen
+// as a player would, until the script's last section ends.
+bool PlayTutorialBattle(eng::test::Harness& h, ScriptLog& log) {
+  h.Load("TutNew");
+  eng::Engine::Get().Build([] { eng::GameObject::Create("Bot")->AddComponent<Autoplayer>(); });
+  const size_t before = log.lines.size();
+  auto done = [&] {
+    for (size_t i = before; i < log.lines.size(); ++i)
+      if (log.lines[i] == "Finishing event StepVictory") return true;
+    return false;
+  };
+  float nextTap = 0;
+  return h.RunUntil(
+      [&] {
+        if (eng::GameObject* proceed = eng::Engine::Get().Find("ProceedButton");
+            proceed && eng::Time::unscaledTime() > nextTap) {
+          h.Tap(*proceed);
+          nextTap = eng::Time::unscaledTime() + 1;
+        }
+        return done();
+      },
+      600);
+}
+
+TEST(TutorialBattle, TheBotPlaysThroughEveryHintInOrderAndASecondLoadRunsTheSameScript) {
+  eng::test::Harness h(BotOptions());
+  std::vector<BattleSummary> results;
+  Autoplayer::SetReporter([&](const BattleSummary& s) { results.push_back(s); });
+  ScriptLog log;
+  ASSERT_TRUE(PlayTutorialBattle(h, log)) << "the first run of the script did not finish";
+  EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
+  // The victory gave the player new skills, which change the skill hand the
+  // hints speak of; with the starting skills again the deal is the same.
+  SaveManager::RemoveData("skillsSave");
+  ASSERT_TRUE(PlayTutorialBattle(h, log)) << "the second run of the script did not finish";
+
+  std::vector<std::string> expected = ExpectedRun(tutorial::LoadTutorialData());
+  std::vector<std::string> twice = expected;
+  twice.insert(twice.end(), expected.begin(), expected.end());
+  EXPECT_EQ(log.lines, twice);
+  EXPECT_TRUE(log.dataErrors.empty()) << log.dataErrors.front();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_TRUE(results[0].victory);
+  EXPECT_TRUE(results[1].victory);
+  EXPECT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+}  // namespace
