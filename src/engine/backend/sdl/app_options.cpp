@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/data_folder_lock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -175,6 +176,10 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
   Log::SetEcho(true);
   if (!o.logFile.empty()) Log::SetFile(o.logFile);
   AppPaths::SetPersistentDataPath(o.dataDir.empty() ? AppPaths::DefaultDataPath() : o.dataDir);
+  if (std::string inUse = DataFolderLock::Acquire(AppPaths::PersistentDataPath()); !inUse.empty()) {
+    std::cerr << "emberlode: " << inUse << "\n";
+    return 1;
+  }
 
   std::unique_ptr<Backend> backend;
   SdlBackend* sdl = nullptr;
