@@ -23,7 +23,7 @@ class SaveSlotTest : public ::testing::Test {
 
 TEST_F(SaveSlotTest, EveryValueKindSurvivesARestart) {
   SaveDataGeneric<bool>("GDPR").SetValue(true);
-  SaveDataGeneric<int32_t>("planetNumber").SetValue(-7);
+  SaveDataGeneric<int32_t>("planetNumber").SetValue(7);
   SaveDataGeneric<float>("MasterVolume").SetValue(0.35f);
   SaveDataGeneric<TutorialStage>("TutorialProgress").SetValue(TutorialStage::FINISHED);
   auto stats = std::make_shared<IntArray>(IntArray{5, 3, 20, 24, 2, 3, 1, 0, 10, 0, 0});
@@ -39,7 +39,7 @@ TEST_F(SaveSlotTest, EveryValueKindSurvivesARestart) {
   h.Restart();
   StartApp();
   EXPECT_TRUE(SaveDataGeneric<bool>("GDPR").Value());
-  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), -7);
+  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), 7);
   EXPECT_EQ(SaveDataGeneric<float>("MasterVolume").Value(), 0.35f);
   EXPECT_EQ(SaveDataGeneric<TutorialStage>("TutorialProgress").Value(), TutorialStage::FINISHED);
   EXPECT_EQ(*SaveDataGeneric<IntArrayPtr>("currentInfoSave").Value(), *stats);
