@@ -54,7 +54,7 @@ StringListPtr SkillDeck::ReadSavedIds() {
   skillsSave.emplace(kSaveKey, std::make_shared<StringList>());
   StringListPtr list;
   try {
-    list = skillsSave->Value();
+    list = skillsSave->ValueOrThrow();
   } catch (const SaveConversionError& e) {
     // Keep whatever is stored for a later version to read; play this battle
     // with the starting skills.
