@@ -85,7 +85,7 @@ void SkillDeck::Awake() {
       eng::Log::Error("FAILED TO INSTANTIATE SKILL: \"" + id + "\"\nERROR: \"" + error + "\"");
   }
   if (eng::GameObject* box = SkillTextBox.get()) box->SetActive(false);
-  eng::Random::InitState(eng::TickCountMs());
+  eng::Random::InitState(eng::SeededTicks());
   Shuffle();
   if (SkillCardZone* zone = SkillZone.get()) zone->SetOwnerDeck(this);
 }
