@@ -53,6 +53,10 @@ class FileSinkImpl : public AnalyticsSink {
 
  private:
   bool Open() {
+    if (!AppPaths::DataFolderProblem().empty() && path_.rfind(AppPaths::PersistentDataPath(), 0) == 0) {
+      failed_ = true;  // the folder's one report has been given
+      return false;
+    }
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     struct stat st {};
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
