@@ -222,14 +222,25 @@ SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, std::vector<std::s
       auto out = std::make_shared<StringList>();
       for (const std::string& s : in) {
         if (s.size() > kMaxSkillName) ++tooLong;
-        else if (out->size() < rule.maxLength) out->push_back(s);
+        else out->push_back(s);
       }
       if (tooLong)
         problems.push_back(what + " holds " + std::to_string(tooLong) + " name(s) longer than " +
                            std::to_string(kMaxSkillName) + " characters; dropped them");
-      if (in.size() - tooLong > rule.maxLength)
-        problems.push_back(what + " holds " + std::to_string(in.size() - tooLong) + " names, more than " +
-                           std::to_string(rule.maxLength) + "; kept the first " + std::to_string(rule.maxLength));
+      // Victories may grant a skill the player holds; past the bound only the repeats go.
+      if (out->size() > rule.maxLength) {
+        const size_t count = out->size();
+        std::set<std::string> seen;
+        StringList once;
+        for (std::string& s : *out)
+          if (once.size() < rule.maxLength && seen.insert(s).second) once.push_back(std::move(s));
+        problems.push_back(what + " holds " + std::to_string(count) + " names, more than " +
+                           std::to_string(rule.maxLength) + "; kept " +
+                           (seen.size() < rule.maxLength ? std::string("each name once")
+                                                         : "the first " + std::to_string(rule.maxLength) +
+                                                               " different names"));
+        *out = std::move(once);
+      }
       return out->size() == in.size() ? v : SaveValue(out);
     }
     case SaveKind::CheckpointStack: {
