@@ -45,7 +45,10 @@ void ManaOrbsManager::Initialize(int maxMana, float currentMana) {
   MaxMana = maxMana;
   CurrentMana = float(maxMana);
   const eng::Template tmpl = ManaOrbTemplate ? ManaOrbTemplate : eng::Template(PlainOrb);
-  const int drawn = std::clamp(maxMana, 0, std::max(MaxDrawnOrbs, 0));
+  // Past the row's room the last orbs' place goes to the number.
+  constexpr int kOrbsTheNumberTakes = 3;
+  const int room = std::max(MaxDrawnOrbs, 0);
+  const int drawn = maxMana > room ? std::max(room - kOrbsTheNumberTakes, 0) : std::max(maxMana, 0);
   for (int i = 0; i < drawn; ++i) {
     eng::GameObject* orb = eng::Engine::Get().Instantiate(tmpl, &transform());
     eng::UIImage* img = orb ? FillImageOf(orb) : nullptr;
@@ -60,10 +63,10 @@ void ManaOrbsManager::Initialize(int maxMana, float currentMana) {
   if (maxMana > drawn) {
     eng::GameObject* label = eng::GameObject::CreateUI("ManaRest", &transform());
     label->transform().SetAnchors({1, 0.5f}, {1, 0.5f});
-    label->transform().SetPivot({0, 0.5f});
-    label->transform().SetSizeDelta({220, 60});
+    label->transform().SetPivot({1, 0.5f});
+    label->transform().SetSizeDelta({150, 60});
     auto* text = label->AddComponent<eng::Text>();
-    text->fontSize = 34;
+    text->fontSize = 24;
     text->alignment = eng::TextAnchor::MiddleLeft;
     text->raycastTarget = false;
     restLabel = eng::Ref<eng::Text>(text);
