@@ -103,9 +103,9 @@ std::vector<Case> Cases() {
   };
   const auto sound = Stats({3, 4, 20, 24, 3, 12, 2, 50, 23, 0, 5});
   std::vector<Checkpoint> hundred(100, Checkpoint{sound, 3});
-  std::vector<std::string> names(100, "ClassCards/ShieldSkill");
+  std::vector<std::string> names(2000, "ClassCards/ShieldSkill");
   std::vector<std::string> distinct;
-  for (int i = 0; i < 100; ++i) distinct.push_back("Skill" + std::to_string(i));
+  for (int i = 0; i < 2000; ++i) distinct.push_back("Skill" + std::to_string(i));
   cases.insert(cases.end(), {
       {"planetNumber", int32_t{999}, "\"planetNumber\" = 999 is outside 0 to 9; using 9"},
       {"planetNumber", int32_t{-1}, "\"planetNumber\" = -1 is outside 0 to 9; using 0"},
@@ -130,9 +130,9 @@ std::vector<Case> Cases() {
       {"defeatedNodes", std::make_shared<IntList>(size_t{1000}, int32_t{3}),
        "\"defeatedNodes\" holds 1000 nodes, more than 64; kept each node once"},
       {"skillsSave", std::make_shared<StringList>(names.begin(), names.end()),
-       "\"skillsSave\" holds 100 names, more than 64; kept each name once"},
+       "\"skillsSave\" holds 2000 names, more than 1024; kept each name once"},
       {"skillsSave", std::make_shared<StringList>(distinct.begin(), distinct.end()),
-       "\"skillsSave\" holds 100 names, more than 64; kept the first 64 different names"},
+       "\"skillsSave\" holds 2000 names, more than 1024; kept the first 1024 different names"},
       {"skillsSave", std::make_shared<StringList>(StringList{std::string(5000, 'x')}),
        "\"skillsSave\" holds 1 name(s) longer than 128 characters; dropped them"},
       {"checkpointSaves", stack(hundred), "\"checkpointSaves\" holds 100 checkpoints, more than 64; kept the newest 64"},

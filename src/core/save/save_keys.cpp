@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kBigCount = 1'000'000'000;  // experience: far beyond any journey, far from overflow
 constexpr size_t kMaxCheckpoints = 64;
-constexpr size_t kMaxSkills = 64;
+constexpr size_t kMaxSkills = 1024;  // a skill may be won again; this is many journeys of repeats
 constexpr size_t kMaxSkillName = 128;
 
 const StatRule kStats[kStatCount] = {
