@@ -91,6 +91,10 @@ nlohmann::json& Data() {
     s.loaded = true;
     s.data = nlohmann::json::object();
     const std::string path = FilePath();
+    // What an interrupted save of the preferences left behind.
+    struct stat st {};
+    if (AppPaths::DataFolderProblem().empty() && ::lstat((path + ".tmp").c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      ::unlink((path + ".tmp").c_str());
     if (std::optional<std::string> text = ReadPrefsFile(path)) {
       auto parsed = nlohmann::json::parse(*text, nullptr, false);
       if (parsed.is_object())
