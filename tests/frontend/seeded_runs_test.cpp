@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,6 +30,11 @@ std::string Output(const std::string& args) {
   return out;
 }
 
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 int Count(const std::string& text, const std::string& prefix) {
   int n = 0;
   std::istringstream in(text);
@@ -41,6 +48,8 @@ TEST(SeededRuns, TwoRunsWithTheSameSeedPrintTheSameLines) {
   for (int i = 0; i < 2; ++i) out[i] = Output("--seed 4242 --seconds 800 --data-dir " + root + "/" + std::to_string(i));
   EXPECT_GE(Count(out[0], "battle "), 20) << out[0];
   EXPECT_EQ(out[0], out[1]);
+  for (const char* file : {"SaveData.dat", "analytics.jsonl"})
+    EXPECT_EQ(Bytes(root + "/0/" + file), Bytes(root + "/1/" + file)) << file << " is the same too";
   EXPECT_NE(Output("--seed 4243 --seconds 800 --data-dir " + root + "/other"), out[0]) << "the seed matters";
   fs::remove_all(root);
 }

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/random.h"
 #include "engine/reset.h"
 
 namespace eng::services {
@@ -164,10 +165,17 @@ AutoReset g_reset{"eng.services.analytics", [] {
 const std::string& SessionId() {
   auto& s = S();
   if (s.session.empty()) {
-    std::random_device rd;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%011llx-%08x", static_cast<unsigned long long>(ms.count()), rd());
+    if (std::optional<int> seed = RunSeed()) {
+      // A seeded run writes the same reports as its twin.
+      std::snprintf(buf, sizeof buf, "%011llx-%08x", static_cast<unsigned long long>(SeededSeconds()) * 1000ull,
+                    uint32_t(*seed) * 2654435761u);
+    } else {
+      std::random_device rd;
+      auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+      std::snprintf(buf, sizeof buf, "%011llx-%08x", static_cast<unsigned long long>(ms.count()), rd());
+    }
     s.session = buf;
   }
   return s.session;
