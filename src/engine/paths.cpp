@@ -44,7 +44,9 @@ void AppPaths::SetPersistentDataPath(const std::string& dir) {
   std::filesystem::create_directories(dir, ec);
   g_problem = FolderProblem(dir);
   if (!g_problem.empty()) {
-    g_problem = "The data folder " + dir + " cannot be used (" + (ec ? ec.message() : g_problem) +
+    // A folder that could not be made says why it could not; one that exists says what is wrong with it.
+    const bool missing = g_problem == std::strerror(ENOENT);
+    g_problem = "The data folder " + dir + " cannot be used (" + (ec && missing ? ec.message() : g_problem) +
                 "); playing without saving";
     Log::Error(g_problem);
   }

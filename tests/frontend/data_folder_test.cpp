@@ -80,6 +80,18 @@ TEST_F(DataFolder, AFolderTheGameMayNotSearchIsNamedAndTheGamePlaysWithoutSaving
   EXPECT_EQ(r.output.find("Fatal"), std::string::npos) << r.output;
 }
 
+TEST_F(DataFolder, AFileWhereTheFolderShouldBeIsNamedToo) {
+  const std::string file = root + "/file";
+  { std::ofstream(file) << "x"; }
+  for (auto [dir, why] : {std::pair{file, "it is not a folder"}, std::pair{file + "/data", "Not a directory"}}) {
+    GameRun r = Game("--seconds 2 --data-dir " + dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("The data folder " + dir + " cannot be used (" + why + "); playing without saving"),
+              std::string::npos)
+        << r.output;
+  }
+}
+
 TEST_F(DataFolder, ASaveTheGameMayNotOpenIsLeftAsItIs) {
   const std::string save = data + "/SaveData.dat";
   { std::ofstream(save) << "progress the player cannot lose"; }
