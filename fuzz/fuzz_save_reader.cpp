@@ -6,6 +6,7 @@
 
 #include "core/save/save_cli.h"
 #include "core/save/save_file.h"
+#include "core/save/save_keys.h"
 #include "engine/nrbf/nrbf.h"
 
 // The code under test is compiled here rather than taken from the libraries,
@@ -17,6 +18,7 @@
 #include "../src/engine/nrbf/writer.cpp"
 #include "../src/core/save/save_value.cpp"
 #include "../src/core/save/save_file.cpp"
+#include "../src/core/save/save_keys.cpp"
 #include "../src/core/save/save_cli.cpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ember::SaveFile::Result back = ember::SaveFile::Decode(bytes);
     if (!back.ok || ember::SaveFile::Encode(back.entries) != bytes) std::abort();
     (void)ember::SaveDumpJson(save.entries);
+    // What the game makes of the values: mended once, they must pass as they are.
+    std::vector<ember::SaveEntry> mended = save.entries;
+    (void)ember::RepairSaveEntries(mended);
+    if (!ember::RepairSaveEntries(mended).empty()) std::abort();
   }
   return 0;
 }

@@ -4,7 +4,10 @@
 #include "battle/skills/skill_card_template.h"
 #include "battle/skills/skill_deck.h"
 #include "battle/skills/value_skills.h"
+#include <algorithm>
+
 #include "content/procgen/paths.h"
+#include "core/game_data.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -71,9 +74,32 @@ const std::vector<SkillDefinition>& SkillDefinitions() {
   return definitions;
 }
 
+std::vector<std::string> ParseStartingSkills(const nlohmann::json& doc) {
+  if (!doc.is_object() || !doc.contains("startingSkills") || !doc["startingSkills"].is_array())
+    throw DataError("startingSkills", "must be a list of skill ids");
+  const nlohmann::json& list = doc["startingSkills"];
+  if (list.empty() || list.size() > 8) throw DataError("startingSkills", "must hold 1 to 8 skill ids");
+  std::vector<std::string> ids;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string entry = "startingSkills[" + std::to_string(i) + "]";
+    if (!list[i].is_string()) throw DataError(entry, "must be a skill id");
+    const std::string id = list[i].get<std::string>();
+    const auto& defs = SkillDefinitions();
+    if (std::none_of(defs.begin(), defs.end(), [&](const SkillDefinition& d) { return d.id == id; }))
+      throw DataError(entry, "\"" + id + "\" is no skill of the game");
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) throw DataError(entry, "\"" + id + "\" is listed twice");
+    for (const auto* groups : {&SkillDeck::TutorialSkills, &SkillDeck::UnlockableSkills})
+      for (const auto& group : *groups)
+        if (std::find(group.begin(), group.end(), id) != group.end())
+          throw DataError(entry, "\"" + id + "\" is also a victory's reward");
+    ids.push_back(id);
+  }
+  return ids;
+}
+
 const std::vector<std::string>& StartingSkillIds() {
-  static const std::vector<std::string> ids = {"Modifiers/Plus1_Modifier", "Modifiers/Minus1_Modifier",
-                                               procgen::kShieldSkillId};
+  static const std::vector<std::string> ids =
+      GameData::Load<std::vector<std::string>>("starting_skills.json", ParseStartingSkills);
   return ids;
 }
 

@@ -1,21 +1,22 @@
 #include "core/id_setter.h"
 
-#include <chrono>
+#include "engine/random.h"
 
 namespace ember {
 
-int32_t IDSetter::NowSeconds() {
-  auto secs = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-  return static_cast<int32_t>(secs.count());
-}
+int32_t IDSetter::NowSeconds() { return eng::SeededSeconds(); }
 
 void IDSetter::Awake() {
   runIDSave = SaveDataGeneric<int32_t>("runID", -1);
   const int32_t now = NowSeconds();
   if (sessionID) sessionID->SetValue(now);
-  if (runIDSave.Value() == -1) {
+  const int32_t saved = runIDSave.Value();
+  if (saved == -1) {
     if (runID) runID->SetValue(now);
     runIDSave.SetValue(now);
+  } else if (runID) {
+    // A run goes on across app starts: its reports carry the saved identifier.
+    runID->SetValue(saved);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/analytics.h"
 #include "core/save/save_file.h"
+#include "core/save/save_keys.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -25,6 +26,7 @@ struct Store {
   bool canWrite = false;
   bool hasBeenInstantiated = false;
   bool keepUnreadableFile = false;  // it could not be moved aside, so nothing may replace it
+  std::string notSavingBecause;     // said once; every write of this run is skipped
   float sessionStartTime = 0;
 
   SaveEntry* Find(const std::string& key) {
@@ -53,11 +55,31 @@ bool IsNull(const SaveValue& v) {
       v);
 }
 
-// The first free name beside the save file for a copy that could not be read.
-std::string UnreadableName(const std::string& path) {
-  std::string candidate = path + ".unreadable";
-  for (int n = 2; fs::exists(candidate); ++n) candidate = path + ".unreadable." + std::to_string(n);
+// The first free name beside the save file for a copy of it ("SaveData.dat.bad", ".bad.2", ...).
+std::string FreeAsideName(const std::string& path, const std::string& suffix) {
+  std::string candidate = path + suffix;
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n) candidate = path + suffix + "." + std::to_string(n);
   return candidate;
+}
+
+// Wrong values are mended before anything reads them; the file as it was is
+// copied aside first, so whatever the player had can still be recovered.
+void MendValues(const std::string& path, std::vector<SaveEntry>& entries, Store& s) {
+  std::vector<SaveValueReport> reports = RepairSaveEntries(entries);
+  if (reports.empty()) return;
+  const std::string aside = FreeAsideName(path, ".bad");
+  std::error_code ec;
+  fs::copy_file(path, aside, fs::copy_options::none, ec);
+  if (ec) {
+    eng::Log::Error("The save file " + path + " holds wrong values and could not be copied aside (" + ec.message() +
+                    "); this run does not save, so the file stays as it is");
+    s.keepUnreadableFile = true;
+    s.notSavingBecause = "the save file's wrong values could not be copied aside";
+  } else {
+    eng::Log::Error("The save file holds wrong values; kept a copy as " + aside);
+  }
+  for (const SaveValueReport& r : reports) eng::Log::Error(r.message);
 }
 
 }  // namespace
@@ -83,7 +105,24 @@ void SaveManager::ReadFromFile() {
   if (s.hasFileBeenRead) return;
   eng::Log::Info("Reading from file.");
   const std::string path = nameOfSavingFile();
+  if (const std::string& folder = eng::AppPaths::DataFolderProblem(); !folder.empty()) {
+    // Already reported where the folder was chosen.
+    s.hasFileBeenRead = true;
+    s.keepUnreadableFile = true;
+    s.notSavingBecause = folder;
+    return;
+  }
+  if (int n = SaveFile::RemoveLeftoverTemporaries(path))
+    eng::Log::Info("Removed " + std::to_string(n) + " temporary file(s) left by an interrupted save");
   SaveFile::Result r = SaveFile::Read(path);
+  if (r.cannotOpen) {
+    // Not the player's save gone bad, only out of reach: it stays as it is.
+    s.notSavingBecause = "The save file " + path + " cannot be opened (" + r.error + "); playing without saving";
+    eng::Log::Error(s.notSavingBecause);
+    s.hasFileBeenRead = true;
+    s.keepUnreadableFile = true;
+    return;
+  }
   if (r.missing) {
     std::ofstream create(path, std::ios::binary | std::ios::app);  // open-or-create: the file exists from now on
     r.ok = true;
@@ -91,9 +130,12 @@ void SaveManager::ReadFromFile() {
   if (!r.ok) throw SaveFileUnreadable(path, r.error);
   std::vector<SaveEntry> entries = std::move(r.entries);
   // Built aside and taken whole, so a failed read leaves the store as it was.
+  std::unordered_map<std::string, size_t> seen;
+  for (auto& e : entries)
+    if (!seen.emplace(e.key, 0).second) throw SaveFileUnreadable(path, "the key \"" + e.key + "\" is saved twice");
+  MendValues(path, entries, s);
   Store fresh;
   for (auto& e : entries) {
-    if (fresh.index.count(e.key)) throw SaveFileUnreadable(path, "the key \"" + e.key + "\" is saved twice");
     fresh.index[e.key] = fresh.items.size();
     if (IsNull(e.value)) e.value = std::monostate{};
     fresh.items.push_back(std::move(e));
@@ -112,7 +154,10 @@ void SaveManager::WriteToFile() {
   }
   const std::string path = nameOfSavingFile();
   if (s.keepUnreadableFile) {
-    eng::Log::Error("Not writing: the unreadable save file " + path + " is kept as it is for this run");
+    if (s.notSavingBecause.empty())
+      eng::Log::Error("Not writing: the unreadable save file " + path + " is kept as it is for this run");
+    else
+      eng::Log::Info("Not writing: " + s.notSavingBecause);
     return;
   }
   eng::Log::Info("Writing to file.");
@@ -174,7 +219,7 @@ void SaveManager::ReadOrSetAside() {
     return;
   } catch (const SaveFileUnreadable& e) {
     const std::string path = nameOfSavingFile();
-    const std::string aside = UnreadableName(path);
+    const std::string aside = FreeAsideName(path, ".unreadable");
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {

@@ -1,5 +1,11 @@
 #include "core/save_slot.h"
 
+#include <set>
+
+#include "core/save/save_keys.h"
+#include "engine/log.h"
+#include "engine/reset.h"
+
 namespace ember {
 
 namespace {
@@ -93,6 +99,49 @@ template <> StringListPtr FromStored<StringListPtr>(const std::string& key, cons
 }
 template <> CheckpointStackPtr FromStored<CheckpointStackPtr>(const std::string& key, const SaveValue& v) {
   return Shared<CheckpointStackPtr>(key, v);
+}
+
+namespace {
+std::set<std::string>& Reported() {
+  static std::set<std::string> keys;
+  return keys;
+}
+eng::AutoReset g_reportedReset{"ember.saveSlot.reported", [] { Reported().clear(); }};
+
+template <class T> T Fallback(const std::string& key, const std::string& message) {
+  if (Reported().insert(key).second) eng::Log::Error(message);
+  if constexpr (Kind<T>::isValue) {
+    if (const SaveKeyRule* rule = FindSaveKey(key)) {
+      try {
+        return FromStored<T>(key, rule->fallback);
+      } catch (const SaveConversionError&) {
+      }
+    }
+    if constexpr (std::is_same_v<T, TutorialStage>) return TutorialStage::START;
+    else return T{};
+  } else {
+    return nullptr;
+  }
+}
+}  // namespace
+
+template <> bool FailedRead<bool>(const std::string& k, const std::string& m) { return Fallback<bool>(k, m); }
+template <> int32_t FailedRead<int32_t>(const std::string& k, const std::string& m) { return Fallback<int32_t>(k, m); }
+template <> float FailedRead<float>(const std::string& k, const std::string& m) { return Fallback<float>(k, m); }
+template <> TutorialStage FailedRead<TutorialStage>(const std::string& k, const std::string& m) {
+  return Fallback<TutorialStage>(k, m);
+}
+template <> IntArrayPtr FailedRead<IntArrayPtr>(const std::string& k, const std::string& m) {
+  return Fallback<IntArrayPtr>(k, m);
+}
+template <> IntListPtr FailedRead<IntListPtr>(const std::string& k, const std::string& m) {
+  return Fallback<IntListPtr>(k, m);
+}
+template <> StringListPtr FailedRead<StringListPtr>(const std::string& k, const std::string& m) {
+  return Fallback<StringListPtr>(k, m);
+}
+template <> CheckpointStackPtr FailedRead<CheckpointStackPtr>(const std::string& k, const std::string& m) {
+  return Fallback<CheckpointStackPtr>(k, m);
 }
 
 }  // namespace slot_detail

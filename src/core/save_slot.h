@@ -50,6 +50,21 @@ EMBER_SLOT_KIND(CheckpointStackPtr)
 
 // The message of a failed read, with `wanted` the slot's type name.
 std::string ConversionMessage(const std::string& key, const SaveValue& stored, const std::string& wanted);
+
+// What a failed read yields: the key table's fallback when it is a T, else
+// T's own empty value (null for reference kinds, START for a stage). The
+// message is logged once per key and run.
+template <class T> T FailedRead(const std::string& key, const std::string& message);
+#define EMBER_SLOT_FALLBACK(T) template <> T FailedRead<T>(const std::string& key, const std::string& message);
+EMBER_SLOT_FALLBACK(bool)
+EMBER_SLOT_FALLBACK(int32_t)
+EMBER_SLOT_FALLBACK(float)
+EMBER_SLOT_FALLBACK(TutorialStage)
+EMBER_SLOT_FALLBACK(IntArrayPtr)
+EMBER_SLOT_FALLBACK(IntListPtr)
+EMBER_SLOT_FALLBACK(StringListPtr)
+EMBER_SLOT_FALLBACK(CheckpointStackPtr)
+#undef EMBER_SLOT_FALLBACK
 }  // namespace slot_detail
 
 template <class T>
@@ -61,9 +76,18 @@ class SaveDataGeneric {
   }
   std::string name;
 
-  // A value-kind read of a missing key throws SaveConversionError; a
-  // reference-kind read yields null.
-  T Value() const { return slot_detail::FromStored<T>(name, SaveManager::GetData(name)); }
+  // A stored value of another kind (or a value-kind read of a missing key)
+  // is logged with the conversion message and read as the fallback; the
+  // store keeps what it holds. A reference-kind read of a missing key yields null.
+  T Value() const {
+    try {
+      return ValueOrThrow();
+    } catch (const SaveConversionError& e) {
+      return slot_detail::FailedRead<T>(name, e.what());
+    }
+  }
+  // Throws SaveConversionError with the conversion message instead.
+  T ValueOrThrow() const { return slot_detail::FromStored<T>(name, SaveManager::GetData(name)); }
   void SetValue(T v) { SaveManager::SetData(name, slot_detail::ToStored<T>(v)); }
 };
 

@@ -1,6 +1,12 @@
 #include "engine/paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/log.h"
@@ -8,7 +14,17 @@
 namespace eng {
 namespace {
 std::string g_path;
+std::string g_problem;
+
+// Why the folder cannot serve as the data folder, or empty.
+std::string FolderProblem(const std::string& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+  if (::access(dir.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
 }
+}  // namespace
 
 std::string AppPaths::DefaultDataPath() {
   if (const char* env = std::getenv("EMBERLODE_DATA_DIR"); env && *env) return env;
@@ -26,8 +42,17 @@ void AppPaths::SetPersistentDataPath(const std::string& dir) {
   g_path = dir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) Log::Error("Cannot create the data folder " + dir + ": " + ec.message());
+  g_problem = FolderProblem(dir);
+  if (!g_problem.empty()) {
+    // A folder that could not be made says why it could not; one that exists says what is wrong with it.
+    const bool missing = g_problem == std::strerror(ENOENT);
+    g_problem = "The data folder " + dir + " cannot be used (" + (ec && missing ? ec.message() : g_problem) +
+                "); playing without saving";
+    Log::Error(g_problem);
+  }
 }
+
+const std::string& AppPaths::DataFolderProblem() { return g_problem; }
 
 std::string AppPaths::Join(const std::string& dir, const std::string& file) {
   return (std::filesystem::path(dir) / file).string();

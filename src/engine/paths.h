@@ -8,9 +8,13 @@ namespace eng {
 class AppPaths {
  public:
   static const std::string& PersistentDataPath();
-  static void SetPersistentDataPath(const std::string& dir);  // also creates it
+  // Also creates it, and checks that the game may search and read it.
+  static void SetPersistentDataPath(const std::string& dir);
   static std::string DefaultDataPath();
   static std::string Join(const std::string& dir, const std::string& file);
+  // Empty when the folder can be used; else one line naming the folder and
+  // the reason. The game then plays without reading or saving anything.
+  static const std::string& DataFolderProblem();
 };
 
 }  // namespace eng

@@ -1,6 +1,13 @@
 #include "engine/prefs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -12,25 +19,88 @@ namespace eng {
 namespace {
 struct PrefsState {
   bool loaded = false;
+  bool mayWrite = true;  // false when the file is out of reach: it stays as it is
   nlohmann::json data = nlohmann::json::object();
 };
 PrefsState& S() {
   static PrefsState s;
   return s;
 }
+constexpr size_t kMaxPrefsBytes = size_t{1} << 20;
 std::string FilePath() { return AppPaths::Join(AppPaths::PersistentDataPath(), "prefs.json"); }
+
+// Moves a file whose content is no preferences out of the way, as the save store does.
+void SetAside(const std::string& path, const std::string& why) {
+  std::string aside = path + ".unreadable";
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
+    aside = path + ".unreadable." + std::to_string(n);
+  std::filesystem::rename(path, aside, ec);
+  if (ec) {
+    S().mayWrite = false;
+    Log::Error("The preferences file " + path + " " + why + " and could not be moved aside (" + ec.message() +
+               "); using the defaults without saving them");
+    return;
+  }
+  Log::Error("The preferences file " + path + " " + why + "; kept it as " + aside + " and using the defaults");
+}
+
+// The file's text, or nothing (with the reason reported) when it cannot be used.
+std::optional<std::string> ReadPrefsFile(const std::string& path) {
+  if (!AppPaths::DataFolderProblem().empty()) {
+    S().mayWrite = false;
+    return std::nullopt;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      S().mayWrite = false;
+      Log::Error("The preferences file " + path + " cannot be opened (" + std::strerror(errno) +
+                 "); using the defaults without saving them");
+    }
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    S().mayWrite = false;
+    Log::Error("The preferences file " + path + " is not a regular file; using the defaults without saving them");
+    return std::nullopt;
+  }
+  if (size_t(st.st_size) > kMaxPrefsBytes) {
+    ::close(fd);
+    SetAside(path, "is larger than 1 MiB");
+    return std::nullopt;
+  }
+  std::string text(size_t(st.st_size), '\0');
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  ::close(fd);
+  text.resize(done);
+  return text;
+}
+
 nlohmann::json& Data() {
   auto& s = S();
   if (!s.loaded) {
     s.loaded = true;
     s.data = nlohmann::json::object();
-    std::ifstream in(FilePath());
-    if (in) {
-      auto parsed = nlohmann::json::parse(in, nullptr, false);
+    const std::string path = FilePath();
+    // What an interrupted save of the preferences left behind.
+    struct stat st {};
+    if (AppPaths::DataFolderProblem().empty() && ::lstat((path + ".tmp").c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      ::unlink((path + ".tmp").c_str());
+    if (std::optional<std::string> text = ReadPrefsFile(path)) {
+      auto parsed = nlohmann::json::parse(*text, nullptr, false);
       if (parsed.is_object())
         s.data = std::move(parsed);
-      else
-        Log::Warning("Preferences file " + FilePath() + " is unreadable; starting with empty preferences");
+      else if (!text->empty())
+        SetAside(path, "is unreadable");
     }
   }
   return s.data;
@@ -62,6 +132,8 @@ void Prefs::DeleteAll() { Data() = nlohmann::json::object(); Save(); }
 void Prefs::Save() {
   // Written whole to a side file and renamed, so a crash never leaves half a file.
   std::string path = FilePath();
+  Data();
+  if (!S().mayWrite) return;
   std::string tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::trunc);
@@ -77,6 +149,7 @@ void Prefs::Save() {
 }
 void Prefs::Unload() {
   S().loaded = false;
+  S().mayWrite = true;
   S().data = nlohmann::json::object();
 }
 

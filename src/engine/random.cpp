@@ -1,6 +1,11 @@
 #include "engine/random.h"
 
+#include <time.h>
+
 #include <chrono>
+
+#include "engine/engine.h"
+#include "engine/reset.h"
 
 namespace eng {
 namespace {
@@ -48,8 +53,49 @@ RandomState Random::GetState() { return g_state; }
 void Random::SetState(const RandomState& s) { g_state = s; }
 
 int TickCountMs() {
-  static const auto start = std::chrono::steady_clock::now();
-  return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int(uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u));
+}
+
+namespace {
+std::optional<int> g_runSeed;
+uint32_t g_seededDraws = 0;
+// A restarted app (in tests) draws its sequence anew; the seed is the app's option and stays.
+AutoReset g_drawsReset{"eng.random.seededDraws", [] { g_seededDraws = 0; }};
+
+uint32_t Mix(uint32_t a, uint32_t b) {
+  uint32_t v = a * 0x9e3779b9u ^ (b + 0x7f4a7c15u + (a << 6) + (a >> 2));
+  v = (v ^ (v >> 16)) * 0x85ebca6bu;
+  v = (v ^ (v >> 13)) * 0xc2b2ae35u;
+  return v ^ (v >> 16);
+}
+
+double SimulatedSeconds() { return Engine::Exists() ? double(Engine::Get().realtimeSinceStartup) : 0.0; }
+}  // namespace
+
+void SetRunSeed(std::optional<int> seed) {
+  g_runSeed = seed;
+  g_seededDraws = 0;
+  if (seed) Random::InitState(*seed);
+}
+
+std::optional<int> RunSeed() { return g_runSeed; }
+
+int SeededTicks() {
+  if (!g_runSeed) return TickCountMs();
+  const uint32_t ms = uint32_t(uint64_t(SimulatedSeconds() * 1000.0));
+  return int(Mix(Mix(uint32_t(*g_runSeed), ms), ++g_seededDraws));
+}
+
+int32_t SeededSeconds() {
+  if (!g_runSeed) {
+    auto secs = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    return int32_t(secs.count());
+  }
+  // A plausible date in 2020 to 2023, the same for the same seed.
+  const int32_t epoch = 1'577'836'800 + int32_t(Mix(uint32_t(*g_runSeed), 0) % 100'000'000u);
+  return epoch + int32_t(SimulatedSeconds());
 }
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 #include "core/save/save_cli.h"
 #include "core/save/save_file.h"
 #include "engine/nrbf/nrbf.h"
+#include "support/harness.h"
 
 using namespace ember;
 namespace fs = std::filesystem;
@@ -440,8 +441,12 @@ TEST(SaveDump, CommandsAndExitCodes) {
   };
   std::string good = DataFile("exact_all_kinds.dat");
   std::string bad = DataFile("gen/MakeSaveFiles.cs");
+  const std::string sound = eng::test::MakeTempDir("save-check") + "/SaveData.dat";
+  ASSERT_TRUE(SaveFile::Write(sound, {{"planetNumber", int32_t{3}}, {"GDPR", true}}).ok);
+  // The format sample carries values no game would save.
   for (const Case& c : {Case{{"dump", good}, 0, "\"key\":\"TutorialProgress\"", ""},
-                        Case{{"check", good}, 0, "ok, 18 entries", ""},
+                        Case{{"check", sound}, 0, "ok, 2 entries", ""},
+                        Case{{"check", good}, 1, "", "runID: Saved value \"runID\" = -2147483648 is outside -1 to"},
                         Case{{"check", bad}, 1, "", "SerializationHeader at offset 0"},
                         Case{{"dump", bad}, 1, "", "does not start with a header"},
                         Case{{"check", "/nonexistent/SaveData.dat"}, 1, "", "cannot open"},
@@ -453,6 +458,7 @@ TEST(SaveDump, CommandsAndExitCodes) {
     EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
     EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
   }
+  std::filesystem::remove_all(std::filesystem::path(sound).parent_path());
 }
 
 }  // namespace

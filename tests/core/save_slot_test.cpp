@@ -6,6 +6,7 @@
 
 #include "core/save_manager.h"
 #include "core/save_slot.h"
+#include "engine/log.h"
 #include "support/harness.h"
 
 using namespace ember;
@@ -23,7 +24,7 @@ class SaveSlotTest : public ::testing::Test {
 
 TEST_F(SaveSlotTest, EveryValueKindSurvivesARestart) {
   SaveDataGeneric<bool>("GDPR").SetValue(true);
-  SaveDataGeneric<int32_t>("planetNumber").SetValue(-7);
+  SaveDataGeneric<int32_t>("planetNumber").SetValue(7);
   SaveDataGeneric<float>("MasterVolume").SetValue(0.35f);
   SaveDataGeneric<TutorialStage>("TutorialProgress").SetValue(TutorialStage::FINISHED);
   auto stats = std::make_shared<IntArray>(IntArray{5, 3, 20, 24, 2, 3, 1, 0, 10, 0, 0});
@@ -39,7 +40,7 @@ TEST_F(SaveSlotTest, EveryValueKindSurvivesARestart) {
   h.Restart();
   StartApp();
   EXPECT_TRUE(SaveDataGeneric<bool>("GDPR").Value());
-  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), -7);
+  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), 7);
   EXPECT_EQ(SaveDataGeneric<float>("MasterVolume").Value(), 0.35f);
   EXPECT_EQ(SaveDataGeneric<TutorialStage>("TutorialProgress").Value(), TutorialStage::FINISHED);
   EXPECT_EQ(*SaveDataGeneric<IntArrayPtr>("currentInfoSave").Value(), *stats);
@@ -97,13 +98,19 @@ TEST_F(SaveSlotTest, AValueOfTheWrongTypeFailsEveryReadWithTheConversionMessage)
       "   at SaveDataGeneric`1[System.Int32].get_Value()";
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      (void)SaveDataGeneric<int32_t>("planetNumber").Value();
+      (void)SaveDataGeneric<int32_t>("planetNumber").ValueOrThrow();
       ADD_FAILURE() << "a float must not read as an integer";
     } catch (const SaveConversionError& e) {
       EXPECT_EQ(e.what(), expected);
     }
   }
   EXPECT_EQ(std::get<float>(SaveManager::GetData("planetNumber")), 1.5f) << "the store keeps the wrong value";
+  // The game's own reads never fail: they say so once and go on with the key's default.
+  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), 0);
+  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), 0);
+  EXPECT_EQ(eng::Log::Count(expected), 1);
+  EXPECT_EQ(SaveDataGeneric<IntListPtr>("planetNumber").Value(), nullptr) << "a reference kind reads as absent";
+  EXPECT_EQ(std::get<float>(SaveManager::GetData("planetNumber")), 1.5f);
 }
 
 TEST_F(SaveSlotTest, TheMessageNamesTheStoredType) {
@@ -113,19 +120,19 @@ TEST_F(SaveSlotTest, TheMessageNamesTheStoredType) {
     const char* storedName;
   };
   const Case cases[] = {
-      {int32_t{1}, [] { (void)SaveDataGeneric<bool>("k").Value(); }, "System.Int32"},
-      {true, [] { (void)SaveDataGeneric<float>("k").Value(); }, "System.Boolean"},
-      {TutorialStageValue{0}, [] { (void)SaveDataGeneric<float>("k").Value(); }, "TutorialStage"},
-      {std::make_shared<IntList>(), [] { (void)SaveDataGeneric<IntArrayPtr>("k").Value(); },
+      {int32_t{1}, [] { (void)SaveDataGeneric<bool>("k").ValueOrThrow(); }, "System.Int32"},
+      {true, [] { (void)SaveDataGeneric<float>("k").ValueOrThrow(); }, "System.Boolean"},
+      {TutorialStageValue{0}, [] { (void)SaveDataGeneric<float>("k").ValueOrThrow(); }, "TutorialStage"},
+      {std::make_shared<IntList>(), [] { (void)SaveDataGeneric<IntArrayPtr>("k").ValueOrThrow(); },
        "System.Collections.Generic.List`1[System.Int32]"},
-      {std::make_shared<IntArray>(), [] { (void)SaveDataGeneric<IntListPtr>("k").Value(); }, "System.Int32[]"},
-      {std::make_shared<IntList>(), [] { (void)SaveDataGeneric<StringListPtr>("k").Value(); },
+      {std::make_shared<IntArray>(), [] { (void)SaveDataGeneric<IntListPtr>("k").ValueOrThrow(); }, "System.Int32[]"},
+      {std::make_shared<IntList>(), [] { (void)SaveDataGeneric<StringListPtr>("k").ValueOrThrow(); },
        "System.Collections.Generic.List`1[System.Int32]"},
-      {std::make_shared<StringList>(), [] { (void)SaveDataGeneric<CheckpointStackPtr>("k").Value(); },
+      {std::make_shared<StringList>(), [] { (void)SaveDataGeneric<CheckpointStackPtr>("k").ValueOrThrow(); },
        "System.Collections.Generic.List`1[System.String]"},
-      {int32_t{3}, [] { (void)SaveDataGeneric<IntListPtr>("k").Value(); }, "System.Int32"},
+      {int32_t{3}, [] { (void)SaveDataGeneric<IntListPtr>("k").ValueOrThrow(); }, "System.Int32"},
       // Reading a value kind that was never stored: there is nothing to convert.
-      {std::monostate{}, [] { (void)SaveDataGeneric<int32_t>("k").Value(); }, "null"},
+      {std::monostate{}, [] { (void)SaveDataGeneric<int32_t>("k").ValueOrThrow(); }, "null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storedName);

@@ -78,7 +78,8 @@ TEST_F(TutorialStageTest, AStoredIntegerIsAStageAndAnythingElseFails) {
   SaveManager::SetData("TutorialProgress", int32_t{1});
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::MAP1);
   SaveManager::SetData("TutorialProgress", true);
-  EXPECT_THROW(TutorialProgress::Stage(), SaveConversionError);
+  EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::START) << "a stage that cannot be read is the first one";
+  EXPECT_TRUE(eng::Log::Contains("TutorialProgress is saved as a type System.Boolean"));
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST(UniteSetTest, ClearSetOnAwakeEmptiesTheSetForTheNewScene) {
   EXPECT_TRUE(set.Items.empty());
 }
 
-TEST(IDSetterTest, TheFirstStartStampsSessionAndRunLaterStartsOnlyTheSession) {
+TEST(IDSetterTest, TheFirstStartStampsSessionAndRunLaterStartsLoadTheSavedRun) {
   eng::test::Harness h;
   intVar session("sessionID", 0), run("runID", 0);
   auto startApp = [&] {
@@ -164,7 +164,7 @@ TEST(IDSetterTest, TheFirstStartStampsSessionAndRunLaterStartsOnlyTheSession) {
   run.SetValue(-5);
   startApp();
   EXPECT_GE(session.Value(), firstRun);
-  EXPECT_EQ(run.Value(), -5);
+  EXPECT_EQ(run.Value(), firstRun) << "reports after a restart carry the run they belong to";
   EXPECT_EQ(SaveDataGeneric<int32_t>("runID").Value(), firstRun);
 }
 

@@ -37,6 +37,9 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_TRUE(ParseAppOptions({"--help"}).options.help);
   EXPECT_TRUE(ParseAppOptions({"--version"}).options.version);
   EXPECT_TRUE(*ParseAppOptions({"--analytics=on"}).options.analytics);
+  EXPECT_FALSE(d.options.seed.has_value());
+  EXPECT_EQ(ParseAppOptions({"--seed=-5"}).options.seed, -5);
+  EXPECT_EQ(ParseAppOptions({"--seed", "2147483647"}).options.seed, 2147483647);
 }
 
 TEST(AppOptionsTest, RejectsBadCommandLines) {
@@ -55,6 +58,9 @@ TEST(AppOptionsTest, RejectsBadCommandLines) {
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--scene="}, "--scene needs a value"},
       {{"--analytics", "maybe"}, "--analytics needs on or off, not 'maybe'"},
+      {{"--seed"}, "--seed needs a whole number, not ''"},
+      {{"--seed", "1.5"}, "--seed needs a whole number, not '1.5'"},
+      {{"--seed", "2147483648"}, "--seed needs a whole number, not '2147483648'"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--headless", "--offscreen"}, "--headless and --offscreen exclude each other"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a picture; use --offscreen instead of --headless"},
@@ -69,7 +75,7 @@ TEST(AppOptionsTest, UsageNamesEveryOption) {
   std::string u = AppUsage();
   for (const char* opt : {"--headless", "--offscreen", "--screenshot FILE", "--screenshot-at S", "--seconds S",
                           "--speed X", "--data-dir DIR", "--scene NAME", "--autoplay", "--log FILE",
-                          "--analytics on|off", "--help", "--version"})
+                          "--analytics on|off", "--seed N", "--help", "--version"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 

@@ -41,7 +41,7 @@ void Deck::Shuffle() {
   // The clock, plus a count of shuffles: two shuffles within one millisecond
   // (a reshuffle, or two decks built together) must not deal alike.
   static uint32_t shuffles = 0;
-  eng::Random::InitState(int(uint32_t(eng::TickCountMs()) ^ (++shuffles * 0x9E3779B9u)));
+  eng::Random::InitState(int(uint32_t(eng::SeededTicks()) ^ (++shuffles * 0x9E3779B9u)));
   std::vector<int>& d = *deck;
   const int n = int(d.size());
   for (int pass = 0; pass < SHUFFLE_COUNT; ++pass)

@@ -45,7 +45,11 @@ void ManaOrbsManager::Initialize(int maxMana, float currentMana) {
   MaxMana = maxMana;
   CurrentMana = float(maxMana);
   const eng::Template tmpl = ManaOrbTemplate ? ManaOrbTemplate : eng::Template(PlainOrb);
-  for (int i = 0; i < maxMana; ++i) {
+  // Past the row's room the last orbs' place goes to the number.
+  constexpr int kOrbsTheNumberTakes = 3;
+  const int room = std::max(MaxDrawnOrbs, 0);
+  const int drawn = maxMana > room ? std::max(room - kOrbsTheNumberTakes, 0) : std::max(maxMana, 0);
+  for (int i = 0; i < drawn; ++i) {
     eng::GameObject* orb = eng::Engine::Get().Instantiate(tmpl, &transform());
     eng::UIImage* img = orb ? FillImageOf(orb) : nullptr;
     if (!img) {
@@ -56,12 +60,36 @@ void ManaOrbsManager::Initialize(int maxMana, float currentMana) {
     manaOrbs.emplace_back(img);
   }
   eng::Log::Info(std::to_string(manaOrbs.size()));
+  if (maxMana > drawn) {
+    eng::GameObject* label = eng::GameObject::CreateUI("ManaRest", &transform());
+    label->transform().SetAnchors({1, 0.5f}, {1, 0.5f});
+    label->transform().SetPivot({1, 0.5f});
+    label->transform().SetSizeDelta({150, 60});
+    auto* text = label->AddComponent<eng::Text>();
+    text->fontSize = 24;
+    text->alignment = eng::TextAnchor::MiddleLeft;
+    text->raycastTarget = false;
+    restLabel = eng::Ref<eng::Text>(text);
+  }
   ChangeMana(int(currentMana) - MaxMana, false);
+  ShowRest();
+}
+
+std::string ManaOrbsManager::RestText() const {
+  const int drawn = int(manaOrbs.size());
+  if (MaxMana <= drawn) return {};
+  const int current = std::max(int(CurrentMana) - drawn, 0);
+  return "+" + std::to_string(current) + "/" + std::to_string(MaxMana - drawn);
+}
+
+void ManaOrbsManager::ShowRest() {
+  if (eng::Text* text = restLabel.get()) text->text = RestText();
 }
 
 void ManaOrbsManager::ChangeMana(int deltaMana, bool showTween) {
   eng::Log::Info("deltaMana: " + std::to_string(deltaMana));
   if (deltaMana == 0) return;
+  // Only the drawn orbs animate; the loops below never pass the row's end.
   const float end = std::clamp(CurrentMana + float(deltaMana), 0.0f, float(MaxMana));
   manaSequence = eng::tween::NewSequence();
   const float d = showTween ? 0.4f : 0.0f;
@@ -85,11 +113,12 @@ void ManaOrbsManager::ChangeMana(int deltaMana, bool showTween) {
     t += stagger;
   };
   if (deltaMana < 0) {
-    for (int i = int(CurrentMana) - 1; float(i) >= end; --i) animate(i);
+    for (int i = std::min(int(CurrentMana), int(manaOrbs.size())) - 1; float(i) >= end; --i) animate(i);
   } else {
-    for (int i = int(CurrentMana); float(i) < end; ++i) animate(i);
+    for (int i = int(CurrentMana); float(i) < end && size_t(i) < manaOrbs.size(); ++i) animate(i);
   }
   CurrentMana = end;
+  ShowRest();
 }
 
 }  // namespace ember

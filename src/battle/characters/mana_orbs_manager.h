@@ -15,6 +15,9 @@ class ManaOrbsManager : public eng::Component {
  public:
   int MaxMana = 4;
   float CurrentMana = 4;
+  // Orbs that fit the row; mana beyond them is shown as a number beside it,
+  // so no saved maximum can make the row build without bound.
+  int MaxDrawnOrbs = 12;
   // One orb: a UI image (on the root or below it) whose fill is 1 full, 0 empty.
   eng::Template ManaOrbTemplate;
 
@@ -26,13 +29,17 @@ class ManaOrbsManager : public eng::Component {
   const std::vector<eng::Ref<eng::UIImage>>& Orbs() const { return manaOrbs; }
   bool Initialized() const { return initialized; }
   const eng::tween::Sequence& ManaSequence() const { return manaSequence; }
+  // "+current/maximum" of the mana beyond the drawn orbs; empty when all fit.
+  std::string RestText() const;
 
   std::string TypeName() const override { return "ManaOrbsManager"; }
 
  private:
   std::vector<eng::Ref<eng::UIImage>> manaOrbs;
   eng::tween::Sequence manaSequence;
+  eng::Ref<eng::Text> restLabel;
   bool initialized = false;
+  void ShowRest();
 };
 
 }  // namespace ember

@@ -1,7 +1,6 @@
 #include "battle/record/player_info.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -140,7 +139,7 @@ void PlayerInfo::LevelUp() {
 
   if (level != 1)
     for (int point = 0; point < 2; ++point) {
-      eng::Random::InitState(eng::TickCountMs());
+      eng::Random::InitState(eng::SeededTicks());
       if (double(defenseStat) <= 1.3 * double(attackStat))
         ++defenseStat;
       else
@@ -167,9 +166,10 @@ void PlayerInfo::SaveCheckpoint() {
   int n = CurNode();
   if (n == 8) {
     // The node before the boss ring's entrance: 7 or 5, whichever is not the comet.
-    // Seeded from the clock's finest tick: two checkpoints within one
+    // The clock, plus a count of draws: two checkpoints within one
     // millisecond still draw apart.
-    std::mt19937 clock(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static uint32_t draws = 0;
+    std::mt19937 clock(uint32_t(eng::SeededTicks()) ^ (++draws * 0x9E3779B9u));
     int offset = std::uniform_int_distribution<int>(0, 1)(clock) == 0 ? 1 : 3;
     if (auto map = FindInterface<ICheckpointMap>(); map && map->IsCometNode(8 - offset)) offset = offset == 1 ? 3 : 1;
     n = 8 - offset;
@@ -208,10 +208,7 @@ void PlayerInfo::LoadCheckpoint() {
 }
 
 void PlayerInfo::NewRunId() {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-  const int32_t id = int32_t(seconds);
+  const int32_t id = eng::SeededSeconds();
   if (runID) runID->SetValue(id);
   SaveDataGeneric<int32_t>("runID").SetValue(id);
 }

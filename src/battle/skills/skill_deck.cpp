@@ -54,7 +54,7 @@ StringListPtr SkillDeck::ReadSavedIds() {
   skillsSave.emplace(kSaveKey, std::make_shared<StringList>());
   StringListPtr list;
   try {
-    list = skillsSave->Value();
+    list = skillsSave->ValueOrThrow();
   } catch (const SaveConversionError& e) {
     // Keep whatever is stored for a later version to read; play this battle
     // with the starting skills.
@@ -85,7 +85,7 @@ void SkillDeck::Awake() {
       eng::Log::Error("FAILED TO INSTANTIATE SKILL: \"" + id + "\"\nERROR: \"" + error + "\"");
   }
   if (eng::GameObject* box = SkillTextBox.get()) box->SetActive(false);
-  eng::Random::InitState(eng::TickCountMs());
+  eng::Random::InitState(eng::SeededTicks());
   Shuffle();
   if (SkillCardZone* zone = SkillZone.get()) zone->SetOwnerDeck(this);
 }

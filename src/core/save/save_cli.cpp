@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/save/save_file.h"
+#include "core/save/save_keys.h"
 #include "core/tutorial_stage.h"
 
 namespace ember {
@@ -98,7 +99,11 @@ std::string SaveDumpJson(const std::vector<SaveEntry>& entries) {
 
 std::string SaveCheck(const std::string& path) {
   SaveFile::Result r = SaveFile::Read(path);
-  return r.ok ? std::string() : r.error;
+  if (!r.ok) return r.error;
+  std::string wrong;
+  for (const SaveValueReport& report : RepairSaveEntries(r.entries))
+    wrong += (wrong.empty() ? "" : "\n") + report.key + ": " + report.message;
+  return wrong;
 }
 
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -113,10 +118,16 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << path << ": " << r.error << "\n";
     return 1;
   }
-  if (args[0] == "dump")
+  if (args[0] == "dump") {
     out << SaveDumpJson(r.entries) << "\n";
-  else
-    out << path << ": ok, " << r.entries.size() << (r.entries.size() == 1 ? " entry" : " entries") << "\n";
+    return 0;
+  }
+  // The same judgement the game makes of every value it reads.
+  const size_t count = r.entries.size();
+  std::vector<SaveValueReport> reports = RepairSaveEntries(r.entries);
+  for (const SaveValueReport& report : reports) err << path << ": " << report.key << ": " << report.message << "\n";
+  if (!reports.empty()) return 1;
+  out << path << ": ok, " << count << (count == 1 ? " entry" : " entries") << "\n";
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "core/save/save_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -388,17 +389,20 @@ SaveFile::Result SaveFile::Decode(std::span<const uint8_t> bytes) {
 
 SaveFile::Result SaveFile::Read(const std::string& path) {
   Result r;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO in the file's place cannot stall the open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     r.missing = errno == ENOENT;
+    r.cannotOpen = !r.missing;
     r.error = "cannot open " + path + ": " + ErrnoText(errno);
     return r;
   }
   std::vector<uint8_t> bytes;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    r.error = "cannot read " + path + ": it is a folder";
+    r.cannotOpen = true;
+    r.error = "cannot read " + path + ": " + (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
     return r;
   }
   uint8_t buf[1 << 16];
@@ -481,6 +485,25 @@ SaveFile::WriteResult SaveFile::Delete(const std::string& path) {
   }
   r.ok = true;
   return r;
+}
+
+int SaveFile::RemoveLeftoverTemporaries(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".tmp";
+  int removed = 0;
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    // Exactly what mkostemp makes of "<name>.tmpXXXXXX".
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string full = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(full.c_str()) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
 }
 
 void SaveFile::FailWritesAfterBytesForTest(std::optional<size_t> bytes) { g_failAfterBytes = bytes; }

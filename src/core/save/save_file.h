@@ -23,6 +23,9 @@ class SaveFile {
   struct Result {
     bool ok = false;
     bool missing = false;  // the file does not exist (ok is false)
+    // The file exists but may not be opened, or is no regular file (a folder,
+    // a FIFO): nothing was read, and nothing says the content is bad.
+    bool cannotOpen = false;
     std::vector<SaveEntry> entries;  // in file order
     std::string error;  // names the record and byte offset for a bad file
   };
@@ -38,6 +41,10 @@ class SaveFile {
   // Throws std::invalid_argument for entries no file can hold (a key twice).
   static std::vector<uint8_t> Encode(const std::vector<SaveEntry>& entries);
   static WriteResult Write(const std::string& path, const std::vector<SaveEntry>& entries);
+
+  // Removes what interrupted writes left beside `path` ("<name>.tmpXXXXXX");
+  // returns how many.
+  static int RemoveLeftoverTemporaries(const std::string& path);
 
   // Deleting a missing file is not an error.
   static WriteResult Delete(const std::string& path);

@@ -1,14 +1,22 @@
 #include "engine/services/analytics_service.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/random.h"
 #include "engine/reset.h"
 
 namespace eng::services {
@@ -17,25 +25,124 @@ namespace {
 
 using nlohmann::ordered_json;
 
+std::optional<size_t> g_failAfterBytes;
+
+std::string ErrnoText(int e) { return std::strerror(e); }
+
+// One report is one line, written whole or not at all, and the file is
+// rotated before it passes its limit, so a full disk or a long life can
+// neither cut a line nor fill the disk.
 class FileSinkImpl : public AnalyticsSink {
  public:
-  explicit FileSinkImpl(std::string path) : path_(std::move(path)) {}
+  FileSinkImpl(std::string path, size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {}
+  ~FileSinkImpl() override { Close(); }
+
   void Write(const AnalyticsReport& r) override {
-    if (!out_.is_open() && !failed_) {
-      out_.open(path_, std::ios::app);
-      if (!out_) {
-        failed_ = true;  // said once; the game goes on without reports
-        Log::Error("Analytics reports cannot be written to " + path_ + "; reporting goes nowhere for this run");
-      }
-    }
     if (failed_) return;
-    out_ << AnalyticsService::ToJsonLine(r) << '\n';
-    out_.flush();
+    const std::string line = AnalyticsService::ToJsonLine(r) + "\n";
+    if (fd_ >= 0 && size_ > 0 && size_ + line.size() > maxBytes_) Rotate();
+    if (fd_ < 0 && !Open()) return;
+    std::string why;
+    if (!WriteAll(line, &why)) {
+      // Back to the last whole line; the report is lost, the file stays sound.
+      if (::ftruncate(fd_, off_t(size_)) != 0) why += "; the cut line stays";
+      Log::Error("An analytics report could not be written whole to " + path_ + " (" + why + "); dropped it");
+      return;
+    }
+    size_ += line.size();
   }
 
  private:
+  bool Open() {
+    if (!AppPaths::DataFolderProblem().empty() && path_.rfind(AppPaths::PersistentDataPath(), 0) == 0) {
+      failed_ = true;  // the folder's one report has been given
+      return false;
+    }
+    fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+      Close();
+      errno = EINVAL;
+    }
+    if (fd_ < 0) {
+      failed_ = true;  // said once; the game goes on without reports
+      Log::Error("Analytics reports cannot be written to " + path_ + " (" + (errno == EINVAL ? std::string("not a regular file") : ErrnoText(errno)) +
+                 "); reporting goes nowhere for this run");
+      return false;
+    }
+    size_ = size_t(st.st_size);
+    const size_t whole = WholeLinesLength();
+    if (whole != size_) {
+      if (::ftruncate(fd_, off_t(whole)) == 0) {
+        Log::Warning("The last line of " + path_ + " was cut off by an earlier run; removed it");
+        size_ = whole;
+      }
+    }
+    ::lseek(fd_, 0, SEEK_END);
+    return true;
+  }
+
+  // The length of the file up to and including its last newline.
+  size_t WholeLinesLength() const {
+    size_t end = size_;
+    char buf[4096];
+    while (end > 0) {
+      const size_t n = std::min(end, sizeof buf);
+      if (::pread(fd_, buf, n, off_t(end - n)) != ssize_t(n)) return size_;
+      for (size_t i = n; i-- > 0;)
+        if (buf[i] == '\n') return end - n + i + 1;
+      end -= n;
+    }
+    return 0;
+  }
+
+  void Rotate() {
+    Close();
+    const std::string kept = RotatedName();
+    if (::rename(path_.c_str(), kept.c_str()) != 0)
+      Log::Error("Cannot rotate " + path_ + " to " + kept + ": " + ErrnoText(errno));
+  }
+
+  std::string RotatedName() const {
+    const std::string ext = ".jsonl";
+    if (path_.size() > ext.size() && path_.compare(path_.size() - ext.size(), ext.size(), ext) == 0)
+      return path_.substr(0, path_.size() - ext.size()) + ".1" + ext;
+    return path_ + ".1";
+  }
+
+  bool WriteAll(const std::string& line, std::string* why) {
+    size_t done = 0;
+    while (done < line.size()) {
+      size_t chunk = line.size() - done;
+      if (g_failAfterBytes) {
+        // A disk with this many bytes left.
+        if (*g_failAfterBytes == 0) {
+          *why = ErrnoText(ENOSPC);
+          return false;
+        }
+        chunk = std::min(chunk, *g_failAfterBytes);
+      }
+      const ssize_t n = ::write(fd_, line.data() + done, chunk);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        *why = ErrnoText(errno);
+        return false;
+      }
+      done += size_t(n);
+      if (g_failAfterBytes) *g_failAfterBytes -= std::min(*g_failAfterBytes, size_t(n));
+    }
+    return true;
+  }
+
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
   std::string path_;
-  std::ofstream out_;
+  size_t maxBytes_;
+  int fd_ = -1;
+  size_t size_ = 0;
   bool failed_ = false;
 };
 
@@ -58,10 +165,17 @@ AutoReset g_reset{"eng.services.analytics", [] {
 const std::string& SessionId() {
   auto& s = S();
   if (s.session.empty()) {
-    std::random_device rd;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%011llx-%08x", static_cast<unsigned long long>(ms.count()), rd());
+    if (std::optional<int> seed = RunSeed()) {
+      // A seeded run writes the same reports as its twin.
+      std::snprintf(buf, sizeof buf, "%011llx-%08x", static_cast<unsigned long long>(SeededSeconds()) * 1000ull,
+                    uint32_t(*seed) * 2654435761u);
+    } else {
+      std::random_device rd;
+      auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+      std::snprintf(buf, sizeof buf, "%011llx-%08x", static_cast<unsigned long long>(ms.count()), rd());
+    }
     s.session = buf;
   }
   return s.session;
@@ -141,9 +255,11 @@ void AnalyticsService::SetEnabled(bool on) { S().enabled = on; }
 
 void AnalyticsService::SetSink(std::shared_ptr<AnalyticsSink> sink) { S().sink = std::move(sink); }
 
-std::shared_ptr<AnalyticsSink> AnalyticsService::FileSink(const std::string& path) {
-  return std::make_shared<FileSinkImpl>(path);
+std::shared_ptr<AnalyticsSink> AnalyticsService::FileSink(const std::string& path, size_t maxBytes) {
+  return std::make_shared<FileSinkImpl>(path, maxBytes);
 }
+
+void AnalyticsService::FileSpaceLeftForTest(std::optional<size_t> bytes) { g_failAfterBytes = bytes; }
 
 std::shared_ptr<AnalyticsService::MemorySink> AnalyticsService::UseMemorySink() {
   auto m = std::make_shared<MemorySink>();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -52,8 +53,13 @@ class AnalyticsService {
 
   static void SetEnabled(bool on);  // --analytics off
   static void SetSink(std::shared_ptr<AnalyticsSink> sink);
-  // Writes one JSON line per report to `path` (the app uses "analytics.jsonl" in the data folder).
-  static std::shared_ptr<AnalyticsSink> FileSink(const std::string& path);
+  // Writes one JSON line per report to `path` (the app uses "analytics.jsonl"
+  // in the data folder), each whole or not at all. A file that would pass
+  // `maxBytes` is first renamed "<name>.1.jsonl", replacing the older one.
+  static constexpr size_t kMaxFileBytes = size_t{8} << 20;
+  static std::shared_ptr<AnalyticsSink> FileSink(const std::string& path, size_t maxBytes = kMaxFileBytes);
+  // Test seam: file writes act as on a disk with only this many bytes left.
+  static void FileSpaceLeftForTest(std::optional<size_t> bytes);
   // Keeps reports in memory; tests read them back.
   struct MemorySink : AnalyticsSink {
     std::vector<AnalyticsReport> reports;

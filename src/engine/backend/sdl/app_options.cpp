@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -11,9 +12,11 @@
 
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "engine/data_folder_lock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/random.h"
 #include "engine/ui/ui.h"
 
 #ifndef EMBER_VERSION
@@ -38,6 +41,16 @@ bool ParseNumber(const std::string& s, float& out) {
   return true;
 }
 
+// A whole 32-bit number; a message when it is not one.
+std::string ParseSeed(const std::string& s, std::optional<int>& out) {
+  int v = 0;
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, v);
+  if (s.empty() || ec != std::errc() || ptr != end) return "--seed needs a whole number, not '" + s + "'";
+  out = v;
+  return {};
+}
+
 }  // namespace
 
 std::string AppVersion() { return EMBER_VERSION; }
@@ -56,6 +69,7 @@ std::string AppUsage() {
          "  --speed X           run game time X times as fast (default: 1)\n"
          "  --log FILE          also append the log to FILE\n"
          "  --analytics on|off  send analytics reports or not\n"
+         "  --seed N            draw every random number from N: the same N plays the same game\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -137,6 +151,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       } else {
         err = "--analytics needs on or off, not '" + value + "'";
       }
+    } else if (name == "--seed") {
+      err = ParseSeed(needValue() ? value : std::string(), o.seed);
     } else if (name.rfind("-", 0) == 0) {
       err = "unknown option " + name;
     } else {
@@ -172,9 +188,14 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     return 0;
   }
   Current() = o;
+  SetRunSeed(o.seed);
   Log::SetEcho(true);
   if (!o.logFile.empty()) Log::SetFile(o.logFile);
   AppPaths::SetPersistentDataPath(o.dataDir.empty() ? AppPaths::DefaultDataPath() : o.dataDir);
+  if (std::string inUse = DataFolderLock::Acquire(AppPaths::PersistentDataPath()); !inUse.empty()) {
+    std::cerr << "emberlode: " << inUse << "\n";
+    return 1;
+  }
 
   std::unique_ptr<Backend> backend;
   SdlBackend* sdl = nullptr;

@@ -19,6 +19,7 @@ struct AppOptions {
   bool autoplay = false;    // read by the game: bots play the player's side
   std::string logFile;
   std::optional<bool> analytics;  // --analytics on|off; unset leaves the game's default
+  std::optional<int> seed;        // --seed N: the random draws follow N and the simulated clock
   bool help = false;
   bool version = false;
 };

@@ -1,0 +1,326 @@
+#include "core/save/save_keys.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace ember {
+
+namespace {
+
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kBigCount = 1'000'000'000;  // experience: far beyond any journey, far from overflow
+constexpr size_t kMaxCheckpoints = 64;
+constexpr size_t kMaxSkills = 1024;  // a skill may be won again; this is many journeys of repeats
+constexpr size_t kMaxSkillName = 128;
+
+const StatRule kStats[kStatCount] = {
+    {"attack", 0, 9999},           {"defense", 0, 9999},       {"current health", 0, 99999},
+    {"maximum health", 1, 99999},  {"current mana", 0, 999},   {"maximum mana", 0, 999},
+    {"level", 0, 9999},            {"total experience", 0, kBigCount},
+    {"experience still needed", 0, kBigCount},                 {"carried level", 0, 9999},
+    {"experience this level", 0, kBigCount},
+};
+
+std::vector<SaveKeyRule> BuildTable() {
+  using K = SaveKind;
+  auto r = [](const char* key, K kind, double min, double max, SaveValue fallback, bool clamp = true,
+              size_t maxLength = 0) { return SaveKeyRule{key, kind, min, max, clamp, std::move(fallback), maxLength}; };
+  const double fmax = std::numeric_limits<float>::max();
+  return {
+      r("SaveDataRefresh", K::Float, -fmax, fmax, 1.0f),
+      r("TutorialProgress", K::Stage, -2, 4, TutorialStageValue{-1}),
+      r("GDPR", K::Bool, 0, 0, false),
+      r("firstComet", K::Bool, 0, 0, true),
+      r("MasterVolume", K::Float, 0, 1, 0.5f),
+      r("MusicVolume", K::Float, 0, 1, 1.0f),
+      r("SFXVolume", K::Float, 0, 1, 1.0f),
+      r("planetNumber", K::Int, 0, kMaxPlanet, int32_t{0}),
+      r("MapSeed", K::Int, std::numeric_limits<int32_t>::min(), kIntMax, int32_t{0}),
+      r("CurNode", K::Int, 0, kMaxNodeId, int32_t{0}, false),
+      r("defeatedNodes", K::IntList, 0, kMaxNodeId, std::make_shared<IntList>(), false, kMaxNodeId + 1),
+      r("justWon", K::Bool, 0, 0, false),
+      r("moonNum", K::Int, -1, kMaxNodeId, int32_t{0}, false),
+      r("moonCometExists", K::Bool, 0, 0, false),
+      r("runID", K::Int, -1, kIntMax, int32_t{-1}, false),
+      r("initialStatsSave", K::Stats, 0, 0, std::monostate{}),
+      r("currentInfoSave", K::Stats, 0, 0, std::monostate{}),
+      r("checkpointSaves", K::CheckpointStack, 0, kMaxNodeId, std::make_shared<CheckpointStack>(), false,
+        kMaxCheckpoints),
+      r("skillsSave", K::StringList, 0, 0, std::make_shared<StringList>(), false, kMaxSkills),
+  };
+}
+
+std::string Num(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
+  char buf[40];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+std::string Describe(const SaveValue& v) {
+  if (auto* i = std::get_if<int32_t>(&v)) return std::to_string(*i);
+  if (auto* f = std::get_if<float>(&v)) return Num(*f);
+  if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+  if (auto* s = std::get_if<TutorialStageValue>(&v)) return "stage " + std::to_string(s->value);
+  if (std::holds_alternative<IntListPtr>(v) || std::holds_alternative<StringListPtr>(v) ||
+      std::holds_alternative<CheckpointStackPtr>(v))
+    return "an empty list";
+  return "the start stats";
+}
+
+std::string WantedTypeName(SaveKind k) {
+  switch (k) {
+    case SaveKind::Float: return SaveValueTypeName(0.0f);
+    case SaveKind::Bool: return SaveValueTypeName(false);
+    case SaveKind::Int: return SaveValueTypeName(int32_t{0});
+    case SaveKind::Stage: return SaveValueTypeName(TutorialStageValue{});
+    case SaveKind::Stats: return SaveValueTypeName(std::make_shared<IntArray>());
+    case SaveKind::IntList: return SaveValueTypeName(std::make_shared<IntList>());
+    case SaveKind::StringList: return SaveValueTypeName(std::make_shared<StringList>());
+    case SaveKind::CheckpointStack: return SaveValueTypeName(std::make_shared<CheckpointStack>());
+  }
+  return "?";
+}
+
+bool KindMatches(SaveKind k, const SaveValue& v) {
+  switch (k) {
+    case SaveKind::Float: return std::holds_alternative<float>(v);
+    case SaveKind::Bool: return std::holds_alternative<bool>(v);
+    // A stage and an integer share their underlying type and read as each other.
+    case SaveKind::Int:
+    case SaveKind::Stage: return std::holds_alternative<int32_t>(v) || std::holds_alternative<TutorialStageValue>(v);
+    case SaveKind::Stats: return std::holds_alternative<IntArrayPtr>(v);
+    case SaveKind::IntList: return std::holds_alternative<IntListPtr>(v);
+    case SaveKind::StringList: return std::holds_alternative<StringListPtr>(v);
+    case SaveKind::CheckpointStack: return std::holds_alternative<CheckpointStackPtr>(v);
+  }
+  return false;
+}
+
+bool IsNull(const SaveValue& v) {
+  return std::visit(
+      [](const auto& x) {
+        using X = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<X, std::monostate>) return true;
+        else if constexpr (requires { x.get(); }) return x == nullptr;
+        else return false;
+      },
+      v);
+}
+
+// A fresh copy of the fallback, so no two keys ever share one list.
+SaveValue FreshFallback(const SaveKeyRule& rule) {
+  if (auto* p = std::get_if<IntListPtr>(&rule.fallback)) return std::make_shared<IntList>(**p);
+  if (auto* p = std::get_if<StringListPtr>(&rule.fallback)) return std::make_shared<StringList>(**p);
+  if (auto* p = std::get_if<CheckpointStackPtr>(&rule.fallback)) return std::make_shared<CheckpointStack>(**p);
+  return rule.fallback;
+}
+
+std::string Quoted(const std::string& key) { return "Saved value \"" + key + "\""; }
+
+// Checks the 11 stats; returns the sound copy or null when they cannot be mended.
+IntArrayPtr SoundStats(const IntArray& in, const std::string& what, std::vector<std::string>& problems) {
+  if (in.size() != size_t(kStatCount)) {
+    problems.push_back(what + " has " + std::to_string(in.size()) + " stats, not " + std::to_string(kStatCount));
+    return nullptr;
+  }
+  auto out = std::make_shared<IntArray>(in);
+  for (int i = 0; i < kStatCount; ++i) {
+    const StatRule& s = kStats[i];
+    int32_t& v = (*out)[size_t(i)];
+    if (v < s.min || v > s.max) {
+      const int32_t near = std::clamp(v, s.min, s.max);
+      problems.push_back(what + " " + s.name + " = " + std::to_string(v) + " is outside " + std::to_string(s.min) +
+                         " to " + std::to_string(s.max) + "; using " + std::to_string(near));
+      v = near;
+    }
+  }
+  // The current health and mana never exceed their maximum.
+  for (auto [cur, max] : {std::pair{2, 3}, std::pair{4, 5}}) {
+    int32_t& c = (*out)[size_t(cur)];
+    const int32_t m = (*out)[size_t(max)];
+    if (c > m) {
+      problems.push_back(what + " " + kStats[cur].name + " = " + std::to_string(c) + " is more than its " +
+                         kStats[max].name + " " + std::to_string(m) + "; using " + std::to_string(m));
+      c = m;
+    }
+  }
+  return out;
+}
+
+// Returns the sound value; `problems` says what was wrong. Null: remove the key.
+SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, std::vector<std::string>& problems) {
+  const std::string what = Quoted(rule.key);
+  if (!KindMatches(rule.kind, v)) {
+    problems.push_back("Error converting saved value to the correct saved data " + std::string(rule.key) +
+                       " is saved as a type " + SaveValueTypeName(v) +
+                       ". This can be caused by data be saved under the same name or a variable changing what "
+                       "variable is saved there. Expected " +
+                       WantedTypeName(rule.kind) + "; using " + Describe(rule.fallback) + ".");
+    return FreshFallback(rule);
+  }
+  switch (rule.kind) {
+    case SaveKind::Bool: return v;
+    case SaveKind::Float: {
+      const float f = std::get<float>(v);
+      if (std::isnan(f)) {
+        problems.push_back(what + " is not a number; using " + Describe(rule.fallback));
+        return rule.fallback;
+      }
+      if (f < rule.min || f > rule.max) {
+        const float near = float(std::clamp(double(f), rule.min, rule.max));
+        problems.push_back(what + " = " + Num(f) + " is outside " + Num(rule.min) + " to " + Num(rule.max) +
+                           "; using " + Num(near));
+        return near;
+      }
+      return v;
+    }
+    case SaveKind::Int:
+    case SaveKind::Stage: {
+      const auto* stage = std::get_if<TutorialStageValue>(&v);
+      const int32_t i = stage ? stage->value : std::get<int32_t>(v);
+      if (i >= rule.min && i <= rule.max) return v;
+      const int32_t near = int32_t(std::clamp(double(i), rule.min, rule.max));
+      SaveValue out = rule.clamp ? (stage ? SaveValue(TutorialStageValue{near}) : SaveValue(near)) : rule.fallback;
+      problems.push_back(what + " = " + std::to_string(i) + " is outside " + Num(rule.min) + " to " + Num(rule.max) +
+                         "; using " + Describe(out));
+      return out;
+    }
+    case SaveKind::Stats: {
+      IntArrayPtr sound = SoundStats(*std::get<IntArrayPtr>(v), what, problems);
+      if (!sound) {
+        problems.back() += "; using the start stats";
+        return std::monostate{};
+      }
+      return sound;
+    }
+    case SaveKind::IntList: {
+      const IntList& in = *std::get<IntListPtr>(v);
+      auto out = std::make_shared<IntList>();
+      std::set<int32_t> seen;
+      size_t outside = 0;
+      for (int32_t n : in) {
+        if (n < rule.min || n > rule.max) ++outside;
+        else if (seen.insert(n).second) out->push_back(n);
+      }
+      if (outside)
+        problems.push_back(what + " holds " + std::to_string(outside) + " node(s) outside " + Num(rule.min) + " to " +
+                           Num(rule.max) + "; dropped them");
+      // Only a list that had to be mended loses its repeats; a repeat alone is harmless.
+      if (in.size() > rule.maxLength)
+        problems.push_back(what + " holds " + std::to_string(in.size()) + " nodes, more than " +
+                           std::to_string(rule.maxLength) + "; kept each node once");
+      return outside || in.size() > rule.maxLength ? SaveValue(out) : v;
+    }
+    case SaveKind::StringList: {
+      const StringList& in = *std::get<StringListPtr>(v);
+      size_t tooLong = 0;
+      auto out = std::make_shared<StringList>();
+      for (const std::string& s : in) {
+        if (s.size() > kMaxSkillName) ++tooLong;
+        else out->push_back(s);
+      }
+      if (tooLong)
+        problems.push_back(what + " holds " + std::to_string(tooLong) + " name(s) longer than " +
+                           std::to_string(kMaxSkillName) + " characters; dropped them");
+      // Victories may grant a skill the player holds; past the bound only the repeats go.
+      if (out->size() > rule.maxLength) {
+        const size_t count = out->size();
+        std::set<std::string> seen;
+        StringList once;
+        for (std::string& s : *out)
+          if (once.size() < rule.maxLength && seen.insert(s).second) once.push_back(std::move(s));
+        problems.push_back(what + " holds " + std::to_string(count) + " names, more than " +
+                           std::to_string(rule.maxLength) + "; kept " +
+                           (seen.size() < rule.maxLength ? std::string("each name once")
+                                                         : "the first " + std::to_string(rule.maxLength) +
+                                                               " different names"));
+        *out = std::move(once);
+      }
+      return out->size() == in.size() ? v : SaveValue(out);
+    }
+    case SaveKind::CheckpointStack: {
+      const CheckpointStack& in = *std::get<CheckpointStackPtr>(v);
+      auto out = std::make_shared<CheckpointStack>();
+      bool changed = false;
+      // The newest checkpoints matter most: a long stack keeps its top.
+      const size_t first = in.items.size() > rule.maxLength ? in.items.size() - rule.maxLength : 0;
+      if (first) {
+        problems.push_back(what + " holds " + std::to_string(in.items.size()) + " checkpoints, more than " +
+                           std::to_string(rule.maxLength) + "; kept the newest " + std::to_string(rule.maxLength));
+        changed = true;
+      }
+      for (size_t i = first; i < in.items.size(); ++i) {
+        const Checkpoint& c = in.items[i];
+        const std::string at = what + " checkpoint " + std::to_string(i);
+        if (!c.stats) {
+          problems.push_back(at + " has no stats; dropped it");
+          changed = true;
+          continue;
+        }
+        const size_t before = problems.size();
+        IntArrayPtr stats = SoundStats(*c.stats, at, problems);
+        if (!stats) {
+          problems.back() += "; dropped it";
+          changed = true;
+          continue;
+        }
+        Checkpoint sound{stats, c.node};
+        if (c.node < rule.min || c.node > rule.max) {
+          problems.push_back(at + " node = " + std::to_string(c.node) + " is outside " + Num(rule.min) + " to " +
+                             Num(rule.max) + "; using node 0");
+          sound.node = 0;
+        }
+        if (problems.size() != before) changed = true;
+        else sound.stats = c.stats;
+        out->Push(std::move(sound));
+      }
+      return changed ? SaveValue(out) : v;
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+const StatRule& StatRuleAt(int index) { return kStats[index]; }
+
+const std::vector<SaveKeyRule>& SaveKeyTable() {
+  static const std::vector<SaveKeyRule> table = BuildTable();
+  return table;
+}
+
+const SaveKeyRule* FindSaveKey(const std::string& key) {
+  for (const SaveKeyRule& r : SaveKeyTable())
+    if (key == r.key) return &r;
+  return nullptr;
+}
+
+std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries) {
+  std::vector<SaveValueReport> reports;
+  std::vector<SaveEntry> kept;
+  kept.reserve(entries.size());
+  for (SaveEntry& e : entries) {
+    const SaveKeyRule* rule = FindSaveKey(e.key);
+    if (!rule || IsNull(e.value)) {
+      kept.push_back(std::move(e));
+      continue;
+    }
+    std::vector<std::string> problems;
+    SaveValue sound = Repair(*rule, e.value, problems);
+    for (std::string& p : problems) reports.push_back({e.key, std::move(p)});
+    if (problems.empty()) {
+      kept.push_back(std::move(e));
+    } else if (!std::holds_alternative<std::monostate>(sound)) {
+      kept.push_back(SaveEntry{e.key, std::move(sound)});
+    }
+  }
+  entries = std::move(kept);
+  return reports;
+}
+
+}  // namespace ember
