@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "content/map_scene.h"
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
 #include "content/roster.h"
@@ -22,6 +23,7 @@ void RegisterContent() {
     procgen::RegisterSounds(res);
     RegisterSkillContent(res);
     RegisterPortraitTemplates(res);
+    CheckMapContent();
     made = true;
   }
   RegisterScenes();
@@ -41,7 +43,7 @@ std::string FirstSceneName() {
   bool tutorial = std::holds_alternative<std::monostate>(stage);
   if (auto* t = std::get_if<TutorialStageValue>(&stage))
     tutorial = t->value == int32_t(TutorialStage::START) || t->value == int32_t(TutorialStage::FIGHT1);
-  return tutorial ? "TutNew" : "CombatScene";
+  return tutorial ? "TutNew" : "MapScene";
 }
 
 }  // namespace ember
