@@ -39,10 +39,13 @@ namespace {
 using eng::build::Picture;
 using eng::build::Rect;
 
-constexpr float kLayoutWidth = 940;    // the outer orbit's width; its height follows the ellipse ratio
-constexpr float kNodeSize = 150;       // tappable at phone size
-constexpr float kBossSize = 250;
-constexpr float kMapCentreY = 120;     // the orbits sit a little above the screen's middle
+constexpr float kLayoutWidth = 960;    // the outer orbit's width; its height follows the ellipse ratio
+// Taller than wide: a portrait screen has the room, and the inner ring keeps
+// clear of the boss.
+constexpr float kEllipseRatio = 1.2f;
+constexpr float kNodeSize = 140;       // tappable at phone size
+constexpr float kBossSize = 210;
+constexpr float kMapCentreY = 100;     // the orbits sit a little above the screen's middle
 const eng::Color kGold = eng::Color::Bytes(242, 192, 99);
 const eng::Color kPale = eng::Color::Bytes(205, 210, 235);
 
@@ -66,10 +69,18 @@ eng::Button* ButtonOn(eng::Transform& t, const std::string& sprite, const std::s
   return t.gameObject().AddComponent<eng::Button>();
 }
 
-// Labels and badges on turning nodes stay level, so their text reads.
+// Labels and badges on turning nodes stay level and below their node, so
+// their text reads.
 class KeepUpright : public eng::Component {
  public:
-  void LateUpdate() override { transform().SetRotation(eng::Quat()); }
+  eng::Vec2 offset;  // from the parent's centre, in the parent's unscaled pixels
+  void LateUpdate() override {
+    transform().SetRotation(eng::Quat());
+    if (eng::Transform* p = transform().parent()) {
+      const eng::Vec3 s = p->lossyScale();
+      transform().SetPosition(p->position() + eng::Vec3{offset.x * s.x, offset.y * s.y, 0});
+    }
+  }
   std::string TypeName() const override { return "KeepUpright"; }
 };
 
@@ -141,13 +152,13 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
     shrine->AddedHealth = heal;
     map->ShrineImages.emplace_back(pictureImage);
   } else {
-    eng::Transform* badge = Rect("LevelBadge", root, {0, -size * 0.5f}, {86, 56});
+    eng::Transform* badge = Rect("LevelBadge", root, {0, -size * 0.52f}, {76, 50});
     eng::UIImage* back = Picture(*badge, procgen::kPanel, eng::Color(1, 1, 1, 0.9f));
     back->type = eng::ImageType::Sliced;
     eng::Transform* label = Rect("LevelBadgeText", badge, {0, 0}, {0, 0});
     label->Stretch();
-    eng::Text* text = Words(*label, "", 38, boss ? kGold : eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
-    badge->gameObject().AddComponent<KeepUpright>();
+    eng::Text* text = Words(*label, "", 34, boss ? kGold : eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
+    badge->gameObject().AddComponent<KeepUpright>()->offset = {0, -size * 0.52f};
     auto* level = badge->gameObject().AddComponent<LevelBadge>();
     level->node = node;
     level->text = text;
@@ -305,11 +316,12 @@ FollowTarget* BuildPlayerIcon(eng::Transform* parent) {
 
 // The planet's map: three drawn rings, edges, nodes, the player's ship and the stat box.
 eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const MapGraph& graph) {
-  eng::Transform* zone = Rect("ZoneOrbit", canvas, {0, kMapCentreY}, {1125, 1125});
+  eng::Transform* zone = Rect("ZoneOrbit", canvas, {0, kMapCentreY}, {1125, 1400});
   zone->SetLocalScale({0, 0, 1});
   auto* layout = Rect("MapLayout", zone, {0, 0}, {kLayoutWidth, kLayoutWidth})->gameObject().AddComponent<MapLayout>();
   eng::Transform* layoutRect = &layout->transform();
   layout->Map = map;
+  layout->EllipseRatio = kEllipseRatio;
   auto ring = [&](const std::string& name, float alpha) {
     eng::Transform* t = Rect(name, layoutRect, {0, 0}, {kLayoutWidth, kLayoutWidth});
     Picture(*t, procgen::kMapOrbit, eng::Color(1, 1, 1, alpha));
