@@ -152,6 +152,12 @@ MapGraph MapGraph::Parse(const json& doc) {
     throw DataError("nodes", "the map needs at least " + std::to_string(kMinNodes) + " nodes, it has " +
                                  std::to_string(g.nodes.size()));
 
+  const MapGraphNode* one = g.Find(1);
+  if (!one) throw DataError("nodes", "no node has enemyIndex 1, where every planet starts");
+  if (one->ring != 0) throw DataError(At("nodes", where[1]), "enemyIndex 1 must be on ring 0");
+  if (one->shrine) throw DataError(At("nodes", where[1]), "enemyIndex 1 must hold an enemy, not a shrine");
+  if (!g.Find(g.startNode)) throw DataError("startNode", "node " + std::to_string(g.startNode) + " does not exist");
+
   for (size_t i = 0; i < g.nodes.size(); ++i) {
     const MapGraphNode& n = g.nodes[i];
     for (int a : n.adjacent) {
@@ -161,12 +167,6 @@ MapGraph MapGraph::Parse(const json& doc) {
     if (n.shrine && n.ring == kBossRing) throw DataError(At("nodes", i), "the boss ring holds no shrine");
     if (n.shrine && !n.HasTag("NotMoon")) throw DataError(At("nodes", i), "a shrine must carry the tag \"NotMoon\"");
   }
-
-  const MapGraphNode* one = g.Find(1);
-  if (!one) throw DataError("nodes", "no node has enemyIndex 1, where every planet starts");
-  if (one->ring != 0) throw DataError(At("nodes", where[1]), "enemyIndex 1 must be on ring 0");
-  if (one->shrine) throw DataError(At("nodes", where[1]), "enemyIndex 1 must hold an enemy, not a shrine");
-  if (!g.Find(g.startNode)) throw DataError("startNode", "node " + std::to_string(g.startNode) + " does not exist");
 
   bool cometPossible = false;
   for (size_t i = 1; i <= 11 && i < g.nodes.size(); ++i) cometPossible |= !g.nodes[i].HasTag("NotMoon");
