@@ -3,16 +3,19 @@
 #include <ostream>
 
 #include "battle/record/level_cli.h"
+#include "content/encounter_cli.h"
 
 namespace ember {
 
 void PrintContentToolsUsage(std::ostream& out) {
   out << "  level --level L                      {\"level\": L, \"required\": N, \"maxHealth\": H}\n";
+  PrintEncounterToolsUsage(out);
 }
 
 int RunContentToolsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return -1;
   if (args[0] == "level") return RunLevelCommand(args, out, err);
+  if (int rc = RunEncounterCommand(args, out, err); rc >= 0) return rc;
   return -1;
 }
 
