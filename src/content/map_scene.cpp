@@ -101,14 +101,23 @@ class StatBoxCaption : public eng::Component {
   std::string TypeName() const override { return "StatBoxCaption"; }
 };
 
-// A level badge that shows its node's generated level once it has one.
+const eng::Color kCometBlue = eng::Color::Bytes(120, 225, 255);
+
+// A level badge that shows its node's generated level once it has one; the
+// comet's says so.
 class LevelBadge : public eng::Component {
  public:
   eng::Ref<MapNode> node;
   eng::Ref<eng::Text> text;
+  eng::Ref<eng::GameObject> cometLabel;
+  eng::Color colour = eng::Color::White();
   void LateUpdate() override {
-    if (MapNode* n = node.get())
-      if (eng::Text* t = text.get()) t->text = n->EnemyLevel > 0 ? std::to_string(n->EnemyLevel) : "";
+    MapNode* n = node.get();
+    eng::Text* t = text.get();
+    if (!n || !t) return;
+    t->text = n->EnemyLevel > 0 ? std::to_string(n->EnemyLevel) : "";
+    t->color = n->isComet ? kCometBlue : colour;
+    if (eng::GameObject* label = cometLabel.get(); label && label->activeSelf() != n->isComet) label->SetActive(n->isComet);
   }
   std::string TypeName() const override { return "LevelBadge"; }
 };
@@ -123,7 +132,9 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
 
   eng::Transform* glow = Rect("Glow", root, {0, 0}, {size * 1.7f, size * 1.7f});
   eng::UIImage* glowImage = Picture(*glow, procgen::kMapNodeGlow, eng::Color::White());
-  eng::Transform* picture = Rect("Picture", root, {0, 0}, {size, size});
+  // Shrine pictures carry a lot of air around the building.
+  const float pictureSize = data.shrine ? size * 1.35f : size;
+  eng::Transform* picture = Rect("Picture", root, {0, 0}, {pictureSize, pictureSize});
   eng::UIImage* pictureImage = Picture(*picture, boss ? procgen::kMapBossHalo : "", eng::Color::White(), true);
   pictureImage->preserveAspect = true;
   eng::Transform* rim = Rect("Rim", root, {0, 0}, {size * 1.12f, size * 1.12f});
@@ -159,9 +170,14 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
     label->Stretch();
     eng::Text* text = Words(*label, "", 34, boss ? kGold : eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
     badge->gameObject().AddComponent<KeepUpright>()->offset = {0, -size * 0.52f};
+    eng::Transform* comet = Rect("CometLabel", badge, {0, -46}, {200, 50});
+    Words(*comet, "COMET", 36, kCometBlue, eng::TextAnchor::MiddleCenter, true);
+    comet->gameObject().SetActive(false);
     auto* level = badge->gameObject().AddComponent<LevelBadge>();
     level->node = node;
     level->text = text;
+    level->colour = text->color;
+    level->cometLabel = &comet->gameObject();
   }
 
   auto* button = root->gameObject().AddComponent<eng::Button>();
@@ -208,7 +224,7 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   texts->DistanceToSun = distance->gameObject().GetComponent<eng::Text>();
 
   // The player's health and mana above the fight button.
-  eng::Transform* status = Rect("PlayerStatus", hud, {0, 330}, {900, 150});
+  eng::Transform* status = Rect("PlayerStatus", hud, {0, 455}, {900, 150});
   status->SetAnchors({0.5f, 0}, {0.5f, 0});
   eng::Transform* heart = Rect("HealthIcon", status, {-400, 36}, {76, 76});
   Picture(*heart, procgen::kIconHeart);
@@ -235,19 +251,24 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   info->manaOrbBar = orbBar;
 
   eng::Ref<MapManager> m(map);
-  eng::Transform* fight = Rect("FightButton", hud, {0, 150}, {560, 170});
+  eng::Transform* fight = Rect("FightButton", hud, {0, 190}, {560, 170});
   fight->SetAnchors({0.5f, 0}, {0.5f, 0});
   ButtonOn(*fight, procgen::kButton, "FIGHT", 76)->AddListener([m] {
     if (m) m->OnFightClick();
   });
   map->FightButton = &fight->gameObject();
 
-  eng::Transform* shrine = Rect("ShrineUI", hud, {0, 250}, {940, 420});
+  // In the fight button's place, under the player's health it heals.
+  eng::Transform* shrine = Rect("ShrineUI", hud, {0, 200}, {960, 330});
   shrine->SetAnchors({0.5f, 0}, {0.5f, 0});
   Picture(*shrine, procgen::kPanelHeader, eng::Color(1, 1, 1, 0.96f), true)->type = eng::ImageType::Sliced;
-  eng::Transform* greeting = Rect("ShrineText", shrine, {0, 120}, {860, 110});
-  eng::Text* greetingText = Words(*greeting, "", 54, kGold, eng::TextAnchor::MiddleCenter, true);
-  eng::Transform* use = Rect("UseShrineButton", shrine, {0, -70}, {820, 160});
+  eng::Transform* greeting = Rect("ShrineText", shrine, {0, 112}, {900, 80});
+  eng::Text* greetingText = Words(*greeting, "", 46, kGold, eng::TextAnchor::MiddleCenter, true);
+  greetingText->autoSize = true;
+  greetingText->fontSizeMin = 30;
+  greetingText->fontSizeMax = 46;
+  greetingText->wrap = false;
+  eng::Transform* use = Rect("UseShrineButton", shrine, {0, -45}, {840, 150});
   ButtonOn(*use, procgen::kButtonBlue, "", 46)->AddListener([m] {
     if (m) m->UseCurrentShrine();
   });
@@ -391,10 +412,15 @@ SolarSystem* BuildOverview(eng::Transform* canvas, eng::Transform* zone, const M
     solar->planetPivots.push_back(e.overviewPivot);
     solar->playerPointerPivots.push_back(e.pointerY);
   }
-  eng::Transform* pointer = Rect("PlayerPointer", overview, {50, 0}, {190, 110});
-  pointer->SetAnchors({0.62f, 0}, {0.62f, 0});
+  // Beside the column, pointing at the player's planet.
+  eng::Transform* pointer = Rect("PlayerPointer", overview, {50, 0}, {150, 120});
+  pointer->SetAnchors({0.68f, 0}, {0.68f, 0});
   pointer->SetPivot({0, 0.5f});
+  pointer->SetLocalScale({-1, 1, 1});
   Picture(*pointer, procgen::kMapPointer)->preserveAspect = true;
+  eng::Transform* ship = Rect("PlayerPointerShip", pointer, {-120, 0}, {110, 110});
+  ship->SetLocalEulerAngles({0, 0, 90});
+  Picture(*ship, procgen::kMapPlayerIcon);
   solar->zoneOrbit = &zone->gameObject();
   solar->solarSystem = &overview->gameObject();
   solar->playerPointer = pointer;
