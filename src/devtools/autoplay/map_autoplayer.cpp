@@ -1,5 +1,6 @@
 #include "devtools/autoplay/map_autoplayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -93,6 +94,19 @@ MapNode* MapAutoplayer::ChooseNext() const {
       sameRing.push_back(n);
   }
   if (hurt && !shrines.empty()) return shrines.front();
+  if (hurt) {
+    // On the way to an unused shrine next to one of the open nodes.
+    const std::vector<int> beaten = map->DefeatedNodes();
+    auto used = [&](const MapNode* n) { return std::find(beaten.begin(), beaten.end(), n->enemyIndex) != beaten.end(); };
+    MapNode* best = nullptr;
+    for (MapNode* n : open) {
+      if (dynamic_cast<ShrineNode*>(n) || n->EnemyLevel > level + 1) continue;
+      for (const auto& a : n->AdjacentNodes)
+        if (auto* s = dynamic_cast<ShrineNode*>(a.get()); s && !used(s) && s->ringNum >= n->ringNum)
+          if (!best || n->EnemyLevel < best->EnemyLevel) best = n;
+    }
+    if (best) return best;
+  }
   // Onward when the next ring's enemy is within reach, else gain experience
   // on this ring first (not against a comet far above), else the weakest open.
   if (MapNode* n = lowest(inward)) return n;
