@@ -339,10 +339,10 @@ FollowTarget* BuildPlayerIcon(eng::Transform* parent) {
 eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const MapGraph& graph) {
   eng::Transform* zone = Rect("ZoneOrbit", canvas, {0, kMapCentreY}, {1125, 1400});
   zone->SetLocalScale({0, 0, 1});
-  auto* layout = Rect("MapLayout", zone, {0, 0}, {kLayoutWidth, kLayoutWidth})->gameObject().AddComponent<MapLayout>();
-  eng::Transform* layoutRect = &layout->transform();
-  layout->Map = map;
-  layout->EllipseRatio = kEllipseRatio;
+  eng::Transform* layoutRect = Rect("MapLayout", zone, {0, 0}, {kLayoutWidth, kLayoutWidth});
+  // Added after the nodes, so its first frame comes after theirs and the
+  // comet keeps the layout's tilt.
+  std::vector<eng::Transform*> rings;
   auto ring = [&](const std::string& name, float alpha) {
     eng::Transform* t = Rect(name, layoutRect, {0, 0}, {kLayoutWidth, kLayoutWidth});
     Picture(*t, procgen::kMapOrbit, eng::Color(1, 1, 1, alpha));
@@ -351,9 +351,7 @@ eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const Ma
     keep->aspectRatio = 1;
     return t;
   };
-  layout->OuterRing = ring("OuterRing", 0.55f);
-  layout->MiddleRing = ring("MiddleRing", 0.55f);
-  layout->InnerRing = ring("InnerRing", 0.55f);
+  rings = {ring("OuterRing", 0.55f), ring("MiddleRing", 0.55f), ring("InnerRing", 0.55f)};
 
   eng::Transform* edges = Rect("Edges", layoutRect, {0, 0}, {0, 0});
   edges->Stretch();
@@ -375,6 +373,12 @@ eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const Ma
     edge->opacity = 0.4f;
   }
   map->CurNode = byIndex[graph.startNode];
+  auto* layout = layoutRect->gameObject().AddComponent<MapLayout>();
+  layout->Map = map;
+  layout->EllipseRatio = kEllipseRatio;
+  layout->OuterRing = rings[0];
+  layout->MiddleRing = rings[1];
+  layout->InnerRing = rings[2];
 
   map->PlayerIcon = BuildPlayerIcon(zone);
   map->statBox = BuildStatBox(zone, map);

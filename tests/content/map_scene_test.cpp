@@ -213,6 +213,22 @@ TEST_F(MapFixture, TheOverviewsPointerReachesTheNewPlanetAtTwoAndAHalfSeconds) {
   EXPECT_NEAR(h.engine().Find("ZoneOrbit")->transform().localScale().x, 1, 1e-4f);
 }
 
+TEST_F(MapFixture, FromTheTitleAfterABossTheZoomStartsWithoutTheFlight) {
+  const MapGraph& g = MapGraph::Shipped();
+  SetInt("planetNumber", 5);
+  SetInt("CurNode", 13);
+  EnemyInfo::Instance()->fromMainMenu = true;
+  Return(true, true);
+  EXPECT_EQ(Int("planetNumber"), 6);
+  EXPECT_FALSE(EnemyInfo::Instance()->fromMainMenu);
+  EXPECT_FALSE(Map().completedPlanet);
+  // The zoom alone takes 2.5 s; with the flight first it would take 5.
+  EXPECT_TRUE(h.RunUntil([this] { return !Shown("SolarSystem"); }, 2.6f));
+  EXPECT_FLOAT_EQ(h.engine().FindIncludingInactive("PlayerPointer")->transform().anchoredPosition().y,
+                  g.planets[5].pointerY)
+      << "the pointer never left the planet before";
+}
+
 TEST_F(MapFixture, AfterTheSunTheJourneyGoesOnAtNeptune) {
   SetInt("planetNumber", 9);
   SetInt("CurNode", 13);
@@ -237,6 +253,7 @@ TEST_F(MapFixture, TheCometAndTheEnemiesStayAcrossRebuilds) {
   EXPECT_EQ(again.transform().GetChild(1)->gameObject().GetComponent<eng::UIImage>()->sprite,
             eng::Resources::Get().LoadSprite("Map/Comet"));
   EXPECT_FLOAT_EQ(again.transform().GetChild(1)->localScale().x, 2);
+  EXPECT_NEAR(again.transform().localEulerAngles().z, 45, 0.01f) << "the comet's tilt";
   for (size_t i = 0; i < enemies.size(); ++i) {
     const MapNode& n = *Map().AllNodes[i];
     EXPECT_EQ((std::array<int, 3>{n.EnemyLevel, n.attackStat, n.defenseStat}), enemies[i]) << i;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "core/game_data.h"
+#include "support/harness.h"
 
 namespace ember {
 namespace {
@@ -91,6 +93,18 @@ TEST(MapGraph, EveryBrokenRuleNamesItsEntry) {
       EXPECT_NE(e.rule().find(c.rule), std::string::npos) << c.name << ": " << e.rule();
     }
   }
+}
+
+TEST(MapGraph, ABrokenFileIsReportedAndTheBuiltInCopyUsed) {
+  eng::test::Harness h;
+  json doc = Shipped();
+  NodeOf(doc, 1)["ring"] = 2;
+  std::ofstream(h.dataDir() + "/map.json") << doc.dump();
+  GameData::SetDir(h.dataDir());
+  const MapGraph g = GameData::Load<MapGraph>(MapGraph::kFileName, &MapGraph::Parse);
+  GameData::SetDir("");
+  EXPECT_TRUE(h.LogHas("data/map.json: nodes[0]: enemyIndex 1 must be on ring 0; using the built-in copy"));
+  EXPECT_EQ(g.Find(1)->ring, 0);
 }
 
 TEST(MapGraph, EdgesListEveryAdjacentPairOnce) {
