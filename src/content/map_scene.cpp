@@ -93,10 +93,11 @@ class StatBoxCaption : public eng::Component {
     eng::Text* c = caption.get();
     MapManager* m = map.get();
     if (!c || !m) return;
-    if (auto* shrine = dynamic_cast<ShrineNode*>(m->selectedNode.get()))
-      c->text = "Heals " + std::to_string(shrine->Heal()) + " health";
-    else
-      c->text = "LEVEL";
+    // A shrine has no level beside its caption: the caption takes the middle.
+    auto* shrine = dynamic_cast<ShrineNode*>(m->selectedNode.get());
+    c->text = shrine ? "Heals " + std::to_string(shrine->Heal()) + " health" : "LEVEL";
+    c->transform().SetAnchoredPosition({shrine ? 0.0f : -60.0f, 25});
+    c->transform().SetSizeDelta({shrine ? 500.0f : 300.0f, 60});
   }
   std::string TypeName() const override { return "StatBoxCaption"; }
 };
