@@ -285,6 +285,26 @@ TEST_F(MapFixture, AShrineHealsAndCountsAsBeaten) {
   for (int open : {5, 7, 11}) EXPECT_TRUE(Node(open).Available()) << open;
 }
 
+TEST_F(MapFixture, DamagedMapValuesAreReplacedAndTheMapStillOpens) {
+  SaveDataGeneric<bool>("planetNumber").SetValue(true);
+  SaveDataGeneric<int32_t>("defeatedNodes").SetValue(5);
+  SetInt("moonNum", 99);
+  SetInt("CurNode", 77);
+  Return(false, false);
+  EXPECT_TRUE(h.LogHas("[MapManager] "));
+  EXPECT_EQ(Int("planetNumber"), 0);
+  EXPECT_TRUE(Beaten().empty());
+  const int comet = Int("moonNum");
+  EXPECT_GE(comet, 1);
+  EXPECT_LE(comet, 11);
+  EXPECT_TRUE(Map().AllNodes[size_t(comet)]->isComet);
+  EXPECT_EQ(Map().Current()->enemyIndex, 1) << "an unknown node: the map's start node";
+  SetInt("planetNumber", -4);
+  Return(false, false);
+  EXPECT_EQ(Int("planetNumber"), 0);
+  EXPECT_TRUE(h.LogHas("\"planetNumber\" -4 is not a planet; using 0"));
+}
+
 TEST(MapBots, PlayABattleFromTheMapAndComeBack) {
   eng::test::Harness h(GameOptions(/*autoplay=*/true));
   std::vector<std::string> lines;
