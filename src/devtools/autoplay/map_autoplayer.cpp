@@ -88,7 +88,7 @@ MapNode* MapAutoplayer::ChooseNext() const {
   for (MapNode* n : open) {
     if (dynamic_cast<ShrineNode*>(n))
       shrines.push_back(n);
-    else if (n->ringNum > cur->ringNum && n->EnemyLevel <= level + 1)
+    else if (n->ringNum > cur->ringNum && n->EnemyLevel <= level + inwardMargin)
       inward.push_back(n);
     else if (n->ringNum == cur->ringNum && n->EnemyLevel <= level + 2)
       sameRing.push_back(n);
@@ -107,8 +107,14 @@ MapNode* MapAutoplayer::ChooseNext() const {
     }
     if (best) return best;
   }
-  // Onward when the next ring's enemy is within reach, else gain experience
-  // on this ring first (not against a comet far above), else the weakest open.
+  // Experience won before moving in is kept by the checkpoint taken there,
+  // so first the enemies of this ring that are no match; then onward when
+  // the next ring's enemy is within reach, else this ring's others (not a
+  // comet far above), else the weakest open.
+  std::vector<MapNode*> safe;
+  for (MapNode* n : sameRing)
+    if (n->EnemyLevel <= level) safe.push_back(n);
+  if (MapNode* n = lowest(safe)) return n;
   if (MapNode* n = lowest(inward)) return n;
   if (MapNode* n = lowest(sameRing)) return n;
   std::vector<MapNode*> enemies;

@@ -23,6 +23,7 @@ class MapAutoplayer : public eng::Component {
  public:
   float thinkTime = 0.6f;        // seconds the bot looks at the map before a tap
   float shrineBelow = 0.5f;      // share of health under which a shrine is preferred
+  int inwardMargin = 1;          // levels above its own the bot takes on to go a ring further in
   float stuckAfter = 30.0f;      // seconds without a move before the bot says it is stuck
   float retryAfter = 5.0f;       // seconds after a tap that should leave the map before it is tried again
 
