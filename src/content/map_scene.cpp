@@ -399,7 +399,7 @@ SolarSystem* BuildOverview(eng::Transform* canvas, eng::Transform* zone, const M
   eng::Transform* stars = Rect("OverviewStars", overview, {0, 0}, {0, 0});
   stars->Stretch();
   Picture(*stars, procgen::kSkyStars, eng::Color(1, 1, 1, 0.8f));
-  eng::Transform* title = Rect("OverviewTitle", overview, {0, -130}, {1000, 90});
+  eng::Transform* title = Rect("OverviewTitle", overview, {0, -130}, {800, 90});
   title->SetAnchors({0.5f, 1}, {0.5f, 1});
   Words(*title, "THE WAY TO THE SUN", 58, kGold, eng::TextAnchor::MiddleCenter, true);
 
