@@ -110,6 +110,24 @@ TEST_F(MapFixture, AVictoryMarksTheNodeBeatenAndOpensItsNeighbours) {
   EXPECT_FALSE(SaveDataGeneric<bool>("justWon").Value());
 }
 
+TEST_F(MapFixture, AnOpenNodesGlowPulsesAndAnotherCallDoesNotMakeItGrow) {
+  Return(true, false);
+  eng::Transform& glow = Node(2).GlowEffect->transform();
+  const float base = glow.localScale().x;
+  float largest = 0;
+  for (int round = 0; round < 3; ++round) {
+    Node(2).SetAvailable(true);
+    for (int f = 0; f < 150; ++f) {
+      h.Step();
+      largest = std::max(largest, glow.localScale().x);
+    }
+  }
+  EXPECT_NEAR(largest, base * 1.1f, base * 0.01f);
+  Node(2).SetAvailable(false);
+  EXPECT_FALSE(glow.gameObject().activeSelf());
+  EXPECT_FALSE(Node(2).NodeButton()->interactable);
+}
+
 TEST_F(MapFixture, TapsSelectOnlyOpenNeighboursAndTravelWithinARing) {
   Return(true, false);
   h.Tap(h.engine().FindIncludingInactive("MapNode9")->transform().GetChild(1)->gameObject());
