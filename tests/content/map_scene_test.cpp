@@ -10,6 +10,8 @@
 #include "battle/record/player_info.h"
 #include "battle/setup/enemy_info.h"
 #include "content/content.h"
+#include "content/map_scene.h"
+#include "content/roster.h"
 #include "content/game_setup.h"
 #include "core/save_slot.h"
 #include "devtools/autoplay/autoplayer.h"
@@ -321,6 +323,17 @@ TEST_F(MapFixture, DamagedMapValuesAreReplacedAndTheMapStillOpens) {
   Return(false, false);
   EXPECT_EQ(Int("planetNumber"), 0);
   EXPECT_TRUE(h.LogHas("\"planetNumber\" -4 is not a planet; using 0"));
+}
+
+TEST(MapContent, TheRosterHasAnEnemyForEveryEnemyNodeOfEveryPlanet) {
+  eng::test::Harness h;
+  eng::Log::Clear();
+  CheckMapContent();
+  EXPECT_FALSE(h.LogHas("data/map.json")) << "no complaint about the map's data";
+  const std::vector<AZone> roster = EnemyRoster();
+  ASSERT_EQ(roster.size(), 10u);
+  for (const AZone& zone : roster)
+    for (int index : MapGraph::Shipped().EnemyIndices()) EXPECT_LT(index, int(zone.enemyList.size()));
 }
 
 TEST(MapBots, PlayABattleFromTheMapAndComeBack) {

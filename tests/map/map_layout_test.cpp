@@ -12,6 +12,7 @@
 #include "engine/random.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
+#include "map/solar_system.h"
 #include "support/harness.h"
 
 namespace ember {
@@ -124,6 +125,29 @@ TEST(MapLayout, TheSameSeedGivesTheSameLayoutAndANewPlanetANewOne) {
   SaveDataGeneric<int32_t>("MapSeed").SetValue(99);
   s.layout->RandomizeAngles();
   EXPECT_NE(MapLayout::nodeTilts, tilts);
+}
+
+TEST(SolarSystem, SetPivotMovesThePivotAndNotTheRectangle) {
+  eng::test::Harness h;
+  eng::Transform* rect = nullptr;
+  h.Build([&] {
+    auto* canvas = eng::GameObject::CreateUI("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    rect = &eng::GameObject::CreateUI("Overview", &canvas->transform())->transform();
+    rect->SetSizeDelta({1000, 2000});
+    rect->SetAnchoredPosition({30, -40});
+  });
+  h.Step();
+  eng::Vec3 before[4], after[4];
+  rect->GetWorldCorners(before);
+  SolarSystem::SetPivot(rect, {0.5f, 0.9f});
+  rect->GetWorldCorners(after);
+  EXPECT_EQ(rect->pivot(), eng::Vec2(0.5f, 0.9f));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(after[i].x, before[i].x, 0.01f);
+    EXPECT_NEAR(after[i].y, before[i].y, 0.01f);
+  }
+  SolarSystem::SetPivot(nullptr, {0, 0});  // nothing to move: nothing happens
 }
 
 TEST(MapLayout, PinchZoomsBetweenOneAndFiveWithTwoFingersOnly) {
