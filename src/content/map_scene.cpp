@@ -164,12 +164,12 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
     shrine->AddedHealth = heal;
     map->ShrineImages.emplace_back(pictureImage);
   } else {
-    eng::Transform* badge = Rect("LevelBadge", root, {0, -size * 0.52f}, {76, 50});
+    eng::Transform* badge = Rect("LevelBadge", root, {0, -size * 0.52f}, {86, 56});
     eng::UIImage* back = Picture(*badge, procgen::kPanel, eng::Color(1, 1, 1, 0.9f));
     back->type = eng::ImageType::Sliced;
     eng::Transform* label = Rect("LevelBadgeText", badge, {0, 0}, {0, 0});
     label->Stretch();
-    eng::Text* text = Words(*label, "", 34, boss ? kGold : eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
+    eng::Text* text = Words(*label, "", 40, boss ? kGold : eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
     badge->gameObject().AddComponent<KeepUpright>()->offset = {0, -size * 0.52f};
     eng::Transform* comet = Rect("CometLabel", badge, {0, -46}, {200, 50});
     Words(*comet, "COMET", 36, kCometBlue, eng::TextAnchor::MiddleCenter, true);
