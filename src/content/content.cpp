@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/map_scene.h"
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
 #include "content/roster.h"
@@ -19,6 +20,7 @@ void RegisterContent() {
     RegisterSkillContent(res);
     RegisterPortraitTemplates(res);
     RegisterTexts(res);
+    CheckMapContent();
     made = true;
   }
   RegisterScenes();

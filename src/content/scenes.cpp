@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/map_scene.h"
 #include "content/services.h"
 #include "engine/engine.h"
 
@@ -14,6 +15,7 @@ void RegisterScenes() {
     BuildPersistentServices();
     BuildCombatScene();
   });
+  eng::Engine::RegisterScene("MapScene", [] { BuildMapScene(); });
   eng::Engine::RegisterScene("TutNew", [] {
     BuildPersistentServices();
     BuildTutorialScene();

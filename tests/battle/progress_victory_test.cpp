@@ -114,13 +114,12 @@ TEST_F(Victory, TwoLevelsShowOneStatScreenAgainstTheValuesBeforeTheCount) {
   EXPECT_EQ(Text(s.ExpGainedText), "8 <sprite=0> 24");
   EXPECT_EQ(s.ExpGainedText->color, WinStatsIncrease::gold);
 
-  // No skills: the next tap is the way back, and without the map in this
-  // build the screen stays where it is.
+  // No skills: the next tap puts the overlays away and asks for the map
+  // (which this test build does not have).
   Proceed();
   EXPECT_TRUE(w.h().LogHas("[SceneLoader] There is no scene named \"MapScene\""));
-  EXPECT_EQ(Text(s.StatNamesText), "ATTACK\n\nDEFENSE\n\nMAX HP");
-  EXPECT_TRUE(ProceedShown());
-  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "ProgressBattle");
+  EXPECT_FALSE(ProceedShown());
+  EXPECT_FALSE(s.WinOverlay->activeSelf());
 }
 
 TEST_F(Victory, ALevelWithUnchangedStatsShowsThemPlain) {

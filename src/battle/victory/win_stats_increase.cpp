@@ -274,16 +274,12 @@ void WinStatsIncrease::ShowSkill(const Skill& skill) {
 }
 
 void WinStatsIncrease::LeaveBattle() {
-  // Without the map in this build the loader says so and the screen stays,
-  // so the player is not left looking at an empty battle.
-  if (eng::Engine::HasScene("MapScene")) {
-    for (const auto* overlay : {&WinOverlay, &LoseOverlay})
-      if (eng::GameObject* go = overlay->get()) {
-        if (auto* group = go->GetComponent<eng::UIGroup>()) group->Show(false);
-        go->SetActive(false);
-      }
-    PlayMusic("Map Theme");
-  }
+  for (const auto* overlay : {&WinOverlay, &LoseOverlay})
+    if (eng::GameObject* go = overlay->get()) {
+      if (auto* group = go->GetComponent<eng::UIGroup>()) group->Show(false);
+      go->SetActive(false);
+    }
+  PlayMusic("Map Theme");
   SceneLoader::LoadScene("MapScene");
 }
 

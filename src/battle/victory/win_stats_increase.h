@@ -93,8 +93,7 @@ class WinStatsIncrease : public eng::Component {
   // The proceed button: the stat changes, then each new skill, then the map.
   void OnClick();
   // Hides both overlays and goes back to the map (also the defeat screen's
-  // way out). Without the map in the build the loader says so and the
-  // screen stays.
+  // way out).
   void LeaveBattle();
 
   const ParamMap& Parameters() const { return parameters; }

@@ -135,8 +135,10 @@ eng::SpritePtr PlanetSprite(int planet) {
   uint32_t seed = 4000u + uint32_t(planet) * 17u;
   bool star = L.surface == Surface::Star;
   if (star) {
-    c.Glow(m, L.radius * 2.6f, Hex(0xff7a1a), 0.55f);
-    c.Glow(m, L.radius * 1.7f, Hex(0xffc040), 0.6f);
+    // Within the picture: a glow cut off by its edge shows as a square.
+    const float edge = kPlanetSize * 0.5f;
+    c.Glow(m, std::min(L.radius * 2.6f, edge), Hex(0xff7a1a), 0.55f);
+    c.Glow(m, std::min(L.radius * 1.7f, edge), Hex(0xffc040), 0.6f);
     // Corona rays.
     Rng rng(seed);
     for (int i = 0; i < 18; ++i) {

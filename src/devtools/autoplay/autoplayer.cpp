@@ -266,10 +266,23 @@ void Autoplayer::FinishBattle(bool victory) {
   // Through the victory's screens as a player would, then the next battle.
   taps_.clear();
   QueueWait(afterBattleDelay);
+  if (eng::Engine::HasScene("MapScene")) {
+    TapThroughToMap();
+    return;
+  }
   if (victory)
     for (int i = 0; i < proceedTaps; ++i) QueueTapNamed(proceedButtonName, 1.0f);
   std::string scene = sceneName;
   taps_.push_back({{}, "", 0, [scene] { eng::Engine::Get().LoadSceneAsync(scene); }});
+}
+
+void Autoplayer::TapThroughToMap() {
+  for (const std::string& name : {proceedButtonName, defeatButtonName})
+    if (eng::GameObject* go = eng::Engine::Get().Find(name); go && go->activeInHierarchy()) {
+      QueueTap(go, 1.0f);
+      break;
+    }
+  taps_.push_back({{}, "", 0.5f, [this] { TapThroughToMap(); }});
 }
 
 }  // namespace ember

@@ -61,6 +61,7 @@ class Autoplayer : public eng::Component {
   void QueueTapNamed(const std::string& name, float waitAfter = 0);
   std::string proceedButtonName = "ProceedButton";
   int proceedTaps = 6;  // taps through the victory's level-up and skill screens
+  std::string defeatButtonName = "DefeatContinueButton";
   bool Busy() const { return !taps_.empty() || holding_; }
 
   void Start() override;
@@ -72,6 +73,8 @@ class Autoplayer : public eng::Component {
   bool PlanSkill();
   bool CleanUpSkillSelection();
   void FinishBattle(bool victory);
+  // Taps through the end screens until they load the map, whose bot goes on.
+  void TapThroughToMap();
   bool BattleOver(bool& victory) const;
 
   eng::Ref<TurnManager> turnManager_;

@@ -1,0 +1,505 @@
+// The star map in portrait: the region's name at the top, the planet's map
+// of orbiting nodes in the middle with the player's ship and the stat box,
+// the player's health, mana and the fight button at the bottom; over it, at
+// first, the overview of the solar system that zooms into the planet.
+#include "content/map_scene.h"
+
+#include <map>
+
+#include "battle/characters/mana_orbs_manager.h"
+#include "battle/record/player_info.h"
+#include "content/assets.h"
+#include "content/game_setup.h"
+#include "content/procgen/paths.h"
+#include "content/procgen/procgen.h"
+#include "content/scenes.h"
+#include "content/services.h"
+#include "content/menu_widgets.h"
+#include "content/settings_ui.h"
+#include "content/tutorial_content.h"
+#include "core/audio_manager.h"
+#include "core/game_data.h"
+#include "engine/log.h"
+#include "devtools/autoplay/map_autoplayer.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_build.h"
+#include "engine/ui/ui_tweens.h"
+#include "map/follow_target.h"
+#include "map/map_graph.h"
+#include "map/map_layout.h"
+#include "map/map_manager.h"
+#include "map/map_node.h"
+#include "map/map_ui.h"
+#include "map/shrine_node.h"
+#include "map/solar_system.h"
+
+namespace ember {
+
+namespace {
+
+using eng::build::Picture;
+using eng::build::Rect;
+
+constexpr float kLayoutWidth = 960;    // the outer orbit's width; its height follows the ellipse ratio
+// Taller than wide: a portrait screen has the room, and the inner ring keeps
+// clear of the boss.
+constexpr float kEllipseRatio = 1.2f;
+constexpr float kNodeSize = 140;       // tappable at phone size
+constexpr float kBossSize = 210;
+constexpr float kMapCentreY = 100;     // the orbits sit a little above the screen's middle
+const eng::Color kGold = eng::Color::Bytes(242, 192, 99);
+const eng::Color kPale = eng::Color::Bytes(205, 210, 235);
+
+eng::Text* Words(eng::Transform& t, const std::string& text, float size, eng::Color c = eng::Color::White(),
+                 eng::TextAnchor align = eng::TextAnchor::MiddleCenter, bool bold = false) {
+  auto* label = t.gameObject().AddComponent<eng::Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->color = c;
+  label->alignment = align;
+  label->bold = bold;
+  return label;
+}
+
+eng::Button* ButtonOn(eng::Transform& t, const std::string& sprite, const std::string& label, float fontSize) {
+  eng::UIImage* img = Picture(t, sprite, eng::Color::White(), true);
+  img->type = eng::ImageType::Sliced;
+  eng::Transform* text = Rect(t.gameObject().name() + "Label", &t, {0, 0}, {0, 0});
+  text->Stretch();
+  Words(*text, label, fontSize, eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
+  return t.gameObject().AddComponent<eng::Button>();
+}
+
+// Labels and badges on turning nodes stay level and below their node, so
+// their text reads.
+class KeepUpright : public eng::Component {
+ public:
+  eng::Vec2 offset;  // from the parent's centre, in the parent's unscaled pixels
+  void LateUpdate() override {
+    transform().SetRotation(eng::Quat());
+    if (eng::Transform* p = transform().parent()) {
+      const eng::Vec3 s = p->lossyScale();
+      transform().SetPosition(p->position() + eng::Vec3{offset.x * s.x, offset.y * s.y, 0});
+    }
+  }
+  std::string TypeName() const override { return "KeepUpright"; }
+};
+
+// The stat box's caption under the name: the level of an enemy, the heal of a shrine.
+class StatBoxCaption : public eng::Component {
+ public:
+  eng::Ref<eng::Text> level, caption;
+  eng::Ref<MapManager> map;
+  void LateUpdate() override {
+    eng::Text* c = caption.get();
+    MapManager* m = map.get();
+    if (!c || !m) return;
+    // A shrine has no level beside its caption: the caption takes the middle.
+    auto* shrine = dynamic_cast<ShrineNode*>(m->selectedNode.get());
+    c->text = shrine ? "Heals " + std::to_string(shrine->Heal()) + " health" : "LEVEL";
+    c->transform().SetAnchoredPosition({shrine ? 0.0f : -60.0f, 25});
+    c->transform().SetSizeDelta({shrine ? 500.0f : 300.0f, 60});
+  }
+  std::string TypeName() const override { return "StatBoxCaption"; }
+};
+
+const eng::Color kCometBlue = eng::Color::Bytes(120, 225, 255);
+
+// A level badge that shows its node's generated level once it has one; the
+// comet's says so.
+class LevelBadge : public eng::Component {
+ public:
+  eng::Ref<MapNode> node;
+  eng::Ref<eng::Text> text;
+  eng::Ref<eng::GameObject> cometLabel;
+  eng::Color colour = eng::Color::White();
+  void LateUpdate() override {
+    MapNode* n = node.get();
+    eng::Text* t = text.get();
+    if (!n || !t) return;
+    t->text = n->EnemyLevel > 0 ? std::to_string(n->EnemyLevel) : "";
+    t->color = n->isComet ? kCometBlue : colour;
+    if (eng::GameObject* label = cometLabel.get(); label && label->activeSelf() != n->isComet) label->SetActive(n->isComet);
+  }
+  std::string TypeName() const override { return "LevelBadge"; }
+};
+
+// A node: its glow, its picture (which the comet's replaces), a rim and a
+// sparkle (hidden on comet nodes further in), and a level badge.
+MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager* map, const MapGraph& graph) {
+  const bool boss = data.ring == MapGraph::kBossRing;
+  const float size = boss ? kBossSize : kNodeSize;
+  eng::Transform* root = Rect("MapNode" + std::to_string(data.enemyIndex), parent, {0, 0}, {size, size});
+  if (!data.tags.empty()) root->gameObject().SetTag(data.tags.front());
+
+  eng::Transform* glow = Rect("Glow", root, {0, 0}, {size * 1.7f, size * 1.7f});
+  eng::UIImage* glowImage = Picture(*glow, procgen::kMapNodeGlow, eng::Color::White());
+  // Shrine pictures carry a lot of air around the building.
+  const float pictureSize = data.shrine ? size * 1.35f : size;
+  eng::Transform* picture = Rect("Picture", root, {0, 0}, {pictureSize, pictureSize});
+  eng::UIImage* pictureImage = Picture(*picture, boss ? procgen::kMapBossHalo : "", eng::Color::White(), true);
+  pictureImage->preserveAspect = true;
+  eng::Transform* rim = Rect("Rim", root, {0, 0}, {size * 1.12f, size * 1.12f});
+  Picture(*rim, procgen::kMapOrbit, eng::Color(1, 1, 1, boss ? 0.0f : 0.35f));
+  eng::Transform* sparkle = Rect("Sparkle", root, {size * 0.32f, size * 0.32f}, {size * 0.3f, size * 0.3f});
+  Picture(*sparkle, procgen::kParticleStar, eng::Color(1, 1, 1, data.shrine ? 0.9f : 0.5f));
+
+  MapNode* node = data.shrine ? root->gameObject().AddComponent<ShrineNode>() : root->gameObject().AddComponent<MapNode>();
+  node->enemyIndex = data.enemyIndex;
+  node->ringNum = data.ring;
+  node->nodeIndex = data.nodeIndex;
+  node->NodeImage = pictureImage;
+  node->GlowEffect = glowImage;
+  if (boss) {
+    // The planet itself, with its boss, sits at the centre of the orbits.
+    pictureImage->raycastTarget = false;
+    eng::Transform* planet = Rect("Planet", picture, {0, 0}, {size * 0.86f, size * 0.86f});
+    eng::UIImage* planetImage = Picture(*planet, "", eng::Color::White(), true);
+    planetImage->preserveAspect = true;
+    map->PlanetImage = planetImage;
+  }
+  if (auto* shrine = dynamic_cast<ShrineNode*>(node)) {
+    shrine->mapManager = map;
+    std::vector<int> heal;
+    for (const MapPlanetEntry& p : graph.planets) heal.push_back(p.shrineHeal);
+    shrine->AddedHealth = heal;
+    map->ShrineImages.emplace_back(pictureImage);
+  } else {
+    eng::Transform* badge = Rect("LevelBadge", root, {0, -size * 0.52f}, {86, 56});
+    eng::UIImage* back = Picture(*badge, procgen::kPanel, eng::Color(1, 1, 1, 0.9f));
+    back->type = eng::ImageType::Sliced;
+    eng::Transform* label = Rect("LevelBadgeText", badge, {0, 0}, {0, 0});
+    label->Stretch();
+    eng::Text* text = Words(*label, "", 40, boss ? kGold : eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
+    badge->gameObject().AddComponent<KeepUpright>()->offset = {0, -size * 0.52f};
+    eng::Transform* comet = Rect("CometLabel", badge, {0, -46}, {200, 50});
+    Words(*comet, "COMET", 36, kCometBlue, eng::TextAnchor::MiddleCenter, true);
+    comet->gameObject().SetActive(false);
+    auto* level = badge->gameObject().AddComponent<LevelBadge>();
+    level->node = node;
+    level->text = text;
+    level->colour = text->color;
+    level->cometLabel = &comet->gameObject();
+  }
+
+  auto* button = root->gameObject().AddComponent<eng::Button>();
+  button->targetGraphic = pictureImage;
+  eng::Ref<MapManager> m(map);
+  eng::Ref<MapNode> self(node);
+  button->AddListener([m, self] {
+    if (m && self) m->OnNodeClick(self.get());
+  });
+  return node;
+}
+
+eng::GameObject* MapManaOrb(eng::Transform* row) {
+  constexpr float kSize = 54, kGap = 8;
+  const int index = row ? row->childCount() : 0;
+  eng::Transform* socket = Rect("ManaOrb" + std::to_string(index), row, {float(index) * (kSize + kGap), 0}, {kSize, kSize});
+  socket->SetAnchors({0, 0.5f}, {0, 0.5f});
+  socket->SetPivot({0, 0.5f});
+  Picture(*socket, procgen::kManaOrbEmpty);
+  eng::Transform* orb = Rect("Fill", socket, {0, 0}, {0, 0});
+  orb->Stretch();
+  eng::UIImage* fill = Picture(*orb, procgen::kManaOrb);
+  fill->type = eng::ImageType::Filled;
+  fill->fillMethod = eng::FillMethod::Vertical;
+  return &socket->gameObject();
+}
+
+// The region, the player's health and mana, the fight button and the shrine panel.
+void BuildHud(eng::Transform* canvas, MapManager* map) {
+  eng::Transform* hud = Rect("MapHud", canvas, {0, 0}, {0, 0});
+  hud->Stretch();
+
+  // Top left; the top right corner is the settings button's.
+  eng::Transform* header = Rect("MapHeader", hud, {40, -60}, {820, 190});
+  header->SetAnchors({0, 1}, {0, 1});
+  header->SetPivot({0, 1});
+  eng::Transform* region = Rect("RegionText", header, {0, 40}, {820, 100});
+  eng::Text* regionText = Words(*region, "", 76, kGold, eng::TextAnchor::MiddleLeft, true);
+  regionText->wrap = false;
+  eng::Transform* distance = Rect("DistanceToSun", header, {0, -50}, {820, 70});
+  Words(*distance, "", 46, kPale, eng::TextAnchor::MiddleLeft);
+  auto* texts = header->gameObject().AddComponent<MapUIText>();
+  texts->RegionText = regionText;
+  texts->DistanceToSun = distance->gameObject().GetComponent<eng::Text>();
+
+  // The player's health and mana above the fight button.
+  eng::Transform* status = Rect("PlayerStatus", hud, {0, 455}, {900, 150});
+  status->SetAnchors({0.5f, 0}, {0.5f, 0});
+  eng::Transform* heart = Rect("HealthIcon", status, {-400, 36}, {76, 76});
+  Picture(*heart, procgen::kIconHeart);
+  eng::Transform* barBack = Rect("PlayerHealthBarBack", status, {20, 36}, {700, 58});
+  Picture(*barBack, procgen::kBarFrame)->type = eng::ImageType::Sliced;
+  eng::Transform* barFill = Rect("PlayerHealthBar", barBack, {0, 0}, {-14, -14});
+  barFill->SetAnchors({0, 0}, {1, 1});
+  eng::UIImage* bar = Picture(*barFill, procgen::kBarFillHealth);
+  bar->type = eng::ImageType::Filled;
+  bar->fillMethod = eng::FillMethod::Horizontal;
+  eng::Transform* healthLabel = Rect("PlayerHealthText", barBack, {0, 0}, {0, 0});
+  healthLabel->Stretch();
+  eng::Text* healthText = Words(*healthLabel, "", 42, eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
+  eng::Transform* manaIcon = Rect("ManaIcon", status, {-400, -40}, {64, 64});
+  Picture(*manaIcon, procgen::kIconMana);
+  eng::Transform* orbs = Rect("PlayerManaOrbs", status, {-330, -40}, {760, 60});
+  orbs->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  orbs->SetPivot({0, 0.5f});
+  auto* orbBar = orbs->gameObject().AddComponent<ManaOrbsManager>();
+  orbBar->ManaOrbTemplate = [](eng::Transform* parent) { return MapManaOrb(parent); };
+  auto* info = status->gameObject().AddComponent<SetPlayerInfoMap>();
+  info->healthText = healthText;
+  info->healthBar = bar;
+  info->manaOrbBar = orbBar;
+
+  eng::Ref<MapManager> m(map);
+  eng::Transform* fight = Rect("FightButton", hud, {0, 190}, {560, 170});
+  fight->SetAnchors({0.5f, 0}, {0.5f, 0});
+  ButtonOn(*fight, procgen::kButton, "FIGHT", 76)->AddListener([m] {
+    if (m) m->OnFightClick();
+  });
+  map->FightButton = &fight->gameObject();
+
+  // In the fight button's place, under the player's health it heals.
+  eng::Transform* shrine = Rect("ShrineUI", hud, {0, 200}, {960, 330});
+  shrine->SetAnchors({0.5f, 0}, {0.5f, 0});
+  Picture(*shrine, procgen::kPanelHeader, eng::Color(1, 1, 1, 0.96f), true)->type = eng::ImageType::Sliced;
+  eng::Transform* greeting = Rect("ShrineText", shrine, {0, 112}, {900, 80});
+  eng::Text* greetingText = Words(*greeting, "", 46, kGold, eng::TextAnchor::MiddleCenter, true);
+  greetingText->autoSize = true;
+  greetingText->fontSizeMin = 30;
+  greetingText->fontSizeMax = 46;
+  greetingText->wrap = false;
+  eng::Transform* use = Rect("UseShrineButton", shrine, {0, -45}, {840, 150});
+  ButtonOn(*use, procgen::kButtonBlue, "", 46)->AddListener([m] {
+    if (m) m->UseCurrentShrine();
+  });
+  eng::Text* useText = use->Find("UseShrineButtonLabel")->gameObject().GetComponent<eng::Text>();
+  if (eng::Transform* nodes = map->NodeParent.get())
+    for (ShrineNode* s : nodes->gameObject().GetComponentsInChildren<ShrineNode>(true)) {
+      s->shrineText = greetingText;
+      s->shrineButtonText = useText;
+    }
+  shrine->gameObject().SetActive(false);
+  map->shrineUI = &shrine->gameObject();
+}
+
+// The stat box: the chosen node's enemy, its level and the travel control.
+FollowTarget* BuildStatBox(eng::Transform* parent, MapManager* map) {
+  eng::Transform* box = Rect("StatBox", parent, {0, 0}, {560, 330});
+  // Floats above the node it points at.
+  box->SetPivot({0.5f, -0.32f});
+  box->gameObject().AddComponent<eng::UIGroup>();
+  Picture(*box, procgen::kStatBox, eng::Color::White(), true)->type = eng::ImageType::Sliced;
+  eng::Transform* name = Rect("StatBoxEnemyName", box, {0, 100}, {500, 80});
+  eng::Text* nameText = Words(*name, "", 48, eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
+  nameText->autoSize = true;
+  nameText->fontSizeMin = 28;
+  nameText->fontSizeMax = 48;
+  eng::Transform* caption = Rect("StatBoxCaption", box, {-60, 25}, {300, 60});
+  eng::Text* captionText = Words(*caption, "LEVEL", 38, kPale, eng::TextAnchor::MiddleCenter);
+  eng::Transform* level = Rect("StatBoxLevel", box, {120, 25}, {140, 64});
+  eng::Text* levelText = Words(*level, "", 54, kGold, eng::TextAnchor::MiddleCenter, true);
+  eng::Transform* travel = Rect("TravelButton", box, {0, -85}, {400, 120});
+  eng::Ref<MapManager> m(map);
+  ButtonOn(*travel, procgen::kButton, "TRAVEL", 56)->AddListener([m] {
+    if (m) m->MoveToNode();
+  });
+  eng::Transform* close = Rect("StatBoxClose", box, {255, 140}, {84, 84});
+  Picture(*close, procgen::kIconClose, eng::Color::White(), true);
+  auto* disable = close->gameObject().AddComponent<StatBoxDisable>();
+  disable->StatBox = &box->gameObject();
+  eng::Ref<StatBoxDisable> d(disable);
+  close->gameObject().AddComponent<eng::Button>()->AddListener([m, d] {
+    if (d) d->OnClick();
+    if (m) m->selectedNode.reset();
+  });
+  auto* captionLook = box->gameObject().AddComponent<StatBoxCaption>();
+  captionLook->level = levelText;
+  captionLook->caption = captionText;
+  captionLook->map = map;
+
+  auto* follow = box->gameObject().AddComponent<FollowTarget>();
+  follow->ConfineToScreen = true;
+  map->enemyNameText = nameText;
+  map->enemyLevelText = levelText;
+  box->gameObject().SetActive(false);
+  return follow;
+}
+
+// The player's ship, bobbing above the node it stands on.
+FollowTarget* BuildPlayerIcon(eng::Transform* parent) {
+  eng::Transform* icon = Rect("PlayerIcon", parent, {0, 0}, {10, 10});
+  icon->gameObject().AddComponent<eng::UIGroup>();
+  eng::Transform* ship = Rect("PlayerShip", icon, {0, 115}, {130, 130});
+  Picture(*ship, procgen::kMapPlayerIcon);
+  eng::tween::AnchorPosY(*ship, 135, 1.2f).SetEase(eng::tween::Ease::InOutSine).SetLoops(-1, eng::tween::LoopType::Yoyo);
+  return icon->gameObject().AddComponent<FollowTarget>();
+}
+
+// The planet's map: three drawn rings, edges, nodes, the player's ship and the stat box.
+eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const MapGraph& graph) {
+  eng::Transform* zone = Rect("ZoneOrbit", canvas, {0, kMapCentreY}, {1125, 1400});
+  zone->SetLocalScale({0, 0, 1});
+  eng::Transform* layoutRect = Rect("MapLayout", zone, {0, 0}, {kLayoutWidth, kLayoutWidth});
+  // Added after the nodes, so its first frame comes after theirs and the
+  // comet keeps the layout's tilt.
+  std::vector<eng::Transform*> rings;
+  auto ring = [&](const std::string& name, float alpha) {
+    eng::Transform* t = Rect(name, layoutRect, {0, 0}, {kLayoutWidth, kLayoutWidth});
+    Picture(*t, procgen::kMapOrbit, eng::Color(1, 1, 1, alpha));
+    auto* keep = t->gameObject().AddComponent<eng::AspectRatioKeeper>();
+    keep->mode = eng::AspectRatioKeeper::Mode::WidthControlsHeight;
+    keep->aspectRatio = 1;
+    return t;
+  };
+  rings = {ring("OuterRing", 0.55f), ring("MiddleRing", 0.55f), ring("InnerRing", 0.55f)};
+
+  eng::Transform* edges = Rect("Edges", layoutRect, {0, 0}, {0, 0});
+  edges->Stretch();
+  eng::Transform* nodes = Rect("Nodes", layoutRect, {0, 0}, {0, 0});
+  nodes->Stretch();
+  map->NodeParent = nodes;
+  std::map<int, MapNode*> byIndex;
+  for (const MapGraphNode& n : graph.nodes) byIndex[n.enemyIndex] = BuildNode(n, nodes, map, graph);
+  for (const MapGraphNode& n : graph.nodes)
+    for (int a : n.adjacent) byIndex[n.enemyIndex]->AdjacentNodes.emplace_back(byIndex[a]);
+  for (auto [a, b] : graph.Edges()) {
+    eng::Transform* e = Rect("Edge" + std::to_string(a) + "-" + std::to_string(b), edges, {0, 0}, {0, 0});
+    e->Stretch();
+    auto* line = e->gameObject().AddComponent<eng::Polyline>();
+    line->thickness = 5;
+    auto* edge = e->gameObject().AddComponent<MapEdge>();
+    edge->NodeA = byIndex[a];
+    edge->NodeB = byIndex[b];
+    edge->opacity = 0.4f;
+  }
+  map->CurNode = byIndex[graph.startNode];
+  auto* layout = layoutRect->gameObject().AddComponent<MapLayout>();
+  layout->Map = map;
+  layout->EllipseRatio = kEllipseRatio;
+  layout->OuterRing = rings[0];
+  layout->MiddleRing = rings[1];
+  layout->InnerRing = rings[2];
+
+  map->PlayerIcon = BuildPlayerIcon(zone);
+  map->statBox = BuildStatBox(zone, map);
+  auto* pinch = zone->gameObject().AddComponent<PinchZoom>();
+  pinch->Statbox = &map->statBox->gameObject();
+  return zone;
+}
+
+// The overview: a column of the ten planets, Pluto at the top and the Sun at
+// the bottom, with the pointer at the player's.
+SolarSystem* BuildOverview(eng::Transform* canvas, eng::Transform* zone, const MapGraph& graph) {
+  eng::Transform* sky = Rect("OverviewBackground", canvas, {0, 0}, {0, 0});
+  sky->Stretch();
+  eng::UIImage* skyImage = Picture(*sky, procgen::kSkyDeep, eng::Color::White(), true);
+  eng::Transform* overview = Rect("SolarSystem", canvas, {0, 0}, {1125, 2436});
+  overview->gameObject().AddComponent<eng::UIGroup>();
+  eng::Transform* stars = Rect("OverviewStars", overview, {0, 0}, {0, 0});
+  stars->Stretch();
+  Picture(*stars, procgen::kSkyStars, eng::Color(1, 1, 1, 0.8f));
+  eng::Transform* title = Rect("OverviewTitle", overview, {0, -130}, {800, 90});
+  title->SetAnchors({0.5f, 1}, {0.5f, 1});
+  Words(*title, "THE WAY TO THE SUN", 58, kGold, eng::TextAnchor::MiddleCenter, true);
+
+  auto* solar = overview->gameObject().AddComponent<SolarSystem>();
+  for (int p = 0; p < int(graph.planets.size()); ++p) {
+    const MapPlanetEntry& e = graph.planets[size_t(p)];
+    const float size = p == 9 ? 300 : (p == 3 || p == 4) ? 230 : 170;
+    eng::Transform* planet = Rect("OverviewPlanet" + std::to_string(p), overview, {0, e.pointerY}, {size, size});
+    planet->SetAnchors({0.5f, 0}, {0.5f, 0});
+    Picture(*planet, graph.planetSpriteFolder + "/" + e.planetSprite)->preserveAspect = true;
+    eng::Transform* name = Rect("OverviewPlanetName" + std::to_string(p), overview, {-200, e.pointerY}, {340, 60});
+    name->SetAnchors({0.5f, 0}, {0.5f, 0});
+    name->SetPivot({1, 0.5f});
+    Words(*name, procgen::PlanetName(p), 40, kPale, eng::TextAnchor::MiddleRight);
+    solar->planetPivots.push_back(e.overviewPivot);
+    solar->playerPointerPivots.push_back(e.pointerY);
+  }
+  // Beside the column, pointing at the player's planet.
+  eng::Transform* pointer = Rect("PlayerPointer", overview, {50, 0}, {150, 120});
+  pointer->SetAnchors({0.68f, 0}, {0.68f, 0});
+  pointer->SetPivot({0, 0.5f});
+  pointer->SetLocalScale({-1, 1, 1});
+  Picture(*pointer, procgen::kMapPointer)->preserveAspect = true;
+  eng::Transform* ship = Rect("PlayerPointerShip", pointer, {-120, 0}, {110, 110});
+  ship->SetLocalEulerAngles({0, 0, 90});
+  Picture(*ship, procgen::kMapPlayerIcon);
+  solar->zoneOrbit = &zone->gameObject();
+  solar->solarSystem = &overview->gameObject();
+  solar->playerPointer = pointer;
+  solar->background = skyImage;
+  return solar;
+}
+
+class MapMusic : public eng::Component {
+ public:
+  void Start() override { PlayMusic("Map Theme"); }
+  std::string TypeName() const override { return "MapMusic"; }
+};
+
+}  // namespace
+
+void BuildMapScene() {
+  BuildPersistentServices();
+  const MapGraph& graph = MapGraph::Shipped();
+  GameAssets& assets = GameAssets::Get();
+
+  auto* canvasObject = eng::GameObject::CreateUI("MapCanvas");
+  canvasObject->AddComponent<eng::Canvas>();
+  eng::Transform* canvas = &canvasObject->transform();
+  eng::Transform* backdrop = Rect("MapBackground", canvas, {0, 0}, {0, 0});
+  backdrop->Stretch();
+  eng::UIImage* backdropImage = Picture(*backdrop, "");
+  eng::Transform* vignette = Rect("MapVignette", canvas, {0, 0}, {0, 0});
+  vignette->Stretch();
+  Picture(*vignette, procgen::kVignette, eng::Color(1, 1, 1, 0.7f));
+
+  auto* map = eng::GameObject::Create("MapManager")->AddComponent<MapManager>();
+  map->BackgroundFolder = graph.backgroundFolder;
+  map->PlanetSpriteFolder = graph.planetSpriteFolder;
+  map->ShrineSpriteFolder = graph.shrineSpriteFolder;
+  for (const MapPlanetEntry& p : graph.planets) {
+    map->backgrounds.push_back(p.background);
+    map->planetSprites.push_back(p.planetSprite);
+    map->ShrineSprites.push_back(p.shrine);
+  }
+  map->BackgroundImage = backdropImage;
+  map->playerLevel = &assets.playerLevel;
+  map->cometImage = eng::Resources::Get().LoadSprite(procgen::kMapComet);
+  map->planetLevelUpEvent = &assets.planetLevelUpEvent;
+  map->PreparePlanetArt = [](int planet) { procgen::EnsureBackground(planet); };
+
+  eng::Transform* zone = BuildZoneOrbit(canvas, map, graph);
+  BuildHud(canvas, map);
+  BuildOverview(canvas, zone, graph);
+  BuildSettingsControl({.cometPopup = true});
+  menu::AddClickSoundsToControls();
+  BuildMapTutorial();
+  eng::GameObject::Create("MapMusic")->AddComponent<MapMusic>();
+  if (CurrentGameConfig().autoplay) eng::GameObject::Create("MapAutoplayer")->AddComponent<MapAutoplayer>();
+}
+
+}  // namespace ember
+
+namespace ember {
+
+void CheckMapContent() {
+  const MapGraph& graph = MapGraph::Shipped();
+  for (int p = 0; p < procgen::kPlanetCount; ++p) {
+    const int enemies = int(procgen::Roster(p).size());
+    for (size_t i = 0; i < graph.nodes.size(); ++i) {
+      const MapGraphNode& n = graph.nodes[i];
+      if (!n.shrine && n.enemyIndex >= enemies)
+        eng::Log::Error(GameData::Describe(MapGraph::kFileName, "nodes[" + std::to_string(i) + "]",
+                                           "enemyIndex " + std::to_string(n.enemyIndex) + " has no enemy in the roster of planet " +
+                                               std::to_string(p) + " (" + std::to_string(enemies) + " enemies)"));
+    }
+  }
+}
+
+}  // namespace ember

@@ -1,0 +1,202 @@
+#include "map/map_graph.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "core/game_data.h"
+
+namespace ember {
+
+namespace {
+
+using nlohmann::json;
+
+std::string At(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+const json& Field(const json& obj, const std::string& entry, const char* key) {
+  if (!obj.is_object()) throw DataError(entry, "must be an object");
+  auto it = obj.find(key);
+  if (it == obj.end()) throw DataError(entry, std::string("\"") + key + "\" is missing");
+  return *it;
+}
+
+int Int(const json& obj, const std::string& entry, const char* key) {
+  const json& v = Field(obj, entry, key);
+  if (!v.is_number_integer()) throw DataError(entry, std::string("\"") + key + "\" must be a whole number");
+  const auto n = v.get<int64_t>();
+  if (n < -1000000 || n > 1000000) throw DataError(entry, std::string("\"") + key + "\" is out of range");
+  return int(n);
+}
+
+float Number(const json& obj, const std::string& entry, const char* key) {
+  const json& v = Field(obj, entry, key);
+  if (!v.is_number()) throw DataError(entry, std::string("\"") + key + "\" must be a number");
+  return v.get<float>();
+}
+
+std::string Text(const json& obj, const std::string& entry, const char* key) {
+  const json& v = Field(obj, entry, key);
+  if (!v.is_string() || v.get<std::string>().empty())
+    throw DataError(entry, std::string("\"") + key + "\" must be a non-empty text");
+  return v.get<std::string>();
+}
+
+MapGraphNode ParseNode(const json& j, const std::string& entry) {
+  MapGraphNode n;
+  n.enemyIndex = Int(j, entry, "enemyIndex");
+  n.ring = Int(j, entry, "ring");
+  n.nodeIndex = Int(j, entry, "nodeIndex");
+  if (n.enemyIndex < 0) throw DataError(entry, "enemyIndex must not be negative");
+  if (n.ring < 0 || n.ring > MapGraph::kBossRing) throw DataError(entry, "ring must be 0 to 3");
+  if (n.nodeIndex < 0 || n.nodeIndex > 3) throw DataError(entry, "nodeIndex must be 0 to 3");
+  if (auto it = j.find("shrine"); it != j.end()) {
+    if (!it->is_boolean()) throw DataError(entry, "\"shrine\" must be true or false");
+    n.shrine = it->get<bool>();
+  }
+  if (auto it = j.find("tags"); it != j.end()) {
+    if (!it->is_array()) throw DataError(entry, "\"tags\" must be a list of texts");
+    for (const json& t : *it) {
+      if (!t.is_string()) throw DataError(entry, "\"tags\" must be a list of texts");
+      n.tags.push_back(t.get<std::string>());
+    }
+  }
+  const json& adj = Field(j, entry, "adjacent");
+  if (!adj.is_array()) throw DataError(entry, "\"adjacent\" must be a list of enemyIndex values");
+  for (const json& a : adj) {
+    if (!a.is_number_integer()) throw DataError(entry, "\"adjacent\" must be a list of enemyIndex values");
+    n.adjacent.push_back(a.get<int>());
+  }
+  return n;
+}
+
+MapPlanetEntry ParsePlanet(const json& j, const std::string& entry) {
+  MapPlanetEntry p;
+  p.background = Text(j, entry, "background");
+  p.planetSprite = Text(j, entry, "planetSprite");
+  p.shrine = Text(j, entry, "shrine");
+  p.shrineHeal = Int(j, entry, "shrineHeal");
+  p.overviewPivot = Number(j, entry, "overviewPivot");
+  p.pointerY = Number(j, entry, "pointerY");
+  if (p.shrineHeal < 0) throw DataError(entry, "shrineHeal must not be negative");
+  if (p.overviewPivot < 0 || p.overviewPivot > 1) throw DataError(entry, "overviewPivot must be 0 to 1");
+  return p;
+}
+
+// From the start node, moving only to adjacent nodes on the same ring or
+// further in (the rings behind lock), the boss must be reachable.
+void CheckBossReachable(const MapGraph& g) {
+  std::set<int> seen{g.startNode};
+  std::vector<int> todo{g.startNode};
+  while (!todo.empty()) {
+    const MapGraphNode* n = g.Find(todo.back());
+    todo.pop_back();
+    if (!n) continue;
+    if (n->ring == MapGraph::kBossRing) return;
+    for (int a : n->adjacent) {
+      const MapGraphNode* next = g.Find(a);
+      if (next && next->ring >= n->ring && seen.insert(a).second) todo.push_back(a);
+    }
+  }
+  throw DataError("nodes", "no path of adjacent nodes leads from node " + std::to_string(g.startNode) +
+                               " to the boss on ring 3 (a move never goes to an outer ring)");
+}
+
+}  // namespace
+
+bool MapGraphNode::HasTag(const std::string& t) const { return std::find(tags.begin(), tags.end(), t) != tags.end(); }
+
+const MapGraphNode* MapGraph::Find(int enemyIndex) const {
+  for (const MapGraphNode& n : nodes)
+    if (n.enemyIndex == enemyIndex) return &n;
+  return nullptr;
+}
+
+std::vector<std::pair<int, int>> MapGraph::Edges() const {
+  std::vector<std::pair<int, int>> out;
+  std::set<std::pair<int, int>> seen;
+  for (const MapGraphNode& n : nodes)
+    for (int a : n.adjacent) {
+      auto key = std::minmax(n.enemyIndex, a);
+      if (seen.insert(key).second) out.emplace_back(n.enemyIndex, a);
+    }
+  return out;
+}
+
+std::vector<int> MapGraph::EnemyIndices() const {
+  std::vector<int> out;
+  for (const MapGraphNode& n : nodes)
+    if (!n.shrine) out.push_back(n.enemyIndex);
+  return out;
+}
+
+MapGraph MapGraph::Parse(const json& doc) {
+  if (!doc.is_object()) throw DataError("", "the file must hold one object");
+  MapGraph g;
+  g.startNode = Int(doc, "startNode", "startNode");
+  g.backgroundFolder = Text(doc, "", "backgroundFolder");
+  g.planetSpriteFolder = Text(doc, "", "planetSpriteFolder");
+  g.shrineSpriteFolder = Text(doc, "", "shrineSpriteFolder");
+
+  const json& nodes = Field(doc, "", "nodes");
+  if (!nodes.is_array()) throw DataError("nodes", "must be a list");
+  std::map<int, size_t> where;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    MapGraphNode n = ParseNode(nodes[i], At("nodes", i));
+    if (!where.emplace(n.enemyIndex, i).second)
+      throw DataError(At("nodes", i), "enemyIndex " + std::to_string(n.enemyIndex) + " is already used by nodes[" +
+                                          std::to_string(where[n.enemyIndex]) + "]");
+    g.nodes.push_back(std::move(n));
+  }
+  if (int(g.nodes.size()) < kMinNodes)
+    throw DataError("nodes", "the map needs at least " + std::to_string(kMinNodes) + " nodes, it has " +
+                                 std::to_string(g.nodes.size()));
+
+  const MapGraphNode* one = g.Find(1);
+  if (!one) throw DataError("nodes", "no node has enemyIndex 1, where every planet starts");
+  if (one->ring != 0) throw DataError(At("nodes", where[1]), "enemyIndex 1 must be on ring 0");
+  if (one->shrine) throw DataError(At("nodes", where[1]), "enemyIndex 1 must hold an enemy, not a shrine");
+  if (!g.Find(g.startNode)) throw DataError("startNode", "node " + std::to_string(g.startNode) + " does not exist");
+
+  for (size_t i = 0; i < g.nodes.size(); ++i) {
+    const MapGraphNode& n = g.nodes[i];
+    for (int a : n.adjacent) {
+      if (a == n.enemyIndex) throw DataError(At("nodes", i), "a node must not be adjacent to itself");
+      if (!g.Find(a)) throw DataError(At("nodes", i), "adjacent node " + std::to_string(a) + " does not exist");
+    }
+    if (n.shrine && n.ring == kBossRing) throw DataError(At("nodes", i), "the boss ring holds no shrine");
+    if (n.shrine && !n.HasTag("NotMoon")) throw DataError(At("nodes", i), "a shrine must carry the tag \"NotMoon\"");
+  }
+
+  bool cometPossible = false;
+  for (size_t i = 1; i <= 11 && i < g.nodes.size(); ++i) cometPossible |= !g.nodes[i].HasTag("NotMoon");
+  if (!cometPossible) throw DataError("nodes", "one of nodes[1] to nodes[11] must be free of the tag \"NotMoon\" for the comet");
+
+  if (const MapGraphNode* eight = g.Find(8); eight && eight->ring > 0) {
+    // A checkpoint taken on arriving at node 8 returns the player to node 7 or 5 instead.
+    for (int back : {7, 5}) {
+      const MapGraphNode* b = g.Find(back);
+      if (!b || b->ring != eight->ring - 1)
+        throw DataError(At("nodes", where[8]), "a checkpoint at node 8 returns to node " + std::to_string(back) +
+                                                   ", which must be on ring " + std::to_string(eight->ring - 1));
+    }
+  }
+  bool boss = false;
+  for (const MapGraphNode& n : g.nodes) boss |= n.ring == kBossRing;
+  if (!boss) throw DataError("nodes", "no node is on ring 3, the boss");
+  CheckBossReachable(g);
+
+  const json& planets = Field(doc, "", "planets");
+  if (!planets.is_array()) throw DataError("planets", "must be a list");
+  if (planets.size() != size_t(kPlanets))
+    throw DataError("planets", "needs one entry for each planet 0 to 9, it has " + std::to_string(planets.size()));
+  for (size_t i = 0; i < planets.size(); ++i) g.planets.push_back(ParsePlanet(planets[i], At("planets", i)));
+  return g;
+}
+
+const MapGraph& MapGraph::Shipped() {
+  static const MapGraph graph = GameData::Load<MapGraph>(kFileName, &MapGraph::Parse);
+  return graph;
+}
+
+}  // namespace ember

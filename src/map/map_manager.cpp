@@ -1,0 +1,395 @@
+#include "map/map_manager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "battle/record/player_info.h"
+#include "battle/setup/enemy_info.h"
+#include "core/save_slot.h"
+#include "core/scene_loader.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/reset.h"
+#include "engine/tween/tween.h"
+#include "map/follow_target.h"
+#include "map/map_node.h"
+#include "map/shrine_node.h"
+
+namespace ember {
+
+namespace {
+eng::Ref<MapManager> g_instance;
+eng::AutoReset g_reset{"ember.map.MapManager", [] { g_instance.reset(); }};
+
+constexpr int kPlanets = 10;
+}  // namespace
+
+int32_t ReadSavedInt(const std::string& key, int32_t fallback) {
+  SaveDataGeneric<int32_t> slot(key, fallback);
+  try {
+    return slot.Value();
+  } catch (const std::exception& e) {
+    eng::Log::Error("[MapManager] " + std::string(e.what()) + "; using " + std::to_string(fallback));
+    slot.SetValue(fallback);
+    return fallback;
+  }
+}
+
+bool ReadSavedBool(const std::string& key, bool fallback) {
+  SaveDataGeneric<bool> slot(key, fallback);
+  try {
+    return slot.Value();
+  } catch (const std::exception& e) {
+    eng::Log::Error("[MapManager] " + std::string(e.what()) + "; using " + (fallback ? "true" : "false"));
+    slot.SetValue(fallback);
+    return fallback;
+  }
+}
+
+IntListPtr SavedList(const std::string& key) {
+  SaveDataGeneric<IntListPtr> slot(key, std::make_shared<IntList>());
+  IntListPtr list;
+  try {
+    list = slot.Value();
+  } catch (const std::exception& e) {
+    eng::Log::Error("[MapManager] " + std::string(e.what()) + "; the list starts again empty");
+  }
+  if (!list) {
+    list = std::make_shared<IntList>();
+    slot.SetValue(list);
+  }
+  return list;
+}
+
+MapManager* MapManager::Instance() { return g_instance.get(); }
+
+int MapManager::PlanetNumber() const { return ReadSavedInt("planetNumber", 0); }
+
+std::vector<int> MapManager::DefeatedNodes() const {
+  IntListPtr list = SavedList("defeatedNodes");
+  return std::vector<int>(list->begin(), list->end());
+}
+
+MapNode* MapManager::Current() const { return CurNode.get(); }
+
+MapNode* MapManager::NodeWithIndex(int enemyIndex) const {
+  for (const auto& n : AllNodes)
+    if (MapNode* node = n.get(); node && node->enemyIndex == enemyIndex) return node;
+  return nullptr;
+}
+
+bool MapManager::IsCometNode(int enemyIndex) const {
+  MapNode* n = NodeWithIndex(enemyIndex);
+  return n && n->isComet;
+}
+
+void MapManager::Show(const eng::Ref<eng::GameObject>& go, bool shown) {
+  if (eng::GameObject* g = go.get()) g->SetActive(shown);
+}
+
+void MapManager::Awake() {
+  g_instance = this;
+  // A planet number from outside the journey (a damaged save) starts over
+  // on the planet it can be read as.
+  if (int p = ReadSavedInt("planetNumber", 0); p < 0 || p >= kPlanets) {
+    const int fixed = std::clamp(p, 0, kPlanets - 1);
+    eng::Log::Error("[MapManager] \"planetNumber\" " + std::to_string(p) + " is not a planet; using " + std::to_string(fixed));
+    SaveDataGeneric<int32_t>("planetNumber").SetValue(fixed);
+  }
+  ReadSavedInt("moonNum", 0);
+  ReadSavedBool("moonCometExists", false);
+
+  AllNodes.clear();
+  if (eng::Transform* parent = NodeParent.get())
+    for (MapNode* n : parent->gameObject().GetComponentsInChildren<MapNode>(true)) AllNodes.emplace_back(n);
+  ReadSavedInt("CurNode", CurNode ? CurNode->enemyIndex : 1);
+  const bool justWon = ReadSavedBool("justWon", false);
+
+  if (PlayerInfo* record = PlayerInfo::Instance()) record->EnsureLoaded();
+  const EnemyInfo* carrier = EnemyInfo::Instance();
+  if (justWon && carrier && carrier->isBoss) {
+    SaveDataGeneric<bool>("moonCometExists").SetValue(false);
+    SetComet();
+    LoadNextPlanet();
+    completedPlanet = true;
+    arrivedAtNewPlanet = true;
+  }
+  SetPlanet();
+}
+
+void MapManager::SetPlanet() {
+  const int p = PlanetNumber();
+  if (PreparePlanetArt) PreparePlanetArt(p);
+  const auto& res = eng::Resources::Get();
+  auto load = [&](const std::string& folder, const std::vector<std::string>& list) -> eng::SpritePtr {
+    if (p < 0 || p >= int(list.size())) return nullptr;
+    return res.LoadSprite(folder + "/" + list[size_t(p)]);
+  };
+  if (eng::UIImage* img = BackgroundImage.get())
+    if (auto s = load(BackgroundFolder, backgrounds)) img->sprite = s;
+  if (eng::UIImage* img = PlanetImage.get())
+    if (auto s = load(PlanetSpriteFolder, planetSprites)) img->sprite = s;
+  if (auto s = load(ShrineSpriteFolder, ShrineSprites))
+    for (const auto& img : ShrineImages)
+      if (img) img->sprite = s;
+  for (const auto& n : AllNodes)
+    if (n) n->planetNum = p;
+  RetagCometMoon();
+}
+
+void MapManager::RetagCometMoon() {
+  eng::Log::Info("RetagCometMoon just ran");
+  const int moonNum = ReadSavedInt("moonNum", 0);
+  const bool exists = ReadSavedBool("moonCometExists", false);
+  if (moonNum != -1 && exists) {
+    if (moonNum >= 0 && moonNum < int(AllNodes.size()) && AllNodes[size_t(moonNum)]) {
+      MakeCometNode(*AllNodes[size_t(moonNum)]);
+      return;
+    }
+    // A stored position that is not on this map: choose the comet again.
+    eng::Log::Error("[MapManager] \"moonNum\" " + std::to_string(moonNum) + " is not a node of the map; choosing the comet again");
+    SaveDataGeneric<bool>("moonCometExists").SetValue(false);
+    SetComet();
+  } else if (!exists) {
+    SetComet();
+  }
+}
+
+void MapManager::SetComet() {
+  eng::Log::Info("SetComet just ran");
+  // Positions 1 to 11 are the candidates; the map data guarantees one of
+  // them may hold the comet, but a map without one must not hang the game.
+  bool candidate = false;
+  for (size_t k = 1; k <= 11 && k < AllNodes.size(); ++k)
+    candidate |= AllNodes[k] && !AllNodes[k]->gameObject().CompareTag("NotMoon");
+  if (!candidate) {
+    eng::Log::Error("[MapManager] No node among positions 1 to 11 may hold the comet; this planet has none");
+    return;
+  }
+  SaveDataGeneric<bool> exists("moonCometExists", false);
+  while (!exists.Value()) {
+    const int k = eng::Random::Range(1, 12);
+    if (k < int(AllNodes.size()) && AllNodes[size_t(k)] && !AllNodes[size_t(k)]->gameObject().CompareTag("NotMoon")) {
+      MakeCometNode(*AllNodes[size_t(k)]);
+      exists.SetValue(true);
+    }
+    SaveDataGeneric<int32_t>("moonNum").SetValue(k);
+    eng::Log::Info("moonNum stored as: " + std::to_string(ReadSavedInt("moonNum", k)) +
+                   "randomNode stored as: " + std::to_string(k));
+  }
+}
+
+void MapManager::MakeCometNode(MapNode& node) {
+  node.isComet = true;
+  eng::Transform& t = node.transform();
+  if (t.childCount() > 1) {
+    eng::Transform* picture = t.GetChild(1);
+    if (auto* img = picture->gameObject().GetComponent<eng::UIImage>()) img->sprite = cometImage;
+    picture->SetLocalScale({2, 2, 1});
+    picture->SetAnchoredPosition({3, 14});
+  }
+  if (node.ringNum > 0 && t.childCount() > 2) t.GetChild(2)->gameObject().SetActive(false);
+  if (node.ringNum == 2 && t.childCount() > 3) t.GetChild(3)->gameObject().SetActive(false);
+}
+
+void MapManager::LoadNextPlanet() {
+  const int from = PlanetNumber();
+  const int to = from <= 8 ? from + 1 : 1;
+  SaveDataGeneric<int32_t>("planetNumber").SetValue(to);
+
+  parameters.Clear();
+  parameters.Add("Player level", int32_t(playerLevel ? playerLevel->Value() : 0));
+  parameters.Add("Planet number", int32_t(to));
+  parameters.Add("Did the player just win?", playerVictory);
+  const EnemyInfo* carrier = EnemyInfo::Instance();
+  parameters.Add("Index of last enemy fought", int32_t(carrier ? carrier->enemyIndex : 0));
+  if (planetLevelUpEvent) {
+    try {
+      planetLevelUpEvent->Invoke(parameters);
+    } catch (const std::exception& e) {
+      eng::Log::Error("[MapManager] The planet report was not sent: " + std::string(e.what()));
+    }
+  }
+  SceneLoader::UpdateBackground();
+  AnalyticsManager::MapPlanetProgression(from, to);
+
+  SavedList("defeatedNodes")->clear();
+  // Never 0: 0 means "not yet chosen" to the layout.
+  SaveDataGeneric<int32_t>("MapSeed").SetValue(std::max(1, eng::TickCountMs()));
+  SaveDataGeneric<int32_t>("CurNode").SetValue(1);
+  SaveDataGeneric<bool>("justWon").SetValue(false);
+
+  PlayerInfo* record = PlayerInfo::Instance();
+  if (record) {
+    record->CheckpointSaves()->Clear();
+    record->SaveCheckpoint();
+  } else {
+    eng::Log::Error("[MapManager] No player record; the new planet has no checkpoint");
+  }
+}
+
+void MapManager::Start() {
+  if (MapNode* n = NodeWithIndex(ReadSavedInt("CurNode", 1))) CurNode = n;
+  MapNode* cur = CurNode.get();
+  if (!cur) {
+    eng::Log::Error("[MapManager] The map has no node to stand on");
+    return;
+  }
+  if (FollowTarget* icon = PlayerIcon.get()) icon->SetTarget(&cur->transform());
+
+  IntListPtr beaten = SavedList("defeatedNodes");
+  if (ReadSavedBool("justWon", false)) {
+    playerVictory = true;
+    beaten->push_back(cur->enemyIndex);
+    cur->SetDisabled(MapNode::BEATEN_TINT);
+    SaveDataGeneric<bool>("justWon").SetValue(false);
+  }
+  auto isBeaten = [&](const MapNode* n) { return std::find(beaten->begin(), beaten->end(), n->enemyIndex) != beaten->end(); };
+  if (isBeaten(cur)) cur->SetDisabled(MapNode::BEATEN_TINT);
+
+  for (const auto& ref : AllNodes) {
+    MapNode* n = ref.get();
+    if (!n) continue;
+    if (n->ringNum < cur->ringNum || isBeaten(n)) {
+      n->SetDisabled(MapNode::BEATEN_TINT);
+    } else if (cur->disabled) {
+      if (!cur->IsAdjacent(n)) n->SetDisabled(MapNode::OUT_OF_REACH_TINT);
+    } else if (n != cur) {
+      n->SetDisabled(MapNode::OUT_OF_REACH_TINT);
+    }
+  }
+  StartRoutine(OpenAdjacentAtEndOfFrame());
+}
+
+eng::Routine MapManager::OpenAdjacentAtEndOfFrame() {
+  co_await eng::EndOfFrame{};
+  MapNode* cur = CurNode.get();
+  if (cur && cur->disabled) {
+    for (const auto& n : cur->AdjacentNodes)
+      if (n && !n->disabled) n->SetAvailable(true);
+    Show(FightButton, false);
+  } else if (cur && dynamic_cast<ShrineNode*>(cur)) {
+    // Standing on a shrine not yet used (the app was closed over its
+    // panel): offer the shrine again, not a battle against nobody.
+    Show(FightButton, false);
+    Show(shrineUI, true);
+  }
+  ready = true;
+}
+
+void MapManager::OnNodeClick(MapNode* node) {
+  if (auto* shrine = dynamic_cast<ShrineNode*>(node)) {
+    OnNodeClick(shrine);
+    return;
+  }
+  eng::Log::Info("Node selected. Type: moon");
+  if (!node) return;
+  FollowTarget* box = statBox.get();
+  if (node == selectedNode.get()) {
+    if (box) box->gameObject().SetActive(false);
+    selectedNode.reset();
+    return;
+  }
+  MapNode* cur = CurNode.get();
+  if (!cur || !cur->disabled || !cur->IsAdjacent(node)) return;
+  if (box) {
+    box->gameObject().SetActive(true);
+    box->SetTarget(&node->transform());
+  }
+  if (eng::Text* t = enemyLevelText.get()) t->text = std::to_string(node->EnemyLevel);
+  if (eng::Text* t = enemyNameText.get()) {
+    const EnemyList* roster = EnemyList::Instance();
+    const AnEnemy* e = roster ? roster->EnemyFor(node->planetNum, node->enemyIndex) : nullptr;
+    t->text = e ? e->name : "";
+  }
+  selectedNode = node;
+}
+
+void MapManager::OnNodeClick(ShrineNode* node) {
+  eng::Log::Info("Node selected. Type: Shrine");
+  if (!node) return;
+  FollowTarget* box = statBox.get();
+  if (node == selectedNode.get()) {
+    if (box) box->gameObject().SetActive(false);
+    selectedNode.reset();
+    return;
+  }
+  MapNode* cur = CurNode.get();
+  if (!cur || !cur->disabled || !cur->IsAdjacent(node)) return;
+  if (box) {
+    box->gameObject().SetActive(true);
+    box->SetTarget(&node->transform());
+  }
+  if (eng::Text* t = enemyLevelText.get()) t->text = "";
+  if (eng::Text* t = enemyNameText.get()) {
+    const int p = PlanetNumber();
+    t->text = p >= 0 && p < int(ShrineSprites.size()) ? ShrineSprites[size_t(p)] : "";
+  }
+  selectedNode = node;
+}
+
+void MapManager::MoveToNode() {
+  MapNode* target = selectedNode.get();
+  MapNode* cur = CurNode.get();
+  if (!target || !cur) return;
+  if (FollowTarget* box = statBox.get()) box->gameObject().SetActive(false);
+  IntListPtr beaten = SavedList("defeatedNodes");
+  for (const auto& ref : cur->AdjacentNodes) {
+    MapNode* n = ref.get();
+    if (!n) continue;
+    n->SetAvailable(false);
+    if (n == target) continue;
+    const bool wasBeaten = std::find(beaten->begin(), beaten->end(), n->enemyIndex) != beaten->end();
+    n->SetDisabled(wasBeaten ? MapNode::BEATEN_TINT : MapNode::OUT_OF_REACH_TINT);
+  }
+  AnalyticsManager::MapNodeProgression({cur->planetNum, cur->ringNum, cur->nodeIndex},
+                                       {target->planetNum, target->ringNum, target->nodeIndex});
+  MapNode* previous = cur;
+  CurNode = target;
+  selectedNode.reset();
+  SaveDataGeneric<int32_t>("CurNode").SetValue(target->enemyIndex);
+  if (previous->ringNum < target->ringNum) {
+    for (const auto& ref : AllNodes)
+      if (MapNode* n = ref.get(); n && n->ringNum < target->ringNum) n->SetDisabled(MapNode::BEATEN_TINT);
+    if (PlayerInfo* record = PlayerInfo::Instance()) record->SaveCheckpoint();
+  }
+  if (FollowTarget* icon = PlayerIcon.get()) icon->SetTarget(&target->transform());
+  eng::Ref<MapManager> self(this);
+  eng::Ref<MapNode> arrived(target);
+  auto seq = eng::tween::NewSequence();
+  seq.AppendInterval(0);
+  seq.OnComplete([self, arrived] {
+    MapManager* m = self.get();
+    if (!m) return;
+    if (dynamic_cast<ShrineNode*>(arrived.get()))
+      m->Show(m->shrineUI, true);
+    else
+      m->Show(m->FightButton, true);
+  });
+  seq.Play();
+}
+
+void MapManager::OnFightClick() {
+  MapNode* cur = CurNode.get();
+  if (!cur || cur->disabled || dynamic_cast<ShrineNode*>(cur)) return;
+  cur->SendStatsToGame();
+}
+
+void MapManager::SetAdjacentAvailable() {
+  MapNode* cur = CurNode.get();
+  if (!cur) return;
+  cur->SetDisabled(MapNode::BEATEN_TINT);
+  for (const auto& n : cur->AdjacentNodes)
+    if (n) n->SetAvailable(true);
+}
+
+void MapManager::UseCurrentShrine() {
+  if (auto* shrine = dynamic_cast<ShrineNode*>(CurNode.get()); shrine && !shrine->disabled) shrine->UseShrine();
+}
+
+void MapManager::OnDestroy() {
+  if (g_instance.get() == this) g_instance.reset();
+}
+
+}  // namespace ember

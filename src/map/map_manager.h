@@ -1,0 +1,118 @@
+#pragma once
+// The map scene's controller. It builds the map's state from the save store
+// every time the scene is loaded: the planet, the comet node, the node the
+// player stands on and the nodes already beaten; it records a won battle or
+// a used shrine, moves the journey to the next planet after a boss, and
+// carries the player's taps (select, travel, fight).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/record/player_info.h"
+#include "battle/victory/win_stats_increase.h"
+#include "core/analytics.h"
+#include "core/boxed.h"
+#include "core/vars.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/ui/ui.h"
+
+namespace ember {
+
+class EnemyInfo;
+class EnemyList;
+class FollowTarget;
+class MapNode;
+class ShrineNode;
+
+class MapManager : public eng::Component, public ICheckpointMap, public IMapVictory {
+ public:
+  // ---- set by the scene
+  eng::Ref<FollowTarget> statBox;
+  eng::Ref<eng::Text> enemyNameText;
+  eng::Ref<eng::Text> enemyLevelText;
+  std::string BackgroundFolder;
+  std::vector<std::string> backgrounds;
+  eng::Ref<eng::UIImage> BackgroundImage;
+  std::string PlanetSpriteFolder;
+  std::vector<std::string> planetSprites;
+  eng::Ref<eng::UIImage> PlanetImage;
+  std::string ShrineSpriteFolder;
+  // Per planet: the shrine's picture, and also its name.
+  std::vector<std::string> ShrineSprites;
+  // Every shrine's picture on the map.
+  std::vector<eng::Ref<eng::UIImage>> ShrineImages;
+  eng::Ref<MapNode> CurNode;  // the scene's value is the map's start node
+  eng::Ref<eng::Transform> NodeParent;
+  eng::Ref<eng::GameObject> FightButton;
+  eng::Ref<eng::GameObject> shrineUI;
+  eng::Ref<FollowTarget> PlayerIcon;
+  intVar* playerLevel = nullptr;
+  eng::SpritePtr cometImage;
+  AnalyticsEvent* planetLevelUpEvent = nullptr;
+  // Makes a planet's pictures before they are loaded (they are drawn on first use).
+  std::function<void(int planet)> PreparePlanetArt;
+
+  // ---- state
+  std::vector<eng::Ref<MapNode>> AllNodes;
+  eng::Ref<MapNode> selectedNode;
+  // This load followed a boss victory and moved to the next planet; the
+  // overview reads and clears it.
+  bool completedPlanet = false;
+  bool playerVictory = false;
+
+  static MapManager* Instance();
+
+  void OnNodeClick(MapNode* node);
+  void OnNodeClick(ShrineNode* node);
+  void MoveToNode();
+  void OnFightClick();
+  void SetAdjacentAvailable();
+  // The shrine panel's button: the shrine the player stands on heals.
+  void UseCurrentShrine();
+
+  void SetPlanet();
+  void RetagCometMoon();
+  void SetComet();
+  void MakeCometNode(MapNode& node);
+  void LoadNextPlanet();
+
+  int PlanetNumber() const;
+  std::vector<int> DefeatedNodes() const;
+  // This load moved the journey to a new planet (kept after the overview
+  // has cleared completedPlanet).
+  bool ArrivedAtNewPlanet() const { return arrivedAtNewPlanet; }
+  // The first frame's routine has run: the nodes show what can be chosen.
+  bool Ready() const { return ready; }
+  MapNode* Current() const;
+  const ParamMap& Parameters() const { return parameters; }
+
+  // ICheckpointMap
+  bool IsCometNode(int enemyIndex) const override;
+  // IMapVictory
+  bool PlayerVictory() const override { return playerVictory; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  std::string TypeName() const override { return "MapManager"; }
+
+ private:
+  eng::Routine OpenAdjacentAtEndOfFrame();
+  MapNode* NodeWithIndex(int enemyIndex) const;
+  void Show(const eng::Ref<eng::GameObject>& go, bool shown);
+
+  ParamMap parameters;
+  bool arrivedAtNewPlanet = false;
+  bool ready = false;
+};
+
+// Save-store reads that survive a value of the wrong kind: it is logged and
+// replaced by the fallback, so a damaged save never stops the map.
+int32_t ReadSavedInt(const std::string& key, int32_t fallback);
+bool ReadSavedBool(const std::string& key, bool fallback);
+// The stored list (created empty when absent or unreadable), shared by reference.
+IntListPtr SavedList(const std::string& key);
+
+}  // namespace ember

@@ -1,0 +1,114 @@
+#include "map/map_node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/setup/enemy_info.h"
+#include "core/audio_manager.h"
+#include "core/scene_loader.h"
+#include "core/tutorial_stage.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/reset.h"
+#include "engine/ui/ui_tweens.h"
+#include "map/encounter.h"
+
+namespace ember {
+
+namespace {
+std::vector<eng::SpritePtr> g_moons;
+eng::AutoReset g_reset{"ember.map.MapNode", [] { g_moons.clear(); }};
+}  // namespace
+
+std::vector<eng::SpritePtr>& MapNode::moonSprites() { return g_moons; }
+
+std::string MapNode::ToString() const {
+  return "[MapNode] planetNum: " + std::to_string(planetNum) + ", ringNum: " + std::to_string(ringNum) +
+         ", nodeIndex: " + std::to_string(nodeIndex) + ", isBoss: " + (isBoss ? "True" : "False") +
+         ", enemyIndex: " + std::to_string(enemyIndex);
+}
+
+void MapNode::SetDisabled(float brightness) {
+  disabled = true;
+  for (eng::UIImage* img : gameObject().GetComponentsInChildren<eng::UIImage>(true))
+    img->color = eng::Color(brightness, brightness, brightness, img->color.a);
+}
+
+void MapNode::SetAvailable(bool enabled) {
+  available = enabled;
+  if (eng::Button* b = button.get()) b->interactable = enabled;
+  eng::UIImage* glow = GlowEffect.get();
+  if (!glow) return;
+  glow->gameObject().SetActive(enabled);
+  // One pulse at a time, always from the glow's own size: a pulse started on
+  // top of a running one would make the glow grow with every call.
+  eng::Transform& t = glow->transform();
+  if (!glowScaleTaken) {
+    glowScale = t.localScale();
+    glowScaleTaken = true;
+  }
+  pulse.Kill();
+  t.SetLocalScale(glowScale);
+  pulse = eng::tween::Scale(t, glowScale * 1.1f, 1.0f)
+              .SetEase(eng::tween::Ease::InOutSine)
+              .SetLoops(-1, eng::tween::LoopType::Yoyo);
+}
+
+bool MapNode::IsAdjacent(const MapNode* other) const {
+  return other && std::any_of(AdjacentNodes.begin(), AdjacentNodes.end(),
+                              [other](const eng::Ref<MapNode>& n) { return n.get() == other; });
+}
+
+void MapNode::CalculateStats() {
+  const EncounterStats s = GenerateEncounter({planetNum, ringNum, nodeIndex, isComet}, PlayerSeed(), isBoss);
+  EnemyLevel = s.level;
+  isBoss = s.boss;
+  attackStat = s.attack;
+  defenseStat = s.defense;
+  enemyHealth = s.health;
+  enemyExpPoints = s.exp;
+}
+
+void MapNode::SendStatsToGame() {
+  if (EnemyInfo* carrier = EnemyInfo::Instance()) {
+    carrier->enemyLevel = EnemyLevel;
+    carrier->attackStat = attackStat;
+    carrier->defenseStat = defenseStat;
+    carrier->enemyMana = EnemyInfo::ENEMY_MANA;
+    carrier->enemyHealth = enemyHealth;
+    carrier->enemyExp = enemyExpPoints;
+    carrier->isBoss = isBoss;
+    carrier->isComet = isComet;
+    carrier->enemyIndex = enemyIndex;
+    carrier->zoneNum = planetNum;
+  } else {
+    eng::Log::Error("[MapNode] No enemy carrier; the battle fights whatever it holds");
+  }
+  TutorialProgress::Advance(true);
+  PlayMusic(isBoss ? "Battle Boss" : "Battle Normal");
+  SceneLoader::LoadScene("CombatScene");
+}
+
+void MapNode::TakeRectAndButton() {
+  NodeRect = &transform();
+  button = GetComponent<eng::Button>();
+  SetAvailable(false);
+}
+
+void MapNode::Start() {
+  std::vector<eng::SpritePtr>& moons = moonSprites();
+  if (moons.empty()) moons = eng::Resources::Get().LoadAllSprites("MoonSprites");
+  if (ringNum != 3 && !isComet && !moons.empty())
+    if (eng::UIImage* img = NodeImage.get()) img->sprite = moons[size_t(eng::Random::Range(0, int(moons.size())))];
+  if (isComet) {
+    eng::Quat q = transform().localRotation();
+    q.z = 0;
+    const float len = std::sqrt(q.x * q.x + q.y * q.y + q.w * q.w);
+    transform().SetLocalRotation(len > 0 ? eng::Quat(q.x / len, q.y / len, 0, q.w / len) : eng::Quat());
+  }
+  CalculateStats();
+  TakeRectAndButton();
+}
+
+}  // namespace ember

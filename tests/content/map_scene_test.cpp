@@ -1,0 +1,353 @@
+// The map scene as the game builds it: what a won battle, a defeat, a move
+// and a boss victory leave on the map, the overview's flight, the comet and
+// the shrine, and the bots' round trip through a battle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "battle/record/player_info.h"
+#include "battle/setup/enemy_info.h"
+#include "content/content.h"
+#include "content/map_scene.h"
+#include "content/roster.h"
+#include "content/game_setup.h"
+#include "core/save_slot.h"
+#include "devtools/autoplay/autoplayer.h"
+#include "devtools/autoplay/map_autoplayer.h"
+#include "engine/engine.h"
+#include "map/map_graph.h"
+#include "map/map_manager.h"
+#include "map/map_node.h"
+#include "map/shrine_node.h"
+#include "map/solar_system.h"
+#include "support/harness.h"
+
+namespace ember {
+namespace {
+
+eng::test::Harness::Options GameOptions(bool autoplay = false) {
+  eng::test::Harness::Options o;
+  o.setup = [autoplay] {
+    ConfigureGame({autoplay, false, true});
+    RegisterContent();
+  };
+  return o;
+}
+
+int Int(const std::string& key) { return SaveDataGeneric<int32_t>(key).Value(); }
+void SetInt(const std::string& key, int v) { SaveDataGeneric<int32_t>(key).SetValue(v); }
+std::vector<int> Beaten() {
+  IntListPtr l = SaveDataGeneric<IntListPtr>("defeatedNodes").Value();
+  return l ? std::vector<int>(l->begin(), l->end()) : std::vector<int>{};
+}
+
+struct MapFixture : ::testing::Test {
+  eng::test::Harness h{GameOptions()};
+
+  // The map built once on a fresh save, ready for taps.
+  void SetUp() override {
+    h.Load("MapScene");
+    ASSERT_TRUE(h.RunUntil([] { return MapManager::Instance() && MapManager::Instance()->Ready(); }, 5));
+  }
+  MapManager& Map() { return *MapManager::Instance(); }
+  MapNode& Node(int id) { return *h.engine().FindIncludingInactive("MapNode" + std::to_string(id))->GetComponent<MapNode>(); }
+  float Tint(int id) { return Node(id).NodeImage->color.r; }
+  bool Shown(const std::string& name) {
+    eng::GameObject* go = h.engine().FindIncludingInactive(name);
+    return go && go->activeInHierarchy();
+  }
+  // Comes back to the map as the end of a battle does.
+  void Return(bool won, bool boss) {
+    SaveDataGeneric<bool>("justWon").SetValue(won);
+    EnemyInfo::Instance()->isBoss = boss;
+    h.engine().LoadSceneAsync("MapScene");
+    WaitForNewMap();
+  }
+  // Until the map of the scene being replaced is gone and the new one is ready.
+  void WaitForNewMap() {
+    eng::Ref<MapManager> before(MapManager::Instance());
+    ASSERT_TRUE(h.RunUntil([&before] {
+      MapManager* m = MapManager::Instance();
+      return !before && m && m->Ready();
+    }, 5));
+  }
+  size_t Checkpoints() { return PlayerInfo::Instance()->CheckpointSaves()->Count(); }
+  void Travel(int id) {
+    h.Tap(h.engine().FindIncludingInactive("MapNode" + std::to_string(id))->transform().GetChild(1)->gameObject());
+    h.Step();
+    ASSERT_TRUE(Shown("StatBox")) << "node " << id;
+    h.Tap("TravelButton");
+    h.Step(2);
+  }
+};
+
+TEST_F(MapFixture, ANewGameStandsOnTheFirstNodeWithTheFightButton) {
+  EXPECT_EQ(Map().Current()->enemyIndex, 1);
+  EXPECT_FALSE(Node(1).disabled);
+  EXPECT_TRUE(Shown("FightButton"));
+  EXPECT_FALSE(Shown("SolarSystem")) << "no overview outside the title and a boss";
+  EXPECT_FLOAT_EQ(Tint(2), 0.7f);
+  EXPECT_FALSE(Node(2).Available());
+  EXPECT_EQ(h.engine().Find("RegionText")->GetComponent<eng::Text>()->text, "PLUTO REGION");
+}
+
+TEST_F(MapFixture, AVictoryMarksTheNodeBeatenAndOpensItsNeighbours) {
+  Return(/*won=*/true, /*boss=*/false);
+  EXPECT_TRUE(Map().PlayerVictory());
+  EXPECT_EQ(Beaten(), std::vector<int>{1});
+  EXPECT_TRUE(Node(1).disabled);
+  EXPECT_FLOAT_EQ(Tint(1), 0.4f);
+  for (int open : {2, 4, 5}) {
+    EXPECT_TRUE(Node(open).Available()) << open;
+    EXPECT_TRUE(Node(open).GlowEffect->gameObject().activeSelf()) << open;
+    EXPECT_FLOAT_EQ(Tint(open), 1.0f) << open;
+  }
+  for (int shut : {3, 6, 9, 13}) {
+    EXPECT_FALSE(Node(shut).Available()) << shut;
+    EXPECT_FLOAT_EQ(Tint(shut), 0.7f) << shut;
+  }
+  EXPECT_FALSE(Shown("FightButton"));
+  EXPECT_FALSE(SaveDataGeneric<bool>("justWon").Value());
+}
+
+TEST_F(MapFixture, AnOpenNodesGlowPulsesAndAnotherCallDoesNotMakeItGrow) {
+  Return(true, false);
+  eng::Transform& glow = Node(2).GlowEffect->transform();
+  const float base = glow.localScale().x;
+  float largest = 0;
+  for (int round = 0; round < 3; ++round) {
+    Node(2).SetAvailable(true);
+    for (int f = 0; f < 150; ++f) {
+      h.Step();
+      largest = std::max(largest, glow.localScale().x);
+    }
+  }
+  EXPECT_NEAR(largest, base * 1.1f, base * 0.01f);
+  Node(2).SetAvailable(false);
+  EXPECT_FALSE(glow.gameObject().activeSelf());
+  EXPECT_FALSE(Node(2).NodeButton()->interactable);
+}
+
+TEST_F(MapFixture, TapsSelectOnlyOpenNeighboursAndTravelWithinARing) {
+  Return(true, false);
+  h.Tap(h.engine().FindIncludingInactive("MapNode9")->transform().GetChild(1)->gameObject());
+  h.Step();
+  EXPECT_FALSE(Shown("StatBox")) << "node 9 is not next to node 1";
+  Travel(2);  // selects, then travels
+  EXPECT_EQ(Map().Current()->enemyIndex, 2);
+  EXPECT_EQ(Int("CurNode"), 2);
+  EXPECT_EQ(Checkpoints(), 1u) << "no checkpoint within a ring";
+  EXPECT_FLOAT_EQ(Tint(4), 0.7f);
+  EXPECT_FLOAT_EQ(Tint(5), 0.7f);
+  EXPECT_FLOAT_EQ(Tint(1), 0.4f);
+  EXPECT_TRUE(Shown("FightButton"));
+  EXPECT_FALSE(Shown("StatBox"));
+}
+
+TEST_F(MapFixture, TheStatBoxShowsTheEnemyAndASecondTapClosesIt) {
+  Return(true, false);
+  eng::GameObject& five = h.engine().FindIncludingInactive("MapNode5")->transform().GetChild(1)->gameObject();
+  h.Tap(five);
+  h.Step();
+  ASSERT_TRUE(Shown("StatBox"));
+  EXPECT_EQ(h.engine().Find("StatBoxLevel")->GetComponent<eng::Text>()->text, std::to_string(Node(5).EnemyLevel));
+  EXPECT_EQ(h.engine().Find("StatBoxEnemyName")->GetComponent<eng::Text>()->text,
+            EnemyList::Instance()->Find(0, 5)->name);
+  h.Tap(five);
+  h.Step();
+  EXPECT_FALSE(Shown("StatBox"));
+  EXPECT_FALSE(Map().selectedNode);
+}
+
+TEST_F(MapFixture, MovingInwardLocksTheRingBehindAndTakesACheckpoint) {
+  Return(true, false);
+  Travel(5);
+  EXPECT_EQ(Map().Current()->enemyIndex, 5);
+  for (int behind : {1, 2, 3, 4}) EXPECT_FLOAT_EQ(Tint(behind), 0.4f) << behind;
+  ASSERT_EQ(Checkpoints(), 2u);
+  EXPECT_EQ(PlayerInfo::Instance()->CheckpointSaves()->Peek().node, 5);
+  // The map built again keeps it all.
+  Return(false, false);
+  EXPECT_EQ(Map().Current()->enemyIndex, 5);
+  EXPECT_FLOAT_EQ(Tint(2), 0.4f);
+  EXPECT_TRUE(Shown("FightButton"));
+}
+
+TEST_F(MapFixture, ADefeatStandsThePlayerOnTheCheckpointWithNothingBeaten) {
+  Return(true, false);
+  Travel(5);
+  Return(true, false);
+  Travel(8);  // the checkpoint of node 8 returns to 7 or 5
+  const int back = PlayerInfo::Instance()->CheckpointSaves()->Peek().node;
+  EXPECT_TRUE(back == 7 || back == 5) << back;
+  Return(true, false);
+  Travel(13);
+  PlayerInfo::Instance()->UpdatePlayerInfoLoss();  // lost at the boss
+  Return(false, false);
+  EXPECT_EQ(Map().Current()->enemyIndex, back);
+  EXPECT_TRUE(Beaten().empty());
+  EXPECT_FALSE(Map().Current()->disabled);
+  EXPECT_TRUE(Shown("FightButton"));
+  EXPECT_FLOAT_EQ(Tint(1), 0.4f) << "the ring behind stays locked";
+  EXPECT_FLOAT_EQ(Tint(8), 0.7f) << "beaten before the defeat, unbeaten again";
+}
+
+TEST_F(MapFixture, ABossVictoryOnSaturnFliesToJupiter) {
+  SetInt("planetNumber", 3);
+  SetInt("CurNode", 13);
+  const int seed = Int("MapSeed");
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a new tick count for the seed
+  Return(true, /*boss=*/true);
+  EXPECT_EQ(Int("planetNumber"), 4);
+  EXPECT_EQ(Map().Current()->enemyIndex, 1);
+  EXPECT_FALSE(Map().Current()->disabled);
+  EXPECT_TRUE(Beaten().empty());
+  EXPECT_NE(Int("MapSeed"), seed);
+  ASSERT_EQ(Checkpoints(), 1u);
+  EXPECT_EQ(PlayerInfo::Instance()->CheckpointSaves()->Peek().node, 1);
+  EXPECT_TRUE(Map().ArrivedAtNewPlanet());
+  EXPECT_EQ(Node(3).planetNum, 4);
+}
+
+TEST_F(MapFixture, TheOverviewsPointerReachesTheNewPlanetAtTwoAndAHalfSeconds) {
+  const MapGraph& g = MapGraph::Shipped();
+  SetInt("planetNumber", 3);
+  SetInt("CurNode", 13);
+  SaveDataGeneric<bool>("justWon").SetValue(true);
+  EnemyInfo::Instance()->isBoss = true;
+  h.engine().LoadSceneAsync("MapScene");
+  ASSERT_TRUE(h.RunUntil([] { return eng::FindObjectOfType<SolarSystem>() != nullptr; }, 5));
+  const float start = eng::Time::time();
+  eng::Transform* pointer = &h.Get("PlayerPointer")->transform();
+  h.Step();
+  EXPECT_FLOAT_EQ(pointer->anchoredPosition().y, g.planets[3].pointerY) << "starts at the planet left";
+  EXPECT_FLOAT_EQ(pointer->anchoredPosition().x, 50);
+  h.RunFor(1.4f - (eng::Time::time() - start));
+  EXPECT_FLOAT_EQ(pointer->anchoredPosition().y, g.planets[3].pointerY) << "waits 1.5 s";
+  h.RunFor(2.5f - (eng::Time::time() - start) + 0.02f);
+  EXPECT_NEAR(pointer->anchoredPosition().y, g.planets[4].pointerY, 0.01f);
+  // Then the zoom into the planet, after which the map takes taps.
+  EXPECT_TRUE(h.RunUntil([] { return !eng::FindObjectOfType<SolarSystem>(); }, 4));
+  EXPECT_NEAR(h.engine().Find("ZoneOrbit")->transform().localScale().x, 1, 1e-4f);
+}
+
+TEST_F(MapFixture, FromTheTitleAfterABossTheZoomStartsWithoutTheFlight) {
+  const MapGraph& g = MapGraph::Shipped();
+  SetInt("planetNumber", 5);
+  SetInt("CurNode", 13);
+  EnemyInfo::Instance()->fromMainMenu = true;
+  Return(true, true);
+  EXPECT_EQ(Int("planetNumber"), 6);
+  EXPECT_FALSE(EnemyInfo::Instance()->fromMainMenu);
+  EXPECT_FALSE(Map().completedPlanet);
+  // The zoom alone takes 2.5 s; with the flight first it would take 5.
+  EXPECT_TRUE(h.RunUntil([this] { return !Shown("SolarSystem"); }, 2.6f));
+  EXPECT_FLOAT_EQ(h.engine().FindIncludingInactive("PlayerPointer")->transform().anchoredPosition().y,
+                  g.planets[5].pointerY)
+      << "the pointer never left the planet before";
+}
+
+TEST_F(MapFixture, AfterTheSunTheJourneyGoesOnAtNeptune) {
+  SetInt("planetNumber", 9);
+  SetInt("CurNode", 13);
+  Return(true, true);
+  EXPECT_EQ(Int("planetNumber"), 1);
+  EXPECT_EQ(Map().Current()->enemyIndex, 1);
+  EXPECT_EQ(h.engine().Find("RegionText")->GetComponent<eng::Text>()->text, "NEPTUNE REGION");
+}
+
+TEST_F(MapFixture, TheCometAndTheEnemiesStayAcrossRebuilds) {
+  SetInt("planetNumber", 3);
+  Return(false, false);
+  const int comet = Int("moonNum");
+  ASSERT_TRUE(SaveDataGeneric<bool>("moonCometExists").Value());
+  std::vector<std::array<int, 3>> enemies;
+  for (const auto& n : Map().AllNodes) enemies.push_back({n->EnemyLevel, n->attackStat, n->defenseStat});
+  EXPECT_TRUE(Map().AllNodes[size_t(comet)]->isComet);
+  Return(false, false);
+  EXPECT_EQ(Int("moonNum"), comet);
+  MapNode& again = *Map().AllNodes[size_t(comet)];
+  EXPECT_TRUE(again.isComet);
+  EXPECT_EQ(again.transform().GetChild(1)->gameObject().GetComponent<eng::UIImage>()->sprite,
+            eng::Resources::Get().LoadSprite("Map/Comet"));
+  EXPECT_FLOAT_EQ(again.transform().GetChild(1)->localScale().x, 2);
+  EXPECT_NEAR(again.transform().localEulerAngles().z, 45, 0.01f) << "the comet's tilt";
+  for (size_t i = 0; i < enemies.size(); ++i) {
+    const MapNode& n = *Map().AllNodes[i];
+    EXPECT_EQ((std::array<int, 3>{n.EnemyLevel, n.attackStat, n.defenseStat}), enemies[i]) << i;
+  }
+}
+
+TEST_F(MapFixture, AShrineHealsAndCountsAsBeaten) {
+  Return(true, false);
+  Travel(4);
+  Return(true, false);
+  Travel(12);
+  ASSERT_TRUE(Shown("ShrineUI"));
+  EXPECT_FALSE(Shown("FightButton"));
+  EXPECT_EQ(h.engine().Find("ShrineText")->GetComponent<eng::Text>()->text, "Welcome to the Charon Shrine");
+  EXPECT_EQ(h.engine().Find("UseShrineButtonLabel")->GetComponent<eng::Text>()->text, "Use Shrine to heal 10 health.");
+  PlayerInfo& p = *PlayerInfo::Instance();
+  p.totalHealth = 40;
+  p.currentHealth = 25;
+  const size_t checkpoints = Checkpoints();
+  // The carrier still says boss, as a fresh start leaves it; a shrine is none.
+  EnemyInfo::Instance()->isBoss = true;
+  h.Tap("UseShrineButton");
+  WaitForNewMap();
+  EXPECT_EQ(p.currentHealth, 35);
+  EXPECT_EQ(Int("planetNumber"), 0);
+  EXPECT_EQ(Checkpoints(), checkpoints);
+  EXPECT_TRUE(Node(12).disabled);
+  EXPECT_FLOAT_EQ(Tint(12), 0.4f);
+  for (int open : {5, 7, 11}) EXPECT_TRUE(Node(open).Available()) << open;
+}
+
+TEST_F(MapFixture, DamagedMapValuesAreReplacedAndTheMapStillOpens) {
+  SaveDataGeneric<bool>("planetNumber").SetValue(true);
+  SaveDataGeneric<int32_t>("defeatedNodes").SetValue(5);
+  SetInt("moonNum", 99);
+  SetInt("CurNode", 77);
+  Return(false, false);
+  EXPECT_TRUE(h.LogHas("[MapManager] "));
+  EXPECT_EQ(Int("planetNumber"), 0);
+  EXPECT_TRUE(Beaten().empty());
+  const int comet = Int("moonNum");
+  EXPECT_GE(comet, 1);
+  EXPECT_LE(comet, 11);
+  EXPECT_TRUE(Map().AllNodes[size_t(comet)]->isComet);
+  EXPECT_EQ(Map().Current()->enemyIndex, 1) << "an unknown node: the map's start node";
+  SetInt("planetNumber", -4);
+  Return(false, false);
+  EXPECT_EQ(Int("planetNumber"), 0);
+  EXPECT_TRUE(h.LogHas("\"planetNumber\" -4 is not a planet; using 0"));
+}
+
+TEST(MapContent, TheRosterHasAnEnemyForEveryEnemyNodeOfEveryPlanet) {
+  eng::test::Harness h;
+  eng::Log::Clear();
+  CheckMapContent();
+  EXPECT_FALSE(h.LogHas("data/map.json")) << "no complaint about the map's data";
+  const std::vector<AZone> roster = EnemyRoster();
+  ASSERT_EQ(roster.size(), 10u);
+  for (const AZone& zone : roster)
+    for (int index : MapGraph::Shipped().EnemyIndices()) EXPECT_LT(index, int(zone.enemyList.size()));
+}
+
+TEST(MapBots, PlayABattleFromTheMapAndComeBack) {
+  eng::test::Harness h(GameOptions(/*autoplay=*/true));
+  std::vector<std::string> lines;
+  MapAutoplayer::SetReporter([&](const std::string& l) { lines.push_back(l); });
+  Autoplayer::SetReporter([&](const BattleSummary& s) { lines.push_back(Autoplayer::FormatSummary(s)); });
+  h.Load("MapScene");
+  ASSERT_TRUE(h.RunUntil([&] { return lines.size() >= 3; }, 900));
+  EXPECT_EQ(lines[0], "map planet=0 node=1 ring=0 level=1");
+  EXPECT_EQ(lines[1].rfind("battle 1 result=", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("map planet=0 node=", 0), 0u) << lines[2];
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "MapScene");
+}
+
+}  // namespace
+}  // namespace ember
