@@ -1,0 +1,26 @@
+#pragma once
+// Numbers beside a combatant's bars: the maximum after its health number
+// ("/ 20") and its mana as "3 / 12". Written only when they change.
+#include <string>
+
+#include "battle/characters/character.h"
+#include "engine/object.h"
+#include "engine/ref.h"
+#include "engine/ui/ui.h"
+
+namespace ember {
+
+class StatReadout : public eng::Component {
+ public:
+  enum class Shows { MaxHealth, Mana };
+  eng::Ref<Character> character;
+  Shows shows = Shows::MaxHealth;
+  eng::Ref<eng::Text> text;  // its own text when not set
+
+  // What the label says for `c`.
+  static std::string Format(const Character& c, Shows shows);
+  void LateUpdate() override;
+  std::string TypeName() const override { return "StatReadout"; }
+};
+
+}  // namespace ember
