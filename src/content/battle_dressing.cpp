@@ -10,6 +10,7 @@
 #include "content/procgen/procgen.h"
 #include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
+#include "effects/end_screen_reveal.h"
 #include "effects/instantiate_effects.h"
 #include "effects/layout_helpers.h"
 #include "effects/level_display.h"
@@ -156,11 +157,16 @@ eng::GameObject* BuildDeathEffect(eng::Transform* parent) {
   flash->SetLocalScale({0.4f, 0.4f, 1});
   eng::tween::Scale(*flash, {1.6f, 1.6f, 1}, 0.8f).SetEase(eng::tween::Ease::OutCubic);
   eng::tween::Fade(*glow, 0, 1.4f).SetEase(eng::tween::Ease::InQuad);
+  eng::Transform* wave = Rect("DeathShockwave", root, {0, 0}, {300, 300});
+  eng::UIImage* ring = Picture(*wave, procgen::kParticleRing, eng::Color::Bytes(255, 200, 140, 255));
+  wave->SetLocalScale({0.3f, 0.3f, 1});
+  eng::tween::Scale(*wave, {2.6f, 2.6f, 1}, 0.9f).SetEase(eng::tween::Ease::OutQuad);
+  eng::tween::Fade(*ring, 0, 0.9f).SetEase(eng::tween::Ease::InQuad);
   eng::ParticleSystem* embers = Particles(&root->gameObject(), procgen::kParticleEmber);
   embers->duration = 0.3f;
-  embers->burstCount = 70;
-  embers->startSpeed = 520;
-  embers->startSize = 40;
+  embers->burstCount = 90;
+  embers->startSpeed = 620;
+  embers->startSize = 72;
   embers->startLifetime = 1.4f;
   embers->startColor = eng::Color::Bytes(255, 190, 90);
   embers->endColor = eng::Color::Bytes(255, 60, 30, 0);
@@ -358,7 +364,7 @@ void BuildBattleBackdrop(int planet) {
 
   // Coloured by the comet in a comet battle; unseen otherwise.
   eng::Transform* haze = Rect("FightBG", t, {0, 500}, {1700, 1700});
-  eng::UIImage* hazeImage = Picture(*haze, procgen::kParticleGlow, eng::Color(1, 1, 1, 0));
+  eng::UIImage* hazeImage = Picture(*haze, procgen::kCometHaze, eng::Color(1, 1, 1, 0));
 
   eng::Transform* nebula = Rect("ScrollingNebula", t, {-4000, 0}, {512, 256});
   Picture(*nebula, procgen::kNebula, eng::Color(1, 1, 1, 0.55f));
@@ -368,6 +374,9 @@ void BuildBattleBackdrop(int planet) {
   eng::Transform* comet = Rect("Comet", t, {-900, 620}, {520, 130});
   comet->SetLocalEulerAngles({0, 0, -34});
   Picture(*comet, procgen::kCombatComet);
+  // A white core keeps the comet bright over a backdrop of its own colour.
+  eng::Transform* core = Rect("CometCore", comet, {60, 0}, {300, 40});
+  Picture(*core, procgen::kCombatComet, eng::Color(1, 1, 1, 0.85f));
   auto* flight = comet->gameObject().AddComponent<CometBackground>();
   flight->fightBG = hazeImage;
   flight->delayTween = 1.5f;
@@ -435,6 +444,13 @@ void DressBattleScreen(const MinimalBattle& b) {
   At("MulliganProceedButton", {305, kButtonsY}, {280, 92});
 
   DressDefeat(b);
+  for (auto [overlay, panel] : {std::pair{b.winOverlay, "VictoryPanel"}, std::pair{b.loseOverlay, "DefeatPanel"}}) {
+    if (!overlay) continue;
+    auto* reveal = overlay->AddComponent<EndScreenReveal>();
+    reveal->group = overlay->GetComponent<eng::UIGroup>();
+    reveal->cover = overlay->GetComponent<eng::UIImage>();
+    if (eng::Transform* p = overlay->transform().Find(panel)) reveal->panel = p;
+  }
   // The end screens stay over everything added here.
   if (b.winOverlay) b.winOverlay->transform().SetAsLastSibling();
   if (b.loseOverlay) b.loseOverlay->transform().SetAsLastSibling();

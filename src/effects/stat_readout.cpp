@@ -4,9 +4,10 @@
 
 namespace ember {
 
-std::string StatReadout::Format(const Character& c, Shows shows) {
-  if (shows == Shows::MaxHealth) return "/ " + std::to_string(c.MaxHealth);
-  return std::to_string(std::lround(c.Mana)) + " / " + std::to_string(c.MaxMana);
+std::string StatReadout::MaxHealthText(int maxHealth) { return "/ " + std::to_string(maxHealth); }
+
+std::string StatReadout::ManaText(float mana, int maxMana) {
+  return std::to_string(std::lround(mana)) + " / " + std::to_string(maxMana);
 }
 
 void StatReadout::LateUpdate() {
@@ -14,7 +15,7 @@ void StatReadout::LateUpdate() {
   if (!text) text = GetComponent<eng::Text>();
   eng::Text* t = text.get();
   if (!c || !t) return;
-  std::string now = Format(*c, shows);
+  std::string now = shows == Shows::MaxHealth ? MaxHealthText(c->MaxHealth) : ManaText(c->Mana, c->MaxMana);
   if (now != t->text) t->text = std::move(now);
 }
 

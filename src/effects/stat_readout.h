@@ -17,8 +17,9 @@ class StatReadout : public eng::Component {
   Shows shows = Shows::MaxHealth;
   eng::Ref<eng::Text> text;  // its own text when not set
 
-  // What the label says for `c`.
-  static std::string Format(const Character& c, Shows shows);
+  // "/ 20" and "3 / 12": what the label says.
+  static std::string MaxHealthText(int maxHealth);
+  static std::string ManaText(float mana, int maxMana);
   void LateUpdate() override;
   std::string TypeName() const override { return "StatReadout"; }
 };

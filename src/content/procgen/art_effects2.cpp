@@ -1,4 +1,7 @@
 // Battle-screen pieces of the finished layout: the attack counters' badges.
+#include <algorithm>
+#include <cmath>
+
 #include "content/procgen/art.h"
 
 namespace ember::procgen::detail {
@@ -19,11 +22,25 @@ eng::SpritePtr AttackBadge(RGBA light, RGBA deep, const std::string& name) {
   return MakeSprite(name, c);
 }
 
+// Soft and faint even at full alpha: tinted by the planet, it only warms the sky.
+eng::SpritePtr CometHaze() {
+  constexpr int S = 128;
+  Canvas c(S, S);
+  c.ShadeBox(0, 0, S, S, [&](float x, float y) {
+    const float u = (x - S * 0.5f) / (S * 0.5f), v = (y - S * 0.5f) / (S * 0.5f);
+    const float d = std::min(1.0f, std::sqrt(u * u + v * v));
+    const float a = 0.32f * (1 - d) * (1 - d);
+    return RGBA{1, 1, 1, a};
+  });
+  return MakeSprite("CometHaze", c);
+}
+
 }  // namespace
 
 void RegisterBattleScreen(Sink& res) {
   res.AddSprite(kAttackBadgeBlue, AttackBadge(Hex(0x6ab8ff), Hex(0x1a3a9a), "AttackBadgeBlue"));
   res.AddSprite(kAttackBadgeRed, AttackBadge(Hex(0xff7a6a), Hex(0x8a1a1a), "AttackBadgeRed"));
+  res.AddSprite(kCometHaze, CometHaze());
 }
 
 }  // namespace ember::procgen::detail
