@@ -37,6 +37,7 @@ void ConstellationEfct::SetBackground() {
 }
 
 void ConstellationEfct::Start() {
+  canvas = GetComponentInParent<eng::Canvas>();
   const float half = fadeTime * 0.5f;
   crossFade = eng::tween::NewSequence();
   crossFade.PrependInterval(half);
@@ -57,8 +58,8 @@ void ConstellationEfct::Update() {
   const float dt = eng::Time::deltaTime();
   frontAngle += frontRotateSpeed * dt;
   backAngle += backRotateSpeed * dt;
-  const eng::Canvas* canvas = GetComponentInParent<eng::Canvas>();
-  const float r = radius * kPixelsPerUnit * (canvas ? canvas->scaleFactor() : 1.0f);
+  const eng::Canvas* c = canvas.get();
+  const float r = radius * kPixelsPerUnit * (c ? c->scaleFactor() : 1.0f);
   const eng::Vec3 front{r * std::sin(frontAngle), r * std::cos(frontAngle), 0};
   const eng::Vec3 back{r * std::sin(backAngle), r * std::cos(backAngle), 0};
   auto place = [](const eng::Ref<eng::UIImage>& img, eng::Vec3 c) {

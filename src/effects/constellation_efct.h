@@ -51,6 +51,7 @@ class ConstellationEfct : public eng::Component, public ILoadingBackdrop {
 
  private:
   eng::tween::Sequence crossFade;
+  eng::Ref<eng::Canvas> canvas;
 };
 
 }  // namespace ember

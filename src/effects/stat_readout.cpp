@@ -15,8 +15,12 @@ void StatReadout::LateUpdate() {
   if (!text) text = GetComponent<eng::Text>();
   eng::Text* t = text.get();
   if (!c || !t) return;
-  std::string now = shows == Shows::MaxHealth ? MaxHealthText(c->MaxHealth) : ManaText(c->Mana, c->MaxMana);
-  if (now != t->text) t->text = std::move(now);
+  // Compared as numbers: a label is rewritten only when one of them changed.
+  const long a = shows == Shows::MaxHealth ? c->MaxHealth : std::lround(c->Mana);
+  const long b = shows == Shows::MaxHealth ? 0 : c->MaxMana;
+  if (a == shownA && b == shownB) return;
+  shownA = a, shownB = b;
+  t->text = shows == Shows::MaxHealth ? MaxHealthText(c->MaxHealth) : ManaText(c->Mana, c->MaxMana);
 }
 
 }  // namespace ember

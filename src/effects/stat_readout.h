@@ -22,6 +22,9 @@ class StatReadout : public eng::Component {
   static std::string ManaText(float mana, int maxMana);
   void LateUpdate() override;
   std::string TypeName() const override { return "StatReadout"; }
+
+ private:
+  long shownA = -1, shownB = -1;  // the numbers on the label now
 };
 
 }  // namespace ember
