@@ -15,12 +15,15 @@ void TweenOnChangeText::Update() {
   eng::Text* text = textField.get();
   if (!text) return;
   eng::Transform& t = transform();
-  const bool tweening = eng::tween::IsTweening(&t);
-  if (text->text != prevText && !tweening) {
+  const bool changed = text->text != prevText;
+  // At rest nothing is asked of the tween library, whose lookup walks every tween.
+  if (!changed && t.localScale() == initSize) return;
+  if (eng::tween::IsTweening(&t)) return;
+  if (changed) {
     eng::tween::Scale(t, t.localScale() * 2.0f, 0.5f).SetLoops(2, eng::tween::LoopType::Yoyo);
     eng::tween::PunchRotation(t, {0, 0, 1}, 0.5f, 10, 1).SetLoops(2, eng::tween::LoopType::Yoyo);
     prevText = text->text;
-  } else if (!tweening && t.localScale() != initSize) {
+  } else {
     eng::tween::Scale(t, initSize, 1.0f);
   }
 }
