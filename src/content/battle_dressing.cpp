@@ -11,6 +11,7 @@
 #include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
 #include "effects/end_screen_reveal.h"
+#include "effects/held_card_fit.h"
 #include "effects/instantiate_effects.h"
 #include "effects/layout_helpers.h"
 #include "effects/level_display.h"
@@ -408,7 +409,8 @@ void DressBattleScreen(const MinimalBattle& b) {
       eng::Template ball = blue ? b.damage->AttackBallBlue : b.damage->AttackBallRed;
       (blue ? b.damage->AttackBallBlue : b.damage->AttackBallRed) = [ball](eng::Transform* parent) {
         eng::GameObject* go = ball ? ball(parent) : nullptr;
-        if (go) go->AddComponent<RelativeDimensionsUI>();
+        // Its glow reaches past the counter, so the core alone matches the coin.
+        if (go) go->AddComponent<RelativeDimensionsUI>()->ratio = {1.6f, 1.6f};
         return go;
       };
     }
@@ -440,6 +442,15 @@ void DressBattleScreen(const MinimalBattle& b) {
     deck->transform().SetAnchoredPosition({kDeckX + 1.5f * TableCardWidth(), kStripY});
 
   // The controls between the table and the hand, side by side.
+  // A selected skill card waits on the switch; at hand size it would cover
+  // the hand and the buttons, so it shrinks to the strip's height there.
+  if (eng::GameObject* sw = Named("SkillSwitchButton"))
+    if (eng::GameObject* skills = Named("PlayerSkillZone")) {
+      auto* fit = sw->AddComponent<HeldCardFit>();
+      fit->zone = skills->GetComponent<PlayerSkillZone>();
+      fit->spot = &sw->transform();
+      fit->height = 150;
+    }
   At("PlaceButton", {0, kButtonsY}, {280, 92});
   At("MulliganProceedButton", {305, kButtonsY}, {280, 92});
 
