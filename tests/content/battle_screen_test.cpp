@@ -2,7 +2,12 @@
 // battles, the capture's burst, and the developer panel's switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/setup/enemy_info.h"
+#include "battle/skills/skill_zone.h"
+#include "battle/zones/number_card_zone.h"
 #include "battle/turn/turn_manager.h"
 #include "content/content.h"
 #include "content/game_setup.h"
@@ -90,6 +95,44 @@ TEST(BattleScreen, TheLoadingScreensBackdropFollowsThePlanet) {
   auto* fx = backdrop->GetComponent<ConstellationEfct>();
   ASSERT_NE(fx, nullptr);
   EXPECT_EQ(fx->gradient->sprite, eng::Resources::Get().LoadSprite("CombatBackgrounds/Earth/bg_earth_gradient"));
+}
+
+// The screen rectangle of an object as drawn (its scale included).
+eng::Rect OnScreen(const eng::Transform& t) {
+  const eng::Rect r = t.rect();
+  const eng::Vec3 a = t.TransformPoint({r.x, r.y, 0});
+  const eng::Vec3 b = t.TransformPoint({r.x + r.width, r.y + r.height, 0});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(BattleScreen, ControlsAHeldSkillCardAndTheHandNeverCoverEachOther) {
+  eng::test::Harness h(GameOptions());
+  h.Load("CombatScene");
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  auto* hand = h.engine().FindObjectOfType<PlayerZone>();
+  hand->SetStateMull();  // REPLACE shows beside PLACE
+  h.Tap(hand->Cards[0]->gameObject());  // a selected hand card grows
+  h.Tap("SkillSwitchButton");
+  h.RunFor(1.0f);
+  auto* skills = h.engine().FindObjectOfType<PlayerSkillZone>();
+  ASSERT_FALSE(skills->Cards.empty());
+  h.Tap(skills->Cards[0]->gameObject());  // flies to the switch and waits there
+  h.RunFor(1.0f);
+  ASSERT_EQ(skills->SelectedList().size(), 1u);
+
+  std::vector<std::pair<std::string, eng::Rect>> pieces;
+  for (const char* name : {"PlaceButton", "MulliganProceedButton"}) pieces.emplace_back(name, OnScreen(h.Get(name)->transform()));
+  pieces.emplace_back("held skill card", OnScreen(skills->SelectedList()[0]->transform()));
+  for (auto& card : hand->Cards) pieces.emplace_back("hand card " + card->name(), OnScreen(card->transform()));
+  pieces.emplace_back("deck", OnScreen(h.Get("Deck")->transform()));
+  pieces.emplace_back("table panel", OnScreen(h.Get("TablePanel")->transform()));
+  for (size_t i = 0; i < pieces.size(); ++i)
+    for (size_t j = i + 1; j < pieces.size(); ++j)
+      EXPECT_FALSE(Overlap(pieces[i].second, pieces[j].second)) << pieces[i].first << " / " << pieces[j].first;
 }
 
 TEST(BattleScreen, TheDeveloperPanelComesOnlyWithTheDevFlag) {
