@@ -384,7 +384,6 @@ void BuildBattleBackdrop(int planet) {
   flight->tweenTime = 4.0f;
   flight->minRestartTime = 10.0f;
   flight->maxRestartTime = 16.0f;
-  (void)planet;
 
   Layer(t, "Vignette", procgen::kVignette, eng::Color(1, 1, 1, 0.8f));
 }
