@@ -55,7 +55,10 @@ void ScrollingNebula::ScrollNebula(int roll) {
   // new one starts from the far side rather than from where the last stopped.
   if (pass.IsActive()) pass.Complete();
   pass = eng::tween::AnchorPos(transform(), {endingPosition.x, endingPosition.y}, PASS_TIME);
-  pass.OnComplete([this] { PreparePass(); });
+  eng::Ref<ScrollingNebula> self(this);
+  pass.OnComplete([self] {
+    if (ScrollingNebula* n = self.get()) n->PreparePass();
+  });
 }
 
 }  // namespace ember

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/ref.h"
 #include "engine/tween/tween.h"
 
 namespace ember {
