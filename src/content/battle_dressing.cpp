@@ -435,6 +435,16 @@ void DressBattleScreen(const MinimalBattle& b) {
   At("EnemyCardZone", {0, kEnemyHandY}, {1000, kEnemyHandH});
   At("TableCardZone", {0, 0}, {kTableW, kTableH});
   if (b.table) b.table->MaxCardsPerRow = kTableCardsPerRow;
+  // The table's panel goes behind the deck, so the deck sliding in to deal
+  // is drawn over it, and the dealt cards over the deck.
+  if (eng::GameObject* panel = Named("TablePanel"); panel && b.playArea) {
+    eng::Transform& t = panel->transform();
+    t.SetParent(&b.playArea->transform(), false);
+    t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    t.SetAnchoredPosition({0, 0});
+    t.SetSizeDelta({kTableW + 40, kTableH + 40});
+    t.SetAsFirstSibling();
+  }
   // The deck rests above the table's panel at the left, clear of it; the
   // turn's first frame moves it left by one and a half card widths.
   if (eng::GameObject* deck = Named("Deck"))
