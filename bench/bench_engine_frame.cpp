@@ -1,8 +1,17 @@
 // One headless frame of a busy scene: 1,000 UI objects under a canvas, a
 // component on every tenth, and 300 tweens running (restarted as they end).
+// And one frame of the game's battle screen while the bot plays battle after
+// battle (captures, exchanges, end screens), averaged over many frames.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+
+#include "content/content.h"
+#include "content/game_setup.h"
+#include "engine/paths.h"
+#include "engine/random.h"
+#include "engine/reset.h"
 
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
@@ -53,6 +62,24 @@ void BM_HeadlessFrame(benchmark::State& state) {
   state.counters["components"] = double(engine.liveComponentCount());
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BattleFrameHeadless(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "ember-bench-battle";
+  std::filesystem::remove_all(dir);
+  eng::ResetRegistry::ResetAll();
+  eng::AppPaths::SetPersistentDataPath(dir.string());
+  eng::Random::InitState(7);
+  eng::Engine engine(std::make_unique<eng::HeadlessBackend>(eng::Vec2{1125, 2436}));
+  eng::EventSystem::Install(engine);
+  ember::ConfigureGame({true, false, true});
+  ember::RegisterContent();
+  engine.LoadSceneNow("CombatScene");
+  for (int i = 0; i < 300; ++i) engine.Step(1.0f / 60.0f);
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  state.counters["components"] = double(engine.liveComponentCount());
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BattleFrameHeadless)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace
 

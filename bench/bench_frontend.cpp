@@ -6,18 +6,26 @@
 //   450 particles: about three times the screen's area drawn;
 // - the same with all 300 images card-sized: ten times the screen's area, a
 //   stress case well beyond any screen of the game.
+// - one frame of the game's battle screen while the bot plays battle after
+//   battle (captures, exchanges, end screens), averaged over many frames.
 // Frames are drawn by the CPU path (no GPU offscreen), on one thread and on
 // the threads the back end picks (up to four).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "content/content.h"
+#include "content/game_setup.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/random.h"
+#include "engine/reset.h"
 #include "engine/ui/ui.h"
 
 namespace {
@@ -162,6 +170,28 @@ BENCHMARK(BM_BusyFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_OverdrawStressFrame(benchmark::State& state) { RunFrames(state, BuildStressScene); }
 BENCHMARK(BM_OverdrawStressFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_BattleFrameDrawn(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "ember-bench-battle-drawn";
+  std::filesystem::remove_all(dir);
+  ResetRegistry::ResetAll();
+  AppPaths::SetPersistentDataPath(dir.string());
+  Random::InitState(7);
+  auto engine = MakeEngine(int(state.range(0)));
+  if (!engine) {
+    state.SkipWithError("no SDL back end");
+    return;
+  }
+  EventSystem::Install(*engine);
+  ember::ConfigureGame({true, false, false});
+  ember::RegisterContent();
+  engine->LoadSceneNow("CombatScene");
+  for (int i = 0; i < 300; ++i) engine->Step(1.0f / 60.0f);
+  for (auto _ : state) engine->Step(1.0f / 60.0f);
+  state.counters["items"] = double(BuildDrawList().size());
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_BattleFrameDrawn)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 void BM_BuildDrawListOnly(benchmark::State& state) {
   auto engine = MakeEngine();

@@ -7,6 +7,7 @@
 #include "battle/victory/victory_screen.h"
 #include "battle/turn/battle_fixture.h"
 #include "content/assets.h"
+#include "content/battle_dressing.h"
 #include "content/game_setup.h"
 #include "content/menu_widgets.h"
 #include "content/settings_ui.h"
@@ -29,29 +30,6 @@ namespace {
 
 eng::SpritePtr Sprite(const std::string& path) { return eng::Resources::Get().LoadSprite(path); }
 
-eng::UIImage* AddLayer(eng::Transform* parent, const std::string& name, const std::string& sprite, eng::Color c = eng::Color::White()) {
-  auto* go = eng::GameObject::CreateUI(name, parent);
-  go->transform().Stretch();
-  auto* img = go->AddComponent<eng::UIImage>();
-  img->sprite = Sprite(sprite);
-  img->color = c;
-  img->raycastTarget = false;
-  return img;
-}
-
-// The planet's eight background layers behind everything else.
-void BuildBackdrop(int planet) {
-  procgen::EnsureBackground(planet);
-  auto* root = eng::GameObject::CreateUI("BackgroundCanvas");
-  root->AddComponent<eng::Canvas>()->sortingOrder = -10;
-  eng::Transform* t = &root->transform();
-  auto* base = AddLayer(t, "Sky", procgen::kSkyDeep);
-  base->color = eng::Color::Bytes(8, 10, 24);
-  for (int layer = 0; layer < 8; ++layer)
-    AddLayer(t, "Layer" + std::to_string(layer), procgen::CombatBackgroundPath(planet, layer));
-  AddLayer(t, "Vignette", procgen::kVignette, eng::Color(1, 1, 1, 0.8f));
-}
-
 eng::GameObject* Named(const std::string& name) { return eng::Engine::Get().FindIncludingInactive(name); }
 
 void Restyle(const std::string& name, const std::string& sprite, eng::Color color = eng::Color::White()) {
@@ -65,7 +43,8 @@ void Restyle(const std::string& name, const std::string& sprite, eng::Color colo
 // One mana orb: a socket with the orb over it, placed after the orbs already
 // in its row.
 eng::GameObject* ManaOrb(eng::Transform* row) {
-  constexpr float kSize = 42, kGap = 6;
+  // Fifteen fit the row: the most mana a player reaches.
+  constexpr float kSize = 36, kGap = 4;
   int index = row ? row->childCount() : 0;
   auto* socket = eng::GameObject::CreateUI("ManaOrb" + std::to_string(index), row);
   socket->transform().SetAnchors({0, 0.5f}, {0, 0.5f});
@@ -89,7 +68,7 @@ eng::GameObject* ManaOrb(eng::Transform* row) {
 void AddManaOrbs(const MinimalBattle& b) {
   if (!b.player || !b.canvas) return;
   auto* row = eng::GameObject::CreateUI("PlayerManaOrbs", &b.canvas->transform());
-  row->transform().SetAnchoredPosition({150, -1110});
+  row->transform().SetAnchoredPosition({150, -1060});
   row->transform().SetSizeDelta({600, 60});
   auto* orbs = row->AddComponent<ManaOrbsManager>();
   orbs->ManaOrbTemplate = [](eng::Transform* parent) { return ManaOrb(parent); };
@@ -120,10 +99,6 @@ void Dress(const MinimalBattle& b, int planet) {
   Restyle("PlayerIndicator", procgen::kWhite, eng::Color(0.5f, 0.8f, 1.0f, 0));
   Restyle("EnemyIndicator", procgen::kWhite, eng::Color(1.0f, 0.45f, 0.4f, 0));
   Restyle("SkillsGlow", procgen::kParticleGlow, eng::Color::Bytes(255, 220, 120, 200));
-  // Bigger table cards: six to a row reads at phone size.
-  if (b.table) b.table->MaxCardsPerRow = 6;
-  if (eng::GameObject* place = Named("PlaceButton")) place->transform().SetAnchoredPosition({0, -455});
-  if (eng::GameObject* mull = Named("MulliganProceedButton")) mull->transform().SetAnchoredPosition({0, -375});
   // The table sits on a faint panel so the two rows read as one place.
   if (b.table) {
     auto* panel = eng::GameObject::CreateUI("TablePanel", &b.table->transform());
@@ -155,7 +130,7 @@ class BattleMusic : public eng::Component {
 void BuildBattle(bool tutorial) {
   SaveDataGeneric<int32_t> planetSlot("planetNumber", 0);
   int planet = std::clamp(planetSlot.Value(), 0, procgen::kPlanetCount - 1);
-  BuildBackdrop(planet);
+  BuildBattleBackdrop(planet);
 
   GameAssets& a = GameAssets::Get();
   BattleOptions options;
@@ -176,17 +151,21 @@ void BuildBattle(bool tutorial) {
   SkillHandOptions skillOptions;
   skillOptions.startingSkills = StartingSkillIds();
   skillOptions.maxSkillCardsInHand = 3;
-  skillOptions.switchPosition = {-430, -455};
+  skillOptions.switchPosition = {-455, -460};
+  skillOptions.switchSize = {120, 120};
   skillOptions.tutorialDeck = tutorial;
   BuildSkillHand(b, skillOptions);
   AddManaOrbs(b);
   AddBattleSetup(b);
   BuildVictoryScreen({b.winOverlay, b.loseOverlay, &a.playerLevel, &a.levelUpEvent});
   Dress(b, planet);
+  DressBattleScreen(b);
 
-  DevPanelOptions dev;
-  for (const SkillDefinition& def : SkillDefinitions()) dev.skillIds.push_back(def.id);
-  BuildDevPanel(b, dev);
+  if (CurrentGameConfig().dev) {
+    DevPanelOptions dev;
+    for (const SkillDefinition& def : SkillDefinitions()) dev.skillIds.push_back(def.id);
+    BuildDevPanel(b, dev);
+  }
 
   BuildSettingsControl();
   menu::AddClickSoundsToControls();

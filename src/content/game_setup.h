@@ -6,6 +6,7 @@ struct GameConfig {
   bool autoplay = false;   // bots play the player's side and print one line per battle
   bool analytics = true;   // reports go to "analytics.jsonl" in the data folder
   bool headless = false;
+  bool dev = false;        // the developer panel in battles
 };
 
 void ConfigureGame(const GameConfig& config);

@@ -1,6 +1,7 @@
 #include "content/services.h"
 
 #include "content/assets.h"
+#include "content/battle_dressing.h"
 #include "content/procgen/procgen.h"
 #include "battle/setup/battle_setup.h"
 #include "content/roster.h"
@@ -36,6 +37,8 @@ void BuildLoadingScreen(eng::GameObject* loaderObject, SceneLoader* loader) {
   auto* bg = screen->AddComponent<eng::UIImage>();
   bg->color = eng::Color::Bytes(6, 8, 20);
   bg->sprite = eng::Resources::Get().LoadSprite("UI/LoadingBackground");
+  // The first child: the scene loader asks it to redraw for a new planet.
+  BuildLoadingBackdrop(screen->transform());
   auto* label = eng::GameObject::CreateUI("LoadingText", &screen->transform());
   label->transform().SetSizeDelta({900, 160});
   auto* text = label->AddComponent<eng::Text>();

@@ -275,10 +275,11 @@ DevPanel BuildDevPanel(const MinimalBattle& battle, const DevPanelOptions& o) {
   log->output = text;
   d.console = &console->gameObject();
 
-  // The hidden spot in the top-left corner: held, it shows or hides the console.
+  // The hidden spot in the bottom-right corner, clear of the portraits and of
+  // the settings button at the top right: held, it shows or hides the console.
   eng::Transform* spot = Rect("DevConsoleButton", r, {0, 0}, {140, 140});
-  spot->SetAnchors({0, 1}, {0, 1});
-  spot->SetAnchoredPosition({70, -70});
+  spot->SetAnchors({1, 0}, {1, 0});
+  spot->SetAnchoredPosition({-70, 70});
   Picture(*spot, "", eng::Color(1, 1, 1, 0.02f), true);
   d.consoleButton = spot->gameObject().AddComponent<DevButton>();
   d.consoleButton->HoldTime = o.holdTime;

@@ -129,7 +129,7 @@ struct DevPanelOptions {
 };
 
 struct DevPanel {
-  DevButton* consoleButton = nullptr;     // "DevConsoleButton", a hidden spot in the top-left corner
+  DevButton* consoleButton = nullptr;     // "DevConsoleButton", a hidden spot in the bottom-right corner
   eng::GameObject* console = nullptr;     // "DebugConsole"
   DevCheatsButton* cheats = nullptr;      // on "DevCheats"
   eng::GameObject* panel = nullptr;       // "DevCheatPanel", inactive until toggled

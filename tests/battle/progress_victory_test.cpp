@@ -104,7 +104,11 @@ TEST_F(Victory, TwoLevelsShowOneStatScreenAgainstTheValuesBeforeTheCount) {
   EXPECT_EQ(w.assets->levelUpEvent.calls.size(), 2u);
   WinStatsIncrease& s = w.Screen();
 
+  const eng::Text* title = s.VictoryBlock ? s.VictoryBlock->GetComponent<eng::Text>() : nullptr;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text, "VICTORY!");
   Proceed();
+  EXPECT_EQ(title->text, "LEVEL UP!");
   EXPECT_EQ(Text(s.StatNamesText), "ATTACK\n\nDEFENSE\n\nMAX HP");
   EXPECT_EQ(Text(s.LevelText), "1 <sprite=0> 2");
   EXPECT_EQ(s.LevelText->color, WinStatsIncrease::gold);

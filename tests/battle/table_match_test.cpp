@@ -118,6 +118,8 @@ TEST_F(Capture, EnemyRevealsItsCardBeforeTheTableCardVanishes) {
   t.table->SelectCard(table[0]);
   t.enemyHand->SelectCard(six);
   const eng::Vec3 slot = table[0]->transform().position();
+  const float handY = six->transform().position().y;
+  const float tableY = t.table->transform().position().y;
 
   auto seq = t.matcher->Match(*t.enemyHand, *t.enemy);
   t.h.Step();
@@ -125,6 +127,8 @@ TEST_F(Capture, EnemyRevealsItsCardBeforeTheTableCardVanishes) {
   t.h.RunFor(0.5f - kFrame);
   EXPECT_NEAR(six->transform().localScale().x, 2.0f, 1e-3f);
   EXPECT_EQ(six->Image()->sprite, t.faces[5]);
+  // Shown a little way from its hand towards the table, still on the enemy's side.
+  EXPECT_NEAR(six->transform().position().y, tableY + (handY - tableY) * 0.88f, 1.0f);
   // The table card waits in its slot until the revealed card has been seen.
   t.h.RunFor(0.45f);
   EXPECT_NEAR(table[0]->transform().position().x, slot.x, 0.01f);

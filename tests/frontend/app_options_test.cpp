@@ -11,8 +11,8 @@ namespace {
 
 TEST(AppOptionsTest, ParsesEveryOption) {
   auto p = ParseAppOptions({"--offscreen", "--screenshot", "out.png", "--screenshot-at", "2.5", "--seconds=30",
-                            "--speed", "4", "--data-dir", "/tmp/d", "--scene", "MapScene", "--autoplay", "--log",
-                            "run.log", "--analytics", "off"});
+                            "--speed", "4", "--data-dir", "/tmp/d", "--scene", "MapScene", "--autoplay", "--dev",
+                            "--log", "run.log", "--analytics", "off"});
   ASSERT_TRUE(p.ok()) << p.error;
   const AppOptions& o = p.options;
   EXPECT_TRUE(o.offscreen);
@@ -24,6 +24,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.scene, "MapScene");
   EXPECT_TRUE(o.autoplay);
+  EXPECT_TRUE(o.dev);
   EXPECT_EQ(o.logFile, "run.log");
   ASSERT_TRUE(o.analytics.has_value());
   EXPECT_FALSE(*o.analytics);
@@ -33,6 +34,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_FLOAT_EQ(d.options.screenshotAt, 1.0f);
   EXPECT_FLOAT_EQ(d.options.speed, 1.0f);
   EXPECT_FALSE(d.options.analytics.has_value());
+  EXPECT_FALSE(d.options.dev) << "the developer panel is off for players";
   EXPECT_TRUE(ParseAppOptions({"--headless"}).options.headless);
   EXPECT_TRUE(ParseAppOptions({"--help"}).options.help);
   EXPECT_TRUE(ParseAppOptions({"--version"}).options.version);
@@ -62,6 +64,7 @@ TEST(AppOptionsTest, RejectsBadCommandLines) {
       {{"--seed", "1.5"}, "--seed needs a whole number, not '1.5'"},
       {{"--seed", "2147483648"}, "--seed needs a whole number, not '2147483648'"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--dev=on"}, "--dev takes no value"},
       {{"--headless", "--offscreen"}, "--headless and --offscreen exclude each other"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a picture; use --offscreen instead of --headless"},
   };
@@ -74,7 +77,7 @@ TEST(AppOptionsTest, RejectsBadCommandLines) {
 TEST(AppOptionsTest, UsageNamesEveryOption) {
   std::string u = AppUsage();
   for (const char* opt : {"--headless", "--offscreen", "--screenshot FILE", "--screenshot-at S", "--seconds S",
-                          "--speed X", "--data-dir DIR", "--scene NAME", "--autoplay", "--log FILE",
+                          "--speed X", "--data-dir DIR", "--scene NAME", "--autoplay", "--dev", "--log FILE",
                           "--analytics on|off", "--seed N", "--help", "--version"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }

@@ -100,11 +100,12 @@ eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character
       seq.InsertCallback(0, [c] {
         if (NumberCard* x = c.get()) x->FlipFaceUp();
       });
-      // Measured from the middle of the screen, where the table sits: the
-      // revealed card stops a little below its place in the hand.
+      // The revealed card comes 12 % of the way from the hand to the table.
+      // Screen heights count from the bottom edge, so the offset is taken
+      // from the table's height: from the bottom it would put the enemy's
+      // card down over the player's hand.
       eng::Transform& t = card->transform();
-      const float middle = eng::Screen::height() * 0.5f;
-      const float revealY = middle + (t.position().y - point.y) * 0.88f;
+      const float revealY = point.y + (t.position().y - point.y) * 0.88f;
       seq.Insert(0, anim::MoveY(t, revealY, 0.5f));
       seq.Insert(0, anim::Scale(t, {2, 2, 2}, 0.5f));
       seq.AppendInterval(0.5f);

@@ -244,6 +244,7 @@ void WinStatsIncrease::ShowLevelUpStats() {
   const int def = record ? record->defenseStat : startDef;
   const int health = record ? record->totalHealth : startHealth;
   Write(StatNamesText, "ATTACK\n\nDEFENSE\n\nMAX HP");
+  if (eng::Text* title = VictoryBlock ? VictoryBlock->GetComponent<eng::Text>() : nullptr) title->text = "LEVEL UP!";
   if (atk == startAtk) {
     Write(LevelText, std::to_string(atk));
     Paint(LevelText, eng::Color::White());

@@ -43,6 +43,7 @@ void RegisterEffects(Sink& res);
 void BuildBackground(int planet, Sink& res);
 void BuildPortraits(int planet, Sink& res);
 void RegisterPilot(Sink& res);
+void RegisterBattleScreen(Sink& res);
 
 // The palette of the whole game: a deep blue-violet night with ember gold.
 namespace pal {

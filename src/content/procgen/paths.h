@@ -98,6 +98,11 @@ inline const std::string kManaOrb = "UI/ManaOrb";            // full orb (the fi
 inline const std::string kManaOrbEmpty = "UI/ManaOrbEmpty";  // the socket behind it
 inline const std::string kAttackBallBlue = "FX/AttackBallBlue";
 inline const std::string kAttackBallRed = "FX/AttackBallRed";
+// The attack counters' coins beside the portraits (art_effects2.cpp).
+inline const std::string kAttackBadgeBlue = "UI/AttackBadgeBlue";
+inline const std::string kAttackBadgeRed = "UI/AttackBadgeRed";
+// A faint white haze that a comet battle tints with the planet's colour.
+inline const std::string kCometHaze = "FX/CometHaze";
 inline const std::string kVoidOutLeft = "FX/VoidOutLeft";    // banner half sliding in from the left ("VOID")
 inline const std::string kVoidOutRight = "FX/VoidOutRight";  // from the right ("OUT!")
 inline const std::string kVoidOutCentre = "FX/VoidOutCentre";

@@ -55,6 +55,7 @@ void RegisterArt(eng::Resources& res, int threads) {
       [](Sink& s) { RegisterInterface(s); },
       [](Sink& s) { RegisterEffects(s); },
       [](Sink& s) { RegisterPilot(s); },
+      [](Sink& s) { RegisterBattleScreen(s); },
   };
   RunJobs(jobs, res, threads);
 }

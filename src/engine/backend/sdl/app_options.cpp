@@ -63,6 +63,7 @@ std::string AppUsage() {
          "  --offscreen         draw without a display (software rendering into memory)\n"
          "  --scene NAME        the first scene (default: chosen by the game)\n"
          "  --autoplay          bots play the player's side\n"
+         "  --dev               the developer panel in battles (hold the bottom-right corner)\n"
          "  --seconds S         quit after S seconds of game time\n"
          "  --screenshot FILE   save the screen as a PNG file, then quit\n"
          "  --screenshot-at S   when to take the screenshot (default: 1.0)\n"
@@ -123,6 +124,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       if (!flag(o.offscreen)) err = name + " takes no value";
     } else if (name == "--autoplay") {
       if (!flag(o.autoplay)) err = name + " takes no value";
+    } else if (name == "--dev") {
+      if (!flag(o.dev)) err = name + " takes no value";
     } else if (name == "--help" || name == "-h") {
       if (!flag(o.help)) err = name + " takes no value";
     } else if (name == "--version") {

@@ -17,6 +17,7 @@ struct AppOptions {
   std::string dataDir;      // empty: $EMBERLODE_DATA_DIR, else the user's data folder
   std::string scene;        // empty: the game chooses (registerContent may set it), else "TitleScene"
   bool autoplay = false;    // read by the game: bots play the player's side
+  bool dev = false;         // read by the game: the developer panel in battles
   std::string logFile;
   std::optional<bool> analytics;  // --analytics on|off; unset leaves the game's default
   std::optional<int> seed;        // --seed N: the random draws follow N and the simulated clock

@@ -1,0 +1,479 @@
+#include "content/battle_dressing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/cards/card.h"
+#include "battle/turn/turn_manager.h"
+#include "content/assets.h"
+#include "content/procgen/paths.h"
+#include "content/procgen/procgen.h"
+#include "effects/comet_background.h"
+#include "effects/constellation_efct.h"
+#include "effects/end_screen_reveal.h"
+#include "effects/held_card_fit.h"
+#include "effects/instantiate_effects.h"
+#include "effects/layout_helpers.h"
+#include "effects/level_display.h"
+#include "effects/particle_helpers.h"
+#include "effects/scrolling_nebula.h"
+#include "effects/stat_readout.h"
+#include "effects/turn_banner.h"
+#include "effects/tween_on_change_text.h"
+#include "effects/void_out_vfx.h"
+#include "engine/engine.h"
+#include "engine/fx/fx.h"
+#include "engine/resources.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_build.h"
+#include "engine/ui/ui_tweens.h"
+
+namespace ember {
+
+namespace {
+
+using eng::build::Picture;
+using eng::build::Rect;
+
+// The battle screen's rows, in the 1125 x 2436 reference layout (centre origin).
+namespace layout {
+constexpr float kPortraitX = -400, kPortraitY = 1040;
+constexpr float kBadgeX = -262, kBadgeY = 975, kBadgeSize = 150;
+constexpr float kBarX = 150, kBarY = 1005, kBarW = 600, kBarH = 58;
+constexpr float kNameY = 1088;
+constexpr float kEnemyLevelY = 942;
+constexpr float kOrbsY = 1060, kPlayerLevelY = 1125;
+constexpr float kEnemyHandY = 770, kEnemyHandH = 250;
+constexpr float kTableW = 1060, kTableH = 720;
+constexpr int kTableCardsPerRow = 5;
+constexpr float kStripY = 512;  // between the table and the enemy's hand
+constexpr float kDeckX = -430;
+constexpr float kButtonsY = -460;  // between the table and the player's hand
+}  // namespace layout
+
+eng::SpritePtr Sprite(const std::string& path) { return eng::Resources::Get().LoadSprite(path); }
+eng::GameObject* Named(const std::string& name) { return eng::Engine::Get().FindIncludingInactive(name); }
+
+eng::UIImage* Layer(eng::Transform* parent, const std::string& name, const std::string& sprite,
+                    eng::Color c = eng::Color::White()) {
+  auto* go = eng::GameObject::CreateUI(name, parent);
+  go->transform().Stretch();
+  auto* img = go->AddComponent<eng::UIImage>();
+  img->sprite = Sprite(sprite);
+  img->color = c;
+  img->raycastTarget = false;
+  return img;
+}
+
+eng::Text* Words(eng::Transform& t, const std::string& text, float size, eng::TextAnchor align,
+                 eng::Color c = eng::Color::White(), bool bold = true) {
+  auto* label = t.gameObject().AddComponent<eng::Text>();
+  label->text = text;
+  label->fontSize = size;
+  label->alignment = align;
+  label->color = c;
+  label->bold = bold;
+  label->wrap = false;
+  return label;
+}
+
+// The eight layers of the planet's backdrop on `root`, driven by a
+// ConstellationEfct there (which loads the pictures when it wakes).
+ConstellationEfct* ConstellationLayers(eng::Transform* root) {
+  ConstellationEfct::PrepareImages = [](int planet) { procgen::EnsureBackground(planet); };
+  const char* names[] = {"Gradient", "Stars", "Const1", "Const2", "CloudsFrontTop", "CloudsFrontBottom",
+                         "CloudsBackTop", "CloudsBackBottom"};
+  eng::UIImage* img[8];
+  for (int i = 0; i < 8; ++i) img[i] = Layer(root, names[i], "");
+  img[3]->color.a = 0;  // the second constellation fades in
+  auto* fx = root->gameObject().AddComponent<ConstellationEfct>();
+  fx->fadeTime = 6.0f;
+  fx->gradient = img[0], fx->stars = img[1], fx->const1 = img[2], fx->const2 = img[3];
+  fx->frontTop = img[4], fx->frontBottom = img[5], fx->backTop = img[6], fx->backBottom = img[7];
+  return fx;
+}
+
+// A one-shot particle object that removes itself and freezes with the game.
+eng::ParticleSystem* Particles(eng::GameObject* go, const std::string& sprite) {
+  auto* ps = go->AddComponent<eng::ParticleSystem>();
+  ps->sprite = Sprite(sprite);
+  ps->loop = false;
+  go->AddComponent<AutoPauseParticle>();
+  return ps;
+}
+
+// The burst where captured cards vanish: sparks and a few stars, gold.
+eng::GameObject* BuildMatchExplosion(eng::Transform* parent) {
+  eng::Transform* root = Rect("MatchExplosion", parent, {0, 0}, {10, 10});
+  eng::ParticleSystem* sparks = Particles(&root->gameObject(), procgen::kParticleSpark);
+  sparks->duration = 0.2f;
+  sparks->burstCount = 46;
+  sparks->startSpeed = 720;
+  sparks->startSize = 46;
+  sparks->startColor = eng::Color::Bytes(255, 226, 140);
+  sparks->endColor = eng::Color::Bytes(255, 120, 40, 0);
+  sparks->gravity = 500;
+  root->gameObject().AddComponent<ParticleSystemAutoDestroy>();
+  eng::Transform* ring = Rect("MatchExplosionStars", root, {0, 0}, {10, 10});
+  eng::ParticleSystem* stars = Particles(&ring->gameObject(), procgen::kParticleStar);
+  stars->duration = 0.2f;
+  stars->burstCount = 14;
+  stars->startSpeed = 380;
+  stars->startSize = 70;
+  stars->startColor = eng::Color::Bytes(255, 250, 220);
+  stars->endColor = eng::Color::Bytes(255, 200, 90, 0);
+  // A flash under the particles, gone within the burst.
+  eng::Transform* flash = Rect("MatchExplosionFlash", root, {0, 0}, {360, 360});
+  eng::UIImage* glow = Picture(*flash, procgen::kParticleGlow, eng::Color::Bytes(255, 220, 130, 230));
+  flash->SetAsFirstSibling();
+  flash->SetLocalScale({0.3f, 0.3f, 1});
+  eng::tween::Scale(*flash, {1.4f, 1.4f, 1}, 0.45f).SetEase(eng::tween::Ease::OutCubic);
+  eng::tween::Fade(*glow, 0, 0.45f).SetEase(eng::tween::Ease::InQuad);
+  return &root->gameObject();
+}
+
+// The stream that flies to the capturer's counter: a glowing head shedding embers.
+eng::GameObject* BuildMatchParticles(eng::Transform* parent) {
+  eng::Transform* root = Rect("MatchParticles", parent, {0, 0}, {10, 10});
+  eng::ParticleSystem* trail = Particles(&root->gameObject(), procgen::kParticleGlow);
+  trail->loop = true;
+  trail->duration = 1;
+  trail->burstCount = 12;
+  trail->emissionRate = 90;
+  trail->startSpeed = 90;
+  trail->startSize = 60;
+  trail->startColor = eng::Color::Bytes(255, 236, 170);
+  trail->endColor = eng::Color::Bytes(255, 150, 60, 0);
+  eng::Transform* head = Rect("MatchParticlesHead", root, {0, 0}, {90, 90});
+  Picture(*head, procgen::kParticleGlow, eng::Color::Bytes(255, 245, 200));
+  return &root->gameObject();
+}
+
+// What is left on a portrait when its side falls: embers and smoke bursting
+// out over a red flash.
+eng::GameObject* BuildDeathEffect(eng::Transform* parent) {
+  eng::Transform* root = Rect("DeathEffect", parent, {0, 0}, {10, 10});
+  eng::Transform* flash = Rect("DeathFlash", root, {0, 0}, {520, 520});
+  eng::UIImage* glow = Picture(*flash, procgen::kParticleGlow, eng::Color::Bytes(255, 90, 50, 240));
+  flash->SetLocalScale({0.4f, 0.4f, 1});
+  eng::tween::Scale(*flash, {1.6f, 1.6f, 1}, 0.8f).SetEase(eng::tween::Ease::OutCubic);
+  eng::tween::Fade(*glow, 0, 1.4f).SetEase(eng::tween::Ease::InQuad);
+  eng::Transform* wave = Rect("DeathShockwave", root, {0, 0}, {300, 300});
+  eng::UIImage* ring = Picture(*wave, procgen::kParticleRing, eng::Color::Bytes(255, 200, 140, 255));
+  wave->SetLocalScale({0.3f, 0.3f, 1});
+  eng::tween::Scale(*wave, {2.6f, 2.6f, 1}, 0.9f).SetEase(eng::tween::Ease::OutQuad);
+  eng::tween::Fade(*ring, 0, 0.9f).SetEase(eng::tween::Ease::InQuad);
+  eng::ParticleSystem* embers = Particles(&root->gameObject(), procgen::kParticleEmber);
+  embers->duration = 0.3f;
+  embers->burstCount = 90;
+  embers->startSpeed = 620;
+  embers->startSize = 72;
+  embers->startLifetime = 1.4f;
+  embers->startColor = eng::Color::Bytes(255, 190, 90);
+  embers->endColor = eng::Color::Bytes(255, 60, 30, 0);
+  embers->gravity = 260;
+  eng::Transform* smoke = Rect("DeathSmoke", root, {0, 0}, {10, 10});
+  eng::ParticleSystem* puff = Particles(&smoke->gameObject(), procgen::kParticleSmoke);
+  puff->duration = 0.3f;
+  puff->burstCount = 18;
+  puff->startSpeed = 140;
+  puff->startSize = 170;
+  puff->startLifetime = 2.0f;
+  puff->startColor = eng::Color::Bytes(70, 60, 70, 200);
+  puff->endColor = eng::Color::Bytes(30, 25, 35, 0);
+  puff->gravity = -60;
+  // Gone once the slowest particles are: smoke lasts 0.3 + 2.0 s.
+  smoke->gameObject().AddComponent<ParticleSystemAutoDestroy>();
+  root->gameObject().AddComponent<ParticleSystemAutoDestroy>();
+  return &root->gameObject();
+}
+
+// The banner on the match manager's object: "VOID" from the left, "OUT!"
+// from the right, a burst between them.
+void BuildVoidOutBanner(MatchManager& matcher, eng::Transform* canvas) {
+  eng::Transform* holder = Rect("VoidOutBanner", canvas, {0, 120}, {1125, 600});
+  eng::Transform* centre = Rect("VO3", holder, {0, 100}, {620, 620});
+  Picture(*centre, procgen::kVoidOutCentre);
+  eng::Transform* left = Rect("VO1", holder, {0, 0}, {760, 230});
+  Picture(*left, procgen::kVoidOutLeft);
+  eng::Transform* right = Rect("VO2", holder, {0, 0}, {760, 230});
+  Picture(*right, procgen::kVoidOutRight);
+  auto* banner = matcher.gameObject().AddComponent<VoidOutVFX>();
+  banner->VO1 = &left->gameObject();
+  banner->VO2 = &right->gameObject();
+  banner->VO3 = &centre->gameObject();
+}
+
+eng::Transform* At(const std::string& name, eng::Vec2 pos, eng::Vec2 size) {
+  eng::GameObject* go = Named(name);
+  if (!go) return nullptr;
+  go->transform().SetAnchoredPosition(pos);
+  go->transform().SetSizeDelta(size);
+  return &go->transform();
+}
+
+// A soft glow behind `target`, drawn just before it.
+eng::UIImage* GlowBehind(eng::Transform& target, const std::string& name, float size, eng::Color c) {
+  eng::Transform* parent = target.parent();
+  eng::Transform* t = Rect(name, parent, target.anchoredPosition(), {size, size});
+  t->SetSiblingIndex(target.GetSiblingIndex());
+  eng::UIImage* img = Picture(*t, procgen::kParticleGlow, c);
+  img->color.a = 0;
+  return img;
+}
+
+// One side's row: portrait, its attack badge, the health bar with "n / max",
+// the level, and the glow that says the side is on turn.
+eng::UIImage* DressSide(const MinimalBattle& b, Character& c, const std::string& side, float up) {
+  using namespace layout;
+  const bool player = side == "Player";
+  eng::Transform* portrait = At(side + "Portrait", {kPortraitX, up * kPortraitY}, {240, 240});
+  eng::UIImage* glow = nullptr;
+  if (portrait)
+    glow = GlowBehind(*portrait, side + "TurnGlow", 420,
+                      player ? eng::Color::Bytes(90, 170, 255) : eng::Color::Bytes(255, 90, 80));
+
+  // The attack counter as a badge on the portrait's rim: a bold number on a
+  // deep ball of the side's colour.
+  if (eng::Transform* badge = At(side + "AttackCircle", {kBadgeX, up * kBadgeY}, {kBadgeSize, kBadgeSize})) {
+    badge->SetAsLastSibling();
+    if (auto* img = badge->gameObject().GetComponent<eng::UIImage>()) {
+      img->sprite = Sprite(player ? procgen::kAttackBadgeBlue : procgen::kAttackBadgeRed);
+      img->color = eng::Color::White();
+    }
+    if (eng::Text* count = c.CollectedText.get()) {
+      count->fontSize = 70;
+      count->bold = true;
+      count->color = eng::Color::White();
+      count->gameObject().AddComponent<TweenOnChangeText>()->textField = count;
+    }
+    eng::Transform* icon = Rect(side + "AttackIcon", badge, {-kBadgeSize * 0.42f, -kBadgeSize * 0.36f}, {54, 54});
+    Picture(*icon, procgen::kIconSword);
+  }
+
+  if (eng::Transform* bar = At(side + "HealthBarBack", {kBarX, up * kBarY + (player ? 20.0f : 0.0f)}, {kBarW, kBarH})) {
+    if (eng::Text* number = c.HealthText.get()) {
+      eng::Transform& t = number->transform();
+      t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+      t.SetAnchoredPosition({-70, 0});
+      t.SetSizeDelta({220, kBarH});
+      number->alignment = eng::TextAnchor::MiddleRight;
+      number->fontSize = 44;
+      number->bold = true;
+    }
+    eng::Transform* max = Rect(side + "HealthMaxText", bar, {166, 0}, {220, kBarH});
+    Words(*max, "", 44, eng::TextAnchor::MiddleLeft);
+    auto* readout = max->gameObject().AddComponent<StatReadout>();
+    readout->character = &c;
+    readout->shows = StatReadout::Shows::MaxHealth;
+  }
+
+  GameAssets& a = GameAssets::Get();
+  const float levelY = player ? -kPlayerLevelY : kEnemyLevelY;
+  eng::Transform* level = Rect(side + "Level", b.canvas ? &b.canvas->transform() : nullptr, {kBarX, levelY}, {kBarW, 50});
+  Words(*level, "", 38, eng::TextAnchor::MiddleLeft, eng::Color::Bytes(215, 220, 245));
+  if (player) {
+    level->gameObject().AddComponent<DisplayPlayerLevel>()->playerLevel = &a.playerLevel;
+    // The mana as a number at the end of the orbs' line below.
+    eng::Transform* mana = Rect("PlayerManaText", level, {0, 0}, {kBarW, 50});
+    Words(*mana, "", 38, eng::TextAnchor::MiddleRight, eng::Color::Bytes(150, 215, 255));
+    auto* readout = mana->gameObject().AddComponent<StatReadout>();
+    readout->character = &c;
+    readout->shows = StatReadout::Shows::Mana;
+    eng::Transform* icon = Rect("PlayerManaIcon", level, {kBarW * 0.5f - 150, 0}, {44, 44});
+    Picture(*icon, procgen::kIconMana);
+  } else {
+    level->gameObject().AddComponent<DisplayEnemyLevel>();
+  }
+
+  if (portrait) {
+    auto* death = portrait->gameObject().AddComponent<InstantiateOnDeath>();
+    death->WillInstantiate = [](eng::Transform* parent) { return BuildDeathEffect(parent); };
+  }
+  return glow;
+}
+
+// The turn banner between the table and the enemy's hand.
+void BuildTurnBanner(const MinimalBattle& b, eng::UIImage* playerGlow, eng::UIImage* enemyGlow) {
+  using namespace layout;
+  eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
+  eng::Transform* holder = Rect("TurnBanner", canvas, {90, kStripY}, {700, 104});
+  if (b.playArea) holder->SetSiblingIndex(b.playArea->transform().GetSiblingIndex());
+  eng::UIImage* band = Picture(*holder, procgen::kPanel, eng::Color(1, 1, 1, 0));
+  band->type = eng::ImageType::Sliced;
+  eng::Transform* text = Rect("TurnBannerText", holder, {0, 0}, {0, 0});
+  text->Stretch();
+  eng::Text* label = Words(*text, "", 60, eng::TextAnchor::MiddleCenter);
+  label->color.a = 0;
+  auto* banner = holder->gameObject().AddComponent<TurnBanner>();
+  banner->label = label;
+  banner->band = band;
+  banner->playerGlow = playerGlow;
+  banner->enemyGlow = enemyGlow;
+  eng::Ref<PlayerZone> hand(b.hand);
+  eng::Ref<EnemyZone> enemy(b.enemyHand);
+  banner->handOver = [hand, enemy] {
+    return hand && enemy && hand->Cards.empty() && enemy->Cards.empty();
+  };
+}
+
+// The card width the table's layout will give, as the deck takes it on the first frame.
+float TableCardWidth() {
+  using namespace layout;
+  const float spacing = 0.05f * kTableH;
+  float w = (kTableW - spacing * float(kTableCardsPerRow + 1)) / float(kTableCardsPerRow);
+  const float h = w / Card::ASPECT_RATIO;
+  if (kTableH < spacing + (spacing + h) * 2) w = Card::ASPECT_RATIO * (kTableH - spacing * 3) / 2;
+  return w;
+}
+
+// The defeat screen as a panel like the victory's, saying where the player goes.
+void DressDefeat(const MinimalBattle& b) {
+  eng::GameObject* lose = b.loseOverlay;
+  if (!lose) return;
+  eng::Transform* root = &lose->transform();
+  if (eng::Transform* old = root->Find("LoseOverlayText")) old->gameObject().SetActive(false);
+  eng::Transform* panel = Rect("DefeatPanel", root, {0, 60}, {940, 1100});
+  panel->SetAsFirstSibling();
+  eng::UIImage* img = Picture(*panel, procgen::kPanel, eng::Color(1, 1, 1, 0.92f));
+  img->type = eng::ImageType::Sliced;
+  eng::Transform* heading = Rect("DefeatHeading", panel, {0, 360}, {860, 200});
+  Words(*heading, "DEFEAT", 130, eng::TextAnchor::MiddleCenter, eng::Color::Bytes(255, 110, 95));
+  eng::Transform* message = Rect("DefeatMessage", panel, {0, 60}, {820, 300});
+  eng::Text* words = Words(*message, "Your ship falls back to\nyour last checkpoint.\n\nThe map shows where\nyou start again.", 50,
+                           eng::TextAnchor::MiddleCenter, eng::Color::Bytes(215, 220, 245), false);
+  words->wrap = true;
+  if (eng::Transform* button = root->Find("DefeatContinueButton")) {
+    button->SetParent(panel, false);
+    button->SetAnchoredPosition({0, -380});
+    if (eng::Transform* label = button->Find("DefeatContinueButtonLabel"))
+      if (auto* t = label->gameObject().GetComponent<eng::Text>()) t->text = "BACK TO MAP";
+  }
+}
+
+}  // namespace
+
+void BuildBattleBackdrop(int planet) {
+  procgen::EnsureBackground(planet);
+  auto* root = eng::GameObject::CreateUI("BackgroundCanvas");
+  root->AddComponent<eng::Canvas>()->sortingOrder = -10;
+  eng::Transform* t = &root->transform();
+  Layer(t, "Sky", procgen::kSkyDeep, eng::Color::Bytes(8, 10, 24));
+  eng::Transform* layers = &eng::GameObject::CreateUI("Backdrop", t)->transform();
+  layers->Stretch();
+  ConstellationLayers(layers);
+
+  // Coloured by the comet in a comet battle; unseen otherwise.
+  eng::Transform* haze = Rect("FightBG", t, {0, 500}, {1700, 1700});
+  eng::UIImage* hazeImage = Picture(*haze, procgen::kCometHaze, eng::Color(1, 1, 1, 0));
+
+  eng::Transform* nebula = Rect("ScrollingNebula", t, {-4000, 0}, {512, 256});
+  Picture(*nebula, procgen::kNebula, eng::Color(1, 1, 1, 0.55f));
+  nebula->gameObject().AddComponent<ScrollingNebula>();
+
+  // Off the top-left corner; it crosses to the mirror point below right.
+  eng::Transform* comet = Rect("Comet", t, {-900, 620}, {520, 130});
+  comet->SetLocalEulerAngles({0, 0, -34});
+  Picture(*comet, procgen::kCombatComet);
+  // A white core keeps the comet bright over a backdrop of its own colour.
+  eng::Transform* core = Rect("CometCore", comet, {60, 0}, {300, 40});
+  Picture(*core, procgen::kCombatComet, eng::Color(1, 1, 1, 0.85f));
+  auto* flight = comet->gameObject().AddComponent<CometBackground>();
+  flight->fightBG = hazeImage;
+  flight->delayTween = 1.5f;
+  flight->tweenTime = 4.0f;
+  flight->minRestartTime = 10.0f;
+  flight->maxRestartTime = 16.0f;
+
+  Layer(t, "Vignette", procgen::kVignette, eng::Color(1, 1, 1, 0.8f));
+}
+
+void BuildLoadingBackdrop(eng::Transform& loadingScreen) {
+  eng::Transform* t = &eng::GameObject::CreateUI("LoadingBackdrop", &loadingScreen)->transform();
+  t->Stretch();
+  t->SetAsFirstSibling();
+  ConstellationLayers(t);
+}
+
+void DressBattleScreen(const MinimalBattle& b) {
+  using namespace layout;
+  if (b.matcher) {
+    b.matcher->MatchExplosion = [](eng::Transform* parent) { return BuildMatchExplosion(parent); };
+    b.matcher->MatchParticles = [](eng::Transform* parent) { return BuildMatchParticles(parent); };
+    BuildVoidOutBanner(*b.matcher, b.canvas ? &b.canvas->transform() : nullptr);
+  }
+  if (b.damage) {
+    // The balls take the size of the counter they leave from.
+    for (bool blue : {true, false}) {
+      eng::Template ball = blue ? b.damage->AttackBallBlue : b.damage->AttackBallRed;
+      (blue ? b.damage->AttackBallBlue : b.damage->AttackBallRed) = [ball](eng::Transform* parent) {
+        eng::GameObject* go = ball ? ball(parent) : nullptr;
+        // Its glow reaches past the counter, so the core alone matches the coin.
+        if (go) go->AddComponent<RelativeDimensionsUI>()->ratio = {1.6f, 1.6f};
+        return go;
+      };
+    }
+  }
+
+  eng::UIImage* playerGlow = b.player ? DressSide(b, *b.player, "Player", -1) : nullptr;
+  eng::UIImage* enemyGlow = b.enemy ? DressSide(b, *b.enemy, "Enemy", 1) : nullptr;
+  if (eng::GameObject* name = Named("EnemyName")) {
+    name->transform().SetAnchoredPosition({kBarX - 20, kNameY});
+    name->transform().SetSizeDelta({kBarW - 40, 70});
+  }
+  BuildTurnBanner(b, playerGlow, enemyGlow);
+
+  // The side's hand glows for a moment when it gets the turn, behind the cards.
+  for (auto [name, y] : {std::pair{"PlayerIndicator", -720.0f}, std::pair{"EnemyIndicator", kEnemyHandY}}) {
+    eng::Transform* t = At(name, {0, y}, {1200, 520});
+    if (!t) continue;
+    if (b.playArea) t->SetSiblingIndex(b.playArea->transform().GetSiblingIndex());
+    if (auto* img = t->gameObject().GetComponent<eng::UIImage>()) img->sprite = Sprite(procgen::kParticleGlow);
+  }
+
+  // The enemy's face-down hand is smaller than the player's; the table wider.
+  At("EnemyCardZone", {0, kEnemyHandY}, {1000, kEnemyHandH});
+  At("TableCardZone", {0, 0}, {kTableW, kTableH});
+  if (b.table) b.table->MaxCardsPerRow = kTableCardsPerRow;
+  // The table's panel goes behind the deck, so the deck sliding in to deal
+  // is drawn over it, and the dealt cards over the deck.
+  if (eng::GameObject* panel = Named("TablePanel"); panel && b.playArea) {
+    eng::Transform& t = panel->transform();
+    t.SetParent(&b.playArea->transform(), false);
+    t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    t.SetAnchoredPosition({0, 0});
+    t.SetSizeDelta({kTableW + 40, kTableH + 40});
+    t.SetAsFirstSibling();
+  }
+  // The deck rests above the table's panel at the left, clear of it; the
+  // turn's first frame moves it left by one and a half card widths.
+  if (eng::GameObject* deck = Named("Deck"))
+    deck->transform().SetAnchoredPosition({kDeckX + 1.5f * TableCardWidth(), kStripY});
+
+  // The controls between the table and the hand, side by side.
+  // A selected skill card waits on the switch; at hand size it would cover
+  // the hand and the buttons, so it shrinks to the strip's height there.
+  if (eng::GameObject* sw = Named("SkillSwitchButton"))
+    if (eng::GameObject* skills = Named("PlayerSkillZone")) {
+      auto* fit = sw->AddComponent<HeldCardFit>();
+      fit->zone = skills->GetComponent<PlayerSkillZone>();
+      fit->spot = &sw->transform();
+      fit->height = 150;
+    }
+  At("PlaceButton", {0, kButtonsY}, {280, 92});
+  At("MulliganProceedButton", {305, kButtonsY}, {280, 92});
+
+  DressDefeat(b);
+  for (auto [overlay, panel] : {std::pair{b.winOverlay, "VictoryPanel"}, std::pair{b.loseOverlay, "DefeatPanel"}}) {
+    if (!overlay) continue;
+    auto* reveal = overlay->AddComponent<EndScreenReveal>();
+    reveal->group = overlay->GetComponent<eng::UIGroup>();
+    reveal->cover = overlay->GetComponent<eng::UIImage>();
+    if (eng::Transform* p = overlay->transform().Find(panel)) reveal->panel = p;
+  }
+  // The end screens stay over everything added here.
+  if (b.winOverlay) b.winOverlay->transform().SetAsLastSibling();
+  if (b.loseOverlay) b.loseOverlay->transform().SetAsLastSibling();
+}
+
+}  // namespace ember

@@ -1,0 +1,22 @@
+#pragma once
+// The finished look of the battle screen over its wiring: the planet's moving
+// backdrop with the comet and the nebula, the layout of both sides' rows, the
+// turn banner, the counters, the capture and death effects, and the end
+// screens. The loading screen's backdrop is built here too.
+#include "battle/turn/battle_fixture.h"
+
+namespace eng {
+class Transform;
+}
+
+namespace ember {
+
+// The planet's layered, moving backdrop behind everything else.
+void BuildBattleBackdrop(int planet);
+// Layout, effects and labels; call inside the battle's build, after the
+// skill hand, the set-up and the victory screen are built.
+void DressBattleScreen(const MinimalBattle& b);
+// A constellation backdrop as the first child of `loadingScreen`.
+void BuildLoadingBackdrop(eng::Transform& loadingScreen);
+
+}  // namespace ember

@@ -1,0 +1,31 @@
+#include "effects/end_screen_reveal.h"
+
+#include "engine/ui/ui_tweens.h"
+
+namespace ember {
+
+void EndScreenReveal::Awake() {
+  if (eng::UIImage* c = cover.get()) coverAlpha = c->color.a;
+}
+
+void EndScreenReveal::LateUpdate() {
+  const eng::UIGroup* g = group.get();
+  const bool shown = g && g->alpha > 0 && g->gameObject().activeInHierarchy();
+  if (shown && !wasShown) Reveal();
+  wasShown = shown;
+}
+
+void EndScreenReveal::Reveal() {
+  reveal.Kill();
+  reveal = eng::tween::NewSequence();
+  if (eng::UIImage* c = cover.get()) {
+    c->color.a = 0;
+    reveal.Insert(0, eng::tween::Fade(*c, coverAlpha, delay));
+  }
+  if (eng::Transform* p = panel.get()) {
+    p->SetLocalScale({0, 0, 1});
+    reveal.Insert(delay, eng::tween::Scale(*p, {1, 1, 1}, 0.35f).SetEase(eng::tween::Ease::OutBack));
+  }
+}
+
+}  // namespace ember

@@ -1,0 +1,147 @@
+// The finished battle screen: its moving backdrop, the comet of comet
+// battles, the capture's burst, and the developer panel's switch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/setup/enemy_info.h"
+#include "battle/skills/skill_zone.h"
+#include "battle/zones/number_card_zone.h"
+#include "battle/turn/turn_manager.h"
+#include "content/content.h"
+#include "content/game_setup.h"
+#include "core/save_manager.h"
+#include "effects/comet_background.h"
+#include "effects/constellation_efct.h"
+#include "engine/engine.h"
+#include "engine/ui/ui.h"
+#include "support/harness.h"
+
+namespace {
+
+using namespace ember;
+
+eng::test::Harness::Options GameOptions(bool dev = false) {
+  eng::test::Harness::Options o;
+  o.setup = [dev] {
+    ConfigureGame({false, false, true, dev});
+    RegisterContent();
+  };
+  return o;
+}
+
+// A battle on `planet`, entered as from the map with the carrier set.
+void LoadBattle(eng::test::Harness& h, int planet, bool comet) {
+  h.Load("CombatScene");
+  h.Step();
+  SaveManager::SetData("planetNumber", int32_t(planet));
+  EnemyInfo* info = h.engine().FindObjectOfType<EnemyInfo>(true);
+  ASSERT_NE(info, nullptr);
+  info->isComet = comet;
+  info->zoneNum = planet;
+  h.Load("CombatScene");
+}
+
+eng::UIImage* Image(eng::test::Harness& h, const std::string& name) {
+  return h.Get(name)->GetComponent<eng::UIImage>();
+}
+
+TEST(BattleScreen, ACometBattleOnTheSunFliesTheSunColouredCometOverTheSunsBackdrop) {
+  eng::test::Harness h(GameOptions());
+  LoadBattle(h, 9, true);
+  h.Step();
+  EXPECT_EQ(Image(h, "Gradient")->sprite, eng::Resources::Get().LoadSprite("CombatBackgrounds/Sun/bg_sun_gradient"));
+  const eng::Color sun(0.89f, 0.65f, 0.13f, 1);
+  EXPECT_EQ(Image(h, "Comet")->color, sun);
+  EXPECT_EQ(Image(h, "FightBG")->color, sun);
+  eng::Transform& comet = h.Get("Comet")->transform();
+  const eng::Vec3 start = comet.localPosition();
+  h.RunFor(6.0f);  // past the delay and the flight
+  EXPECT_NEAR(comet.localPosition().x, -start.x, 1.0f);
+  EXPECT_NEAR(comet.localPosition().y, -start.y, 1.0f);
+}
+
+TEST(BattleScreen, AnOrdinaryBattleLeavesTheCometWaitingOffScreen) {
+  eng::test::Harness h(GameOptions());
+  LoadBattle(h, 3, false);
+  eng::Transform& comet = h.Get("Comet")->transform();
+  const eng::Vec3 start = comet.localPosition();
+  h.RunFor(8.0f);
+  EXPECT_EQ(comet.localPosition(), start);
+  EXPECT_EQ(Image(h, "FightBG")->color.a, 0.0f);
+}
+
+TEST(BattleScreen, TheBackdropMovesWhileThePlayerThinks) {
+  eng::test::Harness h(GameOptions());
+  h.Load("CombatScene");
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  const eng::Vec3 cloud = h.Get("CloudsFrontTop")->transform().position();
+  const float fade = Image(h, "Const2")->color.a;
+  h.RunFor(1.0f);
+  EXPECT_EQ(TurnManager::CurrentTurn, TurnState::PLAYER) << "nobody moved";
+  EXPECT_NE(h.Get("CloudsFrontTop")->transform().position(), cloud);
+  EXPECT_NE(Image(h, "Const2")->color.a, fade);
+}
+
+TEST(BattleScreen, TheLoadingScreensBackdropFollowsThePlanet) {
+  eng::test::Harness h(GameOptions());
+  h.Load("CombatScene");
+  h.Step();
+  SaveManager::SetData("planetNumber", int32_t(6));
+  SceneLoader::UpdateBackground();
+  eng::GameObject* backdrop = h.engine().FindIncludingInactive("LoadingBackdrop");
+  ASSERT_NE(backdrop, nullptr);
+  auto* fx = backdrop->GetComponent<ConstellationEfct>();
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->gradient->sprite, eng::Resources::Get().LoadSprite("CombatBackgrounds/Earth/bg_earth_gradient"));
+}
+
+// The screen rectangle of an object as drawn (its scale included).
+eng::Rect OnScreen(const eng::Transform& t) {
+  const eng::Rect r = t.rect();
+  const eng::Vec3 a = t.TransformPoint({r.x, r.y, 0});
+  const eng::Vec3 b = t.TransformPoint({r.x + r.width, r.y + r.height, 0});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(BattleScreen, ControlsAHeldSkillCardAndTheHandNeverCoverEachOther) {
+  eng::test::Harness h(GameOptions());
+  h.Load("CombatScene");
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  auto* hand = h.engine().FindObjectOfType<PlayerZone>();
+  hand->SetStateMull();  // REPLACE shows beside PLACE
+  h.Tap(hand->Cards[0]->gameObject());  // a selected hand card grows
+  h.Tap("SkillSwitchButton");
+  h.RunFor(1.0f);
+  auto* skills = h.engine().FindObjectOfType<PlayerSkillZone>();
+  ASSERT_FALSE(skills->Cards.empty());
+  h.Tap(skills->Cards[0]->gameObject());  // flies to the switch and waits there
+  h.RunFor(1.0f);
+  ASSERT_EQ(skills->SelectedList().size(), 1u);
+
+  std::vector<std::pair<std::string, eng::Rect>> pieces;
+  for (const char* name : {"PlaceButton", "MulliganProceedButton"}) pieces.emplace_back(name, OnScreen(h.Get(name)->transform()));
+  pieces.emplace_back("held skill card", OnScreen(skills->SelectedList()[0]->transform()));
+  for (auto& card : hand->Cards) pieces.emplace_back("hand card " + card->name(), OnScreen(card->transform()));
+  pieces.emplace_back("deck", OnScreen(h.Get("Deck")->transform()));
+  pieces.emplace_back("table panel", OnScreen(h.Get("TablePanel")->transform()));
+  for (size_t i = 0; i < pieces.size(); ++i)
+    for (size_t j = i + 1; j < pieces.size(); ++j)
+      EXPECT_FALSE(Overlap(pieces[i].second, pieces[j].second)) << pieces[i].first << " / " << pieces[j].first;
+}
+
+TEST(BattleScreen, TheDeveloperPanelComesOnlyWithTheDevFlag) {
+  for (bool dev : {false, true}) {
+    eng::test::Harness h(GameOptions(dev));
+    h.Load("CombatScene");
+    h.Step();
+    EXPECT_EQ(h.engine().FindIncludingInactive("DevConsoleButton") != nullptr, dev) << dev;
+  }
+}
+
+}  // namespace
