@@ -1,0 +1,43 @@
+#pragma once
+// The value a tween animates, reached through its getter and setter and
+// handled as up to four floats (rotations as Euler degrees).
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "engine/math.h"
+#include "engine/tween/tween.h"
+
+namespace eng::tween::detail {
+
+class Channel {
+ public:
+  Channel() = default;
+  template <class T>
+  Channel(Getter<T> get, Setter<T> set) : acc_(Acc<T>{std::move(get), std::move(set)}) {}
+
+  // How many of the four floats carry the value.
+  int Dims() const;
+  bool IsRotation() const { return std::holds_alternative<Acc<Quat>>(acc_); }
+
+  // Reads the current value; a rotation also remembers its quaternion.
+  bool Read(float* out);
+  // `exactStart`: a rotation goes back to the very quaternion last read.
+  void Write(const float* v, bool exactStart);
+
+ private:
+  template <class T>
+  struct Acc {
+    Getter<T> get;
+    Setter<T> set;
+  };
+  std::variant<std::monostate, Acc<float>, Acc<Vec2>, Acc<Vec3>, Acc<Color>, Acc<Quat>> acc_;
+  Quat startQuat_;
+};
+
+inline void Unpack(float v, float* o) { o[0] = v; }
+inline void Unpack(Vec2 v, float* o) { o[0] = v.x, o[1] = v.y; }
+inline void Unpack(Vec3 v, float* o) { o[0] = v.x, o[1] = v.y, o[2] = v.z; }
+inline void Unpack(Color v, float* o) { o[0] = v.r, o[1] = v.g, o[2] = v.b, o[3] = v.a; }
+
+}  // namespace eng::tween::detail

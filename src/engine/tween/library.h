@@ -1,0 +1,81 @@
+#pragma once
+// The library's state: the pool every tween and sequence lives in, the list
+// of roots the tween step advances, and how nodes are killed and recycled.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/tween/node.h"
+
+namespace eng::tween::detail {
+
+// Room for a node of any kind. One free list serves every kind, so a
+// finished tween's slot is reused by whatever is made next.
+struct alignas(std::max_align_t) Slot {
+  static constexpr size_t kSize = 512;
+  unsigned char bytes[kSize];
+};
+
+struct State {
+  std::vector<std::unique_ptr<Slot>> slots;
+  std::vector<Node*> store;  // the node in each slot, in slot order
+  std::vector<Node*> freeList;
+  std::vector<Node*> roots;  // creation order; nested and killed ones are dropped at flush
+  std::vector<Node*> scratch;
+  int busy = 0;
+  bool updating = false;
+  bool dirty = false;
+  Ease defaultEase = Ease::OutQuad;
+  std::function<float()> random;
+  uint32_t rng = 0x2545F491u;
+};
+
+State& S();
+
+// Uniform in [0, 1], from the plugged-in source or the built-in seeded one.
+float Rand01();
+
+void Flush();
+
+// Callbacks may run only inside a busy scope: killed tweens are recycled when
+// the outermost scope ends, never under a running callback.
+struct BusyScope {
+  BusyScope() { ++S().busy; }
+  ~BusyScope() {
+    if (--S().busy == 0) Flush();
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// A slot for a new node: a recycled one (its blank node destroyed, its
+// generation kept in `gen`) or a fresh one (`fresh`).
+void* TakeSlot(uint32_t* gen, bool* fresh);
+// Lists the node just built in a taken slot.
+void Adopted(Node* n, bool fresh);
+
+// A new T in the pool, playing from the next tween step, listed as a root.
+template <class T>
+T* NewNode() {
+  static_assert(sizeof(T) <= Slot::kSize && alignof(T) <= alignof(Slot), "a node kind outgrew its slot");
+  uint32_t gen = 1;
+  bool fresh = false;
+  void* at = TakeSlot(&gen, &fresh);
+  T* n = new (at) T;
+  n->gen = gen;
+  n->inUse = true;
+  n->delayDone = true;
+  Adopted(n, fresh);
+  return n;
+}
+
+// Kills without callbacks.
+void SilentKill(Node* n);
+// Kills a tree; OnKill runs for every part that was alive, inner ones first.
+void KillNode(Node* n);
+// False (and a silent kill) once the target bound by SetTarget has died.
+bool LifeOk(Node* n);
+
+}  // namespace eng::tween::detail
