@@ -2,23 +2,8 @@
 
 namespace eng::tween::detail {
 
-namespace {
-
-template <class T>
-T Pack(const float* v);
-template <>
-float Pack<float>(const float* v) { return v[0]; }
-template <>
-Vec2 Pack<Vec2>(const float* v) { return {v[0], v[1]}; }
-template <>
-Vec3 Pack<Vec3>(const float* v) { return {v[0], v[1], v[2]}; }
-template <>
-Color Pack<Color>(const float* v) { return {v[0], v[1], v[2], v[3]}; }
-
-}  // namespace
-
-int Channel::Dims() const {
-  switch (acc_.index()) {
+int Channel::DimsOf(size_t accIndex) {
+  switch (accIndex) {
     case 1: return 1;  // float
     case 2: return 2;  // Vec2
     case 3: return 3;  // Vec3
@@ -42,21 +27,6 @@ bool Channel::Read(float* out) {
           using T = std::decay_t<decltype(a.get())>;
           Unpack(a.get ? a.get() : T{}, out);
           return true;
-        }
-      },
-      acc_);
-}
-
-void Channel::Write(const float* v, bool exactStart) {
-  std::visit(
-      [&](auto& a) {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, std::monostate>) {
-        } else if constexpr (std::is_same_v<A, Acc<Quat>>) {
-          if (a.set) a.set(exactStart ? startQuat_ : Quat::Euler({v[0], v[1], v[2]}));
-        } else {
-          using T = decltype(a.get());
-          if (a.set) a.set(Pack<T>(v));
         }
       },
       acc_);

@@ -20,15 +20,19 @@ float Rand01() {
   return static_cast<float>(s.rng >> 8) / static_cast<float>(1u << 24);
 }
 
-void* TakeSlot(uint32_t* gen, bool* fresh) {
+void* TakeSlot(const void* kind, uint32_t* gen, bool* fresh, Node** blank) {
   auto& s = S();
   if (!s.freeList.empty()) {
-    Node* blank = s.freeList.back();
+    State::FreeSlot f = s.freeList.back();
     s.freeList.pop_back();
-    *gen = blank->gen;
+    *gen = f.blank->gen;
     *fresh = false;
-    blank->~Node();
-    return blank;
+    if (f.kind == kind) {
+      *blank = f.blank;
+      return f.blank;
+    }
+    f.blank->~Node();
+    return f.blank;
   }
   s.slots.push_back(std::make_unique<Slot>());
   *fresh = true;
@@ -41,7 +45,7 @@ void Adopted(Node* n, bool fresh) {
   s.roots.push_back(n);
 }
 
-void ReturnToPool(Node* n) { S().freeList.push_back(n); }
+void ReturnToPool(Node* blank, const void* kind) { S().freeList.push_back({blank, kind}); }
 
 void Flush() {
   auto& s = S();
@@ -86,14 +90,6 @@ void KillNode(Node* n) {
   if (n->killed) return;
   S().dirty = true;
   n->KillTree();
-}
-
-bool LifeOk(Node* n) {
-  if (n->hasLife && n->life.expired()) {
-    SilentKill(n);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace eng::tween::detail

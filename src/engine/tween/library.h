@@ -21,7 +21,11 @@ struct alignas(std::max_align_t) Slot {
 struct State {
   std::vector<std::unique_ptr<Slot>> slots;
   std::vector<Node*> store;  // the node in each slot, in slot order
-  std::vector<Node*> freeList;
+  struct FreeSlot {
+    Node* blank;       // a fresh node of its kind, holding nothing
+    const void* kind;  // KindOf its class
+  };
+  std::vector<FreeSlot> freeList;
   std::vector<Node*> roots;  // creation order; nested and killed ones are dropped at flush
   std::vector<Node*> scratch;
   int busy = 0;
@@ -50,9 +54,10 @@ struct BusyScope {
   BusyScope& operator=(const BusyScope&) = delete;
 };
 
-// A slot for a new node: a recycled one (its blank node destroyed, its
-// generation kept in `gen`) or a fresh one (`fresh`).
-void* TakeSlot(uint32_t* gen, bool* fresh);
+// A slot for a new node of `kind`: a recycled one, or a fresh one (`fresh`).
+// A recycled slot still holding a blank node of `kind` is returned as it is
+// (`blank`); any other is emptied for the caller to build in.
+void* TakeSlot(const void* kind, uint32_t* gen, bool* fresh, Node** blank);
 // Lists the node just built in a taken slot.
 void Adopted(Node* n, bool fresh);
 
@@ -62,8 +67,9 @@ T* NewNode() {
   static_assert(sizeof(T) <= Slot::kSize && alignof(T) <= alignof(Slot), "a node kind outgrew its slot");
   uint32_t gen = 1;
   bool fresh = false;
-  void* at = TakeSlot(&gen, &fresh);
-  T* n = new (at) T;
+  Node* blank = nullptr;
+  void* at = TakeSlot(KindOf<T>(), &gen, &fresh, &blank);
+  T* n = blank ? static_cast<T*>(blank) : new (at) T;
   n->gen = gen;
   n->inUse = true;
   n->delayDone = true;
@@ -76,6 +82,12 @@ void SilentKill(Node* n);
 // Kills a tree; OnKill runs for every part that was alive, inner ones first.
 void KillNode(Node* n);
 // False (and a silent kill) once the target bound by SetTarget has died.
-bool LifeOk(Node* n);
+inline bool LifeOk(Node* n) {
+  if (n->hasLife && n->life.expired()) {
+    SilentKill(n);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace eng::tween::detail

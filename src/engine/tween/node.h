@@ -39,10 +39,6 @@ struct Node {
   virtual void EnterPoint(bool silent, Guard& g) = 0;
   // Moves the playhead to `p1` within the current loop.
   virtual void MoveInCycle(double p1, bool silent, Guard& g) = 0;
-  // The earliest event strictly between playheads `a` and `b` of one loop; `b` when none.
-  virtual double NextEvent(double a, double b) const { (void)a; return b; }
-  // A plain tween's only events are its loop ends.
-  virtual bool HasInnerEvents() const { return false; }
   // Silently back to the start, or on to the end, of everything it holds.
   virtual void RewindParts() {}
   virtual void WindPartsToEnd() {}
@@ -74,6 +70,8 @@ struct Node {
   bool started = false;     // start values read, OnStart fired
   bool cycleEnded = false;  // the playhead sits on the end of `cycle`, its step reported
   bool done = false;        // at the end of the last loop
+  // Events inside a loop (a sequence's timeline); a plain tween's only events are its loop ends.
+  bool hasInnerEvents = false;
   int loops = 1;
   int sweeping = 0;  // an advance or completion of this tree is on the stack
   uint32_t gen = 1;
@@ -145,8 +143,15 @@ inline void Fire(std::function<void()>& slot) {
   if (!slot) slot = std::move(fn);
 }
 
+// One address per node class, so the pool knows what a free slot holds.
+template <class T>
+const void* KindOf() {
+  static const char tag = 0;
+  return &tag;
+}
+
 // The pool takes a recycled slot back (library.cpp).
-void ReturnToPool(Node* n);
+void ReturnToPool(Node* blank, const void* kind);
 
 template <class T>
 void Node::RecycleAs(T* self) {
@@ -154,7 +159,7 @@ void Node::RecycleAs(T* self) {
   uint32_t g = self->gen + 1;
   *self = T{};
   self->gen = g == 0 ? 1 : g;
-  ReturnToPool(self);
+  ReturnToPool(self, KindOf<T>());
 }
 
 }  // namespace eng::tween::detail

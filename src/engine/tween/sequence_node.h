@@ -16,6 +16,8 @@ struct Item {
 };
 
 struct SequenceNode final : Node {
+  SequenceNode() { hasInnerEvents = true; }
+
   std::vector<Item> items;  // in the order added; prepended ones first
   double lastPlaced = 0;    // where the last tween went, for Join
 
@@ -24,8 +26,8 @@ struct SequenceNode final : Node {
   // at `a` itself are due too (the start of a forward loop).
   void Step(double a, double b, bool inclusive, bool cbSilent, Guard& g);
 
-  bool HasInnerEvents() const override { return true; }
-  double NextEvent(double a, double b) const override;
+  // The earliest event strictly between playheads `a` and `b` of one loop; `b` when none.
+  double NextEvent(double a, double b) const;
   void EnterPoint(bool silent, Guard& g) override;
   void MoveInCycle(double p1, bool silent, Guard& g) override;
   void RewindParts() override;
@@ -55,5 +57,6 @@ struct SequenceNode final : Node {
 };
 
 inline SequenceNode* AsSequence(Node* n) { return static_cast<SequenceNode*>(n); }
+inline const SequenceNode* AsSequence(const Node* n) { return static_cast<const SequenceNode*>(n); }
 
 }  // namespace eng::tween::detail

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/tween/library.h"
+#include "engine/tween/sequence_node.h"
 
 namespace eng::tween::detail {
 
@@ -21,7 +22,7 @@ double NextBreakTotal(const Node* n, double ta, double tb) {
   if (n->loops >= 0) k = std::min<int64_t>(k, n->loops - 1);
   const double cs = static_cast<double>(k) * D, ce = cs + D;
   const double segEnd = fwd ? std::min(tb, ce) : std::max(tb, cs);
-  if (n->HasInnerEvents()) {
+  if (n->hasInnerEvents) {
     const bool cf = CycleForward(n, k);
     auto toP = [&](double t) {
       double u = std::clamp(t - cs, 0.0, D);
@@ -29,7 +30,7 @@ double NextBreakTotal(const Node* n, double ta, double tb) {
     };
     double pa = toP(ta), pe = toP(segEnd);
     if (pa != pe) {
-      double pb = n->NextEvent(pa, pe);
+      double pb = AsSequence(n)->NextEvent(pa, pe);
       if (pb != pe) return cs + (cf ? pb : D - pb);
     }
   }
@@ -178,6 +179,9 @@ void Sweep(Node* n, double to, bool silent, Guard& g) {
   }
 }
 
+namespace {
+
+// The tween step of a root for a frame of `dt` seconds.
 void UpdateRoot(Node* n, double dt) {
   if (n->killed || n->parent || !LifeOk(n)) return;
   if (!n->playing || !(dt > 0) || n->done || n->sweeping > 0) return;
@@ -198,7 +202,7 @@ void UpdateRoot(Node* n, double dt) {
     const double cycEnd = static_cast<double>(n->cycle + 1) * n->duration;
     if (target >= L - kSnap) {
       target = L;
-    } else if (!n->HasInnerEvents() && target < cycEnd + kSnap) {
+    } else if (!n->hasInnerEvents && target < cycEnd + kSnap) {
       if (target > cycEnd - kSnap) target = cycEnd;
     } else {
       const double hi = target + kSnap;
@@ -214,6 +218,16 @@ void UpdateRoot(Node* n, double dt) {
     return;
   }
   if (n->done && n->autoKill) KillNode(n);
+}
+
+}  // namespace
+
+void AdvanceRoots(size_t count, float scaledDt, float unscaledDt) {
+  auto& roots = S().roots;
+  for (size_t i = 0; i < count; ++i) {
+    Node* n = roots[i];
+    UpdateRoot(n, n->unscaled ? unscaledDt : scaledDt);
+  }
 }
 
 void CompleteRoot(Node* n, bool thenKill) {

@@ -1,6 +1,7 @@
 #pragma once
 // The timeline walk: moving a tween or sequence to a moment of its loops,
 // firing what it passes in order, and the tween step of a root.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/tween/node.h"
@@ -22,8 +23,8 @@ void SilentReset(Node* n);
 // over one of its own restart loops).
 void SilentToEnd(Node* n);
 
-// The tween step of a root for a frame of `dt` seconds.
-void UpdateRoot(Node* n, double dt);
+// The tween step of the first `count` roots.
+void AdvanceRoots(size_t count, float scaledDt, float unscaledDt);
 // Plays every remaining step of a root to the end at once.
 void CompleteRoot(Node* n, bool thenKill);
 // Takes a nested tween out of its sequence's play, completing it first if asked.

@@ -389,11 +389,7 @@ void UpdateAll(float scaledDt, float unscaledDt) {
   BusyScope busy;
   s.updating = true;
   // Tweens made by callbacks during this step get their first advance next frame.
-  const size_t count = s.roots.size();
-  for (size_t i = 0; i < count; ++i) {
-    Node* n = s.roots[i];
-    detail::UpdateRoot(n, n->unscaled ? unscaledDt : scaledDt);
-  }
+  detail::AdvanceRoots(s.roots.size(), scaledDt, unscaledDt);
   s.updating = false;
 }
 
