@@ -16,10 +16,7 @@ float PunchShape(float x, int swings, float elasticity) {
 
 }  // namespace
 
-void PunchTween::Capture(const float* cur) {
-  for (int i = 0, d = channel.Dims(); i < d; ++i) start[i] = cur[i];
-  swings = SwingsFor(vibrato);
-}
+void PunchTween::Capture(const float*) { swings = SwingsFor(vibrato); }
 
 bool PunchTween::Sample(float e, int64_t, float* v) const {
   const float s = PunchShape(std::clamp(e, 0.0f, 1.0f), swings, elasticity);

@@ -7,8 +7,7 @@
 
 namespace eng::tween::detail {
 
-void ShakeTween::Capture(const float* cur) {
-  for (int i = 0, d = channel.Dims(); i < d; ++i) start[i] = cur[i];
+void ShakeTween::Capture(const float*) {
   swings = SwingsFor(vibrato);
   const int segs = swings;
   keys.assign(static_cast<size_t>(segs + 1) * 3, 0.0f);

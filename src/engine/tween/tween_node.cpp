@@ -10,6 +10,7 @@ namespace eng::tween::detail {
 bool TweenNode::Begin() {
   float cur[4] = {};
   if (killed || !LifeOk(this) || !channel.Read(cur)) return false;
+  for (int i = 0, d = channel.Dims(); i < d; ++i) start[i] = cur[i];
   Capture(cur);
   return true;
 }

@@ -17,7 +17,7 @@ struct TweenNode : Node {
   bool snapping = false;
   std::function<float(float)> curve;
   Channel channel;
-  float start[4] = {};  // the value read when the run began
+  float start[4] = {};  // the value read when the run began, unless the kind says otherwise
 
   // Only value tweens have an end to make relative.
   virtual void SetRelative(bool relative) { (void)relative; }
@@ -34,7 +34,7 @@ struct TweenNode : Node {
   bool ApplyAt(float t, int64_t cycle);
 
  protected:
-  // Keeps what the run starts from; `cur` is the value read at start.
+  // Keeps what the run starts from; `cur` is the value read at start, already in `start`.
   virtual void Capture(const float* cur) = 0;
   // Fills `v` for eased progress `e` of loop `cycle`. True: `v` is the start
   // value itself, written exactly (no snapping, a rotation's own quaternion).

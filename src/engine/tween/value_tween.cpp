@@ -21,7 +21,6 @@ void ValueTween::Capture(const float* cur) {
   for (int i = 0; i < d; ++i) {
     const float g = relative ? cur[i] + given[i] : given[i];
     if (!from) {
-      start[i] = cur[i];
       float e = g, c = e - cur[i];
       if (shortWay) c = Wrap180(c), e = cur[i] + c;
       end[i] = e, change[i] = c;
