@@ -12,9 +12,11 @@ namespace eng::tween::detail {
 
 class Channel {
  public:
-  Channel() = default;
   template <class T>
-  Channel(Getter<T> get, Setter<T> set) : acc_(Acc<T>{std::move(get), std::move(set)}), dims_(DimsOf(acc_.index())) {}
+  void Bind(Getter<T> get, Setter<T> set) {
+    acc_.template emplace<Acc<T>>(Acc<T>{std::move(get), std::move(set)});
+    dims_ = DimsOf(acc_.index());
+  }
 
   // How many of the four floats carry the value.
   int Dims() const { return dims_; }

@@ -20,31 +20,6 @@ float Rand01() {
   return static_cast<float>(s.rng >> 8) / static_cast<float>(1u << 24);
 }
 
-void* TakeSlot(const void* kind, uint32_t* gen, bool* fresh, Node** blank) {
-  auto& s = S();
-  if (!s.freeList.empty()) {
-    State::FreeSlot f = s.freeList.back();
-    s.freeList.pop_back();
-    *gen = f.blank->gen;
-    *fresh = false;
-    if (f.kind == kind) {
-      *blank = f.blank;
-      return f.blank;
-    }
-    f.blank->~Node();
-    return f.blank;
-  }
-  s.slots.push_back(std::make_unique<Slot>());
-  *fresh = true;
-  return s.slots.back()->bytes;
-}
-
-void Adopted(Node* n, bool fresh) {
-  auto& s = S();
-  if (fresh) s.store.push_back(n);
-  s.roots.push_back(n);
-}
-
 void ReturnToPool(Node* blank, const void* kind) { S().freeList.push_back({blank, kind}); }
 
 void Flush() {

@@ -57,9 +57,28 @@ struct BusyScope {
 // A slot for a new node of `kind`: a recycled one, or a fresh one (`fresh`).
 // A recycled slot still holding a blank node of `kind` is returned as it is
 // (`blank`); any other is emptied for the caller to build in.
-void* TakeSlot(const void* kind, uint32_t* gen, bool* fresh, Node** blank);
+inline void* TakeSlot(const void* kind, uint32_t* gen, bool* fresh, Node** blank) {
+  auto& s = S();
+  if (s.freeList.empty()) {
+    s.slots.push_back(std::make_unique<Slot>());
+    *fresh = true;
+    return s.slots.back()->bytes;
+  }
+  State::FreeSlot f = s.freeList.back();
+  s.freeList.pop_back();
+  *gen = f.blank->gen;
+  *fresh = false;
+  if (f.kind == kind) *blank = f.blank;
+  else f.blank->~Node();
+  return f.blank;
+}
+
 // Lists the node just built in a taken slot.
-void Adopted(Node* n, bool fresh);
+inline void Adopted(Node* n, bool fresh) {
+  auto& s = S();
+  if (fresh) s.store.push_back(n);
+  s.roots.push_back(n);
+}
 
 // A new T in the pool, playing from the next tween step, listed as a root.
 template <class T>

@@ -292,7 +292,7 @@ K* NewTween(Getter<T> get, Setter<T> set, float duration) {
   K* n = detail::NewNode<K>();
   n->ease = detail::S().defaultEase;
   n->duration = detail::Sane(duration);
-  n->channel = detail::Channel(std::move(get), std::move(set));
+  n->channel.Bind(std::move(get), std::move(set));
   return n;
 }
 

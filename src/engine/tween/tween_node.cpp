@@ -15,7 +15,7 @@ bool TweenNode::Begin() {
   return true;
 }
 
-void TweenNode::EnterPoint(bool silent, Guard& g) { MoveInCycle(0, silent, g); }
+void TweenNode::EnterPoint(bool silent, Guard& g) { TweenNode::MoveInCycle(0, silent, g); }
 
 void TweenNode::MoveInCycle(double p1, bool, Guard&) {
   pos = p1;
