@@ -53,7 +53,7 @@ void Node::MarkKilled(std::vector<Node*>* newlyKilled) {
 void Node::KillTree() {
   killed = true;
   ++epoch;
-  Fire(onKill);
+  FireEvent(this, &Events::kill);
 }
 
 void SilentKill(Node* n) {

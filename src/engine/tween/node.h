@@ -88,7 +88,13 @@ struct Node {
   std::function<void()> onUpdate;
   const void* key = nullptr;
   std::weak_ptr<const void> life;
-  std::function<void()> onStart, onStep, onComplete, onKill;
+  // OnStart, OnStepComplete, OnComplete and OnKill. Made when the first is
+  // set: most tweens have none, and without them the fields every advance
+  // reads share fewer cache lines.
+  struct Events {
+    std::function<void()> start, step, complete, kill;
+  };
+  std::unique_ptr<Events> events;
 
  protected:
   // Resets `self` to a fresh T in place and hands the slot back to the pool.
@@ -148,6 +154,11 @@ template <class T>
 const void* KindOf() {
   static const char tag = 0;
   return &tag;
+}
+
+// Fires one of the node's events, if it was set.
+inline void FireEvent(Node* n, std::function<void()> Node::Events::*which) {
+  if (n->events) Fire(n->events.get()->*which);
 }
 
 // The pool takes a recycled slot back (library.cpp).

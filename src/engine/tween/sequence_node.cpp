@@ -98,7 +98,7 @@ void SequenceNode::MarkKilled(std::vector<Node*>* newlyKilled) {
 void SequenceNode::KillTree() {
   std::vector<Node*> killedNow;
   MarkKilled(&killedNow);
-  for (Node* k : killedNow) Fire(k->onKill);
+  for (Node* k : killedNow) FireEvent(k, &Events::kill);
 }
 
 void SequenceNode::Recycle() {

@@ -65,8 +65,8 @@ void EndOfCycle(Node* n, bool silent, Guard& g) {
   const bool last = n->loops >= 0 && n->cycle + 1 >= n->loops;
   if (last) n->done = true;
   if (silent) return;
-  Fire(n->onStep);
-  if (last && Alive(n, g)) Fire(n->onComplete);
+  FireEvent(n, &Node::Events::step);
+  if (last && Alive(n, g)) FireEvent(n, &Node::Events::complete);
 }
 
 // Runs loops of a zero-length tween or sequence, all at one moment.
@@ -96,7 +96,7 @@ void Sweep(Node* n, double to, bool silent, Guard& g) {
     if (!n->started) {
       n->started = true;
       if (!n->Begin()) return;
-      Fire(n->onStart);
+      FireEvent(n, &Node::Events::start);
       if (!Alive(n, g)) return;
     }
     if (D <= 0) {
@@ -249,7 +249,7 @@ void CompleteRoot(Node* n, bool thenKill) {
     }
     if (Alive(n, g) && !n->done) {
       n->done = n->cycleEnded = true;
-      Fire(n->onComplete);
+      FireEvent(n, &Node::Events::complete);
     }
   }
   --n->sweeping;

@@ -177,12 +177,17 @@ void Handle::SetTargetImpl(const void* key, std::weak_ptr<const void> life, bool
 void Handle::SetCallbackImpl(Event which, std::function<void()> fn) const {
   Node* n = Live();
   if (!n) return;
+  if (which == Event::Update) {
+    n->onUpdate = std::move(fn);
+    return;
+  }
+  if (!n->events) n->events = std::make_unique<Node::Events>();
   switch (which) {
-    case Event::Start: n->onStart = std::move(fn); break;
-    case Event::Update: n->onUpdate = std::move(fn); break;
-    case Event::StepComplete: n->onStep = std::move(fn); break;
-    case Event::Complete: n->onComplete = std::move(fn); break;
-    case Event::Kill: n->onKill = std::move(fn); break;
+    case Event::Start: n->events->start = std::move(fn); break;
+    case Event::StepComplete: n->events->step = std::move(fn); break;
+    case Event::Complete: n->events->complete = std::move(fn); break;
+    case Event::Kill: n->events->kill = std::move(fn); break;
+    case Event::Update: break;
   }
 }
 
