@@ -11,10 +11,10 @@
 
 namespace eng::tween::detail {
 
-// Room for a node of any kind. One free list serves every kind, so a
-// finished tween's slot is reused by whatever is made next.
+// Room for a node of any kind (NewNode checks that each fits). One free list
+// serves every kind, so a finished tween's slot is reused by whatever is made next.
 struct alignas(std::max_align_t) Slot {
-  static constexpr size_t kSize = 512;
+  static constexpr size_t kSize = 384;
   unsigned char bytes[kSize];
 };
 
