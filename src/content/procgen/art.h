@@ -31,6 +31,8 @@ class Sink {
 // Runs every job, on up to `threads` threads (0: one per core), and hands
 // their results to `res` in job order.
 void RunJobs(const std::vector<std::function<void(Sink&)>>& jobs, eng::Resources& res, int threads);
+// Registers `build` to run on the first lookup of a path under one of `prefixes`.
+void RegisterLazy(eng::Resources& res, std::vector<std::string> prefixes, void (*build)(Sink&));
 
 void RegisterCards(Sink& res);
 // Skill art in `parts` shares; this call makes share `part`.

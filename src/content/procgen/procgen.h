@@ -4,15 +4,16 @@
 // here, deterministically, and registered under the paths of paths.h.
 //
 // What is made when:
-//  - RegisterArt: cards (faces, backs, glow), skill art, map and space
-//    pictures (planets, Sun, moons, comet, shrines), title layers, battle
-//    pieces (orbs, balls, banners, particles), interface pictures and the
-//    player's portrait.
+//  - RegisterArt: cards (faces, backs, glow), skill art, space pictures
+//    (moons, comet, shrines, sky), battle pieces (orbs, balls, banners,
+//    particles), interface pictures and the player's portrait; the planets
+//    and the title layers are made on their first lookup (RegisterLazy).
 //  - EnsureBackground(planet): lazy, per planet, the eight combat background
 //    layers and the map backdrop. Call it before building a scene (or
 //    refreshing a backdrop) that shows that planet; repeated calls are free.
 //  - EnsurePortraits(planet): lazy, per planet, the enemy portraits.
-//  - RegisterSounds: every music loop and sound effect.
+//  - RegisterSounds: every music loop and sound effect, each made on its
+//    first lookup.
 #include <string>
 #include <vector>
 

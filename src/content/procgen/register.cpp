@@ -4,6 +4,7 @@
 
 #include "content/procgen/art.h"
 #include "content/procgen/procgen.h"
+#include "engine/cores.h"
 
 namespace ember::procgen {
 namespace detail {
@@ -28,7 +29,7 @@ void RunJobs(const std::vector<std::function<void(Sink&)>>& jobs, eng::Resources
       }
     }
   };
-  if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  if (threads <= 0) threads = eng::UsableCores();
   threads = std::min(threads, int(jobs.size()));
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
@@ -49,14 +50,23 @@ void RegisterArt(eng::Resources& res, int threads) {
       [](Sink& s) { RegisterCards(s); },
       [](Sink& s) { RegisterSkillArt(s, 0, 2); },
       [](Sink& s) { RegisterSkillArt(s, 1, 2); },
-      [](Sink& s) { RegisterPlanets(s); },
       [](Sink& s) { RegisterSpace(s); },
-      [](Sink& s) { RegisterTitle(s); },
       [](Sink& s) { RegisterInterface(s); },
       [](Sink& s) { RegisterEffects(s); },
       [](Sink& s) { RegisterPilot(s); },
   };
   RunJobs(jobs, res, threads);
+  // Only the map and the title show these: made on their first lookup.
+  RegisterLazy(res, {kPlanetFolder + "/"}, RegisterPlanets);
+  RegisterLazy(res, {"Title/", kLogo, kNebula}, RegisterTitle);
+}
+
+void detail::RegisterLazy(eng::Resources& res, std::vector<std::string> prefixes, void (*build)(detail::Sink&)) {
+  res.AddGenerator(std::move(prefixes), [build](eng::Resources& r) {
+    detail::Sink sink;
+    build(sink);
+    sink.ApplyTo(r);
+  });
 }
 
 void EnsureBackground(int planet, eng::Resources& res) {
@@ -78,6 +88,7 @@ void EnsurePortraits(int planet, eng::Resources& res) {
 void RegisterEverything(eng::Resources& res, int threads) {
   using namespace detail;
   RegisterArt(res, threads);
+  res.GenerateAll();
   std::vector<std::function<void(Sink&)>> jobs;
   for (int p = 0; p < kPlanetCount; ++p) {
     if (!res.HasSprite(CombatBackgroundPath(p, 0))) jobs.push_back([p](Sink& s) { BuildBackground(p, s); });
@@ -85,6 +96,7 @@ void RegisterEverything(eng::Resources& res, int threads) {
   }
   RunJobs(jobs, res, threads);
   RegisterSounds(res, threads);
+  res.GenerateAll();
 }
 
 }  // namespace ember::procgen

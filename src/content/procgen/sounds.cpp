@@ -531,11 +531,12 @@ eng::AudioClipPtr MakeClip(const std::string& name) {
 }
 
 void RegisterSounds(eng::Resources& res, int threads) {
-  // One job per clip, the long music first so the shares even out.
-  std::vector<std::function<void(detail::Sink&)>> jobs;
+  // Each clip is made when it is first played: a battle plays one of the six
+  // music loops, and a start-up that synthesised them all took a quarter of a second.
+  (void)threads;
   for (const auto* list : {&MusicNames(), &SoundNames()})
-    for (const auto& name : *list) jobs.push_back([&name](detail::Sink& s) { s.AddClip(name, MakeClip(name)); });
-  detail::RunJobs(jobs, res, threads);
+    for (const auto& name : *list)
+      res.AddGenerator({name}, [name](eng::Resources& r) { r.AddClip(name, MakeClip(name)); });
 }
 
 }  // namespace ember::procgen

@@ -556,6 +556,7 @@ eng::AudioClipPtr Finish(const std::string& name, Stereo& s, float peak, float f
       clip->samples[(n - 1 - i) * 2] *= k, clip->samples[(n - 1 - i) * 2 + 1] *= k;
     }
   }
+  clip->Pack();
   return clip;
 }
 

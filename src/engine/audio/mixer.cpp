@@ -43,12 +43,26 @@ AutoReset g_mixerReset{"AudioMixer", [] { AudioMixer::Get().Reset(); }};
 
 // One sample frame of a clip as stereo, channels beyond two ignored.
 inline void Frame(const AudioClip& c, size_t i, float& l, float& r) {
+  if (!c.pcm.empty()) {
+    const int16_t* s = c.pcm.data() + i * size_t(c.channels);
+    constexpr float k = 1.0f / 32767.0f;
+    l = float(s[0]) * k;
+    r = c.channels >= 2 ? float(s[1]) * k : l;
+    return;
+  }
   const float* s = c.samples.data() + i * size_t(c.channels);
   l = s[0];
   r = c.channels >= 2 ? s[1] : s[0];
 }
 
 }  // namespace
+
+void AudioClip::Pack() {
+  pcm.resize(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i)
+    pcm[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  std::vector<float>().swap(samples);
+}
 
 // ---- groups -------------------------------------------------------------------
 
