@@ -52,6 +52,11 @@ class SoftRaster {
   void SetViewport(int x, int y, int w, int h);
   void Clear(uint32_t argb);         // the whole target
   void FillViewport(uint32_t argb);  // opaque fill of the viewport
+  // Copies a picture of the viewport's size over it (rows top to bottom,
+  // `src` alive until Finish), as a recorded call like the others.
+  void CopyToViewport(const uint32_t* src);
+  // The viewport's pixels as they stand (call after Finish).
+  void ReadViewport(std::vector<uint32_t>& out) const;
 
   // Triangles by index triples. `tex` null draws the colour alone; `rgba` is
   // straight colour (0xRRGGBBAA) multiplied with every texel. `tex` must
@@ -68,6 +73,7 @@ class SoftRaster {
  private:
   struct Cmd {
     bool fill = false;
+    const uint32_t* copy = nullptr;  // a whole-viewport picture to copy in
     const Pixmap* tex = nullptr;
     uint32_t solid = 0;  // fill colour, or the premultiplied tint of an untextured draw
     uint32_t mr = 256, mg = 256, mb = 256, ma = 256;  // tint as multipliers out of 256
