@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace eng::sdl {
@@ -11,6 +12,17 @@ std::string NoDisplayMessage(const char* videoDriver) {
   if (!d.empty() && d != "offscreen" && d != "dummy" && d != "evdev") return {};
   return "no display to open a window on; start it from a desktop session (or set DISPLAY), "
          "or run with --offscreen (pictures only) or --headless (no window, no sound)";
+}
+
+std::string NoDisplayBeforeStart() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return NoDisplayMessage(nullptr);
+#endif
+  return {};
 }
 
 bool IsSoftwareGl(const std::string& glRenderer) {

@@ -11,6 +11,10 @@ namespace eng::sdl {
 // player reads: there is no display, and what to do instead. SDL's own
 // offscreen and dummy drivers show nothing, so they count as no display.
 std::string NoDisplayMessage(const char* videoDriver);
+// The same, before SDL starts its video: on Linux with neither DISPLAY nor
+// WAYLAND_DISPLAY set (and no driver asked for by SDL_VIDEODRIVER) there is
+// no display to find, and probing for one only prints the probes' complaints.
+std::string NoDisplayBeforeStart();
 
 // Whether `renderer` draws on a GPU. SDL's software renderer does not, and
 // neither does OpenGL on a software rasteriser (llvmpipe, softpipe,

@@ -55,6 +55,7 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) return fail(std::string("Couldn't start the software renderer: ") + SDL_GetError());
   } else {
+    if (std::string why = sdl::NoDisplayBeforeStart(); !why.empty()) return fail(why);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdl::NoDisplayMessage(nullptr));
     subsystems_ |= SDL_INIT_VIDEO;
     // Without a display SDL quietly picks a driver that shows nothing.
