@@ -179,6 +179,7 @@ void BM_GameCombatFrame(benchmark::State& state) {
   auto& sdl = static_cast<SdlBackend&>(engine->backend());
   for (auto _ : state) engine->Step(1.0f / 60.0f);
   state.counters["threads"] = sdl.frameRenderer().drawThreads();
+  state.counters["kept_layers"] = double(sdl.frameRenderer().keptLayers());
   state.counters["items"] = double(BuildDrawList().size());
   state.counters["width"] = sdl.ScreenSize().x;
   state.counters["height"] = sdl.ScreenSize().y;

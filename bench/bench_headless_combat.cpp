@@ -26,7 +26,8 @@ void BM_HeadlessCombatFrame(benchmark::State& state) {
   ember::ConfigureGame({true, false, true});
   ember::RegisterContent();
   engine.LoadSceneNow("CombatScene");
-  for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);
+  // Past the first battle, so the first look-ups of pictures and sounds are behind.
+  for (int i = 0; i < 3600; ++i) engine.Step(1.0f / 60.0f);
   for (auto _ : state) engine.Step(1.0f / 60.0f);
   state.counters["components"] = double(engine.liveComponentCount());
 }

@@ -39,7 +39,6 @@ void Component::SetEnabled(bool e) {
   }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed() && owner_->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine r) { return Engine::Get().StartRoutine(this, std::move(r)); }
 void Component::StopRoutine(const RoutineHandle& h) { Engine::Get().StopRoutine(h); }

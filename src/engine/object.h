@@ -327,4 +327,7 @@ void Destroy(Component* c);
 void Destroy(GameObject* go, float seconds);
 void DontDestroyOnLoad(GameObject* go);
 
+// Asked for every component several times a frame: no call, no walk.
+inline bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed() && owner_->activeInHierarchy(); }
+
 }  // namespace eng

@@ -250,9 +250,10 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     // as they go, so a screenshot at 1 s is always the 60th frame.
     const bool fixedFrames = !sdl || sdl->offscreen();
     constexpr float kFixedDt = 1.0f / 60.0f;
-    SDL_RendererInfo info{};
-    const bool vsync = sdl && !sdl->offscreen() && SDL_GetRendererInfo(sdl->renderer(), &info) == 0 &&
-                       (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // A window never runs faster than its display shows: a vsync that is
+    // reported but not real (Xvfb, some virtual machines) and frames not
+    // drawn because nothing moved would otherwise spin the loop.
+    const auto frameBudget = std::chrono::microseconds(sdl ? sdl->RefreshPeriodMicros() : 16667);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double gameTime = 0;
@@ -286,11 +287,9 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
         if (o.seconds > 0 && gameTime + 1e-6 >= o.seconds) done = true;
       }
       if (sdl) sdl->SetDrawing(true);
-      if (!fixedFrames && !vsync) {
-        // No vsync to wait on (software renderer): do not spin faster than 60 Hz.
+      if (!fixedFrames) {
         auto spent = Clock::now() - frameStart;
-        auto frame = std::chrono::microseconds(16667);
-        if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
       }
     }
   } catch (const std::exception& e) {

@@ -9,12 +9,26 @@ namespace eng::sdl {
 
 namespace {
 
-// FNV-1a over raw bytes: fast, and a collision only costs one stale frame.
+// Eight bytes a step, multiply and fold: a battle hashes thousands of
+// particle values a frame. A collision would only cost one stale frame.
 struct Hasher {
   uint64_t h = 1469598103934665603ull;
+  void Word(uint64_t w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
   void Bytes(const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (; n >= 8; n -= 8, b += 8) {
+      uint64_t w;
+      std::memcpy(&w, b, 8);
+      Word(w);
+    }
+    if (n) {
+      uint64_t w = 0;
+      std::memcpy(&w, b, n);
+      Word(w ^ (uint64_t(n) << 56));
+    }
   }
   template <class T>
   void Value(const T& v) {
@@ -70,9 +84,8 @@ uint64_t ItemFingerprint(const DrawItem& item) {
       if (!item.particles) break;
       AddSprite(h, item.particles->sprite);
       for (const auto& p : item.particles->particles()) {
-        h.Value(p.position.x), h.Value(p.position.y), h.Value(p.position.z);
-        h.Value(p.size), h.Value(p.rotation);
-        h.Value(p.color.r), h.Value(p.color.g), h.Value(p.color.b), h.Value(p.color.a);
+        const float v[9] = {p.position.x, p.position.y, p.position.z, p.size, p.rotation, p.color.r, p.color.g, p.color.b, p.color.a};
+        h.Bytes(v, sizeof v);
       }
       break;
     }

@@ -77,6 +77,8 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
       Log::Info("Renderer " + name + " is not a GPU; drawing on the CPU");
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
+      // Or SDL would hand the window's pixels to that same GL to show them.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail(std::string("Couldn't start a renderer: ") + SDL_GetError());
@@ -96,6 +98,10 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
 }
 
 SdlBackend::~SdlBackend() {
+  if (window_)
+    Log::Info("Frames drawn: " + std::to_string(drawnFrames_) + ", not drawn as nothing moved: " +
+              std::to_string(skippedFrames_) + ", bottom layers kept in the last: " +
+              std::to_string(frame_ ? frame_->keptLayers() : 0));
   CloseAudio();
   frame_.reset();
   if (canvasTex_) SDL_DestroyTexture(canvasTex_);
@@ -149,6 +155,13 @@ void SdlBackend::InstallAudioHook() {
     e.audioHook = [](float) { AudioMixer::Get().Advance(0); };
   else
     e.audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
+}
+
+int SdlBackend::RefreshPeriodMicros() const {
+  SDL_DisplayMode mode;
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 500)
+    return 1000000 / mode.refresh_rate;
+  return 16667;
 }
 
 void SdlBackend::OutputSize(int& w, int& h) const {
@@ -375,6 +388,7 @@ void SdlBackend::Render(Engine&) {
     }
   }
   redraw_ = false;
+  ++drawnFrames_;
   Draw(items);
   SDL_RenderPresent(renderer_);
   if (window_ && !shown_) {

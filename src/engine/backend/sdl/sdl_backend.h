@@ -79,6 +79,8 @@ class SdlBackend : public Backend {
   void SetDrawing(bool on) { drawing_ = on; }
   // Window frames not drawn because nothing moved.
   int skippedFrames() const { return skippedFrames_; }
+  // One refresh of the window's display in microseconds (60 Hz when unknown).
+  int RefreshPeriodMicros() const;
   // Output size in pixels (window or offscreen surface).
   void OutputSize(int& w, int& h) const;
 
@@ -116,7 +118,7 @@ class SdlBackend : public Backend {
 
   bool focused_ = true, minimized_ = false, appPaused_ = false, shown_ = false;
   bool drawing_ = true, redraw_ = true;
-  int skippedFrames_ = 0;
+  int skippedFrames_ = 0, drawnFrames_ = 0;
   Vec2 mouse_;
   sdl::WheelPinch pinch_;
   std::map<SDL_FingerID, int> fingers_;
