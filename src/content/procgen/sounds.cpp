@@ -7,6 +7,7 @@
 #include "content/procgen/procgen.h"
 #include "content/procgen/raster.h"
 #include "content/procgen/synth.h"
+#include "engine/audio/clip_cache.h"
 
 namespace ember::procgen {
 namespace {
@@ -525,18 +526,25 @@ const std::vector<std::string>& SoundNames() {
   return names;
 }
 
+// Part of every cache key: bump it with any change to what the synthesiser
+// makes, so no run plays a sound an older version cached.
+constexpr const char* kSoundGeneratorVersion = "synth-1";
+
 eng::AudioClipPtr MakeClip(const std::string& name) {
   auto it = Makers().find(name);
   return it == Makers().end() ? nullptr : it->second();
 }
 
 void RegisterSounds(eng::Resources& res, int threads) {
-  // Each clip is made when it is first played: a battle plays one of the six
-  // music loops, and a start-up that synthesised them all took a quarter of a second.
+  // Each clip is made when it is first played (a battle plays one of the six
+  // music loops; making them all took a quarter of a second at start-up),
+  // or read from the cache folder when an earlier run made it.
   (void)threads;
   for (const auto* list : {&MusicNames(), &SoundNames()})
     for (const auto& name : *list)
-      res.AddGenerator({name}, [name](eng::Resources& r) { r.AddClip(name, MakeClip(name)); });
+      res.AddGenerator({name}, [name](eng::Resources& r) {
+        r.AddClip(name, eng::ClipCache::Get(name, kSoundGeneratorVersion, [&] { return MakeClip(name); }));
+      });
 }
 
 }  // namespace ember::procgen

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/clip_cache.h"
 #include "engine/backend/sdl/frame_pacer.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/memory.h"
@@ -197,6 +198,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     return 0;
   }
   Current() = o;
+  KeepAllocatorLean();
   Log::SetEcho(true, o.verbose ? LogLevel::Info : LogLevel::Warning);
   if (!o.logFile.empty()) {
     std::string why;
@@ -206,6 +208,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     }
   }
   AppPaths::SetPersistentDataPath(o.dataDir.empty() ? AppPaths::DefaultDataPath() : o.dataDir);
+  ClipCache::SetFolder(ClipCache::DefaultFolder());
 
   std::unique_ptr<Backend> backend;
   SdlBackend* sdl = nullptr;
