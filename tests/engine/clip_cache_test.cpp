@@ -12,7 +12,9 @@ namespace {
 class ClipCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) / "ember-clip-cache";
+    // One folder per test: ctest runs them side by side.
+    dir = std::filesystem::path(::testing::TempDir()) /
+          (std::string("ember-clip-cache-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     ClipCache::SetFolder(dir.string());
   }
