@@ -21,6 +21,10 @@ class Sink {
   void AddSprites(const std::string& path, std::vector<eng::SpritePtr> s) { sets_.emplace_back(path, std::move(s)); }
   void AddClip(const std::string& name, eng::AudioClipPtr c) { clips_.emplace_back(name, std::move(c)); }
   void ApplyTo(eng::Resources& res);
+  // Moves everything `other` holds to the end of this sink.
+  void Take(Sink& other);
+  const std::vector<std::pair<std::string, eng::SpritePtr>>& sprites() const { return sprites_; }
+  const std::vector<std::pair<std::string, std::vector<eng::SpritePtr>>>& sets() const { return sets_; }
 
  private:
   std::vector<std::pair<std::string, eng::SpritePtr>> sprites_;

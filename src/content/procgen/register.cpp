@@ -3,11 +3,19 @@
 #include <thread>
 
 #include "content/procgen/art.h"
+#include "content/procgen/art_cache.h"
 #include "content/procgen/procgen.h"
 #include "engine/cores.h"
 
 namespace ember::procgen {
 namespace detail {
+
+void Sink::Take(Sink& other) {
+  for (auto& p : other.sprites_) sprites_.push_back(std::move(p));
+  for (auto& p : other.sets_) sets_.push_back(std::move(p));
+  for (auto& p : other.clips_) clips_.push_back(std::move(p));
+  other.sprites_.clear(), other.sets_.clear(), other.clips_.clear();
+}
 
 void Sink::ApplyTo(eng::Resources& res) {
   for (auto& [path, s] : sprites_) res.AddSprite(path, std::move(s));
@@ -45,15 +53,19 @@ void RunJobs(const std::vector<std::function<void(Sink&)>>& jobs, eng::Resources
 
 void RegisterArt(eng::Resources& res, int threads) {
   using namespace detail;
-  // Roughly equal shares, the heaviest first.
+  // Roughly equal shares, the heaviest first; each read from the cache
+  // folder when an earlier run drew it.
+  auto cached = [](const char* key, std::function<void(Sink&)> build) {
+    return [key, build = std::move(build)](Sink& s) { CachedBuild(key, s, build); };
+  };
   std::vector<std::function<void(Sink&)>> jobs = {
-      [](Sink& s) { RegisterCards(s); },
-      [](Sink& s) { RegisterSkillArt(s, 0, 2); },
-      [](Sink& s) { RegisterSkillArt(s, 1, 2); },
-      [](Sink& s) { RegisterSpace(s); },
-      [](Sink& s) { RegisterInterface(s); },
-      [](Sink& s) { RegisterEffects(s); },
-      [](Sink& s) { RegisterPilot(s); },
+      cached("cards", [](Sink& s) { RegisterCards(s); }),
+      cached("skills-0", [](Sink& s) { RegisterSkillArt(s, 0, 2); }),
+      cached("skills-1", [](Sink& s) { RegisterSkillArt(s, 1, 2); }),
+      cached("space", [](Sink& s) { RegisterSpace(s); }),
+      cached("interface", [](Sink& s) { RegisterInterface(s); }),
+      cached("effects", [](Sink& s) { RegisterEffects(s); }),
+      cached("pilot", [](Sink& s) { RegisterPilot(s); }),
   };
   RunJobs(jobs, res, threads);
   // Only the map and the title show these: made on their first lookup.
@@ -73,7 +85,7 @@ void EnsureBackground(int planet, eng::Resources& res) {
   if (planet < 0 || planet >= kPlanetCount) return;
   if (res.HasSprite(CombatBackgroundPath(planet, 0)) && res.HasSprite(MapBackgroundPath(planet))) return;
   detail::Sink sink;
-  detail::BuildBackground(planet, sink);
+  detail::CachedBuild("background-" + std::to_string(planet), sink, [planet](detail::Sink& s) { detail::BuildBackground(planet, s); });
   sink.ApplyTo(res);
 }
 
@@ -81,7 +93,7 @@ void EnsurePortraits(int planet, eng::Resources& res) {
   if (planet < 0 || planet >= kPlanetCount) return;
   if (res.HasSprite(PortraitArtPath(planet, kRosterSize - 1))) return;
   detail::Sink sink;
-  detail::BuildPortraits(planet, sink);
+  detail::CachedBuild("portraits-" + std::to_string(planet), sink, [planet](detail::Sink& s) { detail::BuildPortraits(planet, s); });
   sink.ApplyTo(res);
 }
 
