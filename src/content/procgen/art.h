@@ -32,7 +32,7 @@ class Sink {
   std::vector<std::pair<std::string, eng::AudioClipPtr>> clips_;
 };
 
-// Runs every job, on up to `threads` threads (0: one per core), and hands
+// Runs every job, on up to `threads` threads (0: up to two), and hands
 // their results to `res` in job order.
 void RunJobs(const std::vector<std::function<void(Sink&)>>& jobs, eng::Resources& res, int threads);
 // Registers `build` to run on the first lookup of a path under one of `prefixes`.

@@ -22,7 +22,7 @@
 
 namespace ember::procgen {
 
-// `threads`: how many threads may share the work (0: one per core; 1: only
+// `threads`: how many threads may share the work (0: up to two; 1: only
 // the calling thread). Results are the same either way and are added to
 // `res` on the calling thread.
 void RegisterArt(eng::Resources& res, int threads = 0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <thread>
@@ -37,7 +38,9 @@ void RunJobs(const std::vector<std::function<void(Sink&)>>& jobs, eng::Resources
       }
     }
   };
-  if (threads <= 0) threads = eng::UsableCores();
+  // Each job holds its canvases in floats while it draws: past two threads the
+  // peak memory grows faster than start-up shrinks (and a second start reads the cache).
+  if (threads <= 0) threads = std::min(2, eng::UsableCores());
   threads = std::min(threads, int(jobs.size()));
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
