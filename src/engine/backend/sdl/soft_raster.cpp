@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/soft_raster.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/cores.h"
@@ -172,6 +173,7 @@ SoftRaster::~SoftRaster() {
 }
 
 void SoftRaster::SetThreads(int n) {
+  autoThreads_ = n <= 0;
   if (n <= 0) n = std::min(4, UsableCores());
   threads_ = n;
 }
@@ -296,7 +298,13 @@ void SoftRaster::Finish() {
   // thread in command order and the picture is the same for any thread count.
   const int bandRows = 32;
   const int bands = (h_ + bandRows - 1) / bandRows;
-  if (threads_ <= 1 || bands < 2) {
+  // Helpers pay off once a frame costs a few milliseconds of one core; the
+  // margin between the two marks keeps the choice from flickering.
+  int want = threads_;
+  if (autoThreads_ && threads_ > 1) want = lastCostMs_ < 2.0 ? 1 : lastCostMs_ > 4.0 ? threads_ : used_;
+  const auto start = std::chrono::steady_clock::now();
+  used_ = bands < 2 ? 1 : want;
+  if (used_ <= 1) {
     RunBand(0, h_);
   } else {
     while (int(workers_.size()) < threads_ - 1) workers_.emplace_back([this] { Worker(); });
@@ -313,6 +321,7 @@ void SoftRaster::Finish() {
     std::unique_lock<std::mutex> lk(poolMutex_);
     done_.wait(lk, [this] { return busy_ == 0; });
   }
+  lastCostMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() * used_;
   cmds_.clear();
   tris_.clear();
 }

@@ -42,9 +42,13 @@ class SoftRaster {
   SoftRaster(const SoftRaster&) = delete;
   SoftRaster& operator=(const SoftRaster&) = delete;
 
-  // 0 picks up to four from the machine's cores; 1 draws on the caller's thread.
+  // 0 picks up to four from the cores the process may use, and draws a
+  // cheap frame on the caller's thread alone (waking helpers costs more
+  // than it saves there); 1 draws on the caller's thread.
   void SetThreads(int n);
   int threads() const { return threads_; }
+  // Threads the last Finish drew with.
+  int threadsUsed() const { return used_; }
 
   // Drawing goes to `pixels` (ARGB8888, `pitch` in pixels). Vertices are
   // relative to the viewport, which also clips.
@@ -96,6 +100,9 @@ class SoftRaster {
   std::vector<RasterVertex> tris_;  // three per triangle, in target pixels
 
   int threads_ = 1;
+  bool autoThreads_ = false;
+  int used_ = 1;
+  double lastCostMs_ = 0;  // the last frame's drawing time times its threads
   std::vector<std::thread> workers_;
   std::mutex poolMutex_;
   std::condition_variable wake_, done_;
