@@ -210,6 +210,12 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
   AppPaths::SetPersistentDataPath(o.dataDir.empty() ? AppPaths::DefaultDataPath() : o.dataDir);
   ClipCache::SetFolder(ClipCache::DefaultFolder());
 
+  // Scenes registered before the run (the game registers them up front) are
+  // checked before a window opens for nothing.
+  if (!o.scene.empty() && !Engine::SceneNames().empty() && !Engine::HasScene(o.scene)) {
+    std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
+    return 2;
+  }
   std::unique_ptr<Backend> backend;
   SdlBackend* sdl = nullptr;
   if (o.headless) {
