@@ -18,6 +18,14 @@ namespace ember {
 
 namespace {
 
+eng::AudioClipPtr ClipOrSilence(const std::string& name) {
+  if (auto c = eng::Resources::Get().LoadClip(name)) return c;
+  auto silent = std::make_shared<eng::AudioClip>();
+  silent->name = name;
+  silent->samples.assign(size_t(silent->sampleRate / 10) * 2, 0.0f);
+  return silent;
+}
+
 void BuildLoadingScreen(eng::GameObject* loaderObject, SceneLoader* loader) {
   auto* canvasObject = eng::GameObject::CreateUI("LoadingCanvas", &loaderObject->transform());
   auto* canvas = canvasObject->AddComponent<eng::Canvas>();
@@ -66,9 +74,8 @@ void BuildPersistentServices() {
   auto* audio = audioObject->AddComponent<AudioManager>();
   audio->MusicMixerGroup = music;
   audio->SFXMixerGroup = sfx;
-  // Clips are made when they first play (the audio manager looks them up).
-  for (const auto& name : procgen::MusicNames()) audio->Music.push_back({name, nullptr, 0.8f, 1.0f, nullptr});
-  for (const auto& name : procgen::SoundNames()) audio->Sounds.push_back({name, nullptr, 1.0f, 1.0f, nullptr});
+  for (const auto& name : procgen::MusicNames()) audio->Music.push_back({name, ClipOrSilence(name), 0.8f, 1.0f, nullptr});
+  for (const auto& name : procgen::SoundNames()) audio->Sounds.push_back({name, ClipOrSilence(name), 1.0f, 1.0f, nullptr});
   // Per scene: sets the mixer from the saved volumes on its first frame.
   eng::GameObject::Create("Mixer")->AddComponent<MixerController>();
 

@@ -37,7 +37,8 @@ std::vector<AudioFile> Table(const char* const* names, size_t n) {
   std::vector<AudioFile> out;
   for (size_t i = 0; i < n; ++i) {
     AudioFile f;
-    f.name = names[i];  // the clip is looked up when it first plays
+    f.name = names[i];
+    f.clip = ClipFor(f.name);
     out.push_back(std::move(f));
   }
   return out;
@@ -81,6 +82,7 @@ void AudioManager::Awake() {
                         "\"; the second is ignored.");
         continue;
       }
+      if (!f.clip) f.clip = ClipFor(f.name);
       auto* src = gameObject().AddComponent<eng::AudioSource>();
       src->clip = f.clip;
       src->volume = f.volume;
@@ -112,16 +114,9 @@ AudioFile* AudioManager::GetAudioFile(const std::string& name, std::map<std::str
 AudioFile* AudioManager::GetSound(const std::string& name) { return GetAudioFile(name, soundMap_, "GetSound"); }
 AudioFile* AudioManager::GetMusic(const std::string& name) { return GetAudioFile(name, musicMap_, "GetMusic"); }
 
-void AudioManager::Ready(AudioFile& f) {
-  // Sounds are made on their first lookup, so a scene only makes what it plays.
-  if (!f.clip) f.clip = ClipFor(f.name);
-  if (f.source && !f.source->clip) f.source->clip = f.clip;
-}
-
 void AudioManager::PlaySound(const std::string& name) {
   AudioFile* f = GetAudioFile(name, soundMap_, "PlaySound");
   if (!f || !f->source) return;
-  Ready(*f);
   f->source->Play();  // from the start, also when it is still playing
 }
 
@@ -137,7 +132,6 @@ void AudioManager::PlayMusic(const std::string& name) {
       if (oldRef) oldRef->Stop();
     });
   }
-  Ready(*next);
   eng::AudioSource* src = next->source;
   eng::tween::Kill(src);
   src->volume = 0;

@@ -46,8 +46,6 @@ class AudioManager : public Singleton<AudioManager> {
 
  private:
   AudioFile* GetAudioFile(const std::string& name, std::map<std::string, AudioFile*>& map, const char* caller);
-  // Gives the file its clip (and its source the same) before it first plays.
-  void Ready(AudioFile& f);
   std::map<std::string, AudioFile*> musicMap_;
   std::map<std::string, AudioFile*> soundMap_;
   AudioFile* currentMusic_ = nullptr;

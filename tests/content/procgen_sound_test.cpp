@@ -109,7 +109,9 @@ TEST_F(ProcgenSound, ClipsRepeatExactlyWhicheverThreadMakesThem) {
   for (const char* n : {"Battle Normal", "Void Out", "Long Shuffle", "Card Select"}) {
     auto again = MakeClip(n);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->pcm, res_->LoadClip(n)->pcm) << n;
+    auto registered = res_->LoadClip(n);
+    registered->Ready();
+    EXPECT_EQ(again->pcm, registered->pcm) << n;
   }
 }
 

@@ -541,10 +541,19 @@ void RegisterSounds(eng::Resources& res, int threads) {
   // or read from the cache folder when an earlier run made it.
   (void)threads;
   for (const auto* list : {&MusicNames(), &SoundNames()})
-    for (const auto& name : *list)
-      res.AddGenerator({name}, [name](eng::Resources& r) {
-        r.AddClip(name, eng::ClipCache::Get(name, kSoundGeneratorVersion, [&] { return MakeClip(name); }));
+    for (const auto& name : *list) {
+      auto clip = std::make_shared<eng::AudioClip>();
+      clip->name = name;
+      clip->MakeOnFirstUse([name](eng::AudioClip& c) {
+        eng::AudioClipPtr made = eng::ClipCache::Get(name, kSoundGeneratorVersion, [&] { return MakeClip(name); });
+        if (!made) return;
+        c.sampleRate = made->sampleRate;
+        c.channels = made->channels;
+        c.pcm = made->pcm;
+        c.samples = made->samples;
       });
+      res.AddClip(name, std::move(clip));
+    }
 }
 
 }  // namespace ember::procgen

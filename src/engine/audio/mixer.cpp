@@ -57,6 +57,17 @@ inline void Frame(const AudioClip& c, size_t i, float& l, float& r) {
 
 }  // namespace
 
+void AudioClip::MakeOnFirstUse(std::function<void(AudioClip&)> make) {
+  lazy_ = std::make_shared<Lazy>();
+  lazy_->make = std::move(make);
+}
+
+void AudioClip::Ready() const {
+  if (!lazy_) return;
+  // Clips are made non-const and shared as const; filling one in is what it was made for.
+  std::call_once(lazy_->once, [this] { lazy_->make(const_cast<AudioClip&>(*this)); });
+}
+
 void AudioClip::Pack() {
   pcm.resize(samples.size());
   for (size_t i = 0; i < samples.size(); ++i)
@@ -307,6 +318,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::Play() {
+  if (clip) clip->Ready();  // before the lock: the device's callback must not wait for a synthesis
   AudioMixer& m = AudioMixer::Get();
   std::lock_guard<std::mutex> lk(m.mutex_);
   paused_ = false;
@@ -350,6 +362,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
   if (!c) return;
+  c->Ready();
   AudioMixer& m = AudioMixer::Get();
   std::lock_guard<std::mutex> lk(m.mutex_);
   voices_.push_back(Voice{std::move(c), 0.0, std::max(0.0f, volumeScale), false});
