@@ -12,8 +12,8 @@
 //    layers and the map backdrop. Call it before building a scene (or
 //    refreshing a backdrop) that shows that planet; repeated calls are free.
 //  - EnsurePortraits(planet): lazy, per planet, the enemy portraits.
-//  - RegisterSounds: every music loop and sound effect, each made on its
-//    first lookup.
+//  - RegisterSounds: every music loop and sound effect, each registered at
+//    once and made (or read from the cache folder) when it first plays.
 #include <string>
 #include <vector>
 
