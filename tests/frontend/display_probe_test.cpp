@@ -1,6 +1,9 @@
 // Telling a GPU from a software stand-in, and a display from none.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/backend/sdl/display_probe.h"
 
 namespace eng::sdl {
@@ -22,6 +25,24 @@ TEST(DisplayProbeTest, DriversThatShowNothingMeanNoDisplay) {
   const std::string m = NoDisplayMessage("offscreen");
   EXPECT_NE(m.find("--offscreen"), std::string::npos);
   EXPECT_NE(m.find("--headless"), std::string::npos);
+}
+
+TEST(DisplayProbeTest, NoDisplayVariablesMeanNoDisplayBeforeSdlStarts) {
+  struct Saved {
+    const char* name;
+    std::string value;
+    bool set;
+  } saved[] = {{"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+  for (Saved& s : saved)
+    if (const char* v = std::getenv(s.name)) s.value = v, s.set = true;
+  for (Saved& s : saved) unsetenv(s.name);
+  EXPECT_FALSE(NoDisplayBeforeStart().empty());
+  setenv("DISPLAY", ":99", 1);
+  EXPECT_EQ(NoDisplayBeforeStart(), "");
+  unsetenv("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "kmsdrm", 1);  // a driver asked for by name is left to SDL
+  EXPECT_EQ(NoDisplayBeforeStart(), "");
+  for (Saved& s : saved) s.set ? setenv(s.name, s.value.c_str(), 1) : unsetenv(s.name);
 }
 
 }  // namespace
