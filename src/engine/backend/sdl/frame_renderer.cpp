@@ -127,16 +127,21 @@ const Tex* FrameRenderer::Texture(const SpritePtr& sprite, float texelsPerPixel)
     texelsPerPixel *= 0.5f;
     ++level;
   }
-  if (st.levels.empty()) st.levels.push_back(MakeTex(full));
-  if (int(st.levels.size()) <= level) {
-    Image cur = Halve(full);
-    for (size_t l = 1; l <= size_t(level); ++l) {
-      if (l >= st.levels.size()) st.levels.push_back(MakeTex(cur));
-      if (l < size_t(level)) cur = Halve(cur);
+  // Only the sizes drawn are made: a card drawn at half its size needs no
+  // full-size copy next to the picture itself.
+  if (int(st.levels.size()) <= level) st.levels.resize(size_t(level) + 1);
+  if (!st.levels[size_t(level)]) {
+    if (level == 0) {
+      st.levels[0] = MakeTex(full);
+    } else {
+      Image cur = Halve(full);
+      for (int l = 1; l < level; ++l) cur = Halve(cur);
+      st.levels[size_t(level)] = MakeTex(cur);
     }
   }
-  const Tex* t = st.levels[size_t(level)].get();
-  return t ? t : st.levels[0].get();
+  if (const Tex* t = st.levels[size_t(level)].get()) return t;
+  if (!st.levels[0]) st.levels[0] = MakeTex(full);
+  return st.levels[0].get();
 }
 
 void FrameRenderer::SweepCache() {
