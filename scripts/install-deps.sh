@@ -28,5 +28,16 @@ if [[ "$(id -u)" -ne 0 ]]; then
   SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install (an update notifier, a second terminal) may hold the
+# package lock: wait for it rather than fail at once.
+lock_wait=300
+apt_opts=(-o DPkg::Lock::Timeout="$lock_wait")
+echo "Installing ${missing[*]}"
+if command -v fuser >/dev/null 2>&1 &&
+   $SUDO fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; then
+  echo "Another package install is running; waiting for it to finish (up to $((lock_wait / 60)) minutes)..."
+else
+  echo "(should another package install start meanwhile, this waits for it, up to $((lock_wait / 60)) minutes)"
+fi
+$SUDO apt-get "${apt_opts[@]}" update -qq
+$SUDO apt-get "${apt_opts[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,9 +1,11 @@
 // emberlode: the game.
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "content/scenes.h"
 #include "engine/backend/sdl/app_options.h"
 
 int main(int argc, char** argv) {
+  ember::RegisterScenes();  // names only, so the usage text can list them
   eng::AppOptions options = eng::ParseAppOptionsOrExit(argc, argv);
   return eng::RunApp(options, [&options] {
     ember::ConfigureGame({options.autoplay, options.analytics.value_or(true), options.headless, options.dev});

@@ -1,6 +1,7 @@
 #include "content/tools_commands.h"
 
 #include <ostream>
+#include <string>
 
 #include "battle/record/level_cli.h"
 #include "content/simulate/simulate_command.h"
@@ -8,11 +9,20 @@
 
 namespace ember {
 
+void PrintUsageLine(std::ostream& out, const std::string& usage, const std::string& summary) {
+  constexpr size_t kColumn = 37;
+  out << "  " << usage;
+  if (usage.size() + 1 < kColumn)
+    out << std::string(kColumn - usage.size(), ' ');
+  else
+    out << "\n" << std::string(kColumn + 2, ' ');
+  out << summary << "\n";
+}
+
 void PrintContentToolsUsage(std::ostream& out) {
-  out << "  level --level L                      {\"level\": L, \"required\": N, \"maxHealth\": H}\n";
-  out << "  " << SIMULATE_USAGE << "\n"
-      << "                                       whole journeys played by the bot; report.json, journeys.csv\n"
-      << "                                       and balance.svg in DIR (default ./simulation)\n";
+  PrintUsageLine(out, LevelUsage(), "{\"level\": L, \"required\": N, \"maxHealth\": H}");
+  PrintUsageLine(out, SIMULATE_USAGE, "whole journeys played by the bot; report.json, journeys.csv");
+  out << std::string(39, ' ') << "and balance.svg in DIR (default ./simulation)\n";
   PrintEncounterToolsUsage(out);
 }
 

@@ -102,6 +102,11 @@ bool Engine::Exists() { return g_current != nullptr; }
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { SceneTable()[name] = std::move(builder); }
 bool Engine::HasScene(const std::string& name) { return SceneTable().count(name) > 0; }
+std::vector<std::string> Engine::SceneNames() {
+  std::vector<std::string> out;
+  for (const auto& [name, builder] : SceneTable()) out.push_back(name);
+  return out;
+}
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
   if (!HasScene(name)) {
@@ -523,6 +528,7 @@ void Engine::DestroyNow(GameObject* go) {
     auto& owned = t->parent_->gameObject().ownedChildren_;
     owned.erase(std::remove_if(owned.begin(), owned.end(), [&](auto& sp) { return sp.get() == go; }), owned.end());
     t->parent_ = nullptr;
+    go->RefreshActive();
   } else if (Scene* sc = go->scene_) {
     auto& roots = sc->roots_;
     roots.erase(std::remove_if(roots.begin(), roots.end(), [&](auto& sp) { return sp.get() == go; }), roots.end());

@@ -60,6 +60,8 @@ class Engine {
   // ---- scenes
   static void RegisterScene(const std::string& name, SceneBuilder builder);
   static bool HasScene(const std::string& name);
+  // Every registered scene, in name order.
+  static std::vector<std::string> SceneNames();
   // Completes on a later frame, replacing the current scene. Unknown names fail at once.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   // Builds a scene right now (tests and start-up).

@@ -1,6 +1,8 @@
 #include "engine/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -13,6 +15,7 @@ struct LogState {
   std::vector<LogLine> lines;
   size_t capacity = 200000;
   bool echo = false;
+  LogLevel echoLeast = LogLevel::Warning;
   std::unique_ptr<std::ofstream> file;
   std::map<int, std::function<void(const LogLine&)>> listeners;
   int nextId = 1;
@@ -26,7 +29,7 @@ void Write(LogLevel lv, const std::string& text) {
   if (s.lines.size() >= s.capacity) s.lines.erase(s.lines.begin(), s.lines.begin() + long(s.capacity / 2));
   s.lines.push_back({lv, text});
   const char* prefix = lv == LogLevel::Error ? "error: " : lv == LogLevel::Warning ? "warning: " : "";
-  if (s.echo) std::cerr << prefix << text << '\n';
+  if (s.echo && int(lv) >= int(s.echoLeast)) std::cerr << prefix << text << '\n';
   if (s.file) *s.file << prefix << text << '\n' << std::flush;
   if (!s.listeners.empty()) {
     auto copy = s.listeners;
@@ -50,13 +53,23 @@ int Log::Count(const std::string& exact) {
   return n;
 }
 void Log::Clear() { S().lines.clear(); }
-void Log::SetEcho(bool on) { S().echo = on; }
-void Log::SetFile(const std::string& path) {
+void Log::SetEcho(bool on, LogLevel least) {
+  S().echo = on;
+  S().echoLeast = least;
+}
+bool Log::SetFile(const std::string& path, std::string* error) {
   if (path.empty()) {
     S().file.reset();
-    return;
+    return true;
   }
-  S().file = std::make_unique<std::ofstream>(path, std::ios::app);
+  errno = 0;
+  auto f = std::make_unique<std::ofstream>(path, std::ios::app);
+  if (!*f) {
+    if (error) *error = errno ? std::strerror(errno) : "cannot open it for writing";
+    return false;
+  }
+  S().file = std::move(f);
+  return true;
 }
 int Log::AddListener(std::function<void(const LogLine&)> fn) {
   int id = S().nextId++;

@@ -24,9 +24,13 @@ class Log {
   static bool Contains(const std::string& fragment);
   static int Count(const std::string& exact);
   static void Clear();
-  // Where lines go besides the captured list (stderr by default when echo is on).
-  static void SetEcho(bool on);
-  static void SetFile(const std::string& path);
+  // Where lines go besides the captured list: stderr when echo is on, for
+  // lines at `least` and above (a player's terminal wants warnings and
+  // errors, not the game's chatter), and every line to the file.
+  static void SetEcho(bool on, LogLevel least = LogLevel::Warning);
+  // Appends to `path`; false with `error` set when it cannot be written
+  // (the previous file, if any, stays).
+  static bool SetFile(const std::string& path, std::string* error = nullptr);
   // Listeners (the debug console) see every line as it arrives.
   static int AddListener(std::function<void(const LogLine&)> fn);
   static void RemoveListener(int id);

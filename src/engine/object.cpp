@@ -39,7 +39,6 @@ void Component::SetEnabled(bool e) {
   }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed() && owner_->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine r) { return Engine::Get().StartRoutine(this, std::move(r)); }
 void Component::StopRoutine(const RoutineHandle& h) { Engine::Get().StopRoutine(h); }
@@ -314,6 +313,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {div(wscale.x, ps.x), div(wscale.y, ps.y), div(wscale.z, ps.z)};
   }
+  go.RefreshActive();
   bool nowActive = go.activeInHierarchy();
   if (wasActive != nowActive) e.ActivationChanged(&go, nowActive);
 }
@@ -335,6 +335,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
     parent->gameObject().ownedChildren_.push_back(go);
     parent->children_.push_back(tr.get());
     tr->parent_ = parent;
+    go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
   } else {
     go->scene_ = e.sceneForNewObjects();
     go->scene_->roots_.push_back(go);
@@ -344,18 +345,20 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent_)
-    if (!t->gameObject().activeSelf_) return false;
+bool GameObject::RefreshActive() {
+  const Transform* p = transform_->parent_;
+  const bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return false;
+  activeInHierarchy_ = now;
+  // Children follow only from this object's state, so an unchanged object stops the walk.
+  for (Transform* c : transform_->children_) c->gameObject().RefreshActive();
   return true;
 }
 
 void GameObject::SetActive(bool a) {
   if (activeSelf_ == a) return;
-  bool was = activeInHierarchy();
   activeSelf_ = a;
-  bool now = activeInHierarchy();
-  if (was != now && !destroyed()) Engine::Get().ActivationChanged(this, now);
+  if (RefreshActive() && !destroyed()) Engine::Get().ActivationChanged(this, activeInHierarchy_);
 }
 
 void GameObject::Attach(std::shared_ptr<Component> c) {

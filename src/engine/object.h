@@ -189,7 +189,8 @@ class GameObject : public Object {
   Transform& transform() const { return *transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, so reading it walks nothing.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool a);
 
   template <class T, class... Args>
@@ -226,10 +227,13 @@ class GameObject : public Object {
   GameObject() = default;
   void Attach(std::shared_ptr<Component> c);
   void SetSceneRecursive(Scene* s);
+  // Recomputes the cached hierarchy state here and below; true if it changed here.
+  bool RefreshActive();
 
   std::string name_;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
@@ -322,5 +326,8 @@ void Destroy(Component* c);
 // Destroy after `seconds` of scaled time.
 void Destroy(GameObject* go, float seconds);
 void DontDestroyOnLoad(GameObject* go);
+
+// Asked for every component several times a frame: no call, no walk.
+inline bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed() && owner_->activeInHierarchy(); }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 // Packaged resources looked up by path, the way the game asks for them
 // ("Skills/Modifiers/Plus1_Modifier", "NumberCardSprites", "Portraits/..").
-// Content registers everything at start-up; lookups of a missing path
+// Content registers pictures and sounds at start-up or, to keep start-up
+// short and memory small, as generators that run on the first lookup of a
+// path under one of their prefixes; lookups of a path nothing provides
 // return empty and the caller logs what it needed.
 #include <any>
 #include <functional>
@@ -31,6 +33,14 @@ class Resources {
   void AddClip(const std::string& name, AudioClipPtr clip);
   // Data assets (skills and the like) are stored type-erased; the game knows their type.
   void AddAsset(const std::string& path, std::shared_ptr<void> asset);
+  // `make` registers what it provides through the Add calls above. It runs
+  // once, on the first lookup of a missing path that starts with one of
+  // `prefixes` ("Title/" for a folder, "UI/Logo" for one path); what it adds
+  // then answers every later lookup.
+  using Generator = std::function<void(Resources&)>;
+  void AddGenerator(std::vector<std::string> prefixes, Generator make);
+  // Runs every generator still waiting (tools and tests that want everything).
+  void GenerateAll();
 
   SpritePtr LoadSprite(const std::string& path) const;
   // The set registered under `path`; a single sprite there yields a set of one.
@@ -46,11 +56,21 @@ class Resources {
   // Every path below `folder/` that holds a template (roster pickers use this).
   std::vector<std::string> TemplatesUnder(const std::string& folder) const;
 
-  bool HasSprite(const std::string& path) const { return sprites_.count(path) || sheets_.count(path); }
+  bool HasSprite(const std::string& path) const;
   size_t SpriteCount() const { return sprites_.size() + sheets_.size(); }
   void Clear();
 
  private:
+  // Runs the waiting generator for `path`, if any; true if one ran.
+  bool Generate(const std::string& path) const;
+  bool FindSprite(const std::string& path) const { return sprites_.count(path) || sheets_.count(path); }
+
+  struct Pending {
+    std::vector<std::string> prefixes;
+    Generator make;
+  };
+  // Lookups are const to their callers; a lookup that runs a generator fills the maps.
+  mutable std::vector<std::shared_ptr<Pending>> pending_;
   std::map<std::string, SpritePtr> sprites_;
   std::map<std::string, std::vector<SpritePtr>> sheets_;
   std::map<std::string, std::string> texts_;

@@ -7,16 +7,20 @@
 #include "content/tools_commands.h"
 #include "core/save/save_cli.h"
 
+#ifndef EMBER_VERSION
+#define EMBER_VERSION "0.1.0"
+#endif
+
 namespace {
 
+// Each command's line comes from the command itself, so this list and the
+// command's own --help never differ.
 void Usage(std::ostream& out) {
-  out << "usage: emberlode-tools <command> [options]\n"
-         "  save dump FILE                       the save file as JSON\n"
-         "  save check FILE                      exit 0 when FILE reads, else why and exit 1\n"
-         "  capture --card V --table A,B,...     {\"exists\": true|false}\n"
-         "  enemy-move --hand A,B --table C,D    the enemy's card and captured table cards\n"
-         "  damage --attack A --defense D [--attacker enemy --planet P]\n";
+  out << "usage: emberlode-tools <command> [options]\n";
+  for (const auto& [usage, summary] : ember::SaveUsage()) ember::PrintUsageLine(out, usage, summary);
+  for (const auto& [usage, summary] : ember::rules::RulesUsage()) ember::PrintUsageLine(out, usage, summary);
   ember::PrintContentToolsUsage(out);
+  out << "  --help, --version\n";
 }
 
 }  // namespace
@@ -28,11 +32,15 @@ int main(int argc, char** argv) {
     return args.empty() ? 2 : 0;
   }
   const std::string& cmd = args[0];
+  if (cmd == "--version") {
+    std::cout << "emberlode-tools " << EMBER_VERSION << "\n";
+    return 0;
+  }
   if (cmd == "save") return ember::RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
-  if (cmd == "capture" || cmd == "enemy-move" || cmd == "damage") return ember::rules::RunRulesCommand(args, std::cout, std::cerr);
+  if (ember::rules::IsRulesCommand(cmd)) return ember::rules::RunRulesCommand(args, std::cout, std::cerr);
   int rc = ember::RunContentToolsCommand(args, std::cout, std::cerr);
   if (rc >= 0) return rc;
-  std::cerr << "unknown command: " << cmd << "\n";
+  std::cerr << "emberlode-tools: unknown command '" << cmd << "'\n";
   Usage(std::cerr);
   return 2;
 }

@@ -72,11 +72,12 @@ void WriteWav(const std::string& path, const eng::AudioClip& c) {
   ASSERT_NE(f, nullptr) << path;
   auto u32 = [&](uint32_t v) { for (int s : {0, 8, 16, 24}) std::fputc(int(uint8_t(v >> s)), f); };
   auto u16 = [&](uint16_t v) { std::fputc(v & 0xff, f), std::fputc(v >> 8, f); };
-  uint32_t bytes = uint32_t(c.samples.size() * 2);
+  uint32_t bytes = uint32_t(c.sampleCount() * 2);
   std::fputs("RIFF", f), u32(36 + bytes), std::fputs("WAVEfmt ", f), u32(16), u16(1), u16(uint16_t(c.channels));
   u32(uint32_t(c.sampleRate)), u32(uint32_t(c.sampleRate * c.channels * 2)), u16(uint16_t(c.channels * 2)), u16(16);
   std::fputs("data", f), u32(bytes);
-  for (float s : c.samples) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+  for (size_t i = 0; i < c.sampleCount(); ++i)
+    u16(uint16_t(int16_t(std::lround(std::clamp(c.sample(i), -1.0f, 1.0f) * 32767.0f))));
   std::fclose(f);
 }
 

@@ -33,8 +33,8 @@ const char* kSoundsPlayed[] = {"Menu Select", "Zoom",  "Long Shuffle", "Death", 
 
 double Rms(const eng::AudioClip& c) {
   double sum = 0;
-  for (float s : c.samples) sum += double(s) * double(s);
-  return c.samples.empty() ? 0.0 : std::sqrt(sum / double(c.samples.size()));
+  for (size_t i = 0; i < c.sampleCount(); ++i) sum += double(c.sample(i)) * double(c.sample(i));
+  return c.sampleCount() == 0 ? 0.0 : std::sqrt(sum / double(c.sampleCount()));
 }
 
 TEST_F(ProcgenSound, EveryNameTheGamePlaysIsRegistered) {
@@ -60,7 +60,8 @@ TEST_F(ProcgenSound, ClipsAreAudibleStereoWithinFullScale) {
       EXPECT_EQ(c->name, n);
       EXPECT_EQ(c->sampleRate, 44100) << n;
       EXPECT_EQ(c->channels, 2) << n;
-      EXPECT_EQ(c->samples.size() % 2, 0u) << n;
+      EXPECT_EQ(c->sampleCount() % 2, 0u) << n;
+      EXPECT_TRUE(c->samples.empty()) << n << " is kept as floats, not as the 16-bit samples the device takes";
       if (music) {
         EXPECT_GE(c->length(), 5.0f) << n;
         EXPECT_LE(c->length(), 20.0f) << n;
@@ -69,10 +70,7 @@ TEST_F(ProcgenSound, ClipsAreAudibleStereoWithinFullScale) {
         EXPECT_LE(c->length(), 3.0f) << n;
       }
       float peak = 0;
-      for (float s : c->samples) {
-        ASSERT_TRUE(std::isfinite(s)) << n;
-        peak = std::max(peak, std::fabs(s));
-      }
+      for (size_t i = 0; i < c->sampleCount(); ++i) peak = std::max(peak, std::fabs(c->sample(i)));
       EXPECT_LE(peak, 1.0f) << n;
       EXPECT_GT(peak, 0.3f) << n << " is too quiet";
       EXPECT_GT(Rms(*c), 0.03) << n << " is nearly silent";
@@ -87,7 +85,7 @@ TEST_F(ProcgenSound, MusicLoopsWithoutASeam) {
     auto c = res_->LoadClip(n);
     size_t frames = c->frames();
     for (int ch = 0; ch < 2; ++ch) {
-      auto at = [&](size_t i) { return c->samples[i * 2 + size_t(ch)]; };
+      auto at = [&](size_t i) { return c->sample(i * 2 + size_t(ch)); };
       double typical = 0;
       for (size_t i = 1; i < frames; ++i) typical = std::max(typical, double(std::fabs(at(i) - at(i - 1))));
       double seam = std::fabs(at(0) - at(frames - 1));
@@ -100,9 +98,9 @@ TEST_F(ProcgenSound, MusicLoopsWithoutASeam) {
 TEST_F(ProcgenSound, EffectsStartAndEndAtRest) {
   for (const auto& n : SoundNames()) {
     auto c = res_->LoadClip(n);
-    ASSERT_GE(c->samples.size(), 4u);
-    EXPECT_LT(std::fabs(c->samples.front()), 0.01f) << n;
-    EXPECT_LT(std::fabs(c->samples.back()), 0.01f) << n;
+    ASSERT_GE(c->sampleCount(), 4u);
+    EXPECT_LT(std::fabs(c->sample(0)), 0.01f) << n;
+    EXPECT_LT(std::fabs(c->sample(c->sampleCount() - 1)), 0.01f) << n;
   }
 }
 
@@ -111,7 +109,9 @@ TEST_F(ProcgenSound, ClipsRepeatExactlyWhicheverThreadMakesThem) {
   for (const char* n : {"Battle Normal", "Void Out", "Long Shuffle", "Card Select"}) {
     auto again = MakeClip(n);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->samples, res_->LoadClip(n)->samples) << n;
+    auto registered = res_->LoadClip(n);
+    registered->Ready();
+    EXPECT_EQ(again->pcm, registered->pcm) << n;
   }
 }
 

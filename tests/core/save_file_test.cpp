@@ -451,7 +451,8 @@ TEST(SaveDump, CommandsAndExitCodes) {
                         Case{{"dump", bad}, 1, "", "does not start with a header"},
                         Case{{"check", "/nonexistent/SaveData.dat"}, 1, "", "cannot open"},
                         Case{{"check"}, 2, "", "usage"},
-                        Case{{"load", good}, 2, "", "usage"}}) {
+                        Case{{"load", good}, 2, "", "usage"},
+                        Case{{"--help"}, 0, "usage: emberlode-tools save dump FILE", ""}}) {
     SCOPED_TRACE(c.args[0]);
     std::ostringstream out, err;
     EXPECT_EQ(RunSaveCommand(c.args, out, err), c.code);

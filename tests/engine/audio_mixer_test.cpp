@@ -255,5 +255,22 @@ TEST_F(MixerTest, ResetKeepsGroupsButForgetsLevels) {
   EXPECT_FALSE(mixer.GetFloat("MusicVolume", db));
 }
 
+TEST_F(MixerTest, AClipMadeOnFirstUseIsMadeOnceWhenItFirstPlays) {
+  int made = 0;
+  auto clip = std::make_shared<AudioClip>();
+  clip->MakeOnFirstUse([&made](AudioClip& c) {
+    ++made;
+    c.samples.assign(size_t(1000) * 2, 0.5f);
+  });
+  AudioSource* s = NewSource(clip);
+  EXPECT_EQ(made, 0) << "handing out the clip made its sound";
+  s->Play();
+  s->Play();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(clip->frames(), 1000u);
+  std::vector<float> out = Render(4);
+  EXPECT_GT(out[0], 0.0f);
+}
+
 }  // namespace
 }  // namespace eng

@@ -386,3 +386,34 @@ TEST_F(LifecycleTest, RestartResetsProcessWideStateOnTheSameDataFolder) {
 }
 
 }  // namespace
+
+TEST(ActiveStateTest, HierarchyStateFollowsEveryActivationAndMove) {
+  test::Harness h;
+  h.Build([] {
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B", &a->transform());
+    GameObject::Create("C", &b->transform());
+    GameObject::Create("Other");
+  });
+  GameObject* a = h.engine().Find("A");
+  GameObject* b = h.engine().Find("B");
+  GameObject* c = h.engine().Find("C");
+  GameObject* other = h.engine().Find("Other");
+  auto states = [&] { return std::vector<bool>{a->activeInHierarchy(), b->activeInHierarchy(), c->activeInHierarchy()}; };
+  a->SetActive(false);
+  EXPECT_EQ(states(), (std::vector<bool>{false, false, false}));
+  b->SetActive(false);
+  a->SetActive(true);
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+  b->SetActive(true);
+  EXPECT_EQ(states(), (std::vector<bool>{true, true, true}));
+  other->SetActive(false);
+  b->transform().SetParent(&other->transform());  // under an inactive parent
+  EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+  auto* late = GameObject::Create("Late", &c->transform());
+  EXPECT_FALSE(late->activeInHierarchy());
+  b->transform().SetParent(nullptr);
+  EXPECT_TRUE(late->activeInHierarchy());
+  EXPECT_TRUE(c->activeInHierarchy());
+}
+

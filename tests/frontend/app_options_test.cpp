@@ -67,6 +67,12 @@ TEST(AppOptionsTest, RejectsBadCommandLines) {
       {{"--dev=on"}, "--dev takes no value"},
       {{"--headless", "--offscreen"}, "--headless and --offscreen exclude each other"},
       {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a picture; use --offscreen instead of --headless"},
+      // The next option is not the missing value.
+      {{"--log", "--headless"}, "--log needs a value"},
+      {{"--speed", "--headless"}, "--speed needs a number"},
+      {{"--offscreen", "--screenshot", "a.png", "--screenshot-at", "5", "--seconds", "1"},
+       "--screenshot-at 5 is after the run ends (--seconds 1), so no screenshot would be taken"},
+      {{"--verbose=1"}, "--verbose takes no value"},
   };
   for (const Case& c : cases) {
     auto p = ParseAppOptions(c.args);
@@ -78,8 +84,23 @@ TEST(AppOptionsTest, UsageNamesEveryOption) {
   std::string u = AppUsage();
   for (const char* opt : {"--headless", "--offscreen", "--screenshot FILE", "--screenshot-at S", "--seconds S",
                           "--speed X", "--data-dir DIR", "--scene NAME", "--autoplay", "--dev", "--log FILE",
-                          "--analytics on|off", "--seed N", "--help", "--version"})
+                          "--analytics on|off", "--seed N", "--verbose", "--help", "--version"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
+}
+
+TEST(AppOptionsTest, UsageListsTheRegisteredScenes) {
+  Engine::RegisterScene("ListedScene", [] {});
+  EXPECT_NE(AppUsage().find("ListedScene"), std::string::npos);
+}
+
+TEST(AppOptionsTest, LogFileThatCannotBeWrittenIsACommandLineError) {
+  AppOptions o;
+  o.headless = true;
+  o.seconds = 0.1f;
+  o.logFile = "/nonexistent-folder/run.log";
+  o.dataDir = ::testing::TempDir() + "/ember-app-options-log";
+  EXPECT_EQ(RunApp(o, nullptr), 2);
+  std::filesystem::remove_all(o.dataDir);
 }
 
 TEST(AppOptionsTest, HeadlessRunStepsFixedFramesUntilSecondsPass) {
@@ -87,7 +108,7 @@ TEST(AppOptionsTest, HeadlessRunStepsFixedFramesUntilSecondsPass) {
   AppOptions o;
   o.headless = true;
   o.seconds = 0.5f;
-  o.speed = 2;  // frames of 1/30 s: 15 of them
+  o.speed = 2;  // two frames of 1/60 s per step: 30 of them, the same game as speed 1
   o.dataDir = dir;
   int registered = 0, frames = 0;
   int rc = RunApp(o, [&] {
@@ -110,7 +131,7 @@ TEST(AppOptionsTest, HeadlessRunStepsFixedFramesUntilSecondsPass) {
   o.scene = "CountScene";
   frames = 0;
   EXPECT_EQ(RunApp(o, nullptr), 0);
-  EXPECT_EQ(frames, 15);
+  EXPECT_EQ(frames, 30);
 
   o.scene = "NoSuchScene";
   EXPECT_EQ(RunApp(o, nullptr), 2);

@@ -11,6 +11,12 @@ namespace {
 
 const char* const kUsage = "level --level L";
 
+}  // namespace
+
+const char* LevelUsage() { return kUsage; }
+
+namespace {
+
 std::optional<int> ParseLevel(const std::string& text) {
   int value = 0;
   const char* end = text.data() + text.size();

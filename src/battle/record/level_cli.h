@@ -15,5 +15,7 @@ constexpr int MAX_TOOL_LEVEL = 1000000;
 // 0 on success; 2 with the reason and a usage line on `err` for bad
 // arguments. `--help` prints the usage on `out` and returns 0.
 int RunLevelCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The command's usage line, shared with the tools program's own usage.
+const char* LevelUsage();
 
 }  // namespace ember

@@ -22,14 +22,16 @@ constexpr int MAX_PLANET = 9;
 struct Command {
   const char* name;
   const char* usage;
+  const char* summary;
   std::set<std::string> options;
 };
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"capture", "capture --card V --table A,B,...", {"card", "table"}},
-      {"enemy-move", "enemy-move --hand A,B,... --table C,D,...", {"hand", "table"}},
-      {"damage", "damage --attack A --defense D [--attacker player|enemy] [--planet P]",
+      {"capture", "capture --card V --table A,B,...", "{\"exists\": true|false}", {"card", "table"}},
+      {"enemy-move", "enemy-move --hand A,B,... --table C,D,...", "the enemy's card and captured table cards",
+       {"hand", "table"}},
+      {"damage", "damage --attack A --defense D [--attacker player|enemy] [--planet P]", "{\"damage\": N}",
        {"attack", "defense", "attacker", "planet"}},
   };
   return commands;
@@ -170,6 +172,12 @@ void PrintUsage(std::ostream& os) {
 }  // namespace
 
 bool IsRulesCommand(const std::string& name) { return FindCommand(name) != nullptr; }
+
+std::vector<std::pair<std::string, std::string>> RulesUsage() {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const Command& c : Commands()) out.emplace_back(c.usage, c.summary);
+  return out;
+}
 
 int RunRulesCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Command* command = args.empty() ? nullptr : FindCommand(args[0]);

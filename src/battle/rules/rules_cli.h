@@ -8,6 +8,7 @@
 // is written --table "". `args` starts with the subcommand's name.
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ember::rules {
@@ -20,5 +21,8 @@ int RunRulesCommand(const std::vector<std::string>& args, std::ostream& out, std
 // True for the subcommands RunRulesCommand handles, so a tools main can
 // dispatch to it.
 bool IsRulesCommand(const std::string& name);
+
+// Each command's usage line and what it prints, for the tools program's own usage.
+std::vector<std::pair<std::string, std::string>> RulesUsage();
 
 }  // namespace ember::rules

@@ -21,6 +21,10 @@ class Sink {
   void AddSprites(const std::string& path, std::vector<eng::SpritePtr> s) { sets_.emplace_back(path, std::move(s)); }
   void AddClip(const std::string& name, eng::AudioClipPtr c) { clips_.emplace_back(name, std::move(c)); }
   void ApplyTo(eng::Resources& res);
+  // Moves everything `other` holds to the end of this sink.
+  void Take(Sink& other);
+  const std::vector<std::pair<std::string, eng::SpritePtr>>& sprites() const { return sprites_; }
+  const std::vector<std::pair<std::string, std::vector<eng::SpritePtr>>>& sets() const { return sets_; }
 
  private:
   std::vector<std::pair<std::string, eng::SpritePtr>> sprites_;
@@ -28,9 +32,11 @@ class Sink {
   std::vector<std::pair<std::string, eng::AudioClipPtr>> clips_;
 };
 
-// Runs every job, on up to `threads` threads (0: one per core), and hands
+// Runs every job, on up to `threads` threads (0: up to two), and hands
 // their results to `res` in job order.
 void RunJobs(const std::vector<std::function<void(Sink&)>>& jobs, eng::Resources& res, int threads);
+// Registers `build` to run on the first lookup of a path under one of `prefixes`.
+void RegisterLazy(eng::Resources& res, std::vector<std::string> prefixes, void (*build)(Sink&));
 
 void RegisterCards(Sink& res);
 // Skill art in `parts` shares; this call makes share `part`.

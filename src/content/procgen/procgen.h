@@ -4,15 +4,16 @@
 // here, deterministically, and registered under the paths of paths.h.
 //
 // What is made when:
-//  - RegisterArt: cards (faces, backs, glow), skill art, map and space
-//    pictures (planets, Sun, moons, comet, shrines), title layers, battle
-//    pieces (orbs, balls, banners, particles), interface pictures and the
-//    player's portrait.
+//  - RegisterArt: cards (faces, backs, glow), skill art, space pictures
+//    (moons, comet, shrines, sky), battle pieces (orbs, balls, banners,
+//    particles), interface pictures and the player's portrait; the planets
+//    and the title layers are made on their first lookup (RegisterLazy).
 //  - EnsureBackground(planet): lazy, per planet, the eight combat background
 //    layers and the map backdrop. Call it before building a scene (or
 //    refreshing a backdrop) that shows that planet; repeated calls are free.
 //  - EnsurePortraits(planet): lazy, per planet, the enemy portraits.
-//  - RegisterSounds: every music loop and sound effect.
+//  - RegisterSounds: every music loop and sound effect, each registered at
+//    once and made (or read from the cache folder) when it first plays.
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@
 
 namespace ember::procgen {
 
-// `threads`: how many threads may share the work (0: one per core; 1: only
+// `threads`: how many threads may share the work (0: up to two; 1: only
 // the calling thread). Results are the same either way and are added to
 // `res` on the calling thread.
 void RegisterArt(eng::Resources& res, int threads = 0);

@@ -7,6 +7,7 @@
 #include "content/procgen/procgen.h"
 #include "content/procgen/raster.h"
 #include "content/procgen/synth.h"
+#include "engine/audio/clip_cache.h"
 
 namespace ember::procgen {
 namespace {
@@ -525,17 +526,34 @@ const std::vector<std::string>& SoundNames() {
   return names;
 }
 
+// Part of every cache key: bump it with any change to what the synthesiser
+// makes, so no run plays a sound an older version cached.
+constexpr const char* kSoundGeneratorVersion = "synth-1";
+
 eng::AudioClipPtr MakeClip(const std::string& name) {
   auto it = Makers().find(name);
   return it == Makers().end() ? nullptr : it->second();
 }
 
 void RegisterSounds(eng::Resources& res, int threads) {
-  // One job per clip, the long music first so the shares even out.
-  std::vector<std::function<void(detail::Sink&)>> jobs;
+  // Each clip is made when it is first played (a battle plays one of the six
+  // music loops; making them all took a quarter of a second at start-up),
+  // or read from the cache folder when an earlier run made it.
+  (void)threads;
   for (const auto* list : {&MusicNames(), &SoundNames()})
-    for (const auto& name : *list) jobs.push_back([&name](detail::Sink& s) { s.AddClip(name, MakeClip(name)); });
-  detail::RunJobs(jobs, res, threads);
+    for (const auto& name : *list) {
+      auto clip = std::make_shared<eng::AudioClip>();
+      clip->name = name;
+      clip->MakeOnFirstUse([name](eng::AudioClip& c) {
+        eng::AudioClipPtr made = eng::ClipCache::Get(name, kSoundGeneratorVersion, [&] { return MakeClip(name); });
+        if (!made) return;
+        c.sampleRate = made->sampleRate;
+        c.channels = made->channels;
+        c.pcm = made->pcm;
+        c.samples = made->samples;
+      });
+      res.AddClip(name, std::move(clip));
+    }
 }
 
 }  // namespace ember::procgen

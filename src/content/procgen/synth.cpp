@@ -543,18 +543,17 @@ eng::AudioClipPtr Finish(const std::string& name, Stereo& s, float peak, float f
   clip->name = name;
   clip->sampleRate = kRate;
   clip->channels = 2;
-  clip->samples.resize(n * 2);
+  // Straight to the 16-bit form the mixer plays: no second float copy of a
+  // whole music loop at the peak of its synthesis.
+  clip->pcm.resize(n * 2);
+  const bool ramp = !s.loop && n > 64;  // a one-shot starts and ends at rest so it never clicks
+  auto pcm = [](float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
   for (size_t i = 0; i < n; ++i) {
-    clip->samples[i * 2] = std::clamp(s.l[i] * g, -1.0f, 1.0f);
-    clip->samples[i * 2 + 1] = std::clamp(s.r[i] * g, -1.0f, 1.0f);
-  }
-  // A one-shot starts and ends at rest so it never clicks.
-  if (!s.loop && n > 64) {
-    for (size_t i = 0; i < 32; ++i) {
-      float k = float(i) / 32.0f;
-      clip->samples[i * 2] *= k, clip->samples[i * 2 + 1] *= k;
-      clip->samples[(n - 1 - i) * 2] *= k, clip->samples[(n - 1 - i) * 2 + 1] *= k;
-    }
+    float k = 1;
+    if (ramp && i < 32) k = float(i) / 32.0f;
+    if (ramp && n - 1 - i < 32) k = float(n - 1 - i) / 32.0f;
+    clip->pcm[i * 2] = pcm(std::clamp(s.l[i] * g, -1.0f, 1.0f) * k);
+    clip->pcm[i * 2 + 1] = pcm(std::clamp(s.r[i] * g, -1.0f, 1.0f) * k);
   }
   return clip;
 }

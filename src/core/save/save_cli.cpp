@@ -106,11 +106,21 @@ std::string SaveCheck(const std::string& path) {
   return wrong;
 }
 
+std::vector<std::pair<std::string, std::string>> SaveUsage() {
+  return {{"save dump FILE", "the save file as JSON"},
+          {"save check FILE", "exit 0 when FILE reads, else why and exit 1"}};
+}
+
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2 || (args[0] != "dump" && args[0] != "check")) {
-    err << "usage: emberlode-tools save dump FILE\n"
-           "       emberlode-tools save check FILE\n";
-    return 2;
+  const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
+  if (help || args.size() != 2 || (args[0] != "dump" && args[0] != "check")) {
+    std::ostream& to = help ? out : err;
+    bool first = true;
+    for (const auto& [usage, summary] : SaveUsage()) {
+      to << (first ? "usage: " : "       ") << "emberlode-tools " << usage << "\n";
+      first = false;
+    }
+    return help ? 0 : 2;
   }
   const std::string& path = args[1];
   SaveFile::Result r = SaveFile::Read(path);

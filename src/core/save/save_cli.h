@@ -3,6 +3,7 @@
 // `save check FILE`.
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/save/save_value.h"
@@ -20,6 +21,9 @@ std::string SaveCheck(const std::string& path);
 
 // args are what follows "save": {"dump", FILE} or {"check", FILE}.
 // Returns 0 on success, 1 for a file that cannot be read, 2 for a usage error.
+// `save --help` prints the usage on `out` and returns 0.
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Each form's usage line and what it does, for the tools program's own usage.
+std::vector<std::pair<std::string, std::string>> SaveUsage();
 
 }  // namespace ember

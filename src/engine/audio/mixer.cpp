@@ -43,12 +43,37 @@ AutoReset g_mixerReset{"AudioMixer", [] { AudioMixer::Get().Reset(); }};
 
 // One sample frame of a clip as stereo, channels beyond two ignored.
 inline void Frame(const AudioClip& c, size_t i, float& l, float& r) {
+  if (!c.pcm.empty()) {
+    const int16_t* s = c.pcm.data() + i * size_t(c.channels);
+    constexpr float k = 1.0f / 32767.0f;
+    l = float(s[0]) * k;
+    r = c.channels >= 2 ? float(s[1]) * k : l;
+    return;
+  }
   const float* s = c.samples.data() + i * size_t(c.channels);
   l = s[0];
   r = c.channels >= 2 ? s[1] : s[0];
 }
 
 }  // namespace
+
+void AudioClip::MakeOnFirstUse(std::function<void(AudioClip&)> make) {
+  lazy_ = std::make_shared<Lazy>();
+  lazy_->make = std::move(make);
+}
+
+void AudioClip::Ready() const {
+  if (!lazy_) return;
+  // Clips are made non-const and shared as const; filling one in is what it was made for.
+  std::call_once(lazy_->once, [this] { lazy_->make(const_cast<AudioClip&>(*this)); });
+}
+
+void AudioClip::Pack() {
+  pcm.resize(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i)
+    pcm[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  std::vector<float>().swap(samples);
+}
 
 // ---- groups -------------------------------------------------------------------
 
@@ -293,6 +318,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::Play() {
+  if (clip) clip->Ready();  // before the lock: the device's callback must not wait for a synthesis
   AudioMixer& m = AudioMixer::Get();
   std::lock_guard<std::mutex> lk(m.mutex_);
   paused_ = false;
@@ -336,6 +362,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
   if (!c) return;
+  c->Ready();
   AudioMixer& m = AudioMixer::Get();
   std::lock_guard<std::mutex> lk(m.mutex_);
   voices_.push_back(Voice{std::move(c), 0.0, std::max(0.0f, volumeScale), false});

@@ -156,6 +156,7 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
 
  private:
   Graphic* Target() const;
+  mutable Ref<Graphic> ownImage_;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextId_ = 1;
   bool pressed_ = false;

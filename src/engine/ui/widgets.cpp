@@ -33,7 +33,11 @@ bool Button::IsInteractable() const { return interactable && GroupsInteractable(
 
 Graphic* Button::Target() const {
   if (Graphic* g = targetGraphic.get()) return g;
-  return GetComponent<UIImage>();
+  // Every frame tints the target: find the object's own image once, and again only once it is gone.
+  if (Graphic* g = ownImage_.get()) return g;
+  UIImage* img = GetComponent<UIImage>();
+  ownImage_ = img;
+  return img;
 }
 
 void Button::ApplyTint() {

@@ -5,14 +5,18 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <thread>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/clip_cache.h"
+#include "engine/backend/sdl/frame_pacer.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/data_folder_lock.h"
+#include "engine/memory.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -51,24 +55,40 @@ std::string ParseSeed(const std::string& s, std::optional<int>& out) {
   return {};
 }
 
+std::string FormatSeconds(float s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", double(s));
+  return buf;
+}
+
 }  // namespace
 
 std::string AppVersion() { return EMBER_VERSION; }
 
+static std::string SceneList() {
+  std::string out;
+  for (const std::string& name : Engine::SceneNames()) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
 std::string AppUsage() {
+  const std::string scenes = SceneList();
   return "Usage: emberlode [options]\n"
          "  --data-dir DIR      folder of the save file and preferences\n"
          "                      (default: $EMBERLODE_DATA_DIR, else ~/.local/share/emberlode)\n"
          "  --headless          no window and no sound; frames of 1/60 s as fast as possible\n"
          "  --offscreen         draw without a display (software rendering into memory)\n"
-         "  --scene NAME        the first scene (default: chosen by the game)\n"
+         "  --scene NAME        the first scene (default: chosen by the game)\n" +
+         (scenes.empty() ? std::string() : "                      scenes: " + scenes + "\n") +
          "  --autoplay          bots play the player's side\n"
          "  --dev               the developer panel in battles (hold the bottom-right corner)\n"
          "  --seconds S         quit after S seconds of game time\n"
          "  --screenshot FILE   save the screen as a PNG file, then quit\n"
          "  --screenshot-at S   when to take the screenshot (default: 1.0)\n"
-         "  --speed X           run game time X times as fast (default: 1)\n"
-         "  --log FILE          also append the log to FILE\n"
+         "  --speed X           run X frames of the normal length per frame shown, so the\n"
+         "                      game plays the same, faster (default: 1)\n"
+         "  --log FILE          append every log line to FILE\n"
+         "  --verbose           show every log line on the terminal, not only warnings and errors\n"
          "  --analytics on|off  send analytics reports or not\n"
          "  --seed N            draw every random number from N: the same N plays the same game\n"
          "  --help              show this help\n"
@@ -94,7 +114,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
     }
     auto needValue = [&]() -> bool {
       if (inlineValue) return true;
-      if (i + 1 >= args.size()) return false;
+      // "--log --headless" forgot the file; the next option is not its value.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
       value = args[++i];
       return true;
     };
@@ -130,6 +151,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       if (!flag(o.help)) err = name + " takes no value";
     } else if (name == "--version") {
       if (!flag(o.version)) err = name + " takes no value";
+    } else if (name == "--verbose") {
+      if (!flag(o.verbose)) err = name + " takes no value";
     } else if (name == "--screenshot") {
       err = text(o.screenshot);
     } else if (name == "--screenshot-at") {
@@ -165,6 +188,9 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
   }
   if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
   if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a picture; use --offscreen instead of --headless");
+  if (!o.screenshot.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
+    return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
+                FormatSeconds(o.seconds) + "), so no screenshot would be taken");
   return r;
 }
 
@@ -192,14 +218,28 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
   }
   Current() = o;
   SetRunSeed(o.seed);
-  Log::SetEcho(true);
-  if (!o.logFile.empty()) Log::SetFile(o.logFile);
+  KeepAllocatorLean();
+  Log::SetEcho(true, o.verbose ? LogLevel::Info : LogLevel::Warning);
+  if (!o.logFile.empty()) {
+    std::string why;
+    if (!Log::SetFile(o.logFile, &why)) {
+      std::cerr << "emberlode: --log " << o.logFile << ": cannot write there (" << why << ")\n";
+      return 2;
+    }
+  }
   AppPaths::SetPersistentDataPath(o.dataDir.empty() ? AppPaths::DefaultDataPath() : o.dataDir);
   if (std::string inUse = DataFolderLock::Acquire(AppPaths::PersistentDataPath()); !inUse.empty()) {
     std::cerr << "emberlode: " << inUse << "\n";
     return 1;
   }
+  ClipCache::SetFolder(ClipCache::DefaultFolder());
 
+  // Scenes registered before the run (the game registers them up front) are
+  // checked before a window opens for nothing.
+  if (!o.scene.empty() && !Engine::SceneNames().empty() && !Engine::HasScene(o.scene)) {
+    std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
+    return 2;
+  }
   std::unique_ptr<Backend> backend;
   SdlBackend* sdl = nullptr;
   if (o.headless) {
@@ -231,49 +271,59 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
       Log::Info("Opening the first scene: " + first);
       engine.LoadSceneNow(first);
     } else if (!o.scene.empty()) {
-      std::cerr << "emberlode: unknown scene '" << o.scene << "'\n";
+      std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
       return 2;
     } else {
       Log::Warning("No scene \"" + first + "\" is registered; showing an empty canvas");
       engine.NewEmptyScene("Empty");
       engine.Build([] { GameObject::CreateUI("Canvas")->AddComponent<Canvas>(); });
     }
+    ReleaseStartupMemory();
 
     // Headless and offscreen runs have nobody watching: fixed frames, as fast
     // as they go, so a screenshot at 1 s is always the 60th frame.
     const bool fixedFrames = !sdl || sdl->offscreen();
-    const float fixedDt = (1.0f / 60.0f) * o.speed;
-    SDL_RendererInfo info{};
-    const bool vsync = sdl && !sdl->offscreen() && SDL_GetRendererInfo(sdl->renderer(), &info) == 0 &&
-                       (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    constexpr float kFixedDt = 1.0f / 60.0f;
+    // A window never runs faster than its display shows: a vsync that is
+    // reported but not real (Xvfb, some virtual machines) and frames not
+    // drawn because nothing moved would otherwise spin the loop.
+    const auto frameBudget = std::chrono::microseconds(sdl ? sdl->RefreshPeriodMicros() : 16667);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double gameTime = 0;
-    while (!engine.quitRequested()) {
+    FramePacer pacer(o.speed);
+    bool done = false;
+    while (!done && !engine.quitRequested()) {
       const auto frameStart = Clock::now();
-      float dt = fixedDt;
+      float dt = kFixedDt;
       if (!fixedFrames) {
         if (engine.paused()) {
           // A paused app runs no frames; it only waits to come back or close.
           sdl->PollEvents();
           std::this_thread::sleep_for(std::chrono::milliseconds(30));
+          last = Clock::now();
           continue;
         }
-        dt = float(std::chrono::duration<double>(frameStart - last).count()) * o.speed;
+        dt = float(std::chrono::duration<double>(frameStart - last).count());
       }
       last = frameStart;
-      engine.Step(dt);
-      gameTime += engine.unscaledDeltaTime;  // what the game lived through: long stalls are clamped
-      if (!o.screenshot.empty() && gameTime + 1e-6 >= o.screenshotAt) {
-        if (!sdl->SaveScreenshot(o.screenshot)) status = 1;
-        break;
+      // A faster run plays more frames of the same length, so it plays the
+      // same game; only the last of them is drawn.
+      const FramePacer::Frames frames = pacer.Next(fixedFrames);
+      for (int k = 0; k < frames.steps && !done && !engine.quitRequested(); ++k) {
+        if (sdl) sdl->SetDrawing(k + 1 == frames.steps);
+        engine.Step(dt * frames.scale);
+        gameTime += engine.unscaledDeltaTime;  // what the game lived through: long stalls are clamped
+        if (!o.screenshot.empty() && gameTime + 1e-6 >= o.screenshotAt) {
+          if (!sdl->SaveScreenshot(o.screenshot)) status = 1;
+          done = true;
+        }
+        if (o.seconds > 0 && gameTime + 1e-6 >= o.seconds) done = true;
       }
-      if (o.seconds > 0 && gameTime + 1e-6 >= o.seconds) break;
-      if (!fixedFrames && !vsync) {
-        // No vsync to wait on (software renderer): do not spin faster than 60 Hz.
+      if (sdl) sdl->SetDrawing(true);
+      if (!fixedFrames) {
         auto spent = Clock::now() - frameStart;
-        auto frame = std::chrono::microseconds(16667);
-        if (spent < frame) std::this_thread::sleep_for(frame - spent);
+        if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
       }
     }
   } catch (const std::exception& e) {

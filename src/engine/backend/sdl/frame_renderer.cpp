@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/frame_renderer.h"
 
+#include "engine/backend/sdl/draw_hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -125,16 +127,21 @@ const Tex* FrameRenderer::Texture(const SpritePtr& sprite, float texelsPerPixel)
     texelsPerPixel *= 0.5f;
     ++level;
   }
-  if (st.levels.empty()) st.levels.push_back(MakeTex(full));
-  if (int(st.levels.size()) <= level) {
-    Image cur = Halve(full);
-    for (size_t l = 1; l <= size_t(level); ++l) {
-      if (l >= st.levels.size()) st.levels.push_back(MakeTex(cur));
-      if (l < size_t(level)) cur = Halve(cur);
+  // Only the sizes drawn are made: a card drawn at half its size needs no
+  // full-size copy next to the picture itself.
+  if (int(st.levels.size()) <= level) st.levels.resize(size_t(level) + 1);
+  if (!st.levels[size_t(level)]) {
+    if (level == 0) {
+      st.levels[0] = MakeTex(full);
+    } else {
+      Image cur = Halve(full);
+      for (int l = 1; l < level; ++l) cur = Halve(cur);
+      st.levels[size_t(level)] = MakeTex(cur);
     }
   }
-  const Tex* t = st.levels[size_t(level)].get();
-  return t ? t : st.levels[0].get();
+  if (const Tex* t = st.levels[size_t(level)].get()) return t;
+  if (!st.levels[0]) st.levels[0] = MakeTex(full);
+  return st.levels[0].get();
 }
 
 void FrameRenderer::SweepCache() {
@@ -185,11 +192,14 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
   calls_ = 0;
   vp_ = vp;
   SDL_Color bg = ToColor(background);
+  const uint32_t bgArgb = 0xFF000000u | uint32_t(bg.r) << 16 | uint32_t(bg.g) << 8 | bg.b;
+  size_t from = 0;
   if (cpu_) {
     raster_.Clear(0xFF000000u);
     raster_.SetViewport(vp.x, vp.y, vp.w, vp.h);
-    raster_.FillViewport(0xFF000000u | uint32_t(bg.r) << 16 | uint32_t(bg.g) << 8 | bg.b);
+    from = StartCpuFrame(items, bgArgb);
   } else {
+    Fingerprints(items, hashes_);
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -201,7 +211,53 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
     // Untextured geometry (plain quads, lines) blends with the draw blend mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
-  for (const DrawItem& item : items) {
+  DrawItems(items, from, items.size());
+  if (cpu_) raster_.Finish();
+  lastHashes_.swap(hashes_);
+  lastView_ = CurrentView(bgArgb);
+  keepAlive_.clear();
+  if (frame_ % 300 == 0) SweepCache();
+}
+
+bool FrameRenderer::SameAsLastFrame(const std::vector<DrawItem>& items, const Viewport& vp) {
+  if (vp.x != lastView_.x || vp.y != lastView_.y || vp.w != lastView_.w || vp.h != lastView_.h) return false;
+  Fingerprints(items, hashes_);
+  return hashes_ == lastHashes_ && !lastHashes_.empty();
+}
+
+size_t FrameRenderer::StartCpuFrame(const std::vector<DrawItem>& items, uint32_t bg) {
+  Fingerprints(items, hashes_);
+  const View view = CurrentView(bg);
+  auto samePrefix = [&](const std::vector<uint64_t>& other) {
+    size_t n = 0;
+    while (n < other.size() && n < hashes_.size() && other[n] == hashes_[n]) ++n;
+    return n;
+  };
+  // The bottom layers (a backdrop of full-screen pictures) rarely change:
+  // kept as one picture, they cost a copy instead of being sampled again.
+  if (view == keptView_ && !keptHashes_.empty() && samePrefix(keptHashes_) == keptHashes_.size()) {
+    raster_.CopyToViewport(kept_.data());
+    keptLayers_ = keptHashes_.size();
+    return keptLayers_;
+  }
+  raster_.FillViewport(bg);
+  keptHashes_.clear();
+  keptLayers_ = 0;
+  // Layers that stood still since the last frame are likely to stay: keep them.
+  constexpr size_t kWorthKeeping = 2;
+  const size_t still = view == lastView_ ? samePrefix(lastHashes_) : 0;
+  if (still < kWorthKeeping) return 0;
+  DrawItems(items, 0, still);
+  raster_.Finish();
+  raster_.ReadViewport(kept_);
+  keptHashes_.assign(hashes_.begin(), hashes_.begin() + long(still));
+  keptView_ = view;
+  return still;
+}
+
+void FrameRenderer::DrawItems(const std::vector<DrawItem>& items, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
+    const DrawItem& item = items[i];
     switch (item.kind) {
       case DrawItem::Kind::Image: DrawImage(item); break;
       case DrawItem::Kind::Text: DrawText(item); break;
@@ -209,9 +265,6 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
       case DrawItem::Kind::Particles: DrawParticles(item); break;
     }
   }
-  if (cpu_) raster_.Finish();
-  keepAlive_.clear();
-  if (frame_ % 300 == 0) SweepCache();
 }
 
 void FrameRenderer::DrawImage(const DrawItem& item) {

@@ -52,6 +52,12 @@ class FrameRenderer {
   // draws `items` into the viewport. Does not present.
   void Draw(const std::vector<DrawItem>& items, const Viewport& vp, Color background = Color(0.04f, 0.04f, 0.07f, 1));
 
+  // Whether `items` in `vp` would draw exactly the picture the last Draw drew.
+  bool SameAsLastFrame(const std::vector<DrawItem>& items, const Viewport& vp);
+  // CPU path: how many items at the bottom of the last frame came from the
+  // kept picture of unchanging layers instead of being drawn again.
+  size_t keptLayers() const { return keptLayers_; }
+
   bool cpu() const { return cpu_; }
   // Threads of the CPU path: 0 picks from the machine's cores.
   void SetDrawThreads(int n) { raster_.SetThreads(n); }
@@ -83,6 +89,22 @@ class FrameRenderer {
   void Flush(const Tex* tex, Color c, bool coverage = false);
 
   SDL_FPoint ToPixel(Vec3 screen) const { return {screen.x, float(vp_.h) - screen.y}; }
+  void DrawItems(const std::vector<DrawItem>& items, size_t from, size_t to);
+  // CPU path: clears the viewport to `bg`, or to the kept picture of the
+  // bottom layers when they have not changed; returns the first item left to draw.
+  size_t StartCpuFrame(const std::vector<DrawItem>& items, uint32_t bg);
+
+  // What was on screen last frame, and the bottom layers kept as a picture.
+  struct View {
+    int x = 0, y = 0, w = 0, h = 0;
+    uint32_t bg = 0;
+    bool operator==(const View&) const = default;
+  };
+  View CurrentView(uint32_t bg) const { return {vp_.x, vp_.y, vp_.w, vp_.h, bg}; }
+  std::vector<uint64_t> hashes_, lastHashes_, keptHashes_;
+  View lastView_, keptView_;
+  std::vector<uint32_t> kept_;
+  size_t keptLayers_ = 0;
 
   SDL_Renderer* renderer_;
   bool cpu_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio.h"
+#include "engine/backend/sdl/display_probe.h"
 #include "engine/backend/sdl/png_writer.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -54,10 +55,11 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) return fail(std::string("Couldn't start the software renderer: ") + SDL_GetError());
   } else {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      return fail(std::string("Couldn't open a window (") + SDL_GetError() +
-                  "); run with --offscreen or --headless where there is no display");
+    if (std::string why = sdl::NoDisplayBeforeStart(); !why.empty()) return fail(why);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdl::NoDisplayMessage(nullptr));
     subsystems_ |= SDL_INIT_VIDEO;
+    // Without a display SDL quietly picks a driver that shows nothing.
+    if (std::string why = sdl::NoDisplayMessage(SDL_GetCurrentVideoDriver()); !why.empty()) return fail(why);
     if (w <= 0 || h <= 0) {
       SDL_Rect usable{0, 0, 0, 0};
       int displayH = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0;
@@ -69,18 +71,23 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
     SDL_SetWindowMinimumSize(window_, 160, 160 * sdl::kAspectH / sdl::kAspectW);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (opts_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    std::string name;
+    if (renderer_ && !sdl::DrawsOnGpu(renderer_, &name)) {
+      // A GL on the CPU: our own rasteriser does that work far more cheaply.
+      Log::Info("Renderer " + name + " is not a GPU; drawing on the CPU");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      // Or SDL would hand the window's pixels to that same GL to show them.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail(std::string("Couldn't start a renderer: ") + SDL_GetError());
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
+    sdl::DrawsOnGpu(renderer_, &name);
+    Log::Info("Renderer: " + name);
   }
   // SDL's software renderer is far too slow for scaled, turned and tinted
   // pictures; without a GPU the frame is drawn by our own rasterizer.
-  bool cpu = opts_.offscreen;
-  if (!cpu) {
-    SDL_RendererInfo ri;
-    cpu = SDL_GetRendererInfo(renderer_, &ri) == 0 && (ri.flags & SDL_RENDERER_SOFTWARE);
-  }
+  const bool cpu = opts_.offscreen || !sdl::DrawsOnGpu(renderer_);
   frame_ = std::make_unique<sdl::FrameRenderer>(renderer_, cpu);
   frame_->SetDrawThreads(opts_.drawThreads);
   std::string why;
@@ -91,6 +98,10 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
 }
 
 SdlBackend::~SdlBackend() {
+  if (window_)
+    Log::Info("Frames drawn: " + std::to_string(drawnFrames_) + ", not drawn as nothing moved: " +
+              std::to_string(skippedFrames_) + ", bottom layers kept in the last: " +
+              std::to_string(frame_ ? frame_->keptLayers() : 0));
   CloseAudio();
   frame_.reset();
   if (canvasTex_) SDL_DestroyTexture(canvasTex_);
@@ -144,6 +155,13 @@ void SdlBackend::InstallAudioHook() {
     e.audioHook = [](float) { AudioMixer::Get().Advance(0); };
   else
     e.audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
+}
+
+int SdlBackend::RefreshPeriodMicros() const {
+  SDL_DisplayMode mode;
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 500)
+    return 1000000 / mode.refresh_rate;
+  return 16667;
 }
 
 void SdlBackend::OutputSize(int& w, int& h) const {
@@ -209,6 +227,7 @@ void SdlBackend::SetAppPaused(bool paused) {
 }
 
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& w) {
+  redraw_ = true;  // shown, exposed, resized: the last picture may be gone
   switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
@@ -324,15 +343,17 @@ void SdlBackend::PollEvents() {
   for (const InputEvent& e : scratch_) Input::Queue(e);
 }
 
-void SdlBackend::Draw() {
+void SdlBackend::Draw() { Draw(BuildDrawList()); }
+
+void SdlBackend::Draw(const std::vector<DrawItem>& items) {
   UpdateLayout();
   if (!frame_->cpu()) {
-    frame_->Draw(BuildDrawList(), viewport_);
+    frame_->Draw(items, viewport_);
     return;
   }
   if (surface_) {
     frame_->SetCpuTarget(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4);
-    frame_->Draw(BuildDrawList(), viewport_);
+    frame_->Draw(items, viewport_);
     return;
   }
   // A window on the software renderer: draw into memory, then one plain copy.
@@ -347,7 +368,7 @@ void SdlBackend::Draw() {
     cpuFrame_.assign(size_t(w) * size_t(h), 0xFF000000u);
   }
   frame_->SetCpuTarget(cpuFrame_.data(), w, h, w);
-  frame_->Draw(BuildDrawList(), viewport_);
+  frame_->Draw(items, viewport_);
   if (canvasTex_) {
     SDL_UpdateTexture(canvasTex_, nullptr, cpuFrame_.data(), w * 4);
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -356,8 +377,19 @@ void SdlBackend::Draw() {
 }
 
 void SdlBackend::Render(Engine&) {
-  if (opts_.offscreen && !opts_.drawEveryFrame) return;
-  Draw();
+  if (!drawing_ || (opts_.offscreen && !opts_.drawEveryFrame)) return;
+  const std::vector<DrawItem>& items = BuildDrawList();
+  if (window_ && frame_->cpu() && shown_ && !redraw_) {
+    // Drawn on the CPU, a frame in which nothing moved costs nothing.
+    UpdateLayout();
+    if (frame_->SameAsLastFrame(items, viewport_)) {
+      ++skippedFrames_;
+      return;
+    }
+  }
+  redraw_ = false;
+  ++drawnFrames_;
+  Draw(items);
   SDL_RenderPresent(renderer_);
   if (window_ && !shown_) {
     // Shown with its first picture, not as a black box while content loads.

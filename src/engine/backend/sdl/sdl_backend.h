@@ -12,10 +12,12 @@
 // no X server, no SDL_VIDEODRIVER=offscreen/dummy. Screenshots, smoke tests
 // and benchmarks use it. Window events do not exist there.
 //
-// Drawing goes through the GPU when the window has an accelerated renderer,
-// else (offscreen, or a window that only got SDL's software renderer) through
-// the engine's own rasterizer (soft_raster.h), which stays fast where SDL's
-// software renderer crawls: scaled, turned and tinted pictures.
+// Drawing goes through the GPU when the window has a renderer on one, else
+// (offscreen, SDL's software renderer, or OpenGL on a software rasteriser)
+// through the engine's own rasterizer (soft_raster.h), which stays fast where
+// those crawl: scaled, turned and tinted pictures. There a frame in which
+// nothing moved is not drawn again. Without a display at all (SDL's
+// offscreen or dummy video driver) no window opens and Create says why.
 //
 // Sound: one SDL audio device (float stereo, 44100 Hz) pulls from the engine's
 // mixer. Without a device the game runs silent and the mixer's Advance keeps
@@ -73,6 +75,12 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer() const { return renderer_; }
   sdl::FrameRenderer& frameRenderer() { return *frame_; }
   bool cpuDrawing() const { return frame_->cpu(); }
+  // Off: Render draws nothing (the frames `--speed` runs between shown ones).
+  void SetDrawing(bool on) { drawing_ = on; }
+  // Window frames not drawn because nothing moved.
+  int skippedFrames() const { return skippedFrames_; }
+  // One refresh of the window's display in microseconds (60 Hz when unknown).
+  int RefreshPeriodMicros() const;
   // Output size in pixels (window or offscreen surface).
   void OutputSize(int& w, int& h) const;
 
@@ -83,6 +91,7 @@ class SdlBackend : public Backend {
   void CloseAudio();
   void UpdateLayout();
   void Draw();
+  void Draw(const std::vector<DrawItem>& items);
   void SetAppPaused(bool paused);
   void HandleWindowEvent(const SDL_WindowEvent& w);
   Vec2 ToScreen(float windowX, float windowY) const;
@@ -108,6 +117,8 @@ class SdlBackend : public Backend {
   bool hookForDevice_ = false;
 
   bool focused_ = true, minimized_ = false, appPaused_ = false, shown_ = false;
+  bool drawing_ = true, redraw_ = true;
+  int skippedFrames_ = 0, drawnFrames_ = 0;
   Vec2 mouse_;
   sdl::WheelPinch pinch_;
   std::map<SDL_FingerID, int> fingers_;

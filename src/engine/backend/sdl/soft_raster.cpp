@@ -1,7 +1,10 @@
 #include "engine/backend/sdl/soft_raster.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+
+#include "engine/cores.h"
 
 namespace eng::sdl {
 
@@ -170,7 +173,8 @@ SoftRaster::~SoftRaster() {
 }
 
 void SoftRaster::SetThreads(int n) {
-  if (n <= 0) n = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  autoThreads_ = n <= 0;
+  if (n <= 0) n = std::min(4, UsableCores());
   threads_ = n;
 }
 
@@ -205,6 +209,22 @@ void SoftRaster::FillViewport(uint32_t argb) {
   c.solid = argb;
   c.x0 = clipX0_, c.y0 = clipY0_, c.x1 = clipX1_, c.y1 = clipY1_;
   cmds_.push_back(c);
+}
+
+void SoftRaster::CopyToViewport(const uint32_t* src) {
+  if (!px_ || !src || clipX1_ <= clipX0_ || clipY1_ <= clipY0_) return;
+  Cmd c;
+  c.copy = src;
+  c.x0 = clipX0_, c.y0 = clipY0_, c.x1 = clipX1_, c.y1 = clipY1_;
+  cmds_.push_back(c);
+}
+
+void SoftRaster::ReadViewport(std::vector<uint32_t>& out) const {
+  const int w = clipX1_ - clipX0_, h = clipY1_ - clipY0_;
+  out.resize(size_t(std::max(0, w)) * size_t(std::max(0, h)));
+  if (!px_ || w <= 0 || h <= 0) return;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(px_ + size_t(clipY0_ + y) * size_t(pitch_) + size_t(clipX0_), size_t(w), out.data() + size_t(y) * size_t(w));
 }
 
 void SoftRaster::Draw(const Pixmap* tex, uint32_t rgba, const RasterVertex* v, const int* idx, int count,
@@ -258,6 +278,12 @@ void SoftRaster::RunBand(int y0, int y1) {
         std::fill(px_ + size_t(y) * size_t(pitch_) + c.x0, px_ + size_t(y) * size_t(pitch_) + c.x1, c.solid);
       continue;
     }
+    if (c.copy) {
+      const size_t w = size_t(c.x1 - c.x0);
+      for (int y = cy0; y < cy1; ++y)
+        std::copy_n(c.copy + size_t(y - c.y0) * w, w, px_ + size_t(y) * size_t(pitch_) + size_t(c.x0));
+      continue;
+    }
     for (int i = c.first; i < c.first + c.count; i += 3) Triangle(c, cy0, cy1, tris_[size_t(i)], tris_[size_t(i) + 1], tris_[size_t(i) + 2]);
   }
 }
@@ -272,7 +298,13 @@ void SoftRaster::Finish() {
   // thread in command order and the picture is the same for any thread count.
   const int bandRows = 32;
   const int bands = (h_ + bandRows - 1) / bandRows;
-  if (threads_ <= 1 || bands < 2) {
+  // Helpers pay off once a frame costs a few milliseconds of one core; the
+  // margin between the two marks keeps the choice from flickering.
+  int want = threads_;
+  if (autoThreads_ && threads_ > 1) want = lastCostMs_ < 2.0 ? 1 : lastCostMs_ > 4.0 ? threads_ : used_;
+  const auto start = std::chrono::steady_clock::now();
+  used_ = bands < 2 ? 1 : want;
+  if (used_ <= 1) {
     RunBand(0, h_);
   } else {
     while (int(workers_.size()) < threads_ - 1) workers_.emplace_back([this] { Worker(); });
@@ -289,6 +321,7 @@ void SoftRaster::Finish() {
     std::unique_lock<std::mutex> lk(poolMutex_);
     done_.wait(lk, [this] { return busy_ == 0; });
   }
+  lastCostMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() * used_;
   cmds_.clear();
   tris_.clear();
 }

@@ -42,9 +42,13 @@ class SoftRaster {
   SoftRaster(const SoftRaster&) = delete;
   SoftRaster& operator=(const SoftRaster&) = delete;
 
-  // 0 picks up to four from the machine's cores; 1 draws on the caller's thread.
+  // 0 picks up to four from the cores the process may use, and draws a
+  // cheap frame on the caller's thread alone (waking helpers costs more
+  // than it saves there); 1 draws on the caller's thread.
   void SetThreads(int n);
   int threads() const { return threads_; }
+  // Threads the last Finish drew with.
+  int threadsUsed() const { return used_; }
 
   // Drawing goes to `pixels` (ARGB8888, `pitch` in pixels). Vertices are
   // relative to the viewport, which also clips.
@@ -52,6 +56,11 @@ class SoftRaster {
   void SetViewport(int x, int y, int w, int h);
   void Clear(uint32_t argb);         // the whole target
   void FillViewport(uint32_t argb);  // opaque fill of the viewport
+  // Copies a picture of the viewport's size over it (rows top to bottom,
+  // `src` alive until Finish), as a recorded call like the others.
+  void CopyToViewport(const uint32_t* src);
+  // The viewport's pixels as they stand (call after Finish).
+  void ReadViewport(std::vector<uint32_t>& out) const;
 
   // Triangles by index triples. `tex` null draws the colour alone; `rgba` is
   // straight colour (0xRRGGBBAA) multiplied with every texel. `tex` must
@@ -68,6 +77,7 @@ class SoftRaster {
  private:
   struct Cmd {
     bool fill = false;
+    const uint32_t* copy = nullptr;  // a whole-viewport picture to copy in
     const Pixmap* tex = nullptr;
     uint32_t solid = 0;  // fill colour, or the premultiplied tint of an untextured draw
     uint32_t mr = 256, mg = 256, mb = 256, ma = 256;  // tint as multipliers out of 256
@@ -90,6 +100,9 @@ class SoftRaster {
   std::vector<RasterVertex> tris_;  // three per triangle, in target pixels
 
   int threads_ = 1;
+  bool autoThreads_ = false;
+  int used_ = 1;
+  double lastCostMs_ = 0;  // the last frame's drawing time times its threads
   std::vector<std::thread> workers_;
   std::mutex poolMutex_;
   std::condition_variable wake_, done_;

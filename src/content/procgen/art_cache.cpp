@@ -1,0 +1,205 @@
+#include "content/procgen/art_cache.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+
+#include "engine/audio/clip_cache.h"
+#include "engine/log.h"
+
+namespace ember::procgen::detail {
+
+namespace {
+
+constexpr char kMagic[8] = {'E', 'M', 'B', 'A', 'R', 'T', '0', '1'};
+
+uint64_t Checksum(const char* p, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ uint8_t(p[i])) * 1099511628211ull;
+  return h;
+}
+
+// The entry is the magic, a flat list of little records and a checksum of
+// them. Writer and Reader fold every record into the checksum alike, so the
+// writer streams to the file and the reader checks as it decodes.
+struct RunningSum {
+  uint64_t h = 0x2545F4914F6CDD1Dull;
+  void Add(const void* p, size_t n) { h = (h ^ Checksum(static_cast<const char*>(p), n)) * 0x9E3779B97F4A7C15ull; }
+};
+
+class Writer {
+ public:
+  explicit Writer(std::ostream& out) : out_(out) {}
+  void U32(uint32_t v) { Raw(&v, 4); }
+  void F32(float v) { Raw(&v, 4); }
+  void Str(const std::string& s) {
+    U32(uint32_t(s.size()));
+    Raw(s.data(), s.size());
+  }
+  void Sprite(const eng::Sprite& s) {
+    Str(s.name);
+    F32(s.pivot.x), F32(s.pivot.y);
+    for (float b : s.border) F32(b);
+    F32(s.pixelsPerUnit);
+    static const eng::Image kNone;
+    const eng::Image& img = s.image ? *s.image : kNone;
+    U32(uint32_t(img.width)), U32(uint32_t(img.height));
+    Raw(img.pixels.data(), img.pixels.size() * 4);
+  }
+  void Raw(const void* p, size_t n) {
+    sum.Add(p, n);
+    out_.write(static_cast<const char*>(p), std::streamsize(n));
+  }
+  RunningSum sum;
+
+ private:
+  std::ostream& out_;
+};
+
+class Reader {
+ public:
+  // Reads `s` from `from` up to `to`.
+  Reader(const std::string& s, size_t from, size_t to) : s_(s), at_(from), end_(to) {}
+  bool U32(uint32_t& v) { return Raw(&v, 4); }
+  bool F32(float& v) { return Raw(&v, 4); }
+  bool Str(std::string& v) {
+    uint32_t n;
+    if (!U32(n) || n > left()) return false;
+    v.assign(s_.data() + at_, n);
+    sum.Add(s_.data() + at_, n);
+    at_ += n;
+    return true;
+  }
+  bool Sprite(eng::SpritePtr& out) {
+    auto s = std::make_shared<eng::Sprite>();
+    uint32_t w, h;
+    if (!Str(s->name) || !F32(s->pivot.x) || !F32(s->pivot.y)) return false;
+    for (float& b : s->border)
+      if (!F32(b)) return false;
+    if (!F32(s->pixelsPerUnit) || !U32(w) || !U32(h)) return false;
+    if (w > 8192 || h > 8192 || uint64_t(w) * h * 4 > left()) return false;
+    auto img = std::make_shared<eng::Image>(int(w), int(h));
+    if (!Raw(img->pixels.data(), img->pixels.size() * 4)) return false;
+    s->image = std::move(img);
+    out = std::move(s);
+    return true;
+  }
+  bool Raw(void* p, size_t n) {
+    if (n > left()) return false;
+    std::memcpy(p, s_.data() + at_, n);
+    sum.Add(p, n);
+    at_ += n;
+    return true;
+  }
+  size_t left() const { return end_ - at_; }
+  RunningSum sum;
+
+ private:
+  const std::string& s_;
+  size_t at_, end_;
+};
+
+void Encode(const Sink& sink, Writer& w) {
+  w.U32(uint32_t(sink.sprites().size()));
+  for (const auto& [path, s] : sink.sprites()) w.Str(path), w.Sprite(*s);
+  w.U32(uint32_t(sink.sets().size()));
+  for (const auto& [path, set] : sink.sets()) {
+    w.Str(path);
+    w.U32(uint32_t(set.size()));
+    for (const auto& s : set) w.Sprite(*s);
+  }
+}
+
+bool Decode(Reader& r, Sink& out) {
+  uint32_t n;
+  if (!r.U32(n)) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    std::string path;
+    eng::SpritePtr s;
+    if (!r.Str(path) || !r.Sprite(s)) return false;
+    out.AddSprite(path, std::move(s));
+  }
+  if (!r.U32(n)) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    std::string path;
+    uint32_t count;
+    if (!r.Str(path) || !r.U32(count) || count > r.left()) return false;
+    std::vector<eng::SpritePtr> set(count);
+    for (auto& s : set)
+      if (!r.Sprite(s)) return false;
+    out.AddSprites(path, std::move(set));
+  }
+  return r.left() == 0;
+}
+
+bool ReadEntry(const std::string& path, Sink& sink) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  // One buffer for the whole entry: jobs read side by side at start-up.
+  std::string file(size_t(std::max<std::streamoff>(0, in.tellg())), '\0');
+  in.seekg(0);
+  if (!in.read(file.data(), std::streamsize(file.size()))) return false;
+  auto damaged = [&](const char* why) {
+    eng::Log::Warning("Cached pictures " + path + " are damaged (" + why + "); drawing them again");
+    return false;
+  };
+  if (file.size() < sizeof kMagic + 8 || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
+    return damaged("not a picture entry");
+  Reader r(file, sizeof kMagic, file.size() - 8);
+  Sink decoded;
+  if (!Decode(r, decoded)) return damaged("sizes do not add up");
+  uint64_t sum;
+  std::memcpy(&sum, file.data() + file.size() - 8, 8);
+  if (r.sum.h != sum) return damaged("checksum");
+  sink.Take(decoded);
+  return true;
+}
+
+void WriteEntry(const std::string& path, const Sink& sink) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // Written aside and renamed, so a crash never leaves half an entry under the real name.
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    out.write(kMagic, sizeof kMagic);
+    Writer w(out);
+    Encode(sink, w);
+    out.write(reinterpret_cast<const char*>(&w.sum.h), 8);
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(tmp, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+}
+
+}  // namespace
+
+std::string ArtEntryPath(const std::string& key) {
+  const std::string& folder = eng::ClipCache::Folder();
+  if (folder.empty()) return {};
+  return (std::filesystem::path(folder) / kArtGeneratorVersion / (key + ".art")).string();
+}
+
+void CachedBuild(const std::string& key, Sink& sink, const std::function<void(Sink&)>& build) {
+  const std::string path = ArtEntryPath(key);
+  if (!path.empty() && ReadEntry(path, sink)) return;
+  Sink made;
+  build(made);
+  if (!path.empty()) WriteEntry(path, made);
+  sink.Take(made);
+}
+
+}  // namespace ember::procgen::detail

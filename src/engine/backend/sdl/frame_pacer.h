@@ -1,0 +1,31 @@
+#pragma once
+// How many frames `--speed X` runs per frame shown. A faster run plays more
+// frames of the normal length rather than longer frames, so it plays exactly
+// the game that speed 1 plays; fractional speeds carry the remainder on.
+namespace eng {
+
+class FramePacer {
+ public:
+  explicit FramePacer(float speed) : speed_(speed > 0 ? double(speed) : 1.0) {}
+
+  struct Frames {
+    int steps = 1;      // engine steps this time round (0: none)
+    float scale = 1;    // each step's length as a multiple of the normal frame
+  };
+  // `fixedFrames`: frames of 1/60 s that nobody watches (headless,
+  // offscreen): a slower run there simply steps less often. In a window a
+  // speed below 1 is slow motion instead, since every shown frame needs a step.
+  Frames Next(bool fixedFrames) {
+    if (!fixedFrames && speed_ < 1) return {1, float(speed_)};
+    owed_ += speed_;
+    const int n = int(owed_ + 1e-9);
+    owed_ -= n;
+    return {n, 1.0f};
+  }
+
+ private:
+  double speed_;
+  double owed_ = 0;
+};
+
+}  // namespace eng
