@@ -113,7 +113,7 @@ void SaveManager::ReadFromFile() {
     return;
   }
   if (int n = SaveFile::RemoveLeftoverTemporaries(path))
-    eng::Log::Info("Removed " + std::to_string(n) + " temporary file(s) left by an interrupted save");
+    eng::Log::Warning("Removed " + std::to_string(n) + " temporary file(s) left by an interrupted save");
   SaveFile::Result r = SaveFile::Read(path);
   if (r.cannotOpen) {
     // Not the player's save gone bad, only out of reach: it stays as it is.
