@@ -10,6 +10,18 @@
 
 namespace eng::tween::detail {
 
+// Up to four floats as the animated value's own type.
+template <class T>
+T Pack(const float* v);
+template <>
+inline float Pack<float>(const float* v) { return v[0]; }
+template <>
+inline Vec2 Pack<Vec2>(const float* v) { return {v[0], v[1]}; }
+template <>
+inline Vec3 Pack<Vec3>(const float* v) { return {v[0], v[1], v[2]}; }
+template <>
+inline Color Pack<Color>(const float* v) { return {v[0], v[1], v[2], v[3]}; }
+
 class Channel {
  public:
   template <class T>
@@ -48,20 +60,9 @@ class Channel {
   };
   std::variant<std::monostate, Acc<float>, Acc<Vec2>, Acc<Vec3>, Acc<Color>, Acc<Quat>> acc_;
   static int DimsOf(size_t accIndex);
-  template <class T>
-  static T Pack(const float* v);
   int dims_ = 0;
   Quat startQuat_;
 };
-
-template <>
-inline float Channel::Pack<float>(const float* v) { return v[0]; }
-template <>
-inline Vec2 Channel::Pack<Vec2>(const float* v) { return {v[0], v[1]}; }
-template <>
-inline Vec3 Channel::Pack<Vec3>(const float* v) { return {v[0], v[1], v[2]}; }
-template <>
-inline Color Channel::Pack<Color>(const float* v) { return {v[0], v[1], v[2], v[3]}; }
 
 inline void Unpack(float v, float* o) { o[0] = v; }
 inline void Unpack(Vec2 v, float* o) { o[0] = v.x, o[1] = v.y; }
