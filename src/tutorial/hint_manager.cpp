@@ -100,9 +100,12 @@ const HintManager::Hint* HintManager::CurrentHint() const {
 }
 
 bool HintManager::HintDue() const {
-  if (Held() && betweenHints) return true;  // one may come once released
-  if (!betweenHints || index < 0 || size_t(index) >= Hints.size()) return false;
-  const Hint& h = Hints[size_t(index)];
+  if (!betweenHints) return false;
+  if (Held()) return true;  // one may come once released
+  // Before the list has begun, the first hint is the one to come.
+  const size_t next = index < 0 ? 0 : size_t(index);
+  if (next >= Hints.size()) return false;
+  const Hint& h = Hints[next];
   return !h.CombatHint || (TurnStatics::CurrentTurn == h.ShowDuringTurn && TurnStatics::TurnNumber == h.TurnNumber);
 }
 

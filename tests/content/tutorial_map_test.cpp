@@ -8,6 +8,7 @@
 #include "core/save_slot.h"
 #include "core/tutorial_stage.h"
 #include "devtools/autoplay/hint_player.h"
+#include "devtools/autoplay/map_autoplayer.h"
 #include "engine/engine.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
@@ -35,6 +36,7 @@ class HintBot : public eng::Component {
 
 struct MapVisit {
   eng::test::Harness h{GameOptions()};
+  bool mapBot = false;  // the game's own map bot rather than one that only plays hints
 
   // Comes to the map from a battle fought on `battlePlanet`, as the end of
   // a battle does, with the bot on board. The first call opens the map once
@@ -53,7 +55,10 @@ struct MapVisit {
     eng::Log::Clear();
     h.engine().LoadSceneAsync("MapScene");
     ASSERT_TRUE(h.RunUntil([&before] { return !before && MapManager::Instance() && MapManager::Instance()->Ready(); }, 5));
-    eng::GameObject::Create("Bot")->AddComponent<HintBot>();
+    if (mapBot)
+      eng::GameObject::Create("MapAutoplayer")->AddComponent<MapAutoplayer>();
+    else
+      eng::GameObject::Create("Bot")->AddComponent<HintBot>();
   }
   MapManager& Map() { return *MapManager::Instance(); }
   // The bot plays on until the map asks for a battle; false if it never does.
@@ -64,23 +69,33 @@ struct MapVisit {
 };
 
 // After the tutorial battle (planet 0's boss) on node 1 of planet 1, then
-// again once node 1 is beaten.
+// again once node 1 is beaten. The map bot must not move while a lesson is
+// about to begin: its own tap would complete the hint unread.
 TEST(MapTutorial, TheFightLessonThenAfterTheWinTheTravelLesson) {
-  MapVisit v;
-  v.Arrive(/*won=*/true, /*boss=*/true, /*battlePlanet=*/0, /*savedPlanet=*/0);
-  ASSERT_EQ(v.Map().PlanetNumber(), 1);
-  ASSERT_FALSE(v.Map().Current()->disabled);
-  ASSERT_TRUE(v.PlayUntilTheFight());
-  EXPECT_EQ(v.Pauses(), 2);  // the ship, then FIGHT
-  ASSERT_TRUE(v.h.RunUntil([&] { return v.h.engine().activeScene().name() == "CombatScene"; }, 10));
+  for (bool mapBot : {false, true}) {
+    SCOPED_TRACE(mapBot ? "the map bot" : "a hint bot");
+    MapVisit v;
+    MapAutoplayer::SetReporter([](const std::string&) {});
+    v.mapBot = mapBot;
+    v.Arrive(/*won=*/true, /*boss=*/true, /*battlePlanet=*/0, /*savedPlanet=*/0);
+    ASSERT_EQ(v.Map().PlanetNumber(), 1);
+    ASSERT_FALSE(v.Map().Current()->disabled);
+    ASSERT_TRUE(v.h.RunUntil([&] { return v.Pauses() == 1; }, 20));
+    EXPECT_FALSE(v.h.LogHas("Requesting scene: CombatScene"));
+    ASSERT_TRUE(v.PlayUntilTheFight());
+    EXPECT_EQ(v.Pauses(), 2);  // the ship, then FIGHT
+    ASSERT_TRUE(v.h.RunUntil([&] { return v.h.engine().activeScene().name() == "CombatScene"; }, 10));
 
-  SaveDataGeneric<int32_t>("CurNode").SetValue(1);
-  v.Arrive(/*won=*/true, /*boss=*/false, /*battlePlanet=*/1, /*savedPlanet=*/1);
-  ASSERT_TRUE(v.Map().Current()->disabled);
-  ASSERT_TRUE(v.PlayUntilTheFight());
-  EXPECT_EQ(v.Pauses(), 4);  // an open node, the stat box, TRAVEL, FIGHT
-  EXPECT_NE(v.Map().Current()->enemyIndex, 1);  // it travelled before the fight
-  EXPECT_FALSE(v.h.LogHas("skipping it"));
+    SaveDataGeneric<int32_t>("CurNode").SetValue(1);
+    v.Arrive(/*won=*/true, /*boss=*/false, /*battlePlanet=*/1, /*savedPlanet=*/1);
+    ASSERT_TRUE(v.Map().Current()->disabled);
+    ASSERT_TRUE(v.h.RunUntil([&] { return v.Pauses() == 1; }, 20));
+    EXPECT_FALSE(v.Map().selectedNode) << "a node was chosen before the hint asked";
+    ASSERT_TRUE(v.PlayUntilTheFight());
+    EXPECT_EQ(v.Pauses(), 4);  // an open node, the stat box, TRAVEL, FIGHT
+    EXPECT_NE(v.Map().Current()->enemyIndex, 1);  // it travelled before the fight
+    EXPECT_FALSE(v.h.LogHas("skipping it"));
+  }
 }
 
 TEST(MapTutorial, NoLessonOnOtherPlanetsOrOnReturnsToTheNode) {
