@@ -1,11 +1,13 @@
 #include "content/map_lesson.h"
 
-#include <algorithm>
+#include <tuple>
 
 #include "battle/setup/enemy_info.h"
 #include "core/scene_loader.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_build.h"
 #include "engine/reset.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
@@ -39,14 +41,41 @@ MapLesson::Kind MapLesson::Choose(const MapManager& map, int planet, int node) {
 MapNode* MapLesson::OpenNode(const MapManager& map) {
   const MapNode* cur = map.Current();
   if (!cur) return nullptr;
+  // The nodes orbit: one near the screen's edge would leave no room for the
+  // hint's text beside it.
+  auto nearEdge = [](const MapNode* n) {
+    const eng::Vec2 p = eng::RectUtil::WorldToScreen(n->transform().position());
+    const float w = eng::Screen::width(), h = eng::Screen::height(), margin = 0.2f * w;
+    return p.x < margin || p.x > w - margin || p.y < margin || p.y > h - margin;
+  };
+  auto rank = [&](const MapNode* n) {
+    return std::make_tuple(n->isComet || dynamic_cast<const ShrineNode*>(n), nearEdge(n), n->EnemyLevel);
+  };
   MapNode* best = nullptr;
-  auto rank = [](const MapNode* n) { return (n->isComet || dynamic_cast<const ShrineNode*>(n)) ? 1 : 0; };
   for (const auto& ref : cur->AdjacentNodes) {
     MapNode* n = ref.get();
     if (!n || !n->Available() || !n->gameObject().activeInHierarchy()) continue;
-    if (!best || std::make_pair(rank(n), n->EnemyLevel) < std::make_pair(rank(best), best->EnemyLevel)) best = n;
+    if (!best || rank(n) < rank(best)) best = n;
   }
   return best;
+}
+
+eng::UIImage* MapLesson::UprightMarker(MapNode& node) {
+  eng::UIImage* picture = node.NodeImage.get();
+  eng::Canvas* canvas = node.gameObject().GetComponentInParent<eng::Canvas>();
+  if (!picture || !canvas) return nullptr;
+  // The orbits turn the nodes; a highlight copying that turn would turn the
+  // sides its text is placed by. An unturned, unseen stand-in on the node.
+  const eng::Transform& t = picture->transform();
+  eng::Transform* rect = eng::build::Rect("OpenNodeMarker", &canvas->transform(), {0, 0}, t.size());
+  rect->SetPosition(t.position());
+  rect->SetLocalScale(t.GlobalScale());
+  auto* marker = rect->gameObject().AddComponent<eng::UIImage>();
+  marker->sprite = picture->sprite;
+  marker->preserveAspect = picture->preserveAspect;
+  marker->color = eng::Color(1, 1, 1, 0);
+  marker->raycastTarget = false;
+  return marker;
 }
 
 void MapLesson::Awake() {
@@ -78,17 +107,24 @@ void MapLesson::Begin(Kind kind) {
   std::vector<tutorial::HintData> list;
   if (kind == Kind::Unbeaten) list = data->mapHintsUnbeaten;
   if (kind == Kind::Beaten) list = data->mapHintsBeaten;
-  for (tutorial::HintData& h : list) {
+  std::vector<size_t> openNodeHints;
+  MapNode* open = nullptr;
+  for (size_t i = 0; i < list.size(); ++i) {
+    tutorial::HintData& h = list[i];
     if (h.target != tutorial::TARGET_OPEN_NODE) continue;
-    const MapNode* open = MapManager::Instance() ? OpenNode(*MapManager::Instance()) : nullptr;
+    open = MapManager::Instance() ? OpenNode(*MapManager::Instance()) : nullptr;
     if (!open) {
       eng::Log::Warning("[MapLesson] No node to go to; the lesson is left out");
       list.clear();
       break;
     }
     h.target = open->gameObject().name();
+    openNodeHints.push_back(i);
   }
   manager->Hints = list.empty() || !resolve ? std::vector<HintManager::Hint>{} : resolve(list);
+  if (!manager->Hints.empty() && open)
+    if (eng::UIImage* marker = UprightMarker(*open))
+      for (size_t i : openNodeHints) manager->Hints[i].Image = eng::Ref<eng::UIImage>(marker);
   if (kind == Kind::Unbeaten && !manager->Hints.empty()) g_fightLessonGiven = true;
   if (kind == Kind::Beaten) g_fightLessonGiven = false;
   manager->Release();

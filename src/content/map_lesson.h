@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/ui/ui.h"
 #include "tutorial/hint_manager.h"
 #include "tutorial/tutorial_data.h"
 
@@ -27,8 +28,12 @@ class MapLesson : public eng::Component {
 
   static Kind Choose(const MapManager& map, int planet, int node);
   // The node a "go there" hint points at: an open neighbour, an ordinary
-  // enemy before a comet or a shrine, the weakest first.
+  // enemy before a comet or a shrine, one clear of the screen's edges, the
+  // weakest first.
   static MapNode* OpenNode(const MapManager& map);
+
+  // An unseen picture over `node`, facing up, for the highlight to copy.
+  static eng::UIImage* UprightMarker(MapNode& node);
 
   void Awake() override;
   void Update() override;
