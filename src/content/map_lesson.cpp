@@ -48,8 +48,10 @@ MapNode* MapLesson::OpenNode(const MapManager& map) {
     const float w = eng::Screen::width(), h = eng::Screen::height(), margin = 0.2f * w;
     return p.x < margin || p.x > w - margin || p.y < margin || p.y > h - margin;
   };
+  // Moving inward leaves the ring behind for good: a first step stays on it.
   auto rank = [&](const MapNode* n) {
-    return std::make_tuple(n->isComet || dynamic_cast<const ShrineNode*>(n), nearEdge(n), n->EnemyLevel);
+    return std::make_tuple(n->isComet || dynamic_cast<const ShrineNode*>(n), n->ringNum != cur->ringNum, nearEdge(n),
+                           n->EnemyLevel);
   };
   MapNode* best = nullptr;
   for (const auto& ref : cur->AdjacentNodes) {

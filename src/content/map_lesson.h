@@ -28,8 +28,8 @@ class MapLesson : public eng::Component {
 
   static Kind Choose(const MapManager& map, int planet, int node);
   // The node a "go there" hint points at: an open neighbour, an ordinary
-  // enemy before a comet or a shrine, one clear of the screen's edges, the
-  // weakest first.
+  // enemy before a comet or a shrine, on the same ring, clear of the
+  // screen's edges, the weakest first.
   static MapNode* OpenNode(const MapManager& map);
 
   // An unseen picture over `node`, facing up, for the highlight to copy.
