@@ -15,6 +15,8 @@
 #include "map/map_node.h"
 #include "map/shrine_node.h"
 #include "map/solar_system.h"
+#include "shell/settings_panel.h"
+#include "tutorial/hint_manager.h"
 
 namespace ember {
 
@@ -64,6 +66,29 @@ void MapAutoplayer::Tap(eng::GameObject* go) {
   holding_ = true;
   waiting_ = thinkTime;
   idle_ = 0;
+}
+
+bool MapAutoplayer::CloseCometNote() {
+  const SettingsPanel* settings = eng::FindObjectOfType<SettingsPanel>();
+  if (!settings || !settings->CometPopupOpen()) return false;
+  if (waiting_ > 0) {
+    waiting_ -= eng::Time::unscaledDeltaTime();
+    return true;
+  }
+  Tap(eng::Engine::Get().Find("CloseCometPopupButton"));
+  return true;
+}
+
+void MapAutoplayer::ReportHintedFight(const MapManager& map) {
+  if (reported_) return;
+  MapNode* cur = map.Current();
+  if (!cur) return;
+  for (HintManager* manager : eng::FindObjectsOfType<HintManager>())
+    if (const HintManager::Hint* hint = manager->CurrentHint();
+        hint && hint->Button && &hint->Button->gameObject() == map.FightButton.get()) {
+      Report(BattleLine(map.PlanetNumber(), cur->enemyIndex, cur->ringNum, cur->EnemyLevel));
+      reported_ = true;
+    }
 }
 
 MapNode* MapAutoplayer::ChooseNext() const {
@@ -133,6 +158,8 @@ void MapAutoplayer::Update() {
   }
   MapManager* map = map_.get();
   if (!map) return;
+  if (CloseCometNote()) return;
+  ReportHintedFight(*map);
   if (PlayHints()) return;
   if (waiting_ > 0) {
     waiting_ -= eng::Time::deltaTime();
