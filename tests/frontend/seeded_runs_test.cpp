@@ -68,7 +68,7 @@ TEST(SeededRuns, WithoutASeedEveryStartDealsAnew) {
                                                                {"TutorialProgress", ember::TutorialStageValue{-2}},
                                                                {"GDPR", true}})
                     .ok);
-    const std::string out = Output("--seconds 60 --data-dir " + dir);
+    const std::string out = Output("--verbose --seconds 60 --data-dir " + dir);
     // The enemy's moves follow from the cards dealt.
     std::string moves;
     std::istringstream in(out.substr(0, out.find("battle 1 ")));
