@@ -6,7 +6,7 @@
 int main(int argc, char** argv) {
   eng::AppOptions options = eng::ParseAppOptionsOrExit(argc, argv);
   return eng::RunApp(options, [&options] {
-    ember::ConfigureGame({options.autoplay, options.analytics.value_or(true), options.headless});
+    ember::ConfigureGame({options.autoplay, options.analytics.value_or(true), options.headless, options.journeys});
     ember::RegisterContent();
     if (options.scene.empty()) options.scene = ember::FirstSceneName();
   });

@@ -6,6 +6,7 @@ struct GameConfig {
   bool autoplay = false;   // bots play the player's side and print one line per battle
   bool analytics = true;   // reports go to "analytics.jsonl" in the data folder
   bool headless = false;
+  int journeys = 0;  // the run quits when the Sun's boss has fallen this often; 0 plays on
 };
 
 void ConfigureGame(const GameConfig& config);

@@ -20,6 +20,7 @@ struct AppOptions {
   std::string logFile;
   std::optional<bool> analytics;  // --analytics on|off; unset leaves the game's default
   std::optional<int> seed;        // --seed N: the random draws follow N and the simulated clock
+  int journeys = 0;               // --journeys N: read by the game; stop after N whole journeys (0: no limit)
   bool help = false;
   bool version = false;
 };
