@@ -13,6 +13,7 @@
 #include "engine/input_driver.h"
 #include "engine/log.h"
 #include "engine/reset.h"
+#include "engine/ui/ui.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
 #include "map/shrine_node.h"
@@ -69,6 +70,18 @@ void MapAutoplayer::Tap(eng::GameObject* go) {
   holding_ = true;
   waiting_ = thinkTime;
   idle_ = 0;
+}
+
+bool MapAutoplayer::CloseCometPopup() {
+  eng::Engine& engine = eng::Engine::Get();
+  eng::GameObject* popup = engine.Find("CometPopup");
+  const auto* group = popup ? popup->GetComponent<eng::UIGroup>() : nullptr;
+  if (!group || group->alpha <= 0) return false;
+  // The first visit explains the comet over the map; it takes every tap until closed.
+  eng::GameObject* close = engine.Find("CloseCometPopupButton");
+  if (!Active(close)) return false;
+  Tap(close);
+  return true;
 }
 
 MapNode* MapAutoplayer::ChooseNext() const {
@@ -145,6 +158,7 @@ void MapAutoplayer::Update() {
   }
   // The loading screen takes every tap until it has faded out.
   if (SceneLoader* loader = SceneLoader::instance(); loader && Active(loader->loadingScreen.get())) return;
+  if (CloseCometPopup()) return;
   if (left_) {
     // The scene should be going; a tap that went nowhere is tried again.
     left_ = false;

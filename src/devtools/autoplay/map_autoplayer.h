@@ -43,6 +43,7 @@ class MapAutoplayer : public eng::Component {
  private:
   void Report(const std::string& line) const;
   void Tap(eng::GameObject* go);
+  bool CloseCometPopup();
   eng::Ref<MapManager> map_;
   eng::Ref<SolarSystem> overview_;
   float waiting_ = 0;
