@@ -6,6 +6,7 @@
 #include "battle/victory/win_stats_increase.h"
 #include "battle/zones/number_card_zone.h"
 #include "content/assets.h"
+#include "content/map_lesson.h"
 #include "content/procgen/paths.h"
 #include "core/game_data.h"
 #include "core/tutorial_stage.h"
@@ -13,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/ui_build.h"
+#include "map/map_node.h"
 #include "tutorial/designed_deck.h"
 #include "tutorial/hint_display.h"
 #include "tutorial/hint_gates.h"
@@ -73,7 +75,10 @@ bool Resolve(const HintData& d, HintManager::Hint& h) {
       eng::Button* b = go ? go->GetComponent<eng::Button>() : nullptr;
       if (!b) return Complain(d.entry, "no button named \"" + d.target + "\" in this scene"), false;
       h.Button = eng::Ref<eng::Button>(b);
-      h.Image = eng::Ref<eng::UIImage>(go->GetComponent<eng::UIImage>());
+      eng::UIImage* look = go->GetComponent<eng::UIImage>();
+      // A map node's button sits on a bare root; its picture is what a player sees.
+      if (auto* node = go->GetComponent<MapNode>(); !look && node) look = node->NodeImage.get();
+      h.Image = eng::Ref<eng::UIImage>(look);
       return true;
     }
     case HT::NumberCard: {
@@ -311,9 +316,11 @@ HintManager* BuildMapTutorial() {
   eng::GameObject& object = display->gameObject();
   auto* hints = object.AddComponent<HintManager>();
   hints->tutorialEvent = &GameAssets::Get().tutorialEvent;
-  hints->Hints = ResolveAll(data.mapHints);
   object.AddComponent<DelayHintIfComingFromTitle>();
   object.AddComponent<DisableHintIfMovedNode>()->NodeToShowHintsFor = data.mapNode;
+  auto* lesson = object.AddComponent<MapLesson>();
+  lesson->data = &data;
+  lesson->resolve = ResolveAll;
   return hints;
 }
 

@@ -24,12 +24,10 @@ void BuildBattleTutorial();
 // player sent straight into the battle is recorded in the first fight.
 Deck* AddTutorialBattleDeck(eng::GameObject& deckObject);
 
-// "MapScene", the first visit: the overlay and the map's hints, gated on the
-// title's opening transition and on the player standing on the hints' node.
-// Call at the end of the map's build, once these objects exist (by name):
-// "MapNode1" (node 1's picture), "StatBox", "TravelButton" (the stat box's
-// travel control), "FightButton". Returns the manager, or null when the
-// player has already moved on from the node.
+// "MapScene": the overlay and the first visit's lessons (see MapLesson),
+// gated on the title's opening transition and on the player standing on the
+// lessons' node. Call at the end of the map's build, once the objects the
+// file names exist. Returns the manager.
 HintManager* BuildMapTutorial();
 
 }  // namespace ember

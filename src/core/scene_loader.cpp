@@ -15,6 +15,7 @@ const float kFade = 0.2f;
 struct LoaderState {
   eng::Ref<SceneLoader> instance;
   int lastRequest = 0;  // the newest load wins; older routines step aside
+  std::string loading;  // the scene of the request still on its way
 };
 LoaderState& S() {
   static LoaderState s;
@@ -56,6 +57,13 @@ void SceneLoader::LoadScene(const std::string& scene) {
   eng::Time::SetTimeScale(1);
   SceneLoader* loader = S().instance.get();
   if (loader && loader->gameObject().activeInHierarchy()) {
+    // Two ends of one moment (a victory screen and the script it closes)
+    // may both send the player on: one load.
+    if (S().loading == scene) {
+      eng::Log::Info("[SceneLoader] \"" + scene + "\" is already on its way");
+      return;
+    }
+    S().loading = scene;
     const int request = ++S().lastRequest;
     loader->StartRoutine(loader->LoadRoutine(scene, request));
     return;
@@ -105,9 +113,13 @@ eng::Routine SceneLoader::LoadRoutine(std::string scene, int request) {
 
   eng::Log::Info("[SceneLoader] Waiting for scene to load: " + scene);
   auto op = eng::Engine::Get().LoadSceneAsync(scene);
-  if (!op) co_return;  // refused; the engine said why
+  if (!op) {
+    S().loading.clear();
+    co_return;  // refused; the engine said why
+  }
   co_await eng::Until{[o = op.get(), request] { return o->isDone || S().lastRequest != request; }};
   if (superseded()) co_return;
+  S().loading.clear();
 
   eng::Log::Info("[SceneLoader] Deactivating loading screen...");
   co_await Fade(0);

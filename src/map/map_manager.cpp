@@ -230,7 +230,7 @@ void MapManager::LoadNextPlanet() {
 
   SavedList("defeatedNodes")->clear();
   // Never 0: 0 means "not yet chosen" to the layout.
-  SaveDataGeneric<int32_t>("MapSeed").SetValue(std::max(1, eng::TickCountMs()));
+  SaveDataGeneric<int32_t>("MapSeed").SetValue(std::max(1, eng::SeededTicks()));
   SaveDataGeneric<int32_t>("CurNode").SetValue(1);
   SaveDataGeneric<bool>("justWon").SetValue(false);
 

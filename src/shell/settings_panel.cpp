@@ -42,6 +42,11 @@ bool SettingsPanel::IsOpen() const {
   return g && g->alpha > 0;
 }
 
+bool SettingsPanel::CometPopupOpen() const {
+  const eng::UIGroup* g = CometPopup.get();
+  return g && g->alpha > 0 && g->gameObject().activeInHierarchy();
+}
+
 void SettingsPanel::OpenSettings() {
   Show(canvasGroup, true);
   eng::Time::SetTimeScale(0);

@@ -35,6 +35,7 @@ class SettingsPanel : public eng::Component {
   void ButtonConfirmDelete();
 
   bool IsOpen() const;
+  bool CometPopupOpen() const;
 
   void Awake() override;
   void Start() override;

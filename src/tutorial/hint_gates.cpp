@@ -20,9 +20,9 @@ eng::Routine DelayHintIfComingFromTitle::HoldBack() {
   HintManager* manager = GetComponent<HintManager>();
   if (!manager) co_return;
   eng::Ref<HintManager> ref(manager);
-  manager->SetEnabled(false);
+  manager->Hold();
   co_await eng::Seconds{DELAY};
-  if (HintManager* m = ref.get()) m->SetEnabled(true);
+  if (HintManager* m = ref.get()) m->Release();
 }
 
 void DisableHintIfMovedNode::Awake() {

@@ -100,8 +100,12 @@ const HintManager::Hint* HintManager::CurrentHint() const {
 }
 
 bool HintManager::HintDue() const {
-  if (!betweenHints || index < 0 || size_t(index) >= Hints.size()) return false;
-  const Hint& h = Hints[size_t(index)];
+  if (!betweenHints) return false;
+  if (Held()) return true;  // one may come once released
+  // Before the list has begun, the first hint is the one to come.
+  const size_t next = index < 0 ? 0 : size_t(index);
+  if (next >= Hints.size()) return false;
+  const Hint& h = Hints[next];
   return !h.CombatHint || (TurnStatics::CurrentTurn == h.ShowDuringTurn && TurnStatics::TurnNumber == h.TurnNumber);
 }
 
@@ -120,6 +124,7 @@ void HintManager::Report(bool isStart) {
 
 eng::Routine HintManager::ShowNext() {
   if (HintDisplay* d = display.get()) d->Hide();
+  while (Held()) co_await eng::EndOfFrame{};
   ++index;
   if (index < 0 || size_t(index) >= Hints.size()) {
     auto done = OnHintsDone;
@@ -147,6 +152,12 @@ eng::Routine HintManager::ShowNext() {
     // Waiting on a card that is not there would hold the player forever.
     eng::Log::Error("[HintManager] Hint " + std::to_string(index) + ": no card at index " +
                     std::to_string(hint.CardIndex) + " of its zone; skipping it");
+    StartRoutine(ShowNext());
+    co_return;
+  }
+  if (hint.Type == HT::Button && !(hint.Button && hint.Button->gameObject().activeInHierarchy())) {
+    // A button that is not on screen can never be pressed.
+    eng::Log::Warning("[HintManager] Hint " + std::to_string(index) + ": its button is missing or hidden; skipping it");
     StartRoutine(ShowNext());
     co_return;
   }

@@ -61,11 +61,20 @@ class HintManager : public eng::Component {
   // one script number their hints as one.
   int32_t firstHintNumber = 0;
 
+  // Holds the next hint back until every Hold has its Release: a gate on the
+  // scene's opening, or a scene still deciding which hints it shows.
+  void Hold() { ++holds; }
+  void Release() {
+    if (holds > 0) --holds;
+  }
+  bool Held() const { return holds > 0; }
+
   int Index() const { return index; }
   bool BetweenHints() const { return betweenHints; }
   // The hint shown and waiting for completion, or null.
   const Hint* CurrentHint() const;
-  // A hint is about to show: its turn has come and it waits out its delay.
+  // A hint is about to show: its turn has come and it waits out its delay,
+  // or the list is held back.
   bool HintDue() const;
   HintDisplay* Display() const { return display.get(); }
 
@@ -86,6 +95,7 @@ class HintManager : public eng::Component {
   int32_t index = -1;
   int64_t startTime = 0;
   bool betweenHints = true;
+  int holds = 0;
 };
 
 const char* HintTypeName(HintManager::HintType t);

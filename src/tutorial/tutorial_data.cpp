@@ -197,10 +197,13 @@ TutorialData ParseTutorialData(const json& doc) {
     for (size_t i = 0; i < decks.size(); ++i) out.decks.push_back(ParseDeck(decks[i], "battle.decks[" + std::to_string(i) + "]"));
   }
   const json& map = Field(doc, "", "map");
-  OnlyKeys(map, "map", {"node", "hints"});
+  OnlyKeys(map, "map", {"planet", "node", "unbeaten", "beaten"});
+  if (!map.contains("planet")) throw DataError("map", "\"planet\" (the planet the hints are made for) is missing");
   if (!map.contains("node")) throw DataError("map", "\"node\" (the enemyIndex the hints are made for) is missing");
+  out.mapPlanet = Int(map, "map", "planet", 1, 0, 9);
   out.mapNode = Int(map, "map", "node", 1, 0, 1000);
-  out.mapHints = ParseHints(Field(map, "map", "hints"), "map.hints", false);
+  out.mapHintsUnbeaten = ParseHints(Field(map, "map", "unbeaten"), "map.unbeaten", false);
+  out.mapHintsBeaten = ParseHints(Field(map, "map", "beaten"), "map.beaten", false);
   return out;
 }
 

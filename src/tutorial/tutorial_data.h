@@ -49,13 +49,21 @@ struct SectionData {
 struct TutorialData {
   std::vector<SectionData> battle;
   std::vector<DeckObject> decks;
+  // The first map visit: one lesson while the player stands on `mapNode` of
+  // `mapPlanet` with its enemy still there, one once it is beaten.
+  int mapPlanet = 1;
   int mapNode = 1;
-  std::vector<HintData> mapHints;
+  std::vector<HintData> mapHintsUnbeaten;
+  std::vector<HintData> mapHintsBeaten;
 };
 
 // The events a section may wait for.
 inline constexpr const char* EVENT_BATTLE_END = "battleEnd";
 inline constexpr const char* EVENT_VICTORY_LEFT = "victoryScreenLeft";
+
+// A map hint's target standing for whichever node the player can go to next,
+// picked when the lesson starts.
+inline constexpr const char* TARGET_OPEN_NODE = "OpenNode";
 
 // Throws DataError naming the entry and the broken rule.
 TutorialData ParseTutorialData(const nlohmann::json& doc);

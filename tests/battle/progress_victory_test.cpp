@@ -141,7 +141,7 @@ TEST_F(Victory, TheTutorialBossGrantsTheFirstUnlockableGroup) {
   Win();
   w.h().RunFor(2.2f);
   const auto& group = SkillDeck::UnlockableSkills[0];
-  ASSERT_EQ(group.size(), 4u);
+  ASSERT_EQ(group.size(), 3u);
   std::vector<std::string> saved = {"Modifiers/Plus1_Modifier"};
   saved.insert(saved.end(), group.begin(), group.end());
   EXPECT_EQ(StoredSkills(), saved);

@@ -34,8 +34,8 @@ TEST(StartingSkills, BrokenFilesNameTheEntryAndTheRule) {
        "\"Nope\" is no skill of the game"},
       {R"({"startingSkills": ["ClassCards/ShieldSkill", "ClassCards/ShieldSkill"]})", "startingSkills[1]",
        "\"ClassCards/ShieldSkill\" is listed twice"},
-      {R"({"startingSkills": ["Modifiers/Plus1_Modifier"]})", "startingSkills[0]",
-       "\"Modifiers/Plus1_Modifier\" is also a victory's reward"},
+      {R"({"startingSkills": ["Modifiers/Plus2_Modifier"]})", "startingSkills[0]",
+       "\"Modifiers/Plus2_Modifier\" is also a victory's reward"},
       {R"({"startingSkills": ["ClassCards/DeleteSkill"]})", "startingSkills[0]",
        "\"ClassCards/DeleteSkill\" is also a victory's reward"},
   };

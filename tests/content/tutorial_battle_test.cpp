@@ -58,7 +58,8 @@ std::vector<std::string> ExpectedRun(const tutorial::TutorialData& data) {
 }
 
 // One tutorial battle: the bot plays, and taps through the victory screen
-// as a player would, until the script's last section ends.
+// as a player would, until the script's last section ends and the map, where
+// the victory leads, has opened.
 bool PlayTutorialBattle(eng::test::Harness& h, ScriptLog& log) {
   h.Load("TutNew");
   eng::Engine::Get().Build([] { eng::GameObject::Create("Bot")->AddComponent<Autoplayer>(); });
@@ -69,7 +70,7 @@ bool PlayTutorialBattle(eng::test::Harness& h, ScriptLog& log) {
     return false;
   };
   float nextTap = 0;
-  return h.RunUntil(
+  const bool ended = h.RunUntil(
       [&] {
         if (eng::GameObject* proceed = eng::Engine::Get().Find("ProceedButton");
             proceed && eng::Time::unscaledTime() > nextTap) {
@@ -79,6 +80,7 @@ bool PlayTutorialBattle(eng::test::Harness& h, ScriptLog& log) {
         return done();
       },
       600);
+  return ended && h.RunUntil([] { return eng::Engine::Get().activeScene().name() == "MapScene"; }, 10);
 }
 
 TEST(TutorialBattle, TheBotPlaysThroughEveryHintInOrderAndASecondLoadRunsTheSameScript) {
@@ -88,6 +90,8 @@ TEST(TutorialBattle, TheBotPlaysThroughEveryHintInOrderAndASecondLoadRunsTheSame
   ScriptLog log;
   ASSERT_TRUE(PlayTutorialBattle(h, log)) << "the first run of the script did not finish";
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
+  // The victory screen and the script's end both lead there: one load.
+  EXPECT_EQ(h.LogCount("[SceneLoader] Requesting scene: MapScene"), 1);
   // The victory gave the player new skills, which change the skill hand the
   // hints speak of; with the starting skills again the deal is the same.
   SaveManager::RemoveData("skillsSave");

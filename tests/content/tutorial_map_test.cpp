@@ -1,16 +1,17 @@
-// The first map visit's hints on a stand-in for the map scene (the objects
-// the hints point at, by the names of data/tutorial.json), played through by
-// a bot as the map's bot will.
+// The first map visit's lessons on the map scene as the game builds it,
+// played through by a bot that taps what each hint points at.
 #include <gtest/gtest.h>
 
 #include "battle/setup/enemy_info.h"
 #include "content/content.h"
 #include "content/game_setup.h"
-#include "content/tutorial_content.h"
 #include "core/save_slot.h"
+#include "core/tutorial_stage.h"
 #include "devtools/autoplay/hint_player.h"
+#include "devtools/autoplay/map_autoplayer.h"
 #include "engine/engine.h"
-#include "engine/ui/ui_build.h"
+#include "map/map_manager.h"
+#include "map/map_node.h"
 #include "support/harness.h"
 #include "tutorial/hint_manager.h"
 
@@ -33,52 +34,94 @@ class HintBot : public eng::Component {
   void Update() override { PlayHints(); }
 };
 
-struct MapStandIn {
+struct MapVisit {
   eng::test::Harness h{GameOptions()};
-  HintManager* hints = nullptr;
-  std::vector<std::string> clicked;
+  bool mapBot = false;  // the game's own map bot rather than one that only plays hints
 
-  explicit MapStandIn(bool fromTitle, int curNode = 1) {
-    h.Build([&] {
-      SaveDataGeneric<int32_t>("CurNode").SetValue(curNode);
-      auto* carrier = eng::GameObject::Create("EnemyInfo")->AddComponent<EnemyInfo>();
-      carrier->fromMainMenu = fromTitle;
-      eng::Engine::Get().WakeNow(&carrier->gameObject());
-      auto* root = eng::GameObject::CreateUI("MapCanvas");
-      root->AddComponent<eng::Canvas>();
-      auto button = [&](const std::string& name, eng::Vec2 at) {
-        eng::Transform* t = eng::build::Rect(name, &root->transform(), at, {200, 120});
-        eng::build::Picture(*t, "", eng::Color::White(), true);
-        t->gameObject().AddComponent<eng::Button>()->AddListener([this, name] { clicked.push_back(name); });
-      };
-      button("MapNode1", {0, -600});
-      eng::build::Picture(*eng::build::Rect("StatBox", &root->transform(), {0, -300}, {500, 250}), "");
-      button("TravelButton", {0, -380});
-      button("FightButton", {0, -1000});
-      hints = BuildMapTutorial();
+  // Comes to the map from a battle fought on `battlePlanet`, as the end of
+  // a battle does, with the bot on board. The first call opens the map once
+  // (its services hold the enemy carrier) to come back to it.
+  void Arrive(bool won, bool boss, int battlePlanet, int savedPlanet) {
+    if (!MapManager::Instance()) {
+      h.Load("MapScene");
+      ASSERT_TRUE(h.RunUntil([] { return MapManager::Instance() && MapManager::Instance()->Ready(); }, 5));
+    }
+    SaveDataGeneric<bool>("justWon").SetValue(won);
+    SaveDataGeneric<int32_t>("planetNumber").SetValue(savedPlanet);
+    TutorialProgress::SetStage(TutorialStage::FINISHED);
+    EnemyInfo::Instance()->isBoss = boss;
+    EnemyInfo::Instance()->zoneNum = battlePlanet;
+    eng::Ref<MapManager> before(MapManager::Instance());
+    eng::Log::Clear();
+    h.engine().LoadSceneAsync("MapScene");
+    ASSERT_TRUE(h.RunUntil([&before] { return !before && MapManager::Instance() && MapManager::Instance()->Ready(); }, 5));
+    if (mapBot)
+      eng::GameObject::Create("MapAutoplayer")->AddComponent<MapAutoplayer>();
+    else
       eng::GameObject::Create("Bot")->AddComponent<HintBot>();
-    }, "MapScene");
   }
+  MapManager& Map() { return *MapManager::Instance(); }
+  // The bot plays on until the map asks for a battle; false if it never does.
+  bool PlayUntilTheFight(float seconds = 40) {
+    return h.RunUntil([&] { return h.LogHas("Requesting scene: CombatScene"); }, seconds);
+  }
+  int Pauses() const { return h.LogCount("[HintDisplay] Pausing game"); }
 };
 
-TEST(MapTutorial, TheFirstVisitTeachesNodeStatBoxTravelAndFightInOrder) {
-  MapStandIn s(/*fromTitle=*/true);
-  ASSERT_TRUE(s.hints);
-  s.h.RunFor(3.4f);
-  EXPECT_EQ(s.h.LogCount("[HintDisplay] Pausing game"), 0);  // the overview's zoom still plays
-  ASSERT_TRUE(s.h.RunUntil([&] { return s.clicked.size() == 3; }, 30));
-  EXPECT_EQ(s.clicked, (std::vector<std::string>{"MapNode1", "TravelButton", "FightButton"}));
-  EXPECT_EQ(s.h.LogCount("[HintDisplay] Pausing game"), 4);
-  s.h.Step(2);
-  EXPECT_EQ(eng::Time::timeScale(), 1.f);
-  EXPECT_FALSE(s.hints->Display()->Visible());
+// After the tutorial battle (planet 0's boss) on node 1 of planet 1, then
+// again once node 1 is beaten. The map bot must not move while a lesson is
+// about to begin: its own tap would complete the hint unread.
+TEST(MapTutorial, TheFightLessonThenAfterTheWinTheTravelLesson) {
+  for (bool mapBot : {false, true}) {
+    SCOPED_TRACE(mapBot ? "the map bot" : "a hint bot");
+    MapVisit v;
+    MapAutoplayer::SetReporter([](const std::string&) {});
+    v.mapBot = mapBot;
+    v.Arrive(/*won=*/true, /*boss=*/true, /*battlePlanet=*/0, /*savedPlanet=*/0);
+    ASSERT_EQ(v.Map().PlanetNumber(), 1);
+    ASSERT_FALSE(v.Map().Current()->disabled);
+    ASSERT_TRUE(v.h.RunUntil([&] { return v.Pauses() == 1; }, 20));
+    EXPECT_FALSE(v.h.LogHas("Requesting scene: CombatScene"));
+    ASSERT_TRUE(v.PlayUntilTheFight());
+    EXPECT_EQ(v.Pauses(), 2);  // the ship, then FIGHT
+    ASSERT_TRUE(v.h.RunUntil([&] { return v.h.engine().activeScene().name() == "CombatScene"; }, 10));
+
+    SaveDataGeneric<int32_t>("CurNode").SetValue(1);
+    v.Arrive(/*won=*/true, /*boss=*/false, /*battlePlanet=*/1, /*savedPlanet=*/1);
+    ASSERT_TRUE(v.Map().Current()->disabled);
+    ASSERT_TRUE(v.h.RunUntil([&] { return v.Pauses() == 1; }, 20));
+    EXPECT_FALSE(v.Map().selectedNode) << "a node was chosen before the hint asked";
+    ASSERT_TRUE(v.PlayUntilTheFight());
+    EXPECT_EQ(v.Pauses(), 4);  // an open node, the stat box, TRAVEL, FIGHT
+    EXPECT_NE(v.Map().Current()->enemyIndex, 1);  // it travelled before the fight
+    EXPECT_FALSE(v.h.LogHas("skipping it"));
+  }
 }
 
-TEST(MapTutorial, NoHintsOnceThePlayerHasMovedOn) {
-  MapStandIn s(/*fromTitle=*/false, /*curNode=*/4);
-  s.h.RunFor(5);
-  EXPECT_EQ(s.h.LogCount("[HintDisplay] Pausing game"), 0);
-  EXPECT_TRUE(s.clicked.empty());
+TEST(MapTutorial, NoLessonOnOtherPlanetsOrOnReturnsToTheNode) {
+  struct Case {
+    const char* what;
+    bool won, boss;
+    int battlePlanet;
+  } cases[] = {
+      {"the next lap's arrival from the last planet", true, true, 9},
+      {"a defeat's return to the node", false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapVisit v;
+    v.Arrive(c.won, c.boss, c.battlePlanet, c.boss ? 9 : 1);
+    ASSERT_EQ(v.Map().PlanetNumber(), 1);
+    v.h.RunFor(5);
+    EXPECT_EQ(v.Pauses(), 0);
+  }
+  // Node 1 of a later planet, straight from a boss.
+  MapVisit v;
+  v.Arrive(true, true, 2, 2);
+  ASSERT_EQ(v.Map().PlanetNumber(), 3);
+  v.h.RunFor(5);
+  EXPECT_EQ(v.Pauses(), 0);
+  EXPECT_FALSE(v.h.LogHas("Requesting scene: CombatScene"));
 }
 
 }  // namespace

@@ -46,7 +46,10 @@ TEST(SeededRuns, TwoRunsWithTheSameSeedPrintTheSameLines) {
   const std::string root = eng::test::MakeTempDir("seeded");
   std::string out[2];
   for (int i = 0; i < 2; ++i) out[i] = Output("--seed 4242 --seconds 800 --data-dir " + root + "/" + std::to_string(i));
-  EXPECT_GE(Count(out[0], "battle "), 20) << out[0];
+  // From the title through the tutorial battle onto the map and its battles.
+  EXPECT_EQ(Count(out[0], "planet 1 reached"), 1) << out[0];
+  EXPECT_GE(Count(out[0], "map planet="), 8) << out[0];
+  EXPECT_GE(Count(out[0], "battle "), 10) << out[0];
   EXPECT_EQ(out[0], out[1]);
   for (const char* file : {"SaveData.dat", "analytics.jsonl"})
     EXPECT_EQ(Bytes(root + "/0/" + file), Bytes(root + "/1/" + file)) << file << " is the same too";

@@ -110,7 +110,8 @@ TEST_F(TitleTest, AStageTheSaveCannotHoldStartsTheTutorialBattle) {
   Start();
   EXPECT_EQ(test::ActiveScene(), "TutNew");
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FIGHT1);
-  EXPECT_TRUE(h.LogHas("starting with the tutorial battle"));
+  // The save reports the value it cannot read and gives the first stage.
+  EXPECT_TRUE(h.LogHas("TutorialProgress is saved as a type System.Single"));
 }
 
 TEST_F(TitleTest, ConsentStoredAsAnotherKindReadsAsNotGiven) {

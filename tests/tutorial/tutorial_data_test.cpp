@@ -30,7 +30,9 @@ json Valid() {
       ],
       "decks": [{"name": "First", "cards": [4, 3, 4]}]
     },
-    "map": {"node": 1, "hints": [{"type": "Button", "target": "FightButton", "text": "Fight", "orientation": "UP"}]}
+    "map": {"planet": 1, "node": 1,
+            "unbeaten": [{"type": "Button", "target": "FightButton", "text": "Fight", "orientation": "UP"}],
+            "beaten": [{"type": "Button", "target": "OpenNode", "text": "Go", "orientation": "UP"}]}
   })");
 }
 
@@ -40,7 +42,9 @@ TEST(TutorialData, AValidFileReadsAsWritten) {
   EXPECT_EQ(d.battle[1].hints[1].skill, "Modifiers/Plus1_Modifier");
   EXPECT_FLOAT_EQ(d.battle[1].hints[1].delay, 0.5f);
   EXPECT_TRUE(d.battle[1].hints[0].combat);
-  EXPECT_FALSE(d.mapHints[0].combat);  // map hints wait for no battle turn
+  EXPECT_FALSE(d.mapHintsUnbeaten[0].combat);  // map hints wait for no battle turn
+  EXPECT_EQ(d.mapHintsBeaten[0].target, tutorial::TARGET_OPEN_NODE);
+  EXPECT_EQ(d.mapPlanet, 1);
   EXPECT_EQ(d.decks[0].cards, (std::vector<int32_t>{4, 3, 4}));
 }
 
@@ -71,9 +75,13 @@ TEST(TutorialData, EachBrokenRuleNamesItsEntry) {
       {[](json& j) { j["battle"]["sections"][2]["event"] = "win"; }, "battle.sections[2]", "event \"win\""},
       {[](json& j) { j["battle"]["decks"][0]["cards"][1] = 11; }, "battle.decks[0].cards[1]", "from 1 to 10"},
       {[](json& j) { j["battle"]["decks"][0]["cards"] = json::array(); }, "battle.decks[0]", "list of card values"},
-      {[](json& j) { j["map"]["hints"][0].erase("target"); }, "map.hints[0]", "\"target\" is missing"},
-      {[](json& j) { j["map"]["hints"][0]["turn"] = 1; }, "map.hints[0]", "combat hints only"},
+      {[](json& j) { j["map"]["unbeaten"][0].erase("target"); }, "map.unbeaten[0]", "\"target\" is missing"},
+      {[](json& j) { j["map"]["beaten"][0]["turn"] = 1; }, "map.beaten[0]", "combat hints only"},
+      {[](json& j) { j["map"].erase("beaten"); }, "map", "\"beaten\" is missing"},
+      {[](json& j) { j["map"]["hints"] = json::array(); }, "map", "unknown key \"hints\""},
       {[](json& j) { j["map"].erase("node"); }, "map", "\"node\""},
+      {[](json& j) { j["map"].erase("planet"); }, "map", "\"planet\""},
+      {[](json& j) { j["map"]["planet"] = 10; }, "map", "between 0 and 9"},
   };
   for (const Case& c : cases) {
     json doc = Valid();
@@ -94,7 +102,8 @@ TEST(TutorialData, TheShippedFileIsValid) {
   tutorial::TutorialData d = ParseTutorialData(json::parse(*builtIn));
   EXPECT_FALSE(d.battle.empty());
   EXPECT_FALSE(d.decks.empty());
-  EXPECT_FALSE(d.mapHints.empty());
+  EXPECT_FALSE(d.mapHintsUnbeaten.empty());
+  EXPECT_FALSE(d.mapHintsBeaten.empty());
 }
 
 TEST(TutorialData, ABrokenFileIsReportedAndTheBuiltInCopyIsUsed) {

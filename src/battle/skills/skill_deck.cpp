@@ -13,13 +13,15 @@
 
 namespace ember {
 
+// Raise +1 and Lower -1 are starting skills (the tutorial battle teaches
+// with them), so no victory grants them again.
 const SkillDeck::IdGroups SkillDeck::TutorialSkills = {
-    {"Modifiers/Plus1_Modifier"},
-    {"Modifiers/Minus2_Modifier", "Modifiers/Plus1Or2_Modifier"},
+    {"Modifiers/Plus1Or2_Modifier"},
+    {"Modifiers/Minus2_Modifier"},
 };
 
 const SkillDeck::IdGroups SkillDeck::UnlockableSkills = {
-    {"Modifiers/Minus1_Modifier", "Modifiers/Plus2_Modifier", "Modifiers/Minus1Or2_Modifier", "ClassCards/ChaosSkill"},
+    {"Modifiers/Plus2_Modifier", "Modifiers/Minus1Or2_Modifier", "ClassCards/ChaosSkill"},
     {"ClassCards/HandTableSwap_SwapSkill"},
     {"ClassCards/HealthSapSkill"},
     {"Modifiers/Plus3_Modifier"},

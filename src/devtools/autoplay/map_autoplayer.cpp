@@ -13,11 +13,12 @@
 #include "engine/input_driver.h"
 #include "engine/log.h"
 #include "engine/reset.h"
-#include "engine/ui/ui.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
 #include "map/shrine_node.h"
 #include "map/solar_system.h"
+#include "shell/settings_panel.h"
+#include "tutorial/hint_manager.h"
 
 namespace ember {
 
@@ -72,16 +73,27 @@ void MapAutoplayer::Tap(eng::GameObject* go) {
   idle_ = 0;
 }
 
-bool MapAutoplayer::CloseCometPopup() {
-  eng::Engine& engine = eng::Engine::Get();
-  eng::GameObject* popup = engine.Find("CometPopup");
-  const auto* group = popup ? popup->GetComponent<eng::UIGroup>() : nullptr;
-  if (!group || group->alpha <= 0) return false;
-  // The first visit explains the comet over the map; it takes every tap until closed.
-  eng::GameObject* close = engine.Find("CloseCometPopupButton");
-  if (!Active(close)) return false;
-  Tap(close);
+bool MapAutoplayer::CloseCometNote() {
+  const SettingsPanel* settings = eng::FindObjectOfType<SettingsPanel>();
+  if (!settings || !settings->CometPopupOpen()) return false;
+  if (waiting_ > 0) {
+    waiting_ -= eng::Time::unscaledDeltaTime();
+    return true;
+  }
+  Tap(eng::Engine::Get().Find("CloseCometPopupButton"));
   return true;
+}
+
+void MapAutoplayer::ReportHintedFight(const MapManager& map) {
+  if (reported_) return;
+  MapNode* cur = map.Current();
+  if (!cur) return;
+  for (HintManager* manager : eng::FindObjectsOfType<HintManager>())
+    if (const HintManager::Hint* hint = manager->CurrentHint();
+        hint && hint->Button && &hint->Button->gameObject() == map.FightButton.get()) {
+      Report(BattleLine(map.PlanetNumber(), cur->enemyIndex, cur->ringNum, cur->EnemyLevel));
+      reported_ = true;
+    }
 }
 
 MapNode* MapAutoplayer::ChooseNext() const {
@@ -151,6 +163,8 @@ void MapAutoplayer::Update() {
   }
   MapManager* map = map_.get();
   if (!map) return;
+  if (CloseCometNote()) return;
+  ReportHintedFight(*map);
   if (PlayHints()) return;
   if (waiting_ > 0) {
     waiting_ -= eng::Time::deltaTime();
@@ -158,7 +172,6 @@ void MapAutoplayer::Update() {
   }
   // The loading screen takes every tap until it has faded out.
   if (SceneLoader* loader = SceneLoader::instance(); loader && Active(loader->loadingScreen.get())) return;
-  if (CloseCometPopup()) return;
   if (left_) {
     // The scene should be going; a tap that went nowhere is tried again.
     left_ = false;

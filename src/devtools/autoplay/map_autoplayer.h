@@ -43,7 +43,10 @@ class MapAutoplayer : public eng::Component {
  private:
   void Report(const std::string& line) const;
   void Tap(eng::GameObject* go);
-  bool CloseCometPopup();
+  // The first visit's note on the comet, closed after a look; true while it shows.
+  bool CloseCometNote();
+  // A hint is about to press FIGHT for the bot: the battle's line first.
+  void ReportHintedFight(const MapManager& map);
   eng::Ref<MapManager> map_;
   eng::Ref<SolarSystem> overview_;
   float waiting_ = 0;
