@@ -1,5 +1,6 @@
 #include "content/game_setup.h"
 
+#include "devtools/autoplay/journey_log.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/services/analytics_service.h"
@@ -12,6 +13,7 @@ GameConfig g_config;
 
 void ConfigureGame(const GameConfig& config) {
   g_config = config;
+  JourneyLog::SetJourneyLimit(config.journeys);
   // Long bot runs log a few hundred lines a battle; keep the last stretch only.
   eng::Log::SetCapacity(20000);
   using eng::services::AnalyticsService;

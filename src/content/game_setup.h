@@ -7,6 +7,7 @@ struct GameConfig {
   bool analytics = true;   // reports go to "analytics.jsonl" in the data folder
   bool headless = false;
   bool dev = false;        // the developer panel in battles
+  int journeys = 0;  // the run quits when the Sun's boss has fallen this often; 0 plays on
 };
 
 void ConfigureGame(const GameConfig& config);

@@ -171,6 +171,10 @@ void SaveManager::WriteToFile() {
   if (!r.ok) eng::Log::Error("The save file " + path + " could not be written: " + r.error);
 }
 
+void SaveManager::WriteProgress() {
+  if (S().canWrite) WriteToFile();
+}
+
 void SaveManager::WipeFile() {
   Store& s = S();
   eng::Log::Info("Wiping file.");

@@ -38,6 +38,10 @@ class SaveManager : public eng::Component {
   // Throws SaveFileUnreadable when the file holds no save graph.
   static void ReadFromFile();
   static void WriteToFile();
+  // WriteToFile, quietly skipped while writing is off. Called at every point
+  // of progress (a scene change, a move on the map) so that a game killed
+  // afterwards starts again from there.
+  static void WriteProgress();
   static void WipeFile();
   static void DisableWriting();
   static std::string nameOfSavingFile();

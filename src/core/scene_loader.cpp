@@ -1,5 +1,6 @@
 #include "core/scene_loader.h"
 
+#include "core/save_manager.h"
 #include "engine/log.h"
 #include "engine/reset.h"
 #include "engine/tween/tween.h"
@@ -51,6 +52,8 @@ void SceneLoader::LoadScene(const std::string& scene) {
                     engine.activeScene().name() + "\"");
     return;
   }
+  // What led here (a battle's end, a move, a shrine) is kept before the scene goes.
+  SaveManager::WriteProgress();
   eng::Time::SetTimeScale(1);
   SceneLoader* loader = S().instance.get();
   if (loader && loader->gameObject().activeInHierarchy()) {

@@ -5,6 +5,7 @@
 
 #include "battle/record/player_info.h"
 #include "battle/setup/enemy_info.h"
+#include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "core/scene_loader.h"
 #include "engine/engine.h"
@@ -13,6 +14,7 @@
 #include "engine/reset.h"
 #include "engine/tween/tween.h"
 #include "map/follow_target.h"
+#include "map/map_graph.h"
 #include "map/map_node.h"
 #include "map/shrine_node.h"
 
@@ -107,8 +109,7 @@ void MapManager::Awake() {
   const bool justWon = ReadSavedBool("justWon", false);
 
   if (PlayerInfo* record = PlayerInfo::Instance()) record->EnsureLoaded();
-  const EnemyInfo* carrier = EnemyInfo::Instance();
-  if (justWon && carrier && carrier->isBoss) {
+  if (justWon && WonBattleWasBoss()) {
     SaveDataGeneric<bool>("moonCometExists").SetValue(false);
     SetComet();
     LoadNextPlanet();
@@ -116,6 +117,19 @@ void MapManager::Awake() {
     arrivedAtNewPlanet = true;
   }
   SetPlanet();
+}
+
+bool MapManager::WonBattleWasBoss() const {
+  const EnemyInfo* carrier = EnemyInfo::Instance();
+  if (!carrier) return false;
+  if (!carrier->fromMainMenu) return carrier->isBoss;
+  // Entered from the title, the carrier is as the app's start left it (the
+  // tutorial's boss) or holds the tutorial just won; a "justWon" saved before
+  // a restart belongs to the node the player stands on. Planet 0's one
+  // battle is the tutorial's, which counts as its boss.
+  if (PlanetNumber() == 0) return true;
+  const MapNode* node = NodeWithIndex(ReadSavedInt("CurNode", 1));
+  return node && node->ringNum == MapGraph::kBossRing;
 }
 
 void MapManager::SetPlanet() {
@@ -276,6 +290,9 @@ eng::Routine MapManager::OpenAdjacentAtEndOfFrame() {
     Show(shrineUI, true);
   }
   ready = true;
+  // The rebuild may have recorded a victory or moved to a new planet (its
+  // layout seed and comet): a restart from here shows this same map.
+  SaveManager::WriteProgress();
 }
 
 void MapManager::OnNodeClick(MapNode* node) {
@@ -355,6 +372,7 @@ void MapManager::MoveToNode() {
     if (PlayerInfo* record = PlayerInfo::Instance()) record->SaveCheckpoint();
   }
   if (FollowTarget* icon = PlayerIcon.get()) icon->SetTarget(&target->transform());
+  SaveManager::WriteProgress();
   eng::Ref<MapManager> self(this);
   eng::Ref<MapNode> arrived(target);
   auto seq = eng::tween::NewSequence();

@@ -101,6 +101,8 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
  private:
   eng::Routine OpenAdjacentAtEndOfFrame();
   MapNode* NodeWithIndex(int enemyIndex) const;
+  // The battle whose "justWon" this load records was a boss's.
+  bool WonBattleWasBoss() const;
   void Show(const eng::Ref<eng::GameObject>& go, bool shown);
 
   ParamMap parameters;

@@ -42,6 +42,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_FALSE(d.options.seed.has_value());
   EXPECT_EQ(ParseAppOptions({"--seed=-5"}).options.seed, -5);
   EXPECT_EQ(ParseAppOptions({"--seed", "2147483647"}).options.seed, 2147483647);
+  EXPECT_EQ(d.options.journeys, 0);
+  EXPECT_EQ(ParseAppOptions({"--journeys", "3"}).options.journeys, 3);
 }
 
 TEST(AppOptionsTest, RejectsBadCommandLines) {
@@ -63,6 +65,8 @@ TEST(AppOptionsTest, RejectsBadCommandLines) {
       {{"--seed"}, "--seed needs a whole number, not ''"},
       {{"--seed", "1.5"}, "--seed needs a whole number, not '1.5'"},
       {{"--seed", "2147483648"}, "--seed needs a whole number, not '2147483648'"},
+      {{"--journeys", "0"}, "--journeys needs a whole number of at least 1, not '0'"},
+      {{"--journeys=two"}, "--journeys needs a whole number of at least 1, not 'two'"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--dev=on"}, "--dev takes no value"},
       {{"--headless", "--offscreen"}, "--headless and --offscreen exclude each other"},
@@ -84,7 +88,7 @@ TEST(AppOptionsTest, UsageNamesEveryOption) {
   std::string u = AppUsage();
   for (const char* opt : {"--headless", "--offscreen", "--screenshot FILE", "--screenshot-at S", "--seconds S",
                           "--speed X", "--data-dir DIR", "--scene NAME", "--autoplay", "--dev", "--log FILE",
-                          "--analytics on|off", "--seed N", "--verbose", "--help", "--version"})
+                          "--analytics on|off", "--seed N", "--journeys N", "--verbose", "--help", "--version"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 

@@ -1,5 +1,6 @@
 #include "devtools/autoplay/autoplayer.h"
 #include "devtools/autoplay/hint_player.h"
+#include "devtools/autoplay/journey_events.h"
 
 #include <cstdio>
 #include <sstream>
@@ -57,6 +58,7 @@ void Autoplayer::Start() {
   skills_ = eng::FindObjectOfType<PlayerSkillZone>();
   player_ = eng::FindObjectOfType<PlayerCharacter>();
   startTime_ = eng::Time::time();
+  journey_ = BattleAboutToStart();
   if (!turnManager_ || !hand_ || !table_) eng::Log::Error("[Autoplayer] No battle in this scene; the bot idles");
 }
 
@@ -262,6 +264,7 @@ void Autoplayer::FinishBattle(bool victory) {
   else
     std::printf("%s\n", FormatSummary(s).c_str());
   std::fflush(stdout);
+  ReportBattleEnd(journey_, victory, s.seconds);
   if (!backToBack) return;
   // Through the victory's screens as a player would, then the next battle.
   taps_.clear();

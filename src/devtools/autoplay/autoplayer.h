@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/autoplay/journey_record.h"
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -99,6 +100,7 @@ class Autoplayer : public eng::Component {
   bool handWasEmpty_ = true;
   bool finished_ = false;
   int planFailures_ = 0;
+  BattleEvent journey_;  // what the journey log is told when the battle ends
 };
 
 }  // namespace ember

@@ -14,6 +14,7 @@ struct JourneyState {
   JourneyTotals totals;
   std::function<void(const std::string&)> printer;
   std::function<double()> clock;
+  int journeyLimit = 0;
 };
 
 JourneyState& S() {
@@ -82,7 +83,11 @@ void JourneyLog::JourneyComplete() {
   const double now = Now();
   Print(FormatRecord({CompleteEvent{}, now}));
   Print("journey complete seconds=" + Seconds(now));
+  if (S().journeyLimit > 0 && S().totals.completions >= S().journeyLimit && eng::Engine::Exists())
+    eng::Engine::Get().RequestQuit();
 }
+
+void JourneyLog::SetJourneyLimit(int journeys) { S().journeyLimit = journeys; }
 
 JourneyTotals JourneyLog::Totals() { return S().totals; }
 

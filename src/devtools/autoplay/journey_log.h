@@ -33,8 +33,11 @@ class JourneyLog {
   static void BattleFinished(const BattleEvent& battle);
   static void ShrineUsed(const ShrineEvent& shrine);
   static void PlanetReached(const ArrivalEvent& arrival);
-  // The Sun's boss has fallen; the journey may go on at the next planet.
+  // The Sun's boss has fallen; the journey may go on at the next planet,
+  // unless that was the last journey asked for: then the app quits.
   static void JourneyComplete();
+  // Journeys to play before the app quits; 0 plays on.
+  static void SetJourneyLimit(int journeys);
 
   static JourneyTotals Totals();
 

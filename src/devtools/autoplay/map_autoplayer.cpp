@@ -7,6 +7,8 @@
 #include "battle/record/player_info.h"
 #include "core/scene_loader.h"
 #include "devtools/autoplay/hint_player.h"
+#include "devtools/autoplay/journey_events.h"
+#include "devtools/autoplay/journey_log.h"
 #include "engine/engine.h"
 #include "engine/input_driver.h"
 #include "engine/log.h"
@@ -56,7 +58,10 @@ void MapAutoplayer::Start() {
     eng::Log::Error("[MapAutoplayer] No map in this scene; the bot idles");
     return;
   }
-  if (map_->ArrivedAtNewPlanet()) Report(PlanetLine(map_->PlanetNumber()));
+  if (map_->ArrivedAtNewPlanet()) {
+    Report(PlanetLine(map_->PlanetNumber()));
+    ReportArrival(map_->PlanetNumber());
+  }
 }
 
 void MapAutoplayer::Tap(eng::GameObject* go) {
@@ -191,7 +196,10 @@ void MapAutoplayer::Update() {
       PlayerInfo* record = PlayerInfo::Instance();
       const int health =
           record ? ShrineNode::HealedHealth(record->currentHealth, record->totalHealth, shrine->Heal()) : 0;
-      if (!reported_) Report(ShrineLine(planet, cur->enemyIndex, health));
+      if (!reported_) {
+        Report(ShrineLine(planet, cur->enemyIndex, health));
+        JourneyLog::ShrineUsed({planet, cur->enemyIndex, health});
+      }
       reported_ = true;
       Tap(use);
       left_ = true;

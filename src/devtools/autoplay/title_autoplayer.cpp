@@ -1,5 +1,7 @@
 #include "devtools/autoplay/title_autoplayer.h"
 
+#include "core/tutorial_stage.h"
+#include "devtools/autoplay/journey_events.h"
 #include "engine/engine.h"
 #include "engine/input_driver.h"
 #include "engine/log.h"
@@ -30,6 +32,8 @@ void TitleAutoplayer::Update() {
   }
   if (eng::GameObject* start = engine.Find(startControlName)) {
     eng::Log::Info("[TitleAutoplayer] Starting the game");
+    // A new player's journey begins on the outermost planet, with its tutorial battle.
+    if (TutorialProgress::Stage() == TutorialStage::START) ReportArrival(JOURNEY_FIRST_PLANET);
     TapOn(*start);
     started_ = true;
   }

@@ -61,6 +61,16 @@ std::string FormatSeconds(float s) {
   return buf;
 }
 
+std::string ParseJourneys(const std::string& s, int& out) {
+  int v = 0;
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, v);
+  if (s.empty() || ec != std::errc() || ptr != end || v < 1)
+    return "--journeys needs a whole number of at least 1, not '" + s + "'";
+  out = v;
+  return {};
+}
+
 }  // namespace
 
 std::string AppVersion() { return EMBER_VERSION; }
@@ -91,6 +101,7 @@ std::string AppUsage() {
          "  --verbose           show every log line on the terminal, not only warnings and errors\n"
          "  --analytics on|off  send analytics reports or not\n"
          "  --seed N            draw every random number from N: the same N plays the same game\n"
+         "  --journeys N        with --autoplay: quit once the Sun's boss has fallen N times\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -179,6 +190,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       }
     } else if (name == "--seed") {
       err = ParseSeed(needValue() ? value : std::string(), o.seed);
+    } else if (name == "--journeys") {
+      err = ParseJourneys(needValue() ? value : std::string(), o.journeys);
     } else if (name.rfind("-", 0) == 0) {
       err = "unknown option " + name;
     } else {

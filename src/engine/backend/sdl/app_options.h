@@ -22,6 +22,7 @@ struct AppOptions {
   bool verbose = false;     // the terminal gets every log line, not only warnings and errors
   std::optional<bool> analytics;  // --analytics on|off; unset leaves the game's default
   std::optional<int> seed;        // --seed N: the random draws follow N and the simulated clock
+  int journeys = 0;               // --journeys N: read by the game; stop after N whole journeys (0: no limit)
   bool help = false;
   bool version = false;
 };
