@@ -224,7 +224,7 @@ TEST(TurnLoop, ABattleWonInTheFirstHand) {
   EXPECT_EQ(t.enemyDeath->calls, 1);
   EXPECT_EQ(t.playerDeath->calls, 0);
   EXPECT_EQ(SoundCount("Death"), 1);
-  EXPECT_TRUE(t.h.LogHas("\"Map Theme\" not found")) << "the map's music is asked for";
+  EXPECT_EQ(SoundCount("Map Theme"), 1) << "the map's music is asked for";
   EXPECT_EQ(CustomReports(*sink, "CombatWin"), 1);
   EXPECT_EQ(CustomReports(*sink, "CombatLoss"), 0);
   EXPECT_EQ(t.record->victories, 1);

@@ -11,6 +11,7 @@
 #include "devtools/autoplay/hint_player.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_build.h"
+#include "support/game_options.h"
 #include "support/harness.h"
 #include "tutorial/hint_manager.h"
 
@@ -18,14 +19,7 @@ namespace {
 
 using namespace ember;
 
-eng::test::Harness::Options GameOptions() {
-  eng::test::Harness::Options o;
-  o.setup = [] {
-    ConfigureGame({false, false, true});
-    RegisterContent();
-  };
-  return o;
-}
+using ember::test::GameOptions;
 
 // Taps through hints and nothing else.
 class HintBot : public eng::Component {
