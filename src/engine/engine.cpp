@@ -270,6 +270,14 @@ void Engine::CompactLive() {
   liveHoles_ = 0;
 }
 
+template <class Fn>
+void Engine::ForEachLiveComponent(bool startedOnly, Fn&& fn) {
+  // By index: a component may add others, which can move the list.
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = live_[i]; c && (c->started_ || !startedOnly) && c->isActiveAndEnabled()) fn(*c);
+}
+
 void Engine::RunStarts() {
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];
@@ -292,9 +300,6 @@ void Engine::Step(float realDt) {
   unscaledTime += unscaledDeltaTime;
   time += deltaTime;
   realtimeSinceStartup += realDt;
-  if (paused_) {
-    // A paused app still draws nothing new and runs no game time.
-  }
   // 2. UI events
   if (uiEventHook) uiEventHook();
   // 3. a pending scene load completes on a later frame than it was asked for
@@ -309,28 +314,18 @@ void Engine::Step(float realDt) {
     fixedAccumulator_ -= fixedDeltaTime;
     ++steps;
     deltaTime = fixedDeltaTime;
-    size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i)
-      if (Component* c = live_[i]; c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    ForEachLiveComponent(true, [](Component& c) { c.FixedUpdate(); });
   }
   if (steps == 10) fixedAccumulator_ = 0;  // never spiral after a long stall
   deltaTime = frameDelta;
   // 6. per frame, then waiting routines
-  {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i)
-      if (Component* c = live_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  ForEachLiveComponent(true, [](Component& c) { c.Update(); });
   ResumeRoutines(WaitKind::NextFrame);
   // 7. tweens and sound
   tween::UpdateAll(deltaTime, unscaledDeltaTime);
   if (audioHook) audioHook(unscaledDeltaTime);
   // 8. late step and drawing
-  {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i)
-      if (Component* c = live_[i]; c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  ForEachLiveComponent(true, [](Component& c) { c.LateUpdate(); });
   if (preRenderHook) preRenderHook();
   backend_->Render(*this);
   // 9. end of frame
@@ -565,26 +560,18 @@ void Engine::MoveToPersistent(GameObject* go) {
 void Engine::Pause() {
   if (paused_) return;
   paused_ = true;
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = live_[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(true);
+  ForEachLiveComponent(false, [](Component& c) { c.OnApplicationPause(true); });
 }
 
 void Engine::Resume() {
   if (!paused_) return;
   paused_ = false;
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = live_[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(false);
+  ForEachLiveComponent(false, [](Component& c) { c.OnApplicationPause(false); });
 }
 
 void Engine::Quit() {
   if (quitting_) return;
-  {
-    size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i)
-      if (Component* c = live_[i]; c && c->isActiveAndEnabled()) c->OnApplicationQuit();
-  }
+  ForEachLiveComponent(false, [](Component& c) { c.OnApplicationQuit(); });
   quitting_ = true;
   ClearScene(*active_);
   ClearScene(*persistent_);
@@ -605,7 +592,7 @@ GameObject* Engine::Find(const std::string& nameOrPath) const {
       if (isPath) {
         auto slash = path.find('/');
         if (r->name() != path.substr(0, slash)) continue;
-        Transform* t = r->transform().Find(path.substr(slash + 1));
+        Transform* t = slash == std::string::npos ? &r->transform() : r->transform().Find(path.substr(slash + 1));
         if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
         continue;
       }

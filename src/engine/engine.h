@@ -157,6 +157,11 @@ class Engine {
   void ClearScene(Scene& s);
   void WakeTree(GameObject* go);
   void CompactLive();
+  // Calls `fn` on every component that was live when the pass began and is
+  // active and enabled (and started, where asked); one added meanwhile
+  // waits for the next pass.
+  template <class Fn>
+  void ForEachLiveComponent(bool startedOnly, Fn&& fn);
 
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Scene> active_;

@@ -8,7 +8,7 @@ namespace eng {
 
 class ResetRegistry {
  public:
-  // Returns a token; registering the same name twice replaces the first.
+  // Registering the same name twice replaces the first.
   static void Register(const std::string& name, std::function<void()> reset);
   static void ResetAll();
 };

@@ -22,8 +22,7 @@ void PlayerBot(Battle& t) {
   std::vector<NumberCard*> hand = t.b.hand->CardList();
   std::vector<NumberCard*> table = t.b.table->CardList();
   if (hand.empty() || !t.b.hand->SelectedList().empty() || !t.b.table->SelectedList().empty()) return;
-  std::vector<int> values;
-  for (NumberCard* c : table) values.push_back(c->CardValue());
+  const std::vector<int> values = Values(*t.b.table);
   t.Tap(hand[0]);
   if (auto capture = rules::EnemyCapture(hand[0]->CardValue(), values)) {
     for (size_t i : *capture) t.Tap(table[i]);

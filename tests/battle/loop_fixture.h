@@ -1,8 +1,7 @@
 #pragma once
 // A whole battle in the headless engine, built with BuildMinimalBattle: a
 // stacked deck, recording analytics events, shared variables and events,
-// and an audio manager without clips (every sound asked for is logged as
-// missing, which is how the tests hear it).
+// and the game's audio manager with silent clips (PlayedAudio hears them).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,8 +18,12 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/tween/tween.h"
+#include "support/card_values.h"
+#include "support/expect_at.h"
 #include "support/fakes.h"
 #include "support/harness.h"
+#include "support/played_audio.h"
+#include "support/recording_event.h"
 
 namespace ember::loop_test {
 
@@ -39,21 +42,9 @@ class StackedDeck : public Deck {
   }
 };
 
-class RecordingEvent : public AnalyticsEvent {
- public:
-  using AnalyticsEvent::AnalyticsEvent;
-  std::vector<ParamMap> calls;
-  void Invoke(const ParamMap& parameters) override { calls.push_back(parameters); }
-};
-
-inline int IntParam(const ParamMap& p, const std::string& key) {
-  const Boxed* v = p.Find(key);
-  if (!v || !std::holds_alternative<int32_t>(*v)) {
-    ADD_FAILURE() << "no 32-bit integer parameter \"" << key << "\"";
-    return -999;
-  }
-  return std::get<int32_t>(*v);
-}
+using ember::test::IntParam;
+using ember::test::RecordingEvent;
+using ember::test::Values;
 
 // The player record and the enemy carrier as the later libraries will
 // provide them; placed in the scene before the battle.
@@ -100,12 +91,6 @@ inline int LogCountPrefix(const std::string& prefix) {
   return n;
 }
 
-inline std::vector<int> Values(const NumberCardZone& zone) {
-  std::vector<int> v;
-  for (NumberCard* c : zone.CardList()) v.push_back(c->CardValue());
-  return v;
-}
-
 struct Battle {
   struct Setup {
     std::vector<int> deck;
@@ -148,9 +133,7 @@ struct Battle {
     onPlayerTurn.RegisterListener([this] { ++playerTurnEvents; });
     onGameEnd.RegisterListener([this] { ++gameEnds; });
     h.Build([&] {
-      auto* audio = eng::GameObject::Create("Audio")->AddComponent<AudioManager>();
-      audio->Sounds = {AudioFile{"Test Beep", nullptr}};
-      audio->Music = {AudioFile{"Test Music", nullptr}};
+      eng::GameObject::Create("Audio")->AddComponent<AudioManager>();
       if (s.record) {
         eng::GameObject* keep = eng::GameObject::Create("PlayerRecord");
         record = keep->AddComponent<FakeRecord>();
@@ -212,10 +195,5 @@ struct Battle {
     return nullptr;
   }
 };
-
-// Within the frame that crosses `expected`.
-#define EXPECT_AT(actual, expected, frame)                                                    \
-  EXPECT_TRUE((actual) >= (expected) - 1e-4f && (actual) < (expected) + (frame) + 1e-4f) \
-      << "at " << (actual) << " s, expected " << (expected) << " s"
 
 }  // namespace ember::loop_test

@@ -92,89 +92,151 @@ struct FlashCounter {
   }
 };
 
-TEST(TurnLoop, TwoHandsOfLaysTurnNumbersRoundEventsAndIndicators) {
-  Battle t(Battle::Setup().Deck(kAllLays));
-  SaveManager::SetData("planetNumber", int32_t(2));
-  t.b.player->Mana = 5;
-  FlashCounter playerFlash{t.b.playerIndicator}, enemyFlash{t.b.enemyIndicator};
-  auto step = [&](int frames = 1) {
+// Two hands of nothing but lays (kAllLays). The player opens hand 1 and
+// waits 40 frames before the first lay; the enemy opens hand 2. Every
+// frame samples both indicators. Each test plays as far as its rule needs.
+class TwoHandsOfLays : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SaveManager::SetData("planetNumber", int32_t(2));
+    t.b.player->Mana = 5;
+  }
+  void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       t.h.Step();
-      playerFlash.Sample();
-      enemyFlash.Sample();
+      Sample();
     }
-  };
-  auto waitFor = [&](TurnState s) {
-    for (int i = 0; i < 1200 && TurnStatics::CurrentTurn != s; ++i) step();
+  }
+  bool WaitFor(TurnState s) {
+    for (int i = 0; i < 1200 && TurnStatics::CurrentTurn != s; ++i) Step();
     return TurnStatics::CurrentTurn == s;
-  };
-  auto lay = [&](int value) {
+  }
+  void Lay(int value) {
     t.Tap(t.HandCard(value));
-    step();
+    Step();
     t.h.Tap(*t.b.placeButton);  // two frames: the click lands on the second
+    Sample();
+  }
+  void OpenHandOne() {
+    ASSERT_TRUE(WaitFor(TurnState::PLAYER));
+    Step(40);  // the player may wait as long as they like
+  }
+  // After the player's 5: the enemy's move, the player's 6, the enemy's,
+  // the player's 7 (the enemy's last card is still to come).
+  void LayRestOfHandOne() {
+    ASSERT_TRUE(WaitFor(TurnState::ENEMY));
+    ASSERT_TRUE(WaitFor(TurnState::PLAYER));
+    Lay(6);
+    ASSERT_TRUE(WaitFor(TurnState::PLAYER));
+    Lay(7);
+  }
+  // The enemy's last card, the end of hand 1, the next deal, and the
+  // enemy's turn that opens hand 2.
+  void OpenHandTwo() {
+    for (int i = 0; i < 1200 && TurnStatics::StartTurn != TurnState::ENEMY; ++i) Step();
+    ASSERT_TRUE(WaitFor(TurnState::ENEMY));
+  }
+  void PlayHandOne() {
+    ASSERT_NO_FATAL_FAILURE(OpenHandOne());
+    Lay(5);
+    ASSERT_NO_FATAL_FAILURE(LayRestOfHandOne());
+    ASSERT_NO_FATAL_FAILURE(OpenHandTwo());
+  }
+  void Sample() {
     playerFlash.Sample();
     enemyFlash.Sample();
-  };
+  }
 
-  // ---- hand 1, opened by the player
-  ASSERT_TRUE(waitFor(TurnState::PLAYER));
+  Battle t{Battle::Setup().Deck(kAllLays)};
+  FlashCounter playerFlash{t.b.playerIndicator}, enemyFlash{t.b.enemyIndicator};
+};
+
+TEST_F(TwoHandsOfLays, ThePlayersTurnWaitsAndItsPerFrameStepsRun) {
+  ASSERT_NO_FATAL_FAILURE(OpenHandOne());
   EXPECT_EQ(TurnStatics::StartTurn, TurnState::PLAYER);
-  EXPECT_EQ(TurnStatics::TurnNumber, 1);
-  step(40);  // the player may wait as long as they like
   EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
   // The turn came in the tween step of a frame; its per-frame steps start
   // with the next frame.
   EXPECT_EQ(t.roundNumber.Value(), 40) << "one count per frame of the player's turn";
   EXPECT_EQ(t.playerTurnEvents, 40) << "raised every frame, not once a turn";
+}
 
-  lay(5);
+TEST_F(TwoHandsOfLays, ALayEndsTheTurnAtOnceWithOneManaMore) {
+  ASSERT_NO_FATAL_FAILURE(OpenHandOne());
+  Lay(5);
   EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE) << "the move ends the turn at once";
   EXPECT_EQ(t.b.player->Mana, 6) << "+1 mana at the start of the lay";
+  ASSERT_NO_FATAL_FAILURE(LayRestOfHandOne());
+  EXPECT_EQ(t.b.player->Mana, 8);
+}
+
+TEST_F(TwoHandsOfLays, EachRoundEndIsReportedWithItsNumber) {
+  ASSERT_NO_FATAL_FAILURE(OpenHandOne());
+  Lay(5);
   ASSERT_EQ(t.roundEndEvent.calls.size(), 1u);
   EXPECT_EQ(IntParam(t.roundEndEvent.calls[0], "Round number"), 1);
   EXPECT_EQ(t.roundEndEvent.calls[0].size(), 1u);
-
-  ASSERT_TRUE(waitFor(TurnState::ENEMY));
-  ASSERT_TRUE(waitFor(TurnState::PLAYER));
-  EXPECT_EQ(TurnStatics::TurnNumber, 2);
-  EXPECT_EQ(Values(*t.b.table), (std::vector<int>{10, 10, 10, 10, 5, 9}));
-  lay(6);
-  ASSERT_TRUE(waitFor(TurnState::PLAYER));
-  EXPECT_EQ(TurnStatics::TurnNumber, 3);
-  lay(7);
-  EXPECT_EQ(t.b.player->Mana, 8);
-  // The enemy's last card ends the hand: no indicator for that move, the end
-  // of the hand (equal counters: no exchange), the next deal, and the enemy
-  // opens the second hand with its indicator.
-  const int playerFlashesBefore = playerFlash.flashes;
-  for (int i = 0; i < 1200 && TurnStatics::StartTurn != TurnState::ENEMY; ++i) step();
-  ASSERT_TRUE(waitFor(TurnState::ENEMY));
-  EXPECT_EQ(TurnStatics::StartTurn, TurnState::ENEMY);
-  EXPECT_EQ(TurnStatics::TurnNumber, 4);
-  EXPECT_EQ(playerFlash.flashes, playerFlashesBefore) << "no indicator after the sixth move";
-  EXPECT_EQ(Values(*t.b.table), (std::vector<int>{10, 10, 10, 10, 5, 9, 6, 8, 7, 4}));
-  EXPECT_EQ(Values(*t.b.hand), (std::vector<int>{1, 3, 2}));
-  EXPECT_EQ(t.drawCards, 2);
+  ASSERT_NO_FATAL_FAILURE(LayRestOfHandOne());
+  ASSERT_NO_FATAL_FAILURE(OpenHandTwo());
   // The state went PLAYER (after the enemy's last move) -> NONE (end of the
   // hand) without a player move: one more report with the same number.
   ASSERT_EQ(t.roundEndEvent.calls.size(), 4u);
   EXPECT_EQ(IntParam(t.roundEndEvent.calls[2], "Round number"), 3);
   EXPECT_EQ(IntParam(t.roundEndEvent.calls[3], "Round number"), 3);
+}
+
+TEST_F(TwoHandsOfLays, TurnsAlternateAndOnlyTheOpenersTurnsAreCounted) {
+  ASSERT_NO_FATAL_FAILURE(OpenHandOne());
+  EXPECT_EQ(TurnStatics::TurnNumber, 1);
+  Lay(5);
+  ASSERT_TRUE(WaitFor(TurnState::ENEMY));
+  ASSERT_TRUE(WaitFor(TurnState::PLAYER));
+  EXPECT_EQ(TurnStatics::TurnNumber, 2);
+  EXPECT_EQ(Values(*t.b.table), (std::vector<int>{10, 10, 10, 10, 5, 9}));
+  Lay(6);
+  ASSERT_TRUE(WaitFor(TurnState::PLAYER));
+  EXPECT_EQ(TurnStatics::TurnNumber, 3);
+  Lay(7);
+  ASSERT_NO_FATAL_FAILURE(OpenHandTwo());
+  EXPECT_EQ(TurnStatics::StartTurn, TurnState::ENEMY);
+  EXPECT_EQ(TurnStatics::TurnNumber, 4);
+  ASSERT_TRUE(WaitFor(TurnState::PLAYER));
+  EXPECT_EQ(TurnStatics::TurnNumber, 4) << "counts the opener's turns only";
+  Lay(1);
+  ASSERT_TRUE(WaitFor(TurnState::ENEMY));
+  EXPECT_EQ(TurnStatics::TurnNumber, 5);
+}
+
+TEST_F(TwoHandsOfLays, AHandOfEqualCountersEndsWithoutAnExchangeAndDealsAgain) {
+  ASSERT_NO_FATAL_FAILURE(PlayHandOne());
+  EXPECT_EQ(Values(*t.b.table), (std::vector<int>{10, 10, 10, 10, 5, 9, 6, 8, 7, 4}));
+  EXPECT_EQ(Values(*t.b.hand), (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(t.drawCards, 2);
   EXPECT_EQ(t.b.player->Health, 100);
   EXPECT_EQ(t.b.enemy->Health, 100);
+}
 
-  // ---- hand 2, opened by the enemy
-  ASSERT_TRUE(waitFor(TurnState::PLAYER));
-  EXPECT_EQ(TurnStatics::TurnNumber, 4) << "counts the opener's turns only";
+TEST_F(TwoHandsOfLays, IndicatorsFlashForEachTurnButNotAfterAHandsLastMove) {
+  ASSERT_NO_FATAL_FAILURE(OpenHandOne());
+  Lay(5);
+  ASSERT_NO_FATAL_FAILURE(LayRestOfHandOne());
+  const int playerFlashesBefore = playerFlash.flashes;
+  ASSERT_NO_FATAL_FAILURE(OpenHandTwo());
+  EXPECT_EQ(playerFlash.flashes, playerFlashesBefore) << "no indicator after the sixth move";
+  ASSERT_TRUE(WaitFor(TurnState::PLAYER));
   // 1, 3, 2 against a table of 10s and 4 to 9 (the enemy laid its 2): the 1
   // cannot capture.
-  lay(1);
-  ASSERT_TRUE(waitFor(TurnState::ENEMY));
-  EXPECT_EQ(TurnStatics::TurnNumber, 5);
-  step(5);
+  Lay(1);
+  ASSERT_TRUE(WaitFor(TurnState::ENEMY));
+  Step(5);
   EXPECT_EQ(enemyFlash.flashes, 5) << "after moves 1, 3 and 5 of hand 1, at hand 2's opening, after its move 2";
   EXPECT_EQ(playerFlash.flashes, 4) << "the opening, after moves 2 and 4 of hand 1, after move 1 of hand 2";
+}
 
+TEST_F(TwoHandsOfLays, TheTurnManagerLogsItsFirstStatesInOrder) {
+  ASSERT_NO_FATAL_FAILURE(OpenHandOne());
+  Lay(5);
+  ASSERT_TRUE(WaitFor(TurnState::ENEMY));
   const std::vector<std::string> expectedOrder = {"[TurnManager] Turn state: PLAYER", "[TurnManager] Turn number: 1",
                                                   "[TurnManager] Turn state: NONE", "[TurnManager] Turn state: ENEMY"};
   std::vector<std::string> firstLines;
@@ -224,7 +286,7 @@ TEST(TurnLoop, ABattleWonInTheFirstHand) {
   EXPECT_EQ(t.enemyDeath->calls, 1);
   EXPECT_EQ(t.playerDeath->calls, 0);
   EXPECT_EQ(SoundCount("Death"), 1);
-  EXPECT_TRUE(t.h.LogHas("\"Map Theme\" not found")) << "the map's music is asked for";
+  EXPECT_EQ(SoundCount("Map Theme"), 1) << "the map's music is asked for";
   EXPECT_EQ(CustomReports(*sink, "CombatWin"), 1);
   EXPECT_EQ(CustomReports(*sink, "CombatLoss"), 0);
   EXPECT_EQ(t.record->victories, 1);

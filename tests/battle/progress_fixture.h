@@ -1,8 +1,8 @@
 #pragma once
 // The progress components in the headless engine: a services scene (save
-// store, audio without clips, the enemy carrier, roster and player record)
-// and a battle scene built as the game builds one (the battle wiring, the
-// set-up, the victory screen). Shared variables are made afresh at every
+// store, the game's audio with silent clips, the enemy carrier, roster and
+// player record) and a battle scene built as the game builds one (the battle
+// wiring, the set-up, the victory screen). Shared variables are made afresh at every
 // start of the app, as the game's assets are, so a restart starts clean on
 // the same data folder.
 #include <gtest/gtest.h>
@@ -32,17 +32,15 @@
 #include "engine/resources.h"
 #include "support/fakes.h"
 #include "support/harness.h"
+#include "support/played_audio.h"
+#include "support/recording_event.h"
 
 namespace ember::progress_test {
 
-class RecordingEvent : public AnalyticsEvent {
- public:
-  using AnalyticsEvent::AnalyticsEvent;
-  std::vector<ParamMap> calls;
-  void Invoke(const ParamMap& parameters) override { calls.push_back(parameters); }
-};
-
 using eng::test::FakeSprite;
+using eng::test::SoundCount;
+using ember::test::IntParam;
+using ember::test::RecordingEvent;
 
 // The test roster: zone z, index i is "Enemy z-i" with portrait "Test/z_i".
 constexpr int kZones = 10;
@@ -125,9 +123,7 @@ class StackedDeck : public Deck {
 inline void BuildServices() {
   if (g_config.beforeScene) g_config.beforeScene();
   eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>();
-  auto* audio = eng::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-  audio->Sounds = {AudioFile{"Test Beep", nullptr}};
-  audio->Music = {AudioFile{"Test Music", nullptr}};
+  eng::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
   BuildProgressServices(&g_assets->playerLevel, &g_assets->runID, TestRoster());
 }
 
@@ -235,15 +231,6 @@ inline std::vector<std::string> StoredSkills() {
 inline std::vector<int32_t> Stats(const PlayerInfo& p) {
   const StatArray a = p.ToStatArray();
   return std::vector<int32_t>(a.begin(), a.end());
-}
-
-inline int IntParam(const ParamMap& p, const std::string& key) {
-  const Boxed* v = p.Find(key);
-  if (!v || !std::holds_alternative<int32_t>(*v)) {
-    ADD_FAILURE() << "no 32-bit integer parameter \"" << key << "\"";
-    return -999;
-  }
-  return std::get<int32_t>(*v);
 }
 
 }  // namespace ember::progress_test

@@ -6,9 +6,12 @@
 #include "battle/record/level_cli.h"
 #include "battle/turn/turn_manager.h"
 #include "progress_fixture.h"
+#include "support/card_values.h"
 
 namespace ember::progress_test {
 namespace {
+
+using ember::test::Values;
 
 class CountingComet : public eng::Component, public ICometBackground {
  public:
@@ -179,18 +182,13 @@ struct DealtBattle {
     w.Open("ProgressBattle");
     w.h().RunUntil([] { return TurnStatics::CurrentTurn == TurnState::PLAYER; }, 5);
   }
-  static std::vector<int> Values(const NumberCardZone& zone) {
-    std::vector<int> v;
-    for (NumberCard* c : zone.CardList()) v.push_back(c->CardValue());
-    return v;
-  }
 };
 
 TEST(TutorialDeck, TheFirstFightDealsItsDesignedOrderAndStartsItAgain) {
   DealtBattle t(TutorialStage::FIGHT1);
-  EXPECT_EQ(DealtBattle::Values(*g_battle.hand), (std::vector<int>{4, 4, 1}));
-  EXPECT_EQ(DealtBattle::Values(*g_battle.enemyHand), (std::vector<int>{3, 2, 10}));
-  EXPECT_EQ(DealtBattle::Values(*g_battle.table), (std::vector<int>{2, 2, 3, 4}));
+  EXPECT_EQ(Values(*g_battle.hand), (std::vector<int>{4, 4, 1}));
+  EXPECT_EQ(Values(*g_battle.enemyHand), (std::vector<int>{3, 2, 10}));
+  EXPECT_EQ(Values(*g_battle.table), (std::vector<int>{2, 2, 3, 4}));
   // The ten values are used up: the next hand starts from the first again.
   for (int want : {4, 3, 4, 2}) {
     eng::GameObject* card = g_battle.deck->Draw();
@@ -203,7 +201,7 @@ TEST(TutorialDeck, OtherStagesDealTheirOrderOrThePlainDeck) {
   {
     DealtBattle t(TutorialStage::FIGHT2);
     EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::FIGHT2_ORDER);
-    EXPECT_EQ(DealtBattle::Values(*g_battle.hand), (std::vector<int>{3, 3, 9}));
+    EXPECT_EQ(Values(*g_battle.hand), (std::vector<int>{3, 3, 9}));
   }
   {
     DealtBattle t(TutorialStage::FINISHED);

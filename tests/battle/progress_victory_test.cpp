@@ -210,7 +210,7 @@ TEST_F(Victory, WithoutALevelOrASkillTheFirstTapGoesToTheMap) {
   Proceed();
   EXPECT_FALSE(g_battle.winOverlay->activeSelf());
   EXPECT_FALSE(g_battle.loseOverlay->activeSelf());
-  EXPECT_TRUE(w.h().LogHas("\"Map Theme\" not found"));
+  EXPECT_EQ(SoundCount("Map Theme"), 1);
   w.h().Step(3);
   EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "MapScene");
   EXPECT_EQ(w.Record().currentExp, 5) << "the record came along";

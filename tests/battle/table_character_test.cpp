@@ -39,7 +39,9 @@ TEST(Health, ChangesStayWithinTheLimitAndSlideOverFourTenths) {
     EXPECT_NEAR(ch.HealthBar->fillAmount, c.end / 100, 1e-5f);
     EXPECT_EQ(shown.back(), std::to_string(int(c.end)));
     // The number counts through the passing values.
-    if (std::abs(c.delta) > 10) EXPECT_GT(shown.size(), 5u);
+    if (std::abs(c.delta) > 10) {
+      EXPECT_GT(shown.size(), 5u);
+    }
   }
 }
 

@@ -25,8 +25,11 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_build.h"
+#include "support/card_values.h"
+#include "support/expect_at.h"
 #include "support/fakes.h"
 #include "support/harness.h"
+#include "support/played_audio.h"
 
 namespace ember::table_test {
 
@@ -44,6 +47,7 @@ class CountingBanner : public eng::Component, public IVoidOutBanner {
 using eng::build::Rect;
 using eng::test::FakeSprite;
 using eng::test::SoundCount;
+using ember::test::Values;
 
 
 struct Table {
@@ -69,11 +73,8 @@ struct Table {
     eng::Resources::Get().AddSprites("NumberCardSprites", faces);
     eng::Resources::Get().AddSprite("Cards/CardBack", back);
     h.Build([&] {
-      // An audio manager without the game's clips: every sound the table
-      // asks for is logged as missing, which is how the tests hear it.
-      auto* audio = eng::GameObject::Create("Audio")->AddComponent<AudioManager>();
-      audio->Sounds = {AudioFile{"Test Beep"}};
-      audio->Music = {AudioFile{"Test Music"}};
+      // The game's sound names with silent clips; PlayedAudio hears them.
+      eng::GameObject::Create("Audio")->AddComponent<AudioManager>();
       auto* root = eng::GameObject::CreateUI("Canvas");
       canvas = root->AddComponent<eng::Canvas>();
       eng::Transform* c = &root->transform();
@@ -148,12 +149,6 @@ struct Table {
     return out;
   }
 
-  static std::vector<int> Values(const NumberCardZone& zone) {
-    std::vector<int> v;
-    for (NumberCard* c : zone.CardList()) v.push_back(c->CardValue());
-    return v;
-  }
-
   // Steps `seconds` frame by frame and returns (time, new value) for every
   // change of `probe`; time counts from the first advance of a sequence made
   // just before the call (frame k ends at k frames).
@@ -184,11 +179,5 @@ struct Table {
   }
   float Frame() const { return h.frame(); }
 };
-
-// Within the frame that crosses `expected`.
-#define EXPECT_AT(actual, expected, frame) \
-  EXPECT_TRUE((actual) >= (expected) - 1e-4f && (actual) < (expected) + (frame) + 1e-4f) \
-      << "at " << (actual) << " s, expected " << (expected) << " s"
-
 
 }  // namespace ember::table_test

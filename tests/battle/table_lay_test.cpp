@@ -33,7 +33,9 @@ TEST(CaptureCheck, AnswersAndCacheEntriesFollowTheTable) {
     EXPECT_EQ(t.mover->MatchExists(*card), c.exists);
     // Only positive answers are kept, one entry for the card asked about.
     ASSERT_EQ(MoveToTable::HasMatch.size(), c.exists ? 1u : 0u);
-    if (c.exists) EXPECT_EQ(MoveToTable::HasMatch[0].get(), card);
+    if (c.exists) {
+      EXPECT_EQ(MoveToTable::HasMatch[0].get(), card);
+    }
     // A cached card is answered from the cache and not entered twice.
     EXPECT_EQ(t.mover->MatchExists(*card), c.exists);
     EXPECT_EQ(MoveToTable::HasMatch.size(), c.exists ? 1u : 0u);
@@ -95,8 +97,8 @@ TEST_F(Lay, ACardThatCanCaptureShakesAndStays) {
   t.h.RunFor(0.4f);
   EXPECT_EQ(seven->Image()->color, eng::Color::White());
   EXPECT_NEAR(seven->transform().localEulerAngles().z, 0, 1e-3f);
-  EXPECT_EQ(Table::Values(*t.hand), (std::vector<int>{7, 2}));
-  EXPECT_EQ(Table::Values(*t.table), (std::vector<int>{3, 4, 9}));
+  EXPECT_EQ(Values(*t.hand), (std::vector<int>{7, 2}));
+  EXPECT_EQ(Values(*t.table), (std::vector<int>{3, 4, 9}));
 }
 
 TEST_F(Lay, ACardWithoutCaptureGoesFaceUpToTheTable) {
@@ -109,11 +111,11 @@ TEST_F(Lay, ACardWithoutCaptureGoesFaceUpToTheTable) {
   EXPECT_FLOAT_EQ(seq.Duration(), 0.4f);
   EXPECT_TRUE(MoveToTable::HasMatch.empty());
   // On the table at once, still listed in the hand until the hand's step.
-  EXPECT_EQ(Table::Values(*t.table), (std::vector<int>{8, 9, 10, 7}));
+  EXPECT_EQ(Values(*t.table), (std::vector<int>{8, 9, 10, 7}));
   EXPECT_TRUE(t.hand->Contains(seven));
   EXPECT_EQ(seven->Zone.get(), t.table);
   t.h.Step();
-  EXPECT_EQ(Table::Values(*t.hand), std::vector<int>{2});
+  EXPECT_EQ(Values(*t.hand), std::vector<int>{2});
   EXPECT_TRUE(t.hand->Selected.empty());
   EXPECT_FALSE(seven->IsSelected());
   t.h.RunFor(0.7f);

@@ -48,7 +48,7 @@ TEST_F(Capture, PlayerTakesThreeAndFourWithSevenAndLeavesTheNine) {
   EXPECT_EQ(counter[1].value, 2);
   EXPECT_EQ(t.player->CollectedText->text, "2");
   EXPECT_FALSE(seq.IsActive());
-  EXPECT_EQ(Table::Values(*t.table), std::vector<int>{9});
+  EXPECT_EQ(Values(*t.table), std::vector<int>{9});
   EXPECT_TRUE(t.hand->Cards.empty());
   EXPECT_TRUE(t.table->Selected.empty());
   EXPECT_EQ(t.table->Sum, 0);
@@ -143,7 +143,7 @@ TEST_F(Capture, EnemyRevealsItsCardBeforeTheTableCardVanishes) {
   float rest = t.RunOut(seq);
   EXPECT_AT(2.25f + rest, 2.4f, kFrame);
   EXPECT_TRUE(t.enemyHand->Cards.empty());
-  EXPECT_EQ(Table::Values(*t.table), std::vector<int>{2});
+  EXPECT_EQ(Values(*t.table), std::vector<int>{2});
 }
 
 struct HealthCase {
@@ -199,7 +199,7 @@ TEST(CaptureCases, MarkedCardsHealOrHurtWhoeverCapturesThem) {
     EXPECT_EQ(shook, !c.gives);
     x.RunOut(seq);
     EXPECT_TRUE(x.playArea->transform().position() == area);
-    EXPECT_EQ(Table::Values(*x.table), std::vector<int>{1});
+    EXPECT_EQ(Values(*x.table), std::vector<int>{1});
     (void)other;
   }
 }

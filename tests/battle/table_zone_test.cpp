@@ -98,7 +98,7 @@ TEST_F(Zones, DestroyingASelectedCardRecomputesTheSum) {
   EXPECT_EQ(t.table->Sum, 10);
   t.h.Step();
   EXPECT_EQ(t.table->Sum, 3);
-  EXPECT_EQ(Table::Values(*t.table), std::vector<int>{3});
+  EXPECT_EQ(Values(*t.table), std::vector<int>{3});
 }
 
 TEST_F(Zones, MulliganAllowsUpToThreeSelections) {
@@ -152,12 +152,12 @@ TEST_F(Zones, SwitchingTwiceInOneFrameLandsInTheLastZone) {
   t.h.Step();
   EXPECT_TRUE(t.hand->Cards.empty());
   EXPECT_TRUE(t.table->Cards.empty());
-  EXPECT_EQ(Table::Values(*t.enemyHand), std::vector<int>{6});
+  EXPECT_EQ(Values(*t.enemyHand), std::vector<int>{6});
   EXPECT_EQ(c->Zone.get(), t.enemyHand);
   // Switching into its own zone keeps the card there.
   t.enemyHand->SwitchZone(c, t.enemyHand);
   t.h.Step();
-  EXPECT_EQ(Table::Values(*t.enemyHand), std::vector<int>{6});
+  EXPECT_EQ(Values(*t.enemyHand), std::vector<int>{6});
 }
 
 // A zone whose change queues a further request while the step walks its lists.
@@ -196,7 +196,7 @@ TEST(ZoneSteps, RequestsMadeDuringAStepAreNotLost) {
   h.Step();  // deselects a, which asks for b's destruction
   EXPECT_EQ(zone->Count(), 2);
   h.Step();
-  EXPECT_EQ(Table::Values(*zone), std::vector<int>{1});
+  EXPECT_EQ(Values(*zone), std::vector<int>{1});
 }
 
 TEST(ZoneSteps, PrintCardsAndTheSpaceKey) {

@@ -16,6 +16,7 @@
 #include "effects/constellation_efct.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
+#include "support/game_options.h"
 #include "support/harness.h"
 
 namespace {
@@ -23,12 +24,7 @@ namespace {
 using namespace ember;
 
 eng::test::Harness::Options GameOptions(bool dev = false) {
-  eng::test::Harness::Options o;
-  o.setup = [dev] {
-    ConfigureGame({false, false, true, dev});
-    RegisterContent();
-  };
-  return o;
+  return ember::test::GameOptions({false, false, true, dev});
 }
 
 // A battle on `planet`, entered as from the map with the carrier set.

@@ -9,20 +9,14 @@
 #include "content/game_setup.h"
 #include "devtools/autoplay/autoplayer.h"
 #include "engine/engine.h"
+#include "support/game_options.h"
 #include "support/harness.h"
 
 namespace {
 
 using namespace ember;
 
-eng::test::Harness::Options GameOptions() {
-  eng::test::Harness::Options o;
-  o.setup = [] {
-    ConfigureGame({false, false, true});
-    RegisterContent();
-  };
-  return o;
-}
+using ember::test::GameOptions;
 
 TEST(CombatScene, BeginsWithThePersistentServicesAndDealsThePlayerTheFirstTurn) {
   eng::test::Harness h(GameOptions());

@@ -14,6 +14,7 @@
 #include "map/encounter.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
+#include "support/game_options.h"
 #include "support/harness.h"
 
 namespace ember {
@@ -75,12 +76,7 @@ TEST(EncounterTool, TakesThePlayerSeedOfTheDataFolderAndSaysWhenThereIsNone) {
 
 // The table holds every planet's enemy nodes as the map scene generates them.
 TEST(EncounterTool, TheTableIsWhatTheMapShows) {
-  eng::test::Harness::Options o;
-  o.setup = [] {
-    ConfigureGame({false, false, true});
-    RegisterContent();
-  };
-  eng::test::Harness h(o);
+  eng::test::Harness h(ember::test::GameOptions());
   eng::Prefs::SetInt("PlayerSeed", 313);
   SaveDataGeneric<float>("SaveDataRefresh").SetValue(1.0f);
   SaveDataGeneric<int32_t>("planetNumber").SetValue(5);

@@ -22,18 +22,14 @@
 #include "map/map_node.h"
 #include "map/shrine_node.h"
 #include "map/solar_system.h"
+#include "support/game_options.h"
 #include "support/harness.h"
 
 namespace ember {
 namespace {
 
 eng::test::Harness::Options GameOptions(bool autoplay = false) {
-  eng::test::Harness::Options o;
-  o.setup = [autoplay] {
-    ConfigureGame({autoplay, false, true});
-    RegisterContent();
-  };
-  return o;
+  return ember::test::GameOptions({autoplay, false, true});
 }
 
 int Int(const std::string& key) { return SaveDataGeneric<int32_t>(key).Value(); }

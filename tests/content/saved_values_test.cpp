@@ -17,6 +17,7 @@
 #include "core/save_manager.h"
 #include "devtools/autoplay/autoplayer.h"
 #include "engine/engine.h"
+#include "support/game_options.h"
 #include "support/harness.h"
 
 namespace {
@@ -158,12 +159,7 @@ int LinesWith(const std::string& fragment) {
 TEST(SavedValues, AWrongValueIsReportedOnceSetAsideAndTheBattleIsPlayed) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.key + ": " + c.report);
-    eng::test::Harness::Options o;
-    o.setup = [] {
-      ConfigureGame({false, false, true});
-      RegisterContent();
-    };
-    eng::test::Harness h(o);
+    eng::test::Harness h(ember::test::GameOptions());
     eng::Log::Clear();
     const std::string save = h.dataDir() + "/SaveData.dat";
     std::vector<SaveEntry> entries = Baseline();

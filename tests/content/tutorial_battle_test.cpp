@@ -12,6 +12,7 @@
 #include "devtools/autoplay/autoplayer.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "support/game_options.h"
 #include "support/harness.h"
 #include "tutorial/tutorial_data.h"
 
@@ -19,14 +20,7 @@ namespace {
 
 using namespace ember;
 
-eng::test::Harness::Options BotOptions() {
-  eng::test::Harness::Options o;
-  o.setup = [] {
-    ConfigureGame({/*autoplay=*/false, /*analytics=*/false, /*headless=*/true});
-    RegisterContent();
-  };
-  return o;
-}
+eng::test::Harness::Options BotOptions() { return ember::test::GameOptions(); }
 
 // The script's and the display's lines, in order.
 struct ScriptLog {

@@ -11,6 +11,7 @@
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "support/harness.h"
+#include "support/recording_event.h"
 
 using namespace ember;
 namespace fs = std::filesystem;
@@ -39,12 +40,7 @@ std::vector<std::string> FileKeys(const std::string& path) {
 
 using Keys = std::vector<std::string>;
 
-// Records what the session report hands to its event.
-struct RecordingEvent : AnalyticsEvent {
-  RecordingEvent() : AnalyticsEvent("SessionEnd (total)") {}
-  std::vector<ParamMap> calls;
-  void Invoke(const ParamMap& p) override { calls.push_back(p); }
-};
+using ember::test::RecordingEvent;
 
 class SaveStoreTest : public ::testing::Test {
  protected:
@@ -161,7 +157,7 @@ TEST_F(SaveStoreTest, ASmallerStoreWrittenOverALargerFileReadsBackExactly) {
 }
 
 TEST_F(SaveStoreTest, ASecondStoreComponentRefreshesReenablesWritingRestartsTheSessionAndLeaves) {
-  RecordingEvent sessionEnd;
+  RecordingEvent sessionEnd{"SessionEnd (total)"};
   SaveManager* first = AddStore();
   first->sessionEndEvent = &sessionEnd;
   h.RunFor(5);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -270,6 +271,25 @@ TEST_F(MixerTest, AClipMadeOnFirstUseIsMadeOnceWhenItFirstPlays) {
   EXPECT_EQ(clip->frames(), 1000u);
   std::vector<float> out = Render(4);
   EXPECT_GT(out[0], 0.0f);
+}
+
+TEST_F(MixerTest, EveryStartedClipIsToldToTheListenerAndNothingElse) {
+  std::vector<std::string> heard;
+  mixer.onPlay = [&](const AudioClip& c) { heard.push_back(c.name); };
+  auto named = [](const char* name) {
+    auto c = std::make_shared<AudioClip>(*Constant(100, 0.1f));
+    c->name = name;
+    return AudioClipPtr(c);
+  };
+  AudioSource* s = NewSource(named("Beep"));
+  s->Play();
+  s->Play();  // a restart is heard again
+  s->PlayOneShot(named("Chime"));
+  s->PlayOneShot(nullptr);
+  s->clip = nullptr;
+  s->Play();  // stops; nothing starts
+  mixer.onPlay = nullptr;
+  EXPECT_EQ(heard, (std::vector<std::string>{"Beep", "Beep", "Chime"}));
 }
 
 }  // namespace

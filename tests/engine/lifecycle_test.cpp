@@ -355,6 +355,19 @@ TEST_F(LifecycleTest, LookupsByTypeNameTagAndInChildren) {
   EXPECT_EQ(h.engine().FindObjectsOfType<RoutineHost>(true).size(), 3u);
 }
 
+TEST_F(LifecycleTest, APathFindsARootObjectItselfAndOnlyWhenActive) {
+  GameObject* root = nullptr;
+  h.Build([&] {
+    root = GameObject::Create("Root");
+    GameObject::Create("Child", &root->transform());
+  });
+  EXPECT_EQ(h.engine().Find("/Root"), root);
+  EXPECT_EQ(h.engine().Find("/Root/Child")->name(), "Child");
+  EXPECT_EQ(h.engine().Find("/Nobody"), nullptr);
+  root->SetActive(false);
+  EXPECT_EQ(h.engine().Find("/Root"), nullptr);
+}
+
 TEST_F(LifecycleTest, InstantiateATemplateWithPositionAndParent) {
   GameObject* parent = nullptr;
   h.Build([&] {

@@ -10,17 +10,15 @@
 #include "engine/log.h"
 #include "engine/tween/bind.h"
 #include "engine/tween/tween.h"
+#include "support/tween_frames.h"
 
 using namespace eng;
 using namespace eng::tween;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-void Frames(int n, float dt = kDt) {
-  for (int i = 0; i < n; ++i) UpdateAll(dt, dt);
-}
+constexpr float kDt = test::kTweenFrame;
+using test::TweenFrames;
 
 struct Obj : std::enable_shared_from_this<Obj> {
   float v = 0;
@@ -57,11 +55,11 @@ TEST_F(TweenLife, AnExpiredTargetEndsItsTweensSilently) {
   auto paused = std::make_shared<Obj>();
   Tween p = Fade(paused.get(), 1, 1).OnKill(Cb("paused.kill"));
   p.Pause();
-  Frames(10);
+  TweenFrames(10);
   EXPECT_GT(o->v, 0);
   o.reset();  // the setter would now write into freed memory
   paused.reset();
-  Frames(1);
+  TweenFrames(1);
   EXPECT_FALSE(t.IsActive());
   EXPECT_FALSE(p.IsActive());  // paused ones too
   EXPECT_TRUE(log.empty());
@@ -76,9 +74,9 @@ TEST_F(TweenLife, AnExpiredTargetInsideASequenceLeavesTheRestPlaying) {
       .Join(Fade(other.get(), 1, 0.5f))
       .AppendCallback(Cb("after"))
       .OnComplete(Cb("seq.complete"));
-  Frames(10);
+  TweenFrames(10);
   card.reset();
-  Frames(30);
+  TweenFrames(30);
   EXPECT_EQ(other->v, 1);
   EXPECT_EQ(log, (std::vector<std::string>{"after", "seq.complete"}));
 
@@ -87,7 +85,7 @@ TEST_F(TweenLife, AnExpiredTargetInsideASequenceLeavesTheRestPlaying) {
   Sequence bound = NewSequence();
   bound.AppendInterval(0.1f).AppendCallback(Cb("bound.cb")).SetTarget(owner.get(), owner->weak_from_this());
   owner.reset();
-  Frames(10);
+  TweenFrames(10);
   EXPECT_FALSE(bound.IsActive());
   EXPECT_EQ(log.size(), 2u);
 }
@@ -99,7 +97,7 @@ TEST_F(TweenLife, IsTweeningAndKillByKey) {
   Tween tb = Fade(b.get(), 1, 1);
   EXPECT_TRUE(IsTweening(a.get()));
   EXPECT_FALSE(IsTweening(&log));
-  Frames(5);
+  TweenFrames(5);
   EXPECT_EQ(Kill(a.get()), 2);
   EXPECT_FALSE(IsTweening(a.get()));
   EXPECT_TRUE(IsTweening(b.get()));
@@ -117,14 +115,14 @@ TEST_F(TweenLife, KeysOfNestedTweensCountWhileTheyRun) {
   Sequence s = NewSequence();
   s.AppendInterval(0.2f).Append(Fade(card.get(), 1, 0.2f).OnKill(Cb("nested.kill"))).AppendInterval(0.2f);
   s.AppendCallback(Cb("end"));
-  Frames(5);
+  TweenFrames(5);
   EXPECT_FALSE(IsTweening(card.get()));  // not started yet
-  Frames(10);
+  TweenFrames(10);
   EXPECT_TRUE(IsTweening(card.get()));
   const float frozen = card->v;
   EXPECT_EQ(Kill(card.get()), 1);  // leaves the sequence's play; the sequence goes on
   EXPECT_EQ(log, (std::vector<std::string>{"nested.kill"}));
-  Frames(30);
+  TweenFrames(30);
   EXPECT_EQ(card->v, frozen);
   EXPECT_EQ(log.back(), "end");
   EXPECT_FALSE(s.IsActive());
@@ -142,9 +140,9 @@ TEST_F(TweenLife, ObjectShortcutHelpersBindKeyAndLife) {
   ShakeOn<Vec3>(t.get(), get, set, 0.3f, Vec3{5, 5, 0});
   RotateOn(t.get(), [](Thing& x) { return x.rot; }, [](Thing& x, Quat q) { x.rot = q; }, {0, 90, 0}, 0.3f);
   EXPECT_TRUE(IsTweening(t.get()));
-  Frames(5);
+  TweenFrames(5);
   t.reset();
-  Frames(1);
+  TweenFrames(1);
   EXPECT_EQ(ActiveCount(), 0);
 }
 
@@ -152,7 +150,7 @@ TEST_F(TweenLife, ObjectShortcutHelpersBindKeyAndLife) {
 
 TEST_F(TweenLife, HandlesOfFinishedTweensAreInertEvenWhenTheirSlotIsReused) {
   Tween old = Idle(0.05f);
-  Frames(5);
+  TweenFrames(5);
   EXPECT_FALSE(old.IsActive());
   Tween fresh = Idle(1);  // likely the same pooled slot
   old.Kill();
@@ -174,9 +172,9 @@ TEST_F(TweenLife, QueriesReportPlayback) {
   Tween t = Idle(0.5f).SetLoops(2).SetDelay(0.25f);
   EXPECT_EQ(t.Duration(), 1.0f);
   EXPECT_EQ(t.Duration(false), 0.5f);
-  Frames(14);
+  TweenFrames(14);
   EXPECT_EQ(t.Elapsed(), 0);  // the delay is not counted
-  Frames(46);
+  TweenFrames(46);
   EXPECT_NEAR(t.Elapsed(), 0.75f, 1e-4f);
   EXPECT_NEAR(t.Elapsed(false), 0.25f, 1e-4f);
   EXPECT_EQ(t.CompletedLoops(), 1);
@@ -194,7 +192,7 @@ TEST_F(TweenLife, CompletingAnEndlessLoopEndsTheCurrentLoop) {
                 .SetEase(Ease::Linear)
                 .SetLoops(-1, LoopType::Yoyo)
                 .OnComplete(Cb("complete"));
-  Frames(40);  // in the backward second loop
+  TweenFrames(40);  // in the backward second loop
   t.Complete();
   EXPECT_EQ(v, 0);
   EXPECT_FALSE(t.IsActive());
@@ -207,9 +205,9 @@ TEST_F(TweenLife, FinishedTweensAreRecycled) {
       Sequence s = NewSequence();
       s.Append(Idle(0.05f)).AppendCallback([] {}).Join(Idle(0.02f));
     }
-    Frames(1);
+    TweenFrames(1);
   }
-  Frames(10);
+  TweenFrames(10);
   EXPECT_EQ(ActiveCount(), 0);
   EXPECT_LT(PoolSize(), 20 * 3 * 6);  // bounded by what is alive at once, not by what was made
 }
@@ -217,7 +215,7 @@ TEST_F(TweenLife, FinishedTweensAreRecycled) {
 TEST_F(TweenLife, SequencesRefuseWhatTheyCannotHold) {
   Log::Clear();
   Tween running = Idle(1);
-  Frames(1);
+  TweenFrames(1);
   Sequence s = NewSequence();
   s.Append(running);
   EXPECT_FALSE(running.IsNested());
@@ -246,11 +244,11 @@ TEST_F(TweenLife, SequencesRefuseWhatTheyCannotHold) {
     UpdateAll(1, 1);
     log.push_back("cb");
   });
-  Frames(1);
+  TweenFrames(1);
   playing.PrependCallback(Cb("never")).PrependInterval(1);
   EXPECT_EQ(Log::Count("tween: Sequence.PrependCallback ignored: the sequence has already started"), 1);
   EXPECT_EQ(Log::Count("tween: Sequence.PrependInterval ignored: the sequence has already started"), 1);
-  Frames(10);
+  TweenFrames(10);
   EXPECT_EQ(log, (std::vector<std::string>{"cb"}));
   EXPECT_TRUE(Log::Contains("tween: UpdateAll called from inside a tween callback; ignored"));
 }
@@ -262,7 +260,7 @@ TEST_F(TweenLife, ANestedSequenceThatGrowsLaterExtendsItsParent) {
   outer.Append(inner).AppendCallback(Cb("outer.end"));  // placed at 0.1
   inner.AppendInterval(0.3f).AppendCallback(Cb("inner.end"));
   EXPECT_NEAR(outer.Duration(), 0.4f, 1e-6f);
-  Frames(30);
+  TweenFrames(30);
   EXPECT_EQ(log, (std::vector<std::string>{"outer.end", "inner.end"}));
   EXPECT_FALSE(outer.IsActive());
 }
@@ -291,7 +289,7 @@ TEST_F(TweenLife, CallbacksMayKillRestartOrCompleteWhatFiresThem) {
     if (++*runs < 2) c.Restart();
   });
 
-  Frames(30);
+  TweenFrames(30);
   // b completes right after the advance that asked for it, before c's turn in the same frame.
   EXPECT_EQ(log, (std::vector<std::string>{"a.nested", "a.kill", "b.1", "b.2", "b.3", "b.complete", "c.complete",
                                            "c.complete"}));
@@ -307,7 +305,7 @@ TEST_F(TweenLife, ANestedCallbackMayRestartItsRootSequence) {
     if (++*restarts < 3) s.Restart();
   });
   s.AppendCallback(Cb("start")).Append(inner).AppendCallback(Cb("end"));
-  Frames(20);
+  TweenFrames(20);
   EXPECT_EQ(log, (std::vector<std::string>{"start", "inner", "start", "inner", "start", "inner", "end"}));
 }
 
@@ -322,7 +320,7 @@ TEST_F(TweenLife, CallbacksMayMakeManyTweensAndKillOthers) {
   });
   s.InsertCallback(0.05f, Cb("second"));
   Idle(1).OnKill(Cb("later.kill"));  // after the sequence in update order
-  Frames(10);
+  TweenFrames(10);
   EXPECT_EQ(log, (std::vector<std::string>{"victim.kill", "later.kill", "second"}));
   for (auto& t : made) EXPECT_FALSE(t.IsActive());
 }
@@ -335,7 +333,7 @@ TEST_F(TweenLife, ResetAllFromACallbackEndsEverythingButWhatIsMadeAfterIt) {
     NewSequence().AppendCallback(Cb("new"));
   });
   s.InsertCallback(0.05f, Cb("never2"));
-  Frames(5);
+  TweenFrames(5);
   EXPECT_EQ(log, (std::vector<std::string>{"new"}));
   EXPECT_EQ(ActiveCount(), 0);
 }
@@ -354,7 +352,7 @@ TEST_F(TweenLife, CallbacksMayReplaceThemselvesAndGrowTheirSequence) {
     Idle(0.05f).OnComplete(Cb("made.in.kill"));
     t.Restart();  // too late: it is already dead
   });
-  Frames(30);
+  TweenFrames(30);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "kill", "made.in.kill", "appended", "new.complete"}));
 }
 
@@ -372,7 +370,7 @@ TEST_F(TweenLife, DestructorsOfCapturedStateMayCallBackIn) {
   NewSequence().AppendCallback([n] {});
   n.reset();
   Idle(1);
-  Frames(3);
+  TweenFrames(3);
   EXPECT_EQ(log, (std::vector<std::string>{"destroyed"}));
   EXPECT_EQ(ActiveCount(), 1);  // the one made by the destructor
 }

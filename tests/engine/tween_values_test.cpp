@@ -6,17 +6,15 @@
 #include <vector>
 
 #include "engine/tween/tween.h"
+#include "support/tween_frames.h"
 
 using namespace eng;
 using namespace eng::tween;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-void Frames(int n, float dt = kDt) {
-  for (int i = 0; i < n; ++i) UpdateAll(dt, dt);
-}
+constexpr float kDt = test::kTweenFrame;
+using test::TweenFrames;
 
 class TweenValues : public ::testing::Test {
  protected:
@@ -91,7 +89,7 @@ TEST_F(TweenValues, DefaultEaseIsOutQuadAndAppliesToTweensMadeAfterTheChange) {
   To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f);
   SetDefaultEase(Ease::Linear);
   To([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f);
-  Frames(30);
+  TweenFrames(30);
   EXPECT_NEAR(a, 0.75f, 1e-4f);
   EXPECT_NEAR(b, 0.5f, 1e-4f);
   EXPECT_EQ(DefaultEase(), Ease::Linear);
@@ -100,9 +98,9 @@ TEST_F(TweenValues, DefaultEaseIsOutQuadAndAppliesToTweensMadeAfterTheChange) {
 TEST_F(TweenValues, CustomCurve) {
   float v = 0;
   To([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).SetEase([](float t) { return t < 0.5f ? 0.0f : 1.0f; });
-  Frames(29);
+  TweenFrames(29);
   EXPECT_EQ(v, 0);
-  Frames(2);
+  TweenFrames(2);
   EXPECT_EQ(v, 10);
 }
 
@@ -117,9 +115,9 @@ TEST_F(TweenValues, EveryValueTypeReachesItsEndExactly) {
   To([&] { return v2; }, [&](Vec2 x) { v2 = x; }, Vec2{-3.3f, 7.7f}, 0.4f).SetEase(Ease::OutBack);
   To([&] { return v3; }, [&](Vec3 x) { v3 = x; }, Vec3{0.1f, 0.2f, 0.7f}, 0.4f).SetEase(Ease::InElastic);
   To([&] { return c; }, [&](Color x) { c = x; }, Color::Bytes(255, 138, 138), 0.4f).SetEase(Ease::InOutSine);
-  Frames(12);
+  TweenFrames(12);
   EXPECT_NE(f, 0.3f);
-  Frames(12);
+  TweenFrames(12);
   EXPECT_EQ(f, 0.3f);
   EXPECT_EQ(v2, (Vec2{-3.3f, 7.7f}));
   EXPECT_EQ(v3, (Vec3{0.1f, 0.2f, 0.7f}));
@@ -140,7 +138,7 @@ TEST_F(TweenValues, SnappingWritesOnlyWholeNumbers) {
      },
      Vec2{10.4f, -3.6f}, 0.5f)
       .SetSnapping(true);
-  Frames(40);
+  TweenFrames(40);
   ASSERT_GT(seen.size(), 20u);
   for (float v : seen) EXPECT_EQ(v, std::round(v)) << v;
   EXPECT_EQ(health, 73);
@@ -163,7 +161,7 @@ TEST_F(TweenValues, LoopTypes) {
   const Expect expect[] = {{6, 5, 5, 5}, {12, 10, 10, 10}, {18, 5, 5, 15}, {24, 10, 0, 20}, {30, 10, 5, 20}, {36, 10, 10, 20}};
   int frame = 0;
   for (const auto& e : expect) {
-    Frames(e.frame - frame);
+    TweenFrames(e.frame - frame);
     frame = e.frame;
     SCOPED_TRACE(frame);
     EXPECT_NEAR(r, e.restart, 1e-4f);
@@ -176,13 +174,13 @@ TEST_F(TweenValues, FromAndRelativeReadTheValueAtStart) {
   float from = 10, rel = 5;
   From([&] { return from; }, [&](float x) { from = x; }, 0.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.1f);
   To([&] { return rel; }, [&](float x) { rel = x; }, 3.0f, 0.5f).SetRelative().SetDelay(0.1f);
-  Frames(3);
+  TweenFrames(3);
   from = 20, rel = 6;  // changed before they start
-  Frames(3);            // started at 0.1: From jumps to its start value
+  TweenFrames(3);            // started at 0.1: From jumps to its start value
   EXPECT_NEAR(from, 0.0f, 1e-4f);
-  Frames(15);
+  TweenFrames(15);
   EXPECT_NEAR(from, 10.0f, 1e-3f);
-  Frames(20);
+  TweenFrames(20);
   EXPECT_EQ(from, 20);
   EXPECT_EQ(rel, 9);
 }
@@ -190,16 +188,16 @@ TEST_F(TweenValues, FromAndRelativeReadTheValueAtStart) {
 TEST_F(TweenValues, RestartReplaysTheStartValuesOfTheFirstRun) {
   float v = 0;
   Tween t = To([&] { return v; }, [&](float x) { v = x; }, 10.0f, 0.5f).SetEase(Ease::Linear).SetAutoKill(false);
-  Frames(40);
+  TweenFrames(40);
   EXPECT_EQ(v, 10);
   EXPECT_TRUE(t.IsActive());
   EXPECT_TRUE(t.IsComplete());
   v = 5;
   t.Restart();
   EXPECT_EQ(v, 0);  // rewound at once
-  Frames(15);
+  TweenFrames(15);
   EXPECT_NEAR(v, 5, 1e-4f);
-  Frames(20);
+  TweenFrames(20);
   EXPECT_EQ(v, 10);
   t.Kill();
 }
@@ -213,13 +211,13 @@ TEST_F(TweenValues, RotationTakesTheShortWayUnlessAskedNotTo) {
   ToRotation([&] { return fast; }, [&](Quat q) { fast = q; }, {0, 0, 10}, 1.0f).SetEase(Ease::Linear);
   ToRotation([&] { return spin; }, [&](Quat q) { spin = q; }, {0, 0, 720}, 1.0f, RotateMode::FastBeyond360)
       .SetEase(Ease::Linear);
-  Frames(30);
+  TweenFrames(30);
   float z = EulerOf(fast).z;
   EXPECT_TRUE(z < 0.1f || z > 359.9f) << z;  // through 0, not through 180
-  Frames(15);
+  TweenFrames(15);
   EXPECT_NEAR(EulerOf(fast).z, 5, 1e-2f);
   EXPECT_NEAR(EulerOf(spin).z, 180, 1e-2f);  // 540 of 720
-  Frames(20);
+  TweenFrames(20);
   EXPECT_NEAR(EulerOf(fast).z, 10, 1e-3f);
   EXPECT_NEAR(EulerOf(spin).z, 0, 1e-3f);
 }
@@ -229,7 +227,7 @@ TEST_F(TweenValues, ZeroLengthTweenSetsItsEndOnItsFirstUpdate) {
   bool done = false;
   ToRotation([&] { return rot; }, [&](Quat q) { rot = q; }, {0, 0, 0}, 0).OnComplete([&] { done = true; });
   EXPECT_EQ(rot, Quat::Euler({0, 0, 30}));  // nothing before the tween step
-  Frames(1);
+  TweenFrames(1);
   EXPECT_TRUE(done);
   EXPECT_NEAR(EulerOf(rot).z, 0, 1e-3f);
 }
@@ -260,7 +258,7 @@ TEST_F(TweenValues, PunchSwingsAroundTheStartAndEndsExactlyOnIt) {
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
           },
           Vec3{10, 0, 0}, 0.3f, 20, c.elasticity);
-    Frames(25);
+    TweenFrames(25);
     EXPECT_EQ(pos, (Vec3{100.3f, 50, 0}));
     EXPECT_GT(maxX, 100.3f + 7);
     EXPECT_LE(maxX, 100.3f + 10 + 1e-3f);
@@ -280,9 +278,9 @@ TEST_F(TweenValues, RotationPunchAboutTheDepthAxisReturnsTheSameQuaternion) {
                   maxDev = std::max(maxDev, std::min(d, 360 - d));
                 },
                 {0, 0, 45}, 0.3f, 20, 1);
-  Frames(10);
+  TweenFrames(10);
   EXPECT_NE(rot, start);
-  Frames(15);
+  TweenFrames(15);
   EXPECT_EQ(rot, start);
   EXPECT_GT(maxDev, 30);
   EXPECT_LE(maxDev, 45.01f);
@@ -292,9 +290,9 @@ TEST_F(TweenValues, PunchInYoyoLoopsEndsOnTheStart) {
   Quat rot = Quat::Identity();
   Tween t = PunchRotation([&] { return rot; }, [&](Quat q) { rot = q; }, {0, 0, 1}, 0.5f, 10, 1)
                 .SetLoops(2, LoopType::Yoyo);
-  Frames(20);
+  TweenFrames(20);
   EXPECT_NE(rot, Quat::Identity());
-  Frames(50);
+  TweenFrames(50);
   EXPECT_FALSE(t.IsActive());
   EXPECT_EQ(rot, Quat::Identity());
 }
@@ -304,7 +302,7 @@ TEST_F(TweenValues, ShakeStaysWithinItsStrengthFadesAndEndsOnTheStart) {
   Trace tr;
   Shake([&] { return pos; }, [&](Vec3 p) { pos = p, tr.values.push_back(p - Vec3{5, 5, 0}); }, 0.5f,
         {20, 20, 0}, 10, 60, false, true);
-  Frames(40);
+  TweenFrames(40);
   EXPECT_EQ(pos, (Vec3{5, 5, 0}));
   ASSERT_GE(tr.values.size(), 30u);
   EXPECT_LE(tr.MaxAbs(0), 20.0f);
@@ -325,7 +323,7 @@ TEST_F(TweenValues, ShakeFollowsTheRandomSourceAndSnaps) {
     Vec2 p{3, 4};
     std::vector<Vec2> path;
     Shake([&] { return p; }, [&](Vec2 v) { p = v, path.push_back(v); }, 0.3f, Vec2{10, 10}, 10, 90, snapping, false);
-    Frames(25);
+    TweenFrames(25);
     EXPECT_EQ(p, (Vec2{3, 4}));
     return path;
   };
@@ -341,9 +339,9 @@ TEST_F(TweenValues, RotationShakeEndsOnTheSameQuaternion) {
   const Quat start = Quat::Euler({0, 0, 12});
   Quat rot = start;
   ShakeRotation([&] { return rot; }, [&](Quat q) { rot = q; }, 0.25f, {0, 0, 20}, 10, 90, true);
-  Frames(5);
+  TweenFrames(5);
   EXPECT_NE(rot, start);
-  Frames(20);
+  TweenFrames(20);
   EXPECT_EQ(rot, start);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/sdl/sdl_backend.h"
+#include "support/offscreen_backend.h"
 #include "engine/reset.h"
 #include "frontend/smoke_scene.h"
 
@@ -23,14 +24,8 @@ class KeptLayersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRegistry::ResetAll();
-    SdlBackend::Options o;
-    o.offscreen = true;
-    o.audio = false;
-    o.width = 200;
-    o.height = 433;
-    std::string why;
-    auto b = SdlBackend::Create(o, &why);
-    ASSERT_TRUE(b) << why;
+    auto b = test::OffscreenBackend(200, 433);
+    ASSERT_TRUE(b);
     sdl = b.get();
     engine = std::make_unique<Engine>(std::move(b));
     engine->NewEmptyScene("Layers");

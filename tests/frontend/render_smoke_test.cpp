@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/backend/sdl/sdl_backend.h"
+#include "support/offscreen_backend.h"
 #include "engine/log.h"
 #include "engine/reset.h"
 #include "frontend/smoke_scene.h"
@@ -41,14 +42,8 @@ class RenderSmokeTest : public ::testing::Test {
   void SetUp() override {
     ResetRegistry::ResetAll();
     Log::Clear();
-    SdlBackend::Options o;
-    o.offscreen = true;
-    o.audio = false;
-    o.width = 450;
-    o.height = 975;
-    std::string why;
-    auto b = SdlBackend::Create(o, &why);
-    ASSERT_TRUE(b) << why;
+    auto b = test::OffscreenBackend(450, 975);
+    ASSERT_TRUE(b);
     sdl = b.get();
     engine = std::make_unique<Engine>(std::move(b));
     engine->NewEmptyScene("Smoke");

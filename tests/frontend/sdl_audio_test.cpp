@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "support/offscreen_backend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/reset.h"
@@ -26,14 +27,8 @@ class SdlAudioTest : public ::testing::Test {
     ResetRegistry::ResetAll();
     Log::Clear();
     setenv("SDL_AUDIODRIVER", driver, 1);
-    SdlBackend::Options o;
-    o.offscreen = true;
-    o.audio = true;
-    o.width = 90;
-    o.height = 195;
-    std::string why;
-    auto b = SdlBackend::Create(o, &why);
-    ASSERT_TRUE(b) << why;
+    auto b = test::OffscreenBackend(90, 195, /*audio=*/true);
+    ASSERT_TRUE(b);
     sdl = b.get();
     engine = std::make_unique<Engine>(std::move(b));
     engine->NewEmptyScene("Audio");

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/backend/sdl/sdl_backend.h"
+#include "support/offscreen_backend.h"
 #include "engine/engine.h"
 #include "engine/reset.h"
 
@@ -22,14 +23,8 @@ class SdlEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetRegistry::ResetAll();
-    SdlBackend::Options o;
-    o.offscreen = true;
-    o.audio = false;
-    o.width = 450;
-    o.height = 1000;  // 26 rows of letterbox above and below
-    std::string why;
-    auto b = SdlBackend::Create(o, &why);
-    ASSERT_TRUE(b) << why;
+    auto b = test::OffscreenBackend(450, 1000);  // 26 rows of letterbox above and below
+    ASSERT_TRUE(b);
     sdl = b.get();
     engine = std::make_unique<Engine>(std::move(b));
     engine->NewEmptyScene("Events");

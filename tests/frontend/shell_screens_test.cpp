@@ -12,6 +12,7 @@
 #include "content/settings_ui.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
+#include "support/offscreen_backend.h"
 #include "engine/input_driver.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -30,14 +31,8 @@ class ShellScreensTest : public ::testing::Test {
     Log::Clear();
     dataDir = test::MakeTempDir("ember-shell-screens");
     AppPaths::SetPersistentDataPath(dataDir);
-    SdlBackend::Options o;
-    o.offscreen = true;
-    o.audio = false;
-    o.width = 450;
-    o.height = 975;
-    std::string why;
-    auto b = SdlBackend::Create(o, &why);
-    ASSERT_TRUE(b) << why;
+    auto b = test::OffscreenBackend(450, 975);
+    ASSERT_TRUE(b);
     sdl = b.get();
     engine = std::make_unique<Engine>(std::move(b));
     EventSystem::Install(*engine);

@@ -16,14 +16,4 @@ inline SpritePtr FakeSprite(const std::string& name) {
   return s;
 }
 
-// How often a sound was asked for. A test's audio manager has no clips, so
-// every request is logged as missing, which is how the tests hear it.
-inline int SoundCount(const std::string& name) {
-  int n = 0;
-  const std::string needle = "\"" + name + "\" not found";
-  for (auto& l : Log::Lines())
-    if (l.text.find(needle) != std::string::npos) ++n;
-  return n;
-}
-
 }  // namespace eng::test

@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "engine/reset.h"
 #include "engine/ui/ui.h"
+#include "support/played_audio.h"
 
 namespace eng::test {
 
@@ -29,6 +30,7 @@ Harness::Harness(Options o) : opts_(std::move(o)) {
 
 Harness::~Harness() {
   engine_.reset();
+  PlayedAudio::StopListening();
   ResetRegistry::ResetAll();
   if (!opts_.keepDataDir) {
     std::error_code ec;
@@ -39,6 +41,7 @@ Harness::~Harness() {
 void Harness::Start() {
   ResetRegistry::ResetAll();
   Log::Clear();
+  PlayedAudio::Listen();
   AppPaths::SetPersistentDataPath(opts_.dataDir);
   Random::InitState(12345);
   engine_ = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(opts_.screen));

@@ -1,6 +1,7 @@
 #pragma once
 // The headless test harness: an engine on a private data folder, frames of a
 // fixed length, taps on UI objects by name or path, app pause/quit/restart.
+// From each start it keeps what the mixer plays (PlayedAudio).
 #include <functional>
 #include <memory>
 #include <string>

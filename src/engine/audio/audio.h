@@ -2,6 +2,7 @@
 // The mixer: sources play clips into groups; groups route to their parent and
 // finally to "Master". Exposed parameters are group volumes in decibels.
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,9 @@ class AudioMixer {
   // Headless: advance playback positions without producing sound.
   void Advance(float seconds, int sampleRate = 44100);
   std::mutex& mutex() { return mutex_; }
+  // Told of every clip a source starts, on the thread that starts it, so a
+  // tool or a test can follow what is heard. Null: nobody listens.
+  std::function<void(const AudioClip&)> onPlay;
 
  private:
   friend class AudioSource;

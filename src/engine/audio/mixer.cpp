@@ -320,6 +320,7 @@ void AudioSource::OnDestroy() {
 void AudioSource::Play() {
   if (clip) clip->Ready();  // before the lock: the device's callback must not wait for a synthesis
   AudioMixer& m = AudioMixer::Get();
+  if (clip && m.onPlay) m.onPlay(*clip);
   std::lock_guard<std::mutex> lk(m.mutex_);
   paused_ = false;
   if (!clip) {
@@ -364,6 +365,7 @@ void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
   if (!c) return;
   c->Ready();
   AudioMixer& m = AudioMixer::Get();
+  if (m.onPlay) m.onPlay(*c);
   std::lock_guard<std::mutex> lk(m.mutex_);
   voices_.push_back(Voice{std::move(c), 0.0, std::max(0.0f, volumeScale), false});
   SourceParams& p = Params()[this];
