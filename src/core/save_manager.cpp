@@ -44,17 +44,6 @@ Store& S() {
 }
 eng::AutoReset g_reset{"ember.saveManager", [] { S() = Store{}; }};
 
-bool IsNull(const SaveValue& v) {
-  return std::visit(
-      [](const auto& x) {
-        using X = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<X, std::monostate>) return true;
-        else if constexpr (requires { x.get(); }) return x == nullptr;
-        else return false;
-      },
-      v);
-}
-
 // The first free name beside the save file for a copy of it ("SaveData.dat.bad", ".bad.2", ...).
 std::string FreeAsideName(const std::string& path, const std::string& suffix) {
   std::string candidate = path + suffix;

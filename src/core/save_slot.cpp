@@ -10,17 +10,6 @@ namespace ember {
 
 namespace {
 
-bool IsNull(const SaveValue& v) {
-  return std::visit(
-      [](const auto& x) {
-        using X = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<X, std::monostate>) return true;
-        else if constexpr (requires { x.get(); }) return x == nullptr;
-        else return false;
-      },
-      v);
-}
-
 // The slot's own type, named like a stored value of that type.
 template <class T> std::string NameOf() {
   if constexpr (requires { typename T::element_type; })

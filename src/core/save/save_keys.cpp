@@ -101,17 +101,6 @@ bool KindMatches(SaveKind k, const SaveValue& v) {
   return false;
 }
 
-bool IsNull(const SaveValue& v) {
-  return std::visit(
-      [](const auto& x) {
-        using X = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<X, std::monostate>) return true;
-        else if constexpr (requires { x.get(); }) return x == nullptr;
-        else return false;
-      },
-      v);
-}
-
 // A fresh copy of the fallback, so no two keys ever share one list.
 SaveValue FreshFallback(const SaveKeyRule& rule) {
   if (auto* p = std::get_if<IntListPtr>(&rule.fallback)) return std::make_shared<IntList>(**p);

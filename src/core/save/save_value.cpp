@@ -25,4 +25,15 @@ std::string SaveValueTypeName(const SaveValue& v) {
   return std::visit(Namer{}, v);
 }
 
+bool IsNull(const SaveValue& v) {
+  return std::visit(
+      [](const auto& x) {
+        using X = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<X, std::monostate>) return true;
+        else if constexpr (requires { x.get(); }) return x == nullptr;
+        else return false;
+      },
+      v);
+}
+
 }  // namespace ember

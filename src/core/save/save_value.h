@@ -58,6 +58,9 @@ using CheckpointStackPtr = std::shared_ptr<CheckpointStack>;
 using SaveValue = std::variant<std::monostate, int32_t, bool, float, TutorialStageValue, IntArrayPtr, IntListPtr,
                                StringListPtr, CheckpointStackPtr>;
 
+// No value: nothing stored, or an empty shared array, list or stack.
+bool IsNull(const SaveValue& v);
+
 // The type name a conversion error reports for a stored value.
 std::string SaveValueTypeName(const SaveValue& v);
 
