@@ -295,25 +295,30 @@ eng::Routine MapManager::OpenAdjacentAtEndOfFrame() {
   SaveManager::WriteProgress();
 }
 
+bool MapManager::Select(MapNode* node) {
+  if (!node) return false;
+  FollowTarget* box = statBox.get();
+  if (node == selectedNode.get()) {
+    if (box) box->gameObject().SetActive(false);
+    selectedNode.reset();
+    return false;
+  }
+  MapNode* cur = CurNode.get();
+  if (!cur || !cur->disabled || !cur->IsAdjacent(node)) return false;
+  if (box) {
+    box->gameObject().SetActive(true);
+    box->SetTarget(&node->transform());
+  }
+  return true;
+}
+
 void MapManager::OnNodeClick(MapNode* node) {
   if (auto* shrine = dynamic_cast<ShrineNode*>(node)) {
     OnNodeClick(shrine);
     return;
   }
   eng::Log::Info("Node selected. Type: moon");
-  if (!node) return;
-  FollowTarget* box = statBox.get();
-  if (node == selectedNode.get()) {
-    if (box) box->gameObject().SetActive(false);
-    selectedNode.reset();
-    return;
-  }
-  MapNode* cur = CurNode.get();
-  if (!cur || !cur->disabled || !cur->IsAdjacent(node)) return;
-  if (box) {
-    box->gameObject().SetActive(true);
-    box->SetTarget(&node->transform());
-  }
+  if (!Select(node)) return;
   if (eng::Text* t = enemyLevelText.get()) t->text = std::to_string(node->EnemyLevel);
   if (eng::Text* t = enemyNameText.get()) {
     const EnemyList* roster = EnemyList::Instance();
@@ -325,19 +330,7 @@ void MapManager::OnNodeClick(MapNode* node) {
 
 void MapManager::OnNodeClick(ShrineNode* node) {
   eng::Log::Info("Node selected. Type: Shrine");
-  if (!node) return;
-  FollowTarget* box = statBox.get();
-  if (node == selectedNode.get()) {
-    if (box) box->gameObject().SetActive(false);
-    selectedNode.reset();
-    return;
-  }
-  MapNode* cur = CurNode.get();
-  if (!cur || !cur->disabled || !cur->IsAdjacent(node)) return;
-  if (box) {
-    box->gameObject().SetActive(true);
-    box->SetTarget(&node->transform());
-  }
+  if (!Select(node)) return;
   if (eng::Text* t = enemyLevelText.get()) t->text = "";
   if (eng::Text* t = enemyNameText.get()) {
     const int p = PlanetNumber();

@@ -99,6 +99,9 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   std::string TypeName() const override { return "MapManager"; }
 
  private:
+  // A second tap on the selected node deselects it (false); a tap on an open
+  // neighbour of the beaten current node points the stat box at it (true).
+  bool Select(MapNode* node);
   eng::Routine OpenAdjacentAtEndOfFrame();
   MapNode* NodeWithIndex(int enemyIndex) const;
   // The battle whose "justWon" this load records was a boss's.
