@@ -2,7 +2,7 @@
 # Kills a headless autoplay with SIGKILL at random moments, then checks the
 # save and starts the game again on the same folder, many times over.
 # Prints: kills, unreadable saves, saves with values the game had to mend,
-# battles won but not in the save, temporary files found after kills and
+# victories printed but not in the save, temporary files found after kills and
 # left after the restarts.
 # Usage: scripts/kill-test.sh [BUILD_DIR] [KILLS]
 set -uo pipefail
@@ -12,18 +12,27 @@ game="$build/src/emberlode"
 tools="$build/src/emberlode-tools"
 dir="$(mktemp -d /tmp/ember-kill-XXXXXX)"
 data="$dir/data"
-# Every victory over the repeated first enemy is worth this much experience.
-exp_per_win=18
-
-saved_exp() {
-  [ -s "$data/SaveData.dat" ] || { echo 0; return; }
-  "$tools" save dump "$data/SaveData.dat" 2>/dev/null |
-    sed -n 's/.*"key":"currentInfoSave","kind":"intArray","value":\[\([-0-9,]*\)\].*/\1/p' | cut -d, -f8
+# 1 when the run's last printed battle was a victory that the save does not
+# hold: the planet has not moved on past it, its node is not beaten, and no
+# victory at that node waits to be recorded.
+last_victory_lost() {
+  local last
+  last="$(grep '^record kind=battle ' "$dir/out" | tail -n 1)"
+  case "$last" in *result=victory*) ;; *) echo 0; return ;; esac
+  [ -s "$data/SaveData.dat" ] || { echo 1; return; }
+  "$tools" save dump "$data/SaveData.dat" 2>/dev/null | python3 -c '
+import json, sys
+fields = dict(kv.split("=", 1) for kv in sys.argv[1].split()[2:])
+planet, node = int(fields["planet"]), int(fields["node"])
+saved = {e["key"]: e["value"] for e in json.load(sys.stdin)["entries"]}
+p = saved.get("planetNumber", 0)
+kept = (p > planet or (planet == 9 and p == 1) or node in (saved.get("defeatedNodes") or [])
+        or (saved.get("justWon") and saved.get("CurNode") == node))
+print(0 if kept else 1)' "$last" 2>/dev/null || echo 1
 }
 
 unreadable=0 mended=0 lost=0 leftover_after_kill=0 leftover_after_restart=0 won=0 starts_failed=0
 for ((i = 1; i <= kills; i++)); do
-  before="$(saved_exp)"; before="${before:-0}"
   "$game" --headless --autoplay --data-dir "$data" >"$dir/out" 2>"$dir/err" &
   pid=$!
   sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.3f", 0.02 + rand() * 1.5 }')"
@@ -44,9 +53,7 @@ for ((i = 1; i <= kills; i++)); do
       cat "$dir/check" >&2
     fi
   fi
-  after="$(saved_exp)"; after="${after:-0}"
-  kept=$(((after - before) / exp_per_win))
-  [ "$wins" -gt "$kept" ] && lost=$((lost + wins - kept))
+  lost=$((lost + $(last_victory_lost)))
 done
 # The restart after the last kill, run to a clean end.
 "$game" --headless --autoplay --seconds 30 --data-dir "$data" >"$dir/out" 2>"$dir/err"

@@ -7,6 +7,7 @@
 #include "battle/enemy/enemy_character.h"
 #include "battle/player/player_character.h"
 #include "core/audio_manager.h"
+#include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "core/tutorial_stage.h"
 #include "engine/engine.h"
@@ -337,6 +338,8 @@ void TurnManager::WinCheck() {
     if (IBattleRecord* r = playerInfo.get()) r->UpdatePlayerInfoLoss();
     PlaySound("Death");
     Increment(battlesFoughtVar);
+    // On the file at once: a game killed on the end screen keeps the outcome.
+    SaveManager::WriteProgress();
     return;
   }
   if (enemy->Health <= 0) {
@@ -352,6 +355,7 @@ void TurnManager::WinCheck() {
     if (IBattleRecord* r = playerInfo.get()) r->UpdatePlayerInfoVictory();
     TutorialProgress::Advance(false);
     Increment(battlesFoughtVar);
+    SaveManager::WriteProgress();
     return;
   }
   eng::Ref<TurnManager> self(this);
