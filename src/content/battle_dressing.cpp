@@ -67,14 +67,7 @@ eng::UIImage* Layer(eng::Transform* parent, const std::string& name, const std::
 
 eng::Text* Words(eng::Transform& t, const std::string& text, float size, eng::TextAnchor align,
                  eng::Color c = eng::Color::White(), bool bold = true) {
-  auto* label = t.gameObject().AddComponent<eng::Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->alignment = align;
-  label->color = c;
-  label->bold = bold;
-  label->wrap = false;
-  return label;
+  return eng::build::TextOn(t, text, {size, c, align, bold, /*wrap=*/false});
 }
 
 // The eight layers of the planet's backdrop on `root`, driven by a

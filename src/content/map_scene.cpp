@@ -54,13 +54,7 @@ const eng::Color kPale = eng::Color::Bytes(205, 210, 235);
 
 eng::Text* Words(eng::Transform& t, const std::string& text, float size, eng::Color c = eng::Color::White(),
                  eng::TextAnchor align = eng::TextAnchor::MiddleCenter, bool bold = false) {
-  auto* label = t.gameObject().AddComponent<eng::Text>();
-  label->text = text;
-  label->fontSize = size;
-  label->color = c;
-  label->alignment = align;
-  label->bold = bold;
-  return label;
+  return eng::build::TextOn(t, text, {size, c, align, bold});
 }
 
 eng::Button* ButtonOn(eng::Transform& t, const std::string& sprite, const std::string& label, float fontSize) {

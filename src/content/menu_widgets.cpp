@@ -13,13 +13,7 @@ using eng::build::Rect;
 
 eng::Text* Words(eng::Transform* parent, const std::string& name, const std::string& text, eng::Vec2 pos,
                  eng::Vec2 size, float fontSize, eng::Color color, eng::TextAnchor align) {
-  eng::Transform* t = Rect(name, parent, pos, size);
-  auto* label = t->gameObject().AddComponent<eng::Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->color = color;
-  label->alignment = align;
-  return label;
+  return eng::build::TextOn(*Rect(name, parent, pos, size), text, {fontSize, color, align});
 }
 
 void AddClickSound(eng::Button& button) {

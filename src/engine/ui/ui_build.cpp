@@ -19,6 +19,17 @@ UIImage* Picture(Transform& t, const std::string& sprite, Color color, bool touc
   return img;
 }
 
+Text* TextOn(Transform& t, const std::string& text, const TextStyle& style) {
+  auto* label = t.gameObject().AddComponent<Text>();
+  label->text = text;
+  label->fontSize = style.size;
+  label->color = style.color;
+  label->alignment = style.align;
+  label->bold = style.bold;
+  label->wrap = style.wrap;
+  return label;
+}
+
 Text* Label(Transform& parent, const std::string& name, const std::string& text, float size) {
   Transform* t = Rect(name, &parent, {0, 0}, {0, 0});
   t->Stretch();
