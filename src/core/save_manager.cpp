@@ -27,6 +27,7 @@ struct Store {
   bool hasBeenInstantiated = false;
   bool keepUnreadableFile = false;  // it could not be moved aside, so nothing may replace it
   std::string notSavingBecause;     // said once; every write of this run is skipped
+  std::vector<uint8_t> lastWritten;  // what this run last put in the file
   float sessionStartTime = 0;
 
   SaveEntry* Find(const std::string& key) {
@@ -135,7 +136,9 @@ void SaveManager::ReadFromFile() {
   s.hasFileBeenRead = true;
 }
 
-void SaveManager::WriteToFile() {
+void SaveManager::WriteToFile() { WriteFile(false); }
+
+void SaveManager::WriteFile(bool skipUnchanged) {
   Store& s = S();
   if (!s.canWrite) {
     eng::Log::Info("Writing disabled");
@@ -149,25 +152,34 @@ void SaveManager::WriteToFile() {
       eng::Log::Info("Not writing: " + s.notSavingBecause);
     return;
   }
-  eng::Log::Info("Writing to file.");
   SaveFile::WriteResult r;
+  std::vector<uint8_t> bytes;
   try {
-    r = SaveFile::Write(path, s.items);
+    bytes = SaveFile::Encode(s.items);
   } catch (const std::exception& e) {
     r.error = e.what();
+  }
+  if (r.error.empty()) {
+    // Progress points come often (a scene change right after a move); the
+    // same bytes need no second flush and rename.
+    if (skipUnchanged && bytes == s.lastWritten) return;
+    eng::Log::Info("Writing to file.");
+    r = SaveFile::WriteBytes(path, bytes);
+    if (r.ok) s.lastWritten = std::move(bytes);
   }
   // The old file is still whole; the store stays in memory for the next write.
   if (!r.ok) eng::Log::Error("The save file " + path + " could not be written: " + r.error);
 }
 
 void SaveManager::WriteProgress() {
-  if (S().canWrite) WriteToFile();
+  if (S().canWrite) WriteFile(true);
 }
 
 void SaveManager::WipeFile() {
   Store& s = S();
   eng::Log::Info("Wiping file.");
   s.Clear();
+  s.lastWritten.clear();
   if (s.keepUnreadableFile) return;  // the store stays empty and read; the file stays as it is
   SaveFile::WriteResult r = SaveFile::Delete(nameOfSavingFile());
   if (!r.ok) eng::Log::Error("The save file " + nameOfSavingFile() + " could not be deleted: " + r.error);

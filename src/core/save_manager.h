@@ -38,9 +38,10 @@ class SaveManager : public eng::Component {
   // Throws SaveFileUnreadable when the file holds no save graph.
   static void ReadFromFile();
   static void WriteToFile();
-  // WriteToFile, quietly skipped while writing is off. Called at every point
-  // of progress (a scene change, a move on the map) so that a game killed
-  // afterwards starts again from there.
+  // WriteToFile, quietly skipped while writing is off or when the store
+  // encodes to what this run last wrote. Called at every point of progress (a
+  // scene change, a move on the map) so that a game killed afterwards starts
+  // again from there.
   static void WriteProgress();
   static void WipeFile();
   static void DisableWriting();
@@ -62,6 +63,7 @@ class SaveManager : public eng::Component {
   // Reads; an unreadable file is renamed "SaveData.dat.unreadable" (or the next
   // free "SaveData.dat.unreadable.N"), logged, and the store starts empty.
   static void ReadOrSetAside();
+  static void WriteFile(bool skipUnchanged);
   ParamMap parameters_;
 };
 

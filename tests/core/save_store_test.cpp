@@ -233,6 +233,26 @@ TEST_F(SaveStoreTest, AListChangedInPlaceReachesTheFileWithoutSetData) {
   EXPECT_EQ(*SaveDataGeneric<IntListPtr>("defeatedNodes").Value(), (IntList{4, 9}));
 }
 
+TEST_F(SaveStoreTest, AProgressPointWritesOnlyWhatChangedSinceTheLastWrite) {
+  AddStore();
+  SaveDataGeneric<IntListPtr> defeated("defeatedNodes", std::make_shared<IntList>());
+  auto writes = [] { return eng::Log::Count("Writing to file."); };
+  eng::Log::Clear();
+  SaveManager::WriteProgress();
+  EXPECT_EQ(writes(), 1);
+  SaveManager::WriteProgress();
+  EXPECT_EQ(writes(), 1) << "nothing changed";
+  defeated.Value()->push_back(3);  // changed in place, without SetData
+  SaveManager::WriteProgress();
+  EXPECT_EQ(writes(), 2);
+  h.PauseApp();
+  EXPECT_EQ(writes(), 3) << "a pause always writes";
+  SaveManager::WipeFile();
+  SaveManager::SetData("defeatedNodes", std::make_shared<IntList>(IntList{3}));
+  SaveManager::WriteProgress();
+  EXPECT_EQ(writes(), 4) << "the wiped file is written again";
+}
+
 TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideAndTheGameGoesOnWithAnEmptyStore) {
   const std::string firstGarbage = "this is not a save file";
   Put(File(), firstGarbage);

@@ -347,7 +347,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Writes everything or reports why not; honours the failure seam.
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes, std::string* error) {
+bool WriteAll(int fd, std::span<const uint8_t> bytes, std::string* error) {
   size_t done = 0;
   while (done < bytes.size()) {
     size_t chunk = bytes.size() - done;
@@ -439,6 +439,11 @@ SaveFile::WriteResult SaveFile::Write(const std::string& path, const std::vector
     r.error = "cannot write " + path + ": " + e.what();
     return r;
   }
+  return WriteBytes(path, bytes);
+}
+
+SaveFile::WriteResult SaveFile::WriteBytes(const std::string& path, std::span<const uint8_t> bytes) {
+  WriteResult r;
   // The temporary sits in the target's folder so the rename stays on one file system.
   std::string temp = path + ".tmpXXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);

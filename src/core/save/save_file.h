@@ -41,6 +41,8 @@ class SaveFile {
   // Throws std::invalid_argument for entries no file can hold (a key twice).
   static std::vector<uint8_t> Encode(const std::vector<SaveEntry>& entries);
   static WriteResult Write(const std::string& path, const std::vector<SaveEntry>& entries);
+  // Writes already encoded bytes the same safe way (temporary file, flush, rename).
+  static WriteResult WriteBytes(const std::string& path, std::span<const uint8_t> bytes);
 
   // Removes what interrupted writes left beside `path` ("<name>.tmpXXXXXX");
   // returns how many.
