@@ -1,10 +1,9 @@
 #include "content/roster.h"
 
-#include <cctype>
-
 #include "battle/cards/tweens.h"
 #include "content/procgen/paths.h"
 #include "content/procgen/procgen.h"
+#include "content/procgen/roster.h"
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/ui/ui.h"
@@ -16,13 +15,6 @@ namespace {
 
 const eng::Color kHurt = eng::Color::Bytes(255, 90, 90);
 const eng::Color kDead = eng::Color::Bytes(90, 90, 100);
-
-std::string Compact(const std::string& name) {
-  std::string out;
-  for (char c : name)
-    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
 
 eng::GameObject* BuildPortrait(int planet, int index, eng::Transform* parent) {
   const std::string name = PortraitTemplateName(planet, index);
@@ -44,7 +36,7 @@ eng::GameObject* BuildPortrait(int planet, int index, eng::Transform* parent) {
 std::string PortraitTemplateName(int planet, int index) {
   const auto& zone = procgen::Roster(planet);
   if (index < 0 || index >= int(zone.size())) return {};
-  return procgen::PlanetName(planet) + "/" + Compact(zone[size_t(index)].name);
+  return procgen::PlanetName(planet) + "/" + procgen::CompactName(zone[size_t(index)].name);
 }
 
 std::vector<AZone> EnemyRoster() {

@@ -1,8 +1,8 @@
 #pragma once
-// The enemy roster as the editor fills it: a zone per planet (0 Pluto to 9
-// the Sun) with an enemy for every node index the maps use (0 to 13, the
-// boss last; index 0 of Pluto is the tutorial battle's opponent), and the
-// portrait templates they name under "Portraits/".
+// The enemy roster the battles and the map read: a zone per planet (0 Pluto
+// to 9 the Sun) with an enemy for every node index the maps use (0 to 13, the
+// boss last; index 0 of Pluto is the tutorial battle's opponent), named in
+// data/roster.json, and the portrait templates they name under "Portraits/".
 #include <string>
 #include <vector>
 
