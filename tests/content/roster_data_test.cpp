@@ -7,6 +7,7 @@
 #include "content/procgen/paths.h"
 #include "content/procgen/roster.h"
 #include "core/game_data.h"
+#include "support/data_files.h"
 
 namespace {
 
@@ -14,15 +15,8 @@ using namespace ember;
 using namespace ember::procgen;
 using nlohmann::json;
 
-json Shipped() {
-  std::string why;
-  auto text = GameData::ReadText(kRosterFile, &why);
-  if (!text) ADD_FAILURE() << why;
-  return json::parse(text.value_or("{}"));
-}
-
 TEST(RosterFile, TheShippedFilePassesAndIsWhatTheGameShows) {
-  const auto names = ParseRoster(Shipped());
+  const auto names = ParseRoster(ShippedData(kRosterFile));
   ASSERT_EQ(names.size(), size_t(kPlanetCount));
   for (int p = 0; p < kPlanetCount; ++p) {
     ASSERT_EQ(Roster(p).size(), names[size_t(p)].size());
@@ -67,20 +61,14 @@ TEST(RosterFile, BrokenFilesNameTheEntryAndTheRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    json doc = Shipped();
+    json doc = ShippedData(kRosterFile);
     c.breakIt(doc);
-    try {
-      ParseRoster(doc);
-      ADD_FAILURE() << "accepted";
-    } catch (const DataError& e) {
-      EXPECT_EQ(e.entry(), c.entry);
-      EXPECT_EQ(e.rule(), c.rule);
-    }
+    ExpectDataError(ParseRoster, doc, c.entry, c.rule);
   }
 }
 
 TEST(RosterFile, NamesCountCharactersNotBytes) {
-  json doc = Shipped();
+  json doc = ShippedData(kRosterFile);
   // 24 characters, more bytes: still fits the name line.
   doc["planets"][0]["enemies"][1] = "Ch\u00e4r\u00f6n W\u00efsp of the \u00d8rbit";
   EXPECT_NO_THROW(ParseRoster(doc));

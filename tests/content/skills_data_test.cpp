@@ -9,18 +9,12 @@
 #include "content/procgen/paths.h"
 #include "content/skills_data.h"
 #include "core/game_data.h"
+#include "support/data_files.h"
 
 namespace {
 
 using namespace ember;
 using nlohmann::json;
-
-json Shipped() {
-  std::string why;
-  auto text = GameData::ReadText(kSkillsFile, &why);
-  if (!text) ADD_FAILURE() << why;
-  return json::parse(text.value_or("{}"));
-}
 
 json& SkillNamed(json& doc, const std::string& id) {
   for (json& s : doc["skills"])
@@ -35,7 +29,7 @@ void Remove(json& doc, const std::string& id) {
 }
 
 TEST(SkillTable, TheShippedFilePassesAndHoldsEveryKindTheGameHandsOut) {
-  const std::vector<SkillDefinition> defs = ParseSkillTable(Shipped());
+  const std::vector<SkillDefinition> defs = ParseSkillTable(ShippedData(kSkillsFile));
   std::set<SkillKind> kinds;
   for (const SkillDefinition& d : defs) kinds.insert(d.kind);
   EXPECT_EQ(kinds.size(), 9u) << "a kind of skill no table entry uses";
@@ -93,15 +87,9 @@ TEST(SkillTable, BrokenFilesNameTheEntryAndTheRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    json doc = Shipped();
+    json doc = ShippedData(kSkillsFile);
     c.breakIt(doc);
-    try {
-      ParseSkillTable(doc);
-      ADD_FAILURE() << "accepted";
-    } catch (const DataError& e) {
-      EXPECT_EQ(e.entry(), c.entry);
-      EXPECT_EQ(e.rule(), c.rule);
-    }
+    ExpectDataError(ParseSkillTable, doc, c.entry, c.rule);
   }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Helpers for the tests of a data file's parse: the shipped file, and a
+// refused document checked for its entry and rule.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_data.h"
+
+// data/<name> as it ships (a test failure and an empty object when unreadable).
+inline nlohmann::json ShippedData(const std::string& name) {
+  std::string why;
+  auto text = ember::GameData::ReadText(name, &why);
+  if (!text) ADD_FAILURE() << why;
+  return nlohmann::json::parse(text.value_or("{}"));
+}
+
+// The DataError `parse` throws for `doc` must name this entry and this rule.
+template <class Parse>
+void ExpectDataError(const Parse& parse, const nlohmann::json& doc, const std::string& entry, const std::string& rule) {
+  try {
+    parse(doc);
+    ADD_FAILURE() << "accepted";
+  } catch (const ember::DataError& e) {
+    EXPECT_EQ(e.entry(), entry);
+    EXPECT_EQ(e.rule(), rule);
+  }
+}
