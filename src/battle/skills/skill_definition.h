@@ -33,7 +33,7 @@ struct SkillDefinition {
 };
 
 // The highest cost a skill may ask: the default mana limit of a combatant.
-inline constexpr int MAX_SKILL_COST = 15;
+inline constexpr int kMaxSkillCost = 15;
 
 // Empty when the definition is sound, else what is wrong with it.
 std::string ValidateSkillDefinition(const SkillDefinition& def);
