@@ -38,7 +38,6 @@ class PortraitLook : public eng::Component {
 
   void Awake() override;
   void Update() override;
-  bool ShowsDead() const { return dead; }
   std::string TypeName() const override { return "PortraitLook"; }
 
  private:
