@@ -70,7 +70,7 @@ void PortraitLook::Update() {
     dead = true;
     look.Kill();
     look = eng::tween::NewSequence();
-    look.Append(anim::ColorTo(*img, kDead, DEATH_TIME));
+    look.Append(anim::ColorTo(*img, kDead, kDeathTime));
     look.Play();
     return;
   }
@@ -84,9 +84,9 @@ void PortraitLook::Update() {
     transform().SetLocalScale({1, 1, 1});
     img->color = eng::Color::White();
     look = eng::tween::NewSequence();
-    look.Append(anim::ColorTo(*img, kHurt, HURT_TIME / 2));
-    look.Append(anim::ColorTo(*img, eng::Color::White(), HURT_TIME / 2));
-    look.Insert(0, eng::tween::PunchScale(transform(), {0.12f, 0.12f, 0}, HURT_TIME, 8, 1));
+    look.Append(anim::ColorTo(*img, kHurt, kHurtTime / 2));
+    look.Append(anim::ColorTo(*img, eng::Color::White(), kHurtTime / 2));
+    look.Insert(0, eng::tween::PunchScale(transform(), {0.12f, 0.12f, 0}, kHurtTime, 8, 1));
     look.Play();
   }
 }

@@ -33,8 +33,8 @@ void RegisterPortraitTemplates(eng::Resources& res = eng::Resources::Get());
 // "GotHurt" flashes it red with a jolt; "IsDead" dims it to grey.
 class PortraitLook : public eng::Component {
  public:
-  static constexpr float HURT_TIME = 0.35f;
-  static constexpr float DEATH_TIME = 0.8f;
+  static constexpr float kHurtTime = 0.35f;
+  static constexpr float kDeathTime = 0.8f;
 
   void Awake() override;
   void Update() override;
