@@ -58,36 +58,36 @@ void RegisterPortraitTemplates(eng::Resources& res) {
 }
 
 void PortraitLook::Awake() {
-  animator = GetComponentInChildren<eng::AnimationController>(true);
-  image = GetComponent<eng::UIImage>();
+  animator_ = GetComponentInChildren<eng::AnimationController>(true);
+  image_ = GetComponent<eng::UIImage>();
 }
 
 void PortraitLook::Update() {
-  eng::AnimationController* a = animator.get();
-  eng::UIImage* img = image.get();
+  eng::AnimationController* a = animator_.get();
+  eng::UIImage* img = image_.get();
   if (!a || !img) return;
-  if (!dead && a->GetBool("IsDead")) {
-    dead = true;
-    look.Kill();
-    look = eng::tween::NewSequence();
-    look.Append(anim::ColorTo(*img, kDead, kDeathTime));
-    look.Play();
+  if (!dead_ && a->GetBool("IsDead")) {
+    dead_ = true;
+    look_.Kill();
+    look_ = eng::tween::NewSequence();
+    look_.Append(anim::ColorTo(*img, kDead, kDeathTime));
+    look_.Play();
     return;
   }
-  if (dead && !a->GetBool("IsDead")) {
-    dead = false;
-    look.Kill();
+  if (dead_ && !a->GetBool("IsDead")) {
+    dead_ = false;
+    look_.Kill();
     img->color = eng::Color::White();
   }
-  if (a->ConsumeTrigger("GotHurt") && !dead) {
-    look.Kill();
+  if (a->ConsumeTrigger("GotHurt") && !dead_) {
+    look_.Kill();
     transform().SetLocalScale({1, 1, 1});
     img->color = eng::Color::White();
-    look = eng::tween::NewSequence();
-    look.Append(anim::ColorTo(*img, kHurt, kHurtTime / 2));
-    look.Append(anim::ColorTo(*img, eng::Color::White(), kHurtTime / 2));
-    look.Insert(0, eng::tween::PunchScale(transform(), {0.12f, 0.12f, 0}, kHurtTime, 8, 1));
-    look.Play();
+    look_ = eng::tween::NewSequence();
+    look_.Append(anim::ColorTo(*img, kHurt, kHurtTime / 2));
+    look_.Append(anim::ColorTo(*img, eng::Color::White(), kHurtTime / 2));
+    look_.Insert(0, eng::tween::PunchScale(transform(), {0.12f, 0.12f, 0}, kHurtTime, 8, 1));
+    look_.Play();
   }
 }
 

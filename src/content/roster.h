@@ -41,10 +41,10 @@ class PortraitLook : public eng::Component {
   std::string TypeName() const override { return "PortraitLook"; }
 
  private:
-  eng::Ref<eng::AnimationController> animator;
-  eng::Ref<eng::UIImage> image;
-  eng::tween::Sequence look;
-  bool dead = false;
+  eng::Ref<eng::AnimationController> animator_;
+  eng::Ref<eng::UIImage> image_;
+  eng::tween::Sequence look_;
+  bool dead_ = false;
 };
 
 }  // namespace ember
