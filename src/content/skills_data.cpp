@@ -18,11 +18,17 @@ namespace {
 using nlohmann::json;
 
 const std::pair<const char*, SkillKind> kKindNames[] = {
-    {"Modifier", SkillKind::Modifier}, {"RandomModifier", SkillKind::RandomModifier},
-    {"Chaos", SkillKind::Chaos},       {"Split", SkillKind::Split},
-    {"AffectHealth", SkillKind::AffectHealth}, {"Swap", SkillKind::Swap},
-    {"Transfer", SkillKind::Transfer}, {"Delete", SkillKind::Delete},
-    {"Shield", SkillKind::Shield}};
+    {"Modifier", SkillKind::Modifier}, {"RandomModifier", SkillKind::RandomModifier}, {"Chaos", SkillKind::Chaos},
+    {"Split", SkillKind::Split},       {"AffectHealth", SkillKind::AffectHealth},     {"Swap", SkillKind::Swap},
+    {"Transfer", SkillKind::Transfer}, {"Delete", SkillKind::Delete},                 {"Shield", SkillKind::Shield}};
+
+// Every id a victory grants, the tutorial fights' first.
+std::vector<std::string> RewardSkillIds() {
+  std::vector<std::string> ids;
+  for (const auto* groups : {&SkillDeck::TutorialSkills, &SkillDeck::UnlockableSkills})
+    for (const auto& group : *groups) ids.insert(ids.end(), group.begin(), group.end());
+  return ids;
+}
 
 SkillKind KindOf(const json& entry, const std::string& where) {
   const std::string name = data::Text(entry, where, "kind");
@@ -40,7 +46,7 @@ SkillDefinition ParseSkill(const json& entry, const std::string& where) {
   def.name = data::Text(entry, where, "name");
   def.description = data::Text(entry, where, "description");
   def.manaCost = data::Int(entry, where, "manaCost");
-  // The kinds that use them say so: the definition's checks refuse a missing list or choice.
+  // Only some kinds use these; the definition's checks refuse such a kind without them.
   if (entry.contains("values")) {
     const json& values = data::List(entry, where, "values");
     for (size_t i = 0; i < values.size(); ++i)
@@ -52,10 +58,10 @@ SkillDefinition ParseSkill(const json& entry, const std::string& where) {
 }
 
 // The starting skills file as a list of ids, before any id is checked.
-std::vector<std::string> StartingSkillList(const nlohmann::json& doc) {
+std::vector<std::string> StartingSkillList(const json& doc) {
   if (!doc.is_object() || !doc.contains("startingSkills") || !doc["startingSkills"].is_array())
     throw DataError("startingSkills", "must be a list of skill ids");
-  const nlohmann::json& list = doc["startingSkills"];
+  const json& list = doc["startingSkills"];
   if (list.empty() || list.size() > 8) throw DataError("startingSkills", "must hold 1 to 8 skill ids");
   std::vector<std::string> ids;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -72,9 +78,7 @@ std::vector<std::pair<std::string, std::string>> NeededSkills() {
   std::vector<std::pair<std::string, std::string>> needed;
   const json builtIn = json::parse(GameData::BuiltIn(kStartingSkillsFile).value_or("{}"), nullptr, false);
   for (const std::string& id : StartingSkillList(builtIn)) needed.emplace_back(id, "a starting skill");
-  for (const auto* groups : {&SkillDeck::TutorialSkills, &SkillDeck::UnlockableSkills})
-    for (const auto& group : *groups)
-      for (const std::string& id : group) needed.emplace_back(id, "a victory's reward");
+  for (const std::string& id : RewardSkillIds()) needed.emplace_back(id, "a victory's reward");
   needed.emplace_back(procgen::kShieldSkillId, "the shield");
   return needed;
 }
@@ -106,6 +110,7 @@ std::vector<SkillDefinition> ParseSkillTable(const nlohmann::json& doc) {
 std::vector<std::string> ParseStartingSkills(const nlohmann::json& doc) {
   const std::vector<std::string> ids = StartingSkillList(doc);
   const auto& defs = SkillDefinitions();
+  const std::vector<std::string> rewards = RewardSkillIds();
   for (size_t i = 0; i < ids.size(); ++i) {
     const std::string entry = data::At("startingSkills", i);
     const std::string& id = ids[i];
@@ -113,10 +118,8 @@ std::vector<std::string> ParseStartingSkills(const nlohmann::json& doc) {
       throw DataError(entry, "\"" + id + "\" is no skill of the game");
     if (std::find(ids.begin(), ids.begin() + long(i), id) != ids.begin() + long(i))
       throw DataError(entry, "\"" + id + "\" is listed twice");
-    for (const auto* groups : {&SkillDeck::TutorialSkills, &SkillDeck::UnlockableSkills})
-      for (const auto& group : *groups)
-        if (std::find(group.begin(), group.end(), id) != group.end())
-          throw DataError(entry, "\"" + id + "\" is also a victory's reward");
+    if (std::find(rewards.begin(), rewards.end(), id) != rewards.end())
+      throw DataError(entry, "\"" + id + "\" is also a victory's reward");
   }
   return ids;
 }
@@ -132,8 +135,7 @@ int RegisterSkillContent(eng::Resources& res) {
   res.AddTemplate("SkillCard", SkillCardTemplate());
 
   std::vector<std::string> wanted = StartingSkillIds();
-  for (const auto* groups : {&SkillDeck::TutorialSkills, &SkillDeck::UnlockableSkills})
-    for (const auto& group : *groups) wanted.insert(wanted.end(), group.begin(), group.end());
+  for (const std::string& id : RewardSkillIds()) wanted.push_back(id);
   for (const std::string& id : wanted)
     if (!res.LoadAsset<Skill>("Skills/" + id)) eng::Log::Error("no skill asset for \"" + id + "\"");
   return registered;
