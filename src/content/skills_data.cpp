@@ -36,7 +36,7 @@ SkillKind KindOf(const json& entry, const std::string& where) {
     if (name == known) return kind;
   std::string all;
   for (const auto& [known, kind] : kKindNames) all += std::string(all.empty() ? "" : ", ") + known;
-  throw DataError(where, "kind \"" + name + "\" is none of " + all);
+  throw DataError(where, "kind " + data::Quoted(name) + " is none of " + all);
 }
 
 SkillDefinition ParseSkill(const json& entry, const std::string& where) {

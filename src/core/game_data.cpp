@@ -84,6 +84,13 @@ const nlohmann::json& List(const nlohmann::json& obj, const std::string& entry, 
   return v;
 }
 
+std::string Quoted(const std::string& text) {
+  size_t cut = 40;
+  if (text.size() <= cut) return "\"" + text + "\"";
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return "\"" + text.substr(0, cut) + "...\"";
+}
+
 }  // namespace data
 
 std::string GameData::Dir() {

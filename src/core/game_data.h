@@ -39,6 +39,9 @@ int Int(const nlohmann::json& obj, const std::string& entry, const char* key);
 // A list element (or any value) as such a whole number.
 int Int(const nlohmann::json& value, const std::string& entry);
 const nlohmann::json& List(const nlohmann::json& obj, const std::string& entry, const char* key);
+// `text` in double quotes for a rule, clipped to 40 bytes (at a character's
+// start) with "..." so that a runaway text keeps the log line readable.
+std::string Quoted(const std::string& text);
 }  // namespace data
 
 class GameData {

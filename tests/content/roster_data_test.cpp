@@ -31,7 +31,7 @@ TEST(RosterFile, BrokenFilesNameTheEntryAndTheRule) {
     const char* what;
     std::function<void(json&)> breakIt;
     const char* entry;
-    const char* rule;
+    std::string rule;
   };
   auto name = [](json& d, int p, int i) -> json& { return d["planets"][size_t(p)]["enemies"][size_t(i)]; };
   const Case cases[] = {
@@ -55,6 +55,8 @@ TEST(RosterFile, BrokenFilesNameTheEntryAndTheRule) {
        "\"- -\" needs a letter or digit (A-Z, 0-9)"},
       {"too long", [&](json& d) { name(d, 3, 5) = "The Very Long Ring Shepherd"; }, "planets[3].enemies[5]",
        "\"The Very Long Ring Shepherd\" is 27 characters; at most 24"},
+      {"a runaway name", [&](json& d) { name(d, 3, 5) = std::string(5000, 'x'); }, "planets[3].enemies[5]",
+       "\"" + std::string(40, 'x') + "...\" is 5000 characters; at most 24"},
       // Portraits are found by the name's letters and digits alone.
       {"a twin portrait", [&](json& d) { name(d, 0, 7) = "Ice-Mite"; }, "planets[0].enemies[7]",
        "\"Ice-Mite\" has the portrait name of enemies[2] \"Ice Mite\""},

@@ -123,6 +123,14 @@ TEST(DataReaders, RefuseWhatIsMissingOrOfTheWrongKind) {
   EXPECT_EQ(data::Text(nlohmann::json::parse(R"({"k": ""})"), "e", "k"), "");
 }
 
+TEST(DataReaders, QuotedClipsARunawayTextAtACharacter) {
+  EXPECT_EQ(data::Quoted("Ice Mite"), "\"Ice Mite\"");
+  EXPECT_EQ(data::Quoted(std::string(40, 'a')), "\"" + std::string(40, 'a') + "\"");
+  EXPECT_EQ(data::Quoted(std::string(41, 'a')), "\"" + std::string(40, 'a') + "...\"");
+  // A two-byte character across the cut is left out whole.
+  EXPECT_EQ(data::Quoted(std::string(39, 'a') + "\u00e4" + "bc"), "\"" + std::string(39, 'a') + "...\"");
+}
+
 TEST(GameDataBuiltIn, UnknownNamesHaveNoCopy) { EXPECT_FALSE(GameData::BuiltIn("no/such/file.json")); }
 
 }  // namespace

@@ -26,9 +26,9 @@ std::string EnemyName(const json& value, const std::string& entry) {
   if (name.empty()) throw DataError(entry, "a name must not be empty");
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F) throw DataError(entry, "a name must not hold control characters");
-  if (CompactName(name).empty()) throw DataError(entry, "\"" + name + "\" needs a letter or digit (A-Z, 0-9)");
+  if (CompactName(name).empty()) throw DataError(entry, data::Quoted(name) + " needs a letter or digit (A-Z, 0-9)");
   if (const size_t n = Characters(name); n > kMaxEnemyNameLength)
-    throw DataError(entry, "\"" + name + "\" is " + std::to_string(n) + " characters; at most " +
+    throw DataError(entry, data::Quoted(name) + " is " + std::to_string(n) + " characters; at most " +
                                std::to_string(kMaxEnemyNameLength));
   return name;
 }
@@ -36,8 +36,8 @@ std::string EnemyName(const json& value, const std::string& entry) {
 std::vector<std::string> ParsePlanet(const json& planet, const std::string& entry, int index) {
   const std::string name = data::Text(planet, entry, "planet");
   if (name != PlanetName(index))
-    throw DataError(entry, "\"planet\" must be \"" + PlanetName(index) + "\" (Pluto first, the Sun last), not \"" +
-                               name + "\"");
+    throw DataError(entry, "\"planet\" must be \"" + PlanetName(index) + "\" (Pluto first, the Sun last), not " +
+                               data::Quoted(name));
   const json& enemies = data::List(planet, entry, "enemies");
   if (enemies.size() != size_t(kRosterSize))
     throw DataError(entry, "needs " + std::to_string(kRosterSize) + " enemies, the boss last; it has " +
