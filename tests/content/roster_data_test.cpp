@@ -27,14 +27,8 @@ TEST(RosterFile, TheShippedFilePassesAndIsWhatTheGameShows) {
 }
 
 TEST(RosterFile, BrokenFilesNameTheEntryAndTheRule) {
-  struct Case {
-    const char* what;
-    std::function<void(json&)> breakIt;
-    const char* entry;
-    std::string rule;
-  };
   auto name = [](json& d, int p, int i) -> json& { return d["planets"][size_t(p)]["enemies"][size_t(i)]; };
-  const Case cases[] = {
+  const BrokenData cases[] = {
       {"a list", [](json& d) { d = json::array(); }, "", "the file must hold one object"},
       {"no planets", [](json& d) { d.erase("planets"); }, "", "\"planets\" is missing"},
       {"nine planets", [](json& d) { d["planets"].erase(9); }, "planets",
@@ -61,12 +55,7 @@ TEST(RosterFile, BrokenFilesNameTheEntryAndTheRule) {
       {"a twin portrait", [&](json& d) { name(d, 0, 7) = "Ice-Mite"; }, "planets[0].enemies[7]",
        "\"Ice-Mite\" has the portrait name of enemies[2] \"Ice Mite\""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    json doc = ShippedData(kRosterFile);
-    c.breakIt(doc);
-    ExpectDataError(ParseRoster, doc, c.entry, c.rule);
-  }
+  ExpectEachRefused(ParseRoster, ShippedData(kRosterFile), cases);
 }
 
 TEST(RosterFile, NamesCountCharactersNotBytes) {

@@ -40,13 +40,7 @@ TEST(SkillTable, TheShippedFilePassesAndHoldsEveryKindTheGameHandsOut) {
 
 TEST(SkillTable, BrokenFilesNameTheEntryAndTheRule) {
   const std::string plus1 = "skill \"Modifiers/Plus1_Modifier\": ";
-  struct Case {
-    const char* what;
-    std::function<void(json&)> breakIt;
-    const char* entry;
-    std::string rule;
-  };
-  const Case cases[] = {
+  const BrokenData cases[] = {
       {"a list", [](json& d) { d = json::array(); }, "", "the file must hold one object"},
       {"no skills", [](json& d) { d.erase("skills"); }, "", "\"skills\" is missing"},
       {"skills not a list", [](json& d) { d["skills"] = json::object(); }, "", "\"skills\" must be a list"},
@@ -85,12 +79,7 @@ TEST(SkillTable, BrokenFilesNameTheEntryAndTheRule) {
       {"no shield", [](json& d) { Remove(d, procgen::kShieldSkillId); }, "skills",
        "no skill \"ClassCards/ShieldSkill\", which the game needs as a starting skill"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    json doc = ShippedData(kSkillsFile);
-    c.breakIt(doc);
-    ExpectDataError(ParseSkillTable, doc, c.entry, c.rule);
-  }
+  ExpectEachRefused(ParseSkillTable, ShippedData(kSkillsFile), cases);
 }
 
 }  // namespace

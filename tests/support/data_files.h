@@ -3,6 +3,7 @@
 // refused document checked for its entry and rule.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -26,5 +27,24 @@ void ExpectDataError(const Parse& parse, const nlohmann::json& doc, const std::s
   } catch (const ember::DataError& e) {
     EXPECT_EQ(e.entry(), entry);
     EXPECT_EQ(e.rule(), rule);
+  }
+}
+
+// One way to break a shipped file, and what its parse must say about it.
+struct BrokenData {
+  const char* what;
+  std::function<void(nlohmann::json&)> breakIt;
+  std::string entry;
+  std::string rule;
+};
+
+// Each case applied to its own copy of `shipped` must be refused as it says.
+template <class Parse, class Cases>
+void ExpectEachRefused(const Parse& parse, const nlohmann::json& shipped, const Cases& cases) {
+  for (const BrokenData& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json doc = shipped;
+    c.breakIt(doc);
+    ExpectDataError(parse, doc, c.entry, c.rule);
   }
 }
