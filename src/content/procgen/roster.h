@@ -9,7 +9,7 @@
 namespace ember::procgen {
 
 inline constexpr const char* kRosterFile = "roster.json";
-// Longer names run out of the battle's name line beside the portrait.
+// About what two lines of the battle's enemy name beside the portrait hold.
 inline constexpr size_t kMaxEnemyNameLength = 24;
 
 // {"planets": [{"planet": "Pluto", "enemies": [14 names]}, ...]}: one entry
