@@ -1,10 +1,9 @@
 #include "content/roster.h"
 
-#include <cctype>
-
 #include "battle/cards/tweens.h"
 #include "content/procgen/paths.h"
 #include "content/procgen/procgen.h"
+#include "content/procgen/roster.h"
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/ui/ui.h"
@@ -16,13 +15,6 @@ namespace {
 
 const eng::Color kHurt = eng::Color::Bytes(255, 90, 90);
 const eng::Color kDead = eng::Color::Bytes(90, 90, 100);
-
-std::string Compact(const std::string& name) {
-  std::string out;
-  for (char c : name)
-    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
 
 eng::GameObject* BuildPortrait(int planet, int index, eng::Transform* parent) {
   const std::string name = PortraitTemplateName(planet, index);
@@ -44,7 +36,7 @@ eng::GameObject* BuildPortrait(int planet, int index, eng::Transform* parent) {
 std::string PortraitTemplateName(int planet, int index) {
   const auto& zone = procgen::Roster(planet);
   if (index < 0 || index >= int(zone.size())) return {};
-  return procgen::PlanetName(planet) + "/" + Compact(zone[size_t(index)].name);
+  return procgen::PlanetName(planet) + "/" + procgen::CompactName(zone[size_t(index)].name);
 }
 
 std::vector<AZone> EnemyRoster() {
@@ -66,36 +58,36 @@ void RegisterPortraitTemplates(eng::Resources& res) {
 }
 
 void PortraitLook::Awake() {
-  animator = GetComponentInChildren<eng::AnimationController>(true);
-  image = GetComponent<eng::UIImage>();
+  animator_ = GetComponentInChildren<eng::AnimationController>(true);
+  image_ = GetComponent<eng::UIImage>();
 }
 
 void PortraitLook::Update() {
-  eng::AnimationController* a = animator.get();
-  eng::UIImage* img = image.get();
+  eng::AnimationController* a = animator_.get();
+  eng::UIImage* img = image_.get();
   if (!a || !img) return;
-  if (!dead && a->GetBool("IsDead")) {
-    dead = true;
-    look.Kill();
-    look = eng::tween::NewSequence();
-    look.Append(anim::ColorTo(*img, kDead, DEATH_TIME));
-    look.Play();
+  if (!dead_ && a->GetBool("IsDead")) {
+    dead_ = true;
+    look_.Kill();
+    look_ = eng::tween::NewSequence();
+    look_.Append(anim::ColorTo(*img, kDead, kDeathTime));
+    look_.Play();
     return;
   }
-  if (dead && !a->GetBool("IsDead")) {
-    dead = false;
-    look.Kill();
+  if (dead_ && !a->GetBool("IsDead")) {
+    dead_ = false;
+    look_.Kill();
     img->color = eng::Color::White();
   }
-  if (a->ConsumeTrigger("GotHurt") && !dead) {
-    look.Kill();
+  if (a->ConsumeTrigger("GotHurt") && !dead_) {
+    look_.Kill();
     transform().SetLocalScale({1, 1, 1});
     img->color = eng::Color::White();
-    look = eng::tween::NewSequence();
-    look.Append(anim::ColorTo(*img, kHurt, HURT_TIME / 2));
-    look.Append(anim::ColorTo(*img, eng::Color::White(), HURT_TIME / 2));
-    look.Insert(0, eng::tween::PunchScale(transform(), {0.12f, 0.12f, 0}, HURT_TIME, 8, 1));
-    look.Play();
+    look_ = eng::tween::NewSequence();
+    look_.Append(anim::ColorTo(*img, kHurt, kHurtTime / 2));
+    look_.Append(anim::ColorTo(*img, eng::Color::White(), kHurtTime / 2));
+    look_.Insert(0, eng::tween::PunchScale(transform(), {0.12f, 0.12f, 0}, kHurtTime, 8, 1));
+    look_.Play();
   }
 }
 

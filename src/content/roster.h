@@ -1,8 +1,8 @@
 #pragma once
-// The enemy roster as the editor fills it: a zone per planet (0 Pluto to 9
-// the Sun) with an enemy for every node index the maps use (0 to 13, the
-// boss last; index 0 of Pluto is the tutorial battle's opponent), and the
-// portrait templates they name under "Portraits/".
+// The enemy roster the battles and the map read: a zone per planet (0 Pluto
+// to 9 the Sun) with an enemy for every node index the maps use (0 to 13, the
+// boss last; index 0 of Pluto is the tutorial battle's opponent), named in
+// data/roster.json, and the portrait templates they name under "Portraits/".
 #include <string>
 #include <vector>
 
@@ -33,19 +33,18 @@ void RegisterPortraitTemplates(eng::Resources& res = eng::Resources::Get());
 // "GotHurt" flashes it red with a jolt; "IsDead" dims it to grey.
 class PortraitLook : public eng::Component {
  public:
-  static constexpr float HURT_TIME = 0.35f;
-  static constexpr float DEATH_TIME = 0.8f;
+  static constexpr float kHurtTime = 0.35f;
+  static constexpr float kDeathTime = 0.8f;
 
   void Awake() override;
   void Update() override;
-  bool ShowsDead() const { return dead; }
   std::string TypeName() const override { return "PortraitLook"; }
 
  private:
-  eng::Ref<eng::AnimationController> animator;
-  eng::Ref<eng::UIImage> image;
-  eng::tween::Sequence look;
-  bool dead = false;
+  eng::Ref<eng::AnimationController> animator_;
+  eng::Ref<eng::UIImage> image_;
+  eng::tween::Sequence look_;
+  bool dead_ = false;
 };
 
 }  // namespace ember

@@ -1,11 +1,11 @@
 #include "content/skills_data.h"
 
+#include <algorithm>
+#include <map>
+
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_card_template.h"
 #include "battle/skills/skill_deck.h"
-#include "battle/skills/value_skills.h"
-#include <algorithm>
-
 #include "content/procgen/paths.h"
 #include "core/game_data.h"
 #include "engine/log.h"
@@ -15,91 +15,118 @@ namespace ember {
 
 namespace {
 
-using K = SkillKind;
+using nlohmann::json;
 
-// Costs follow strength: one mana per point a modifier moves a card, less
-// for the random ones (the player does not choose the amount), more for
-// skills that take cards out of play or trade with the enemy.
-std::vector<SkillDefinition> BuildSpecs() {
-  return {
-      {"Modifiers/Plus1_Modifier", K::Modifier, "Raise +1",
-       "Select a card on the table or in your hand to add 1 to it. A card can't go above 10.", 1, {1}, ""},
-      {"Modifiers/Plus2_Modifier", K::Modifier, "Raise +2",
-       "Select a card on the table or in your hand to add 2 to it. A card can't go above 10.", 2, {2}, ""},
-      {"Modifiers/Plus3_Modifier", K::Modifier, "Raise +3",
-       "Select a card on the table or in your hand to add 3 to it. A card can't go above 10.", 3, {3}, ""},
-      {"Modifiers/Minus1_Modifier", K::Modifier, "Lower -1",
-       "Select a card on the table or in your hand to take 1 from it. A card can't go below 1.", 1, {-1}, ""},
-      {"Modifiers/Minus2_Modifier", K::Modifier, "Lower -2",
-       "Select a card on the table or in your hand to take 2 from it. A card can't go below 1.", 2, {-2}, ""},
-      {"Modifiers/Minus3_Modifier", K::Modifier, "Lower -3",
-       "Select a card on the table or in your hand to take 3 from it. A card can't go below 1.", 3, {-3}, ""},
-      {"Modifiers/Plus1Or2_Modifier", K::RandomModifier, "Wild Raise",
-       "Select a card on the table or in your hand to add 1 or 2 to it, at random. Works on cards up to 8.", 1,
-       {1, 2}, ""},
-      {"Modifiers/Minus1Or2_Modifier", K::RandomModifier, "Wild Lower",
-       "Select a card on the table or in your hand to take 1 or 2 from it, at random. Works on cards of 3 or more.",
-       1, {-1, -2}, ""},
-      {"ClassCards/ChaosSkill", K::Chaos, "Chaos",
-       "Select a card on the table or in your hand to give it a random new value from 1 to 10, never the one it had.",
-       2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, ""},
-      {"ClassCards/HandTableSwap_SwapSkill", K::Swap, "Swap",
-       "Select a card in your hand and a card on the table: they trade places.", 2, {}, ""},
-      {"ClassCards/HealthSapSkill", K::AffectHealth, "Life Sap",
-       "Select a card on the table or in your hand to fill it with life: whoever captures it heals by its value "
-       "times the planet number. Capture with it yourself!",
-       2, {}, AffectHealthByCardValueSkill::GIVE},
-      {"ClassCards/HealthDrainSkill", K::AffectHealth, "Life Drain",
-       "Select a card on the table or in your hand to poison it: whoever captures it loses health by its value "
-       "times the planet number. Leave it for your enemy!",
-       3, {}, AffectHealthByCardValueSkill::DRAIN},
-      {"ClassCards/TransferSkill", K::Transfer, "Transfer",
-       "Select a card in your hand to send it face down to your enemy and take a random card from their hand.", 3,
-       {}, ""},
-      {"ClassCards/SplitSkill", K::Split, "Split",
-       "Select a table card to split it in two: a 7 becomes a 3 and a 4, a 10 two 5s. A 1 can't be split.", 2, {},
-       ""},
-      {"ClassCards/DeleteSkill", K::Delete, "Delete", "Select a table card to remove it from the game.", 3, {}, ""},
-      {procgen::kShieldSkillId, K::Shield, "Shield",
-       "Select a table card to raise a shield: every hit of the next damage exchange deals half damage, whoever "
-       "lands it.",
-       3, {}, ""},
-  };
+const std::pair<const char*, SkillKind> kKindNames[] = {
+    {"Modifier", SkillKind::Modifier}, {"RandomModifier", SkillKind::RandomModifier}, {"Chaos", SkillKind::Chaos},
+    {"Split", SkillKind::Split},       {"AffectHealth", SkillKind::AffectHealth},     {"Swap", SkillKind::Swap},
+    {"Transfer", SkillKind::Transfer}, {"Delete", SkillKind::Delete},                 {"Shield", SkillKind::Shield}};
+
+// Every id a victory grants, the tutorial fights' first.
+std::vector<std::string> RewardSkillIds() {
+  std::vector<std::string> ids;
+  for (const auto* groups : {&SkillDeck::TutorialSkills, &SkillDeck::UnlockableSkills})
+    for (const auto& group : *groups) ids.insert(ids.end(), group.begin(), group.end());
+  return ids;
+}
+
+SkillKind KindOf(const json& entry, const std::string& where) {
+  const std::string name = data::Text(entry, where, "kind");
+  for (const auto& [known, kind] : kKindNames)
+    if (name == known) return kind;
+  std::string all;
+  for (const auto& [known, kind] : kKindNames) all += std::string(all.empty() ? "" : ", ") + known;
+  throw DataError(where, "kind " + data::Quoted(name) + " is none of " + all);
+}
+
+SkillDefinition ParseSkill(const json& entry, const std::string& where) {
+  SkillDefinition def;
+  def.id = data::Text(entry, where, "id");
+  def.kind = KindOf(entry, where);
+  def.name = data::Text(entry, where, "name");
+  def.description = data::Text(entry, where, "description");
+  def.manaCost = data::Int(entry, where, "manaCost");
+  // Only some kinds use these; the definition's checks refuse such a kind without them.
+  if (entry.contains("values")) {
+    const json& values = data::List(entry, where, "values");
+    for (size_t i = 0; i < values.size(); ++i)
+      def.values.push_back(data::Int(values[i], data::At(where + ".values", i)));
+  }
+  if (entry.contains("giveOrDrain")) def.giveOrDrain = data::Text(entry, where, "giveOrDrain");
+  if (std::string problem = ValidateSkillDefinition(def); !problem.empty()) throw DataError(where, problem);
+  return def;
+}
+
+// The starting skills file as a list of ids, before any id is checked.
+std::vector<std::string> StartingSkillList(const json& doc) {
+  if (!doc.is_object() || !doc.contains("startingSkills") || !doc["startingSkills"].is_array())
+    throw DataError("startingSkills", "must be a list of skill ids");
+  const json& list = doc["startingSkills"];
+  if (list.empty() || list.size() > 8) throw DataError("startingSkills", "must hold 1 to 8 skill ids");
+  std::vector<std::string> ids;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_string()) throw DataError(data::At("startingSkills", i), "must be a skill id");
+    ids.push_back(list[i].get<std::string>());
+  }
+  return ids;
+}
+
+// The skills the game hands out by id: the built-in starting skills (a
+// starting file naming others is checked against the table instead), every
+// victory's rewards and the shield.
+std::vector<std::pair<std::string, std::string>> NeededSkills() {
+  std::vector<std::pair<std::string, std::string>> needed;
+  const json builtIn = json::parse(GameData::BuiltIn(kStartingSkillsFile).value_or("{}"), nullptr, false);
+  for (const std::string& id : StartingSkillList(builtIn)) needed.emplace_back(id, "a starting skill");
+  for (const std::string& id : RewardSkillIds()) needed.emplace_back(id, "a victory's reward");
+  needed.emplace_back(procgen::kShieldSkillId, "the shield");
+  return needed;
 }
 
 }  // namespace
 
 const std::vector<SkillDefinition>& SkillDefinitions() {
-  static const std::vector<SkillDefinition> definitions = BuildSpecs();
+  static const std::vector<SkillDefinition> definitions =
+      GameData::Load<std::vector<SkillDefinition>>(kSkillsFile, ParseSkillTable);
   return definitions;
 }
 
-std::vector<std::string> ParseStartingSkills(const nlohmann::json& doc) {
-  if (!doc.is_object() || !doc.contains("startingSkills") || !doc["startingSkills"].is_array())
-    throw DataError("startingSkills", "must be a list of skill ids");
-  const nlohmann::json& list = doc["startingSkills"];
-  if (list.empty() || list.size() > 8) throw DataError("startingSkills", "must hold 1 to 8 skill ids");
-  std::vector<std::string> ids;
+std::vector<SkillDefinition> ParseSkillTable(const nlohmann::json& doc) {
+  if (!doc.is_object()) throw DataError("", "the file must hold one object");
+  const json& list = data::List(doc, "", "skills");
+  std::vector<SkillDefinition> defs;
+  std::map<std::string, size_t> where;
   for (size_t i = 0; i < list.size(); ++i) {
-    const std::string entry = "startingSkills[" + std::to_string(i) + "]";
-    if (!list[i].is_string()) throw DataError(entry, "must be a skill id");
-    const std::string id = list[i].get<std::string>();
-    const auto& defs = SkillDefinitions();
+    SkillDefinition def = ParseSkill(list[i], data::At("skills", i));
+    if (auto [at, fresh] = where.emplace(def.id, i); !fresh)
+      throw DataError(data::At("skills", i), "id \"" + def.id + "\" is already used by " + data::At("skills", at->second));
+    defs.push_back(std::move(def));
+  }
+  for (const auto& [id, role] : NeededSkills())
+    if (!where.count(id)) throw DataError("skills", "no skill \"" + id + "\", which the game needs as " + role);
+  return defs;
+}
+
+std::vector<std::string> ParseStartingSkills(const nlohmann::json& doc) {
+  const std::vector<std::string> ids = StartingSkillList(doc);
+  const auto& defs = SkillDefinitions();
+  const std::vector<std::string> rewards = RewardSkillIds();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const std::string entry = data::At("startingSkills", i);
+    const std::string& id = ids[i];
     if (std::none_of(defs.begin(), defs.end(), [&](const SkillDefinition& d) { return d.id == id; }))
       throw DataError(entry, "\"" + id + "\" is no skill of the game");
-    if (std::find(ids.begin(), ids.end(), id) != ids.end()) throw DataError(entry, "\"" + id + "\" is listed twice");
-    for (const auto* groups : {&SkillDeck::TutorialSkills, &SkillDeck::UnlockableSkills})
-      for (const auto& group : *groups)
-        if (std::find(group.begin(), group.end(), id) != group.end())
-          throw DataError(entry, "\"" + id + "\" is also a victory's reward");
-    ids.push_back(id);
+    if (std::find(ids.begin(), ids.begin() + long(i), id) != ids.begin() + long(i))
+      throw DataError(entry, "\"" + id + "\" is listed twice");
+    if (std::find(rewards.begin(), rewards.end(), id) != rewards.end())
+      throw DataError(entry, "\"" + id + "\" is also a victory's reward");
   }
   return ids;
 }
 
 const std::vector<std::string>& StartingSkillIds() {
   static const std::vector<std::string> ids =
-      GameData::Load<std::vector<std::string>>("starting_skills.json", ParseStartingSkills);
+      GameData::Load<std::vector<std::string>>(kStartingSkillsFile, ParseStartingSkills);
   return ids;
 }
 
@@ -108,8 +135,7 @@ int RegisterSkillContent(eng::Resources& res) {
   res.AddTemplate("SkillCard", SkillCardTemplate());
 
   std::vector<std::string> wanted = StartingSkillIds();
-  for (const auto* groups : {&SkillDeck::TutorialSkills, &SkillDeck::UnlockableSkills})
-    for (const auto& group : *groups) wanted.insert(wanted.end(), group.begin(), group.end());
+  for (const std::string& id : RewardSkillIds()) wanted.push_back(id);
   for (const std::string& id : wanted)
     if (!res.LoadAsset<Skill>("Skills/" + id)) eng::Log::Error("no skill asset for \"" + id + "\"");
   return registered;

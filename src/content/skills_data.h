@@ -1,9 +1,8 @@
 #pragma once
-// The game's skill assets: one entry per skill id of the victory tables plus
-// the shield, written in skills_data.cpp as a table a designer edits (name,
-// description, mana cost, class values). A C++ table rather than a file
-// next to the program: it cannot go missing at run time, and a broken entry
-// is refused by MakeSkill's checks and logged at start-up.
+// The game's skill assets: one entry per skill id of the victory tables, the
+// starting skills and the shield (name, description, mana cost, class values),
+// read from data/skills.json at start-up. A file that breaks a rule is refused
+// as a whole and the copy built into the program is used.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,10 +15,21 @@ class Resources;
 
 namespace ember {
 
+inline constexpr const char* kSkillsFile = "skills.json";
+inline constexpr const char* kStartingSkillsFile = "starting_skills.json";
+
+// The skill table, read once.
 const std::vector<SkillDefinition>& SkillDefinitions();
+// The rules of data/skills.json: {"skills": [...]}, each entry an object with
+// "id", "kind" (a SkillKind by name), "name", "description", "manaCost" and,
+// for the kinds that use them, "values" and "giveOrDrain"; every entry passes
+// ValidateSkillDefinition, no id twice, and every id the game hands out (the
+// built-in starting skills, the victories' rewards, the shield) is there.
+// Throws DataError naming the entry.
+std::vector<SkillDefinition> ParseSkillTable(const nlohmann::json& doc);
 // What a new player starts with: the skill decks' `Skills` in the battle
-// scenes (the tutorial deck deals them in reverse order). Designer data in
-// data/starting_skills.json, read once.
+// scenes (the tutorial deck deals them in reverse order). Read once from
+// data/starting_skills.json.
 const std::vector<std::string>& StartingSkillIds();
 // The rules of that file: 1 to 8 known skill ids, none twice and none that
 // any victory grants. Throws DataError naming the entry.

@@ -43,6 +43,56 @@ std::string SearchDir() {
 
 }  // namespace
 
+namespace data {
+
+std::string At(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
+
+const nlohmann::json& Field(const nlohmann::json& obj, const std::string& entry, const char* key) {
+  if (!obj.is_object()) throw DataError(entry, "must be an object");
+  auto it = obj.find(key);
+  if (it == obj.end()) throw DataError(entry, std::string("\"") + key + "\" is missing");
+  return *it;
+}
+
+std::string Text(const nlohmann::json& obj, const std::string& entry, const char* key) {
+  const nlohmann::json& v = Field(obj, entry, key);
+  if (!v.is_string()) throw DataError(entry, std::string("\"") + key + "\" must be a text");
+  return v.get<std::string>();
+}
+
+int Int(const nlohmann::json& value, const std::string& entry) {
+  if (!value.is_number_integer()) throw DataError(entry, "must be a whole number");
+  // A count past what int64_t holds arrives unsigned; it must not wrap into range.
+  if (value.is_number_unsigned() && value.get<uint64_t>() > 1000000) throw DataError(entry, "is out of range");
+  const auto n = value.get<int64_t>();
+  if (n < -1000000 || n > 1000000) throw DataError(entry, "is out of range");
+  return int(n);
+}
+
+int Int(const nlohmann::json& obj, const std::string& entry, const char* key) {
+  const nlohmann::json& v = Field(obj, entry, key);
+  try {
+    return Int(v, entry);
+  } catch (const DataError& e) {
+    throw DataError(entry, std::string("\"") + key + "\" " + e.rule());
+  }
+}
+
+const nlohmann::json& List(const nlohmann::json& obj, const std::string& entry, const char* key) {
+  const nlohmann::json& v = Field(obj, entry, key);
+  if (!v.is_array()) throw DataError(entry, std::string("\"") + key + "\" must be a list");
+  return v;
+}
+
+std::string Quoted(const std::string& text) {
+  size_t cut = 40;
+  if (text.size() <= cut) return "\"" + text + "\"";
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return "\"" + text.substr(0, cut) + "...\"";
+}
+
+}  // namespace data
+
 std::string GameData::Dir() {
   std::lock_guard lock(g_dirMutex);
   if (g_dir.empty()) g_dir = SearchDir();

@@ -26,6 +26,24 @@ class DataError : public std::runtime_error {
   std::string entry_, rule_;
 };
 
+// Readers for a parse function. Each throws DataError(entry, rule) when the
+// value is missing or of the wrong kind; `entry` names where it sits.
+namespace data {
+// "<list>[<i>]", the entry of a list's element.
+std::string At(const std::string& list, size_t i);
+// obj[key]; obj must be an object holding key.
+const nlohmann::json& Field(const nlohmann::json& obj, const std::string& entry, const char* key);
+// obj[key] as a text (empty allowed), a whole number in -1000000..1000000, a list.
+std::string Text(const nlohmann::json& obj, const std::string& entry, const char* key);
+int Int(const nlohmann::json& obj, const std::string& entry, const char* key);
+// A list element (or any value) as such a whole number.
+int Int(const nlohmann::json& value, const std::string& entry);
+const nlohmann::json& List(const nlohmann::json& obj, const std::string& entry, const char* key);
+// `text` in double quotes for a rule, clipped to 40 bytes (at a character's
+// start) with "..." so that a runaway text keeps the log line readable.
+std::string Quoted(const std::string& text);
+}  // namespace data
+
 class GameData {
  public:
   // The folder the files are read from: SetDir() if called, else the first of

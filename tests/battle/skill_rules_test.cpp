@@ -162,7 +162,7 @@ TEST(SkillAssets, UnsoundSpecsAreRefused) {
       with([](SkillDefinition& s) { s.name = ""; }),
       with([](SkillDefinition& s) { s.description = ""; }),
       with([](SkillDefinition& s) { s.manaCost = -1; }),
-      with([](SkillDefinition& s) { s.manaCost = MAX_SKILL_COST + 1; }),
+      with([](SkillDefinition& s) { s.manaCost = kMaxSkillCost + 1; }),
       with([](SkillDefinition& s) { s.values = {0}; }),
       with([](SkillDefinition& s) {
         s.values = {1, 2};

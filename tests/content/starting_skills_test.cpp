@@ -4,6 +4,7 @@
 #include "battle/skills/skill_deck.h"
 #include "content/skills_data.h"
 #include "core/game_data.h"
+#include "support/data_files.h"
 
 namespace {
 
@@ -41,13 +42,7 @@ TEST(StartingSkills, BrokenFilesNameTheEntryAndTheRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    try {
-      ParseStartingSkills(nlohmann::json::parse(c.json));
-      ADD_FAILURE() << "accepted";
-    } catch (const DataError& e) {
-      EXPECT_EQ(e.entry(), c.entry);
-      EXPECT_EQ(e.rule(), c.rule);
-    }
+    ExpectDataError(ParseStartingSkills, nlohmann::json::parse(c.json), c.entry, c.rule);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,49 @@ TEST_F(GameDataTest, ABrokenFileIsReportedWithItsEntryAndRule) {
     EXPECT_TRUE(eng::Log::Contains(c.line)) << c.text;
     EXPECT_TRUE(eng::Log::Contains("using the built-in copy"));
   }
+}
+
+TEST(DataReaders, RefuseWhatIsMissingOrOfTheWrongKind) {
+  using Read = std::function<void(const nlohmann::json&)>;
+  const Read text = [](const nlohmann::json& o) { data::Text(o, "e", "k"); };
+  const Read whole = [](const nlohmann::json& o) { data::Int(o, "e", "k"); };
+  const Read list = [](const nlohmann::json& o) { data::List(o, "e", "k"); };
+  struct Case {
+    const char* json;
+    const Read* read;
+    const char* rule;
+  } cases[] = {
+      {"[]", &text, "must be an object"},
+      {"{}", &text, "\"k\" is missing"},
+      {R"({"k": 3})", &text, "\"k\" must be a text"},
+      {R"({"k": "3"})", &whole, "\"k\" must be a whole number"},
+      {R"({"k": 1.5})", &whole, "\"k\" must be a whole number"},
+      {R"({"k": 1000001})", &whole, "\"k\" is out of range"},
+      {R"({"k": -1000001})", &whole, "\"k\" is out of range"},
+      // Past int64_t: must not wrap round into range.
+      {R"({"k": 18446744073709551615})", &whole, "\"k\" is out of range"},
+      {R"({"k": {}})", &list, "\"k\" must be a list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      (*c.read)(nlohmann::json::parse(c.json));
+      ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.entry(), "e");
+      EXPECT_EQ(e.rule(), c.rule);
+    }
+  }
+  EXPECT_EQ(data::Int(nlohmann::json::parse(R"({"k": -1000000})"), "e", "k"), -1000000);
+  EXPECT_EQ(data::Text(nlohmann::json::parse(R"({"k": ""})"), "e", "k"), "");
+}
+
+TEST(DataReaders, QuotedClipsARunawayTextAtACharacter) {
+  EXPECT_EQ(data::Quoted("Ice Mite"), "\"Ice Mite\"");
+  EXPECT_EQ(data::Quoted(std::string(40, 'a')), "\"" + std::string(40, 'a') + "\"");
+  EXPECT_EQ(data::Quoted(std::string(41, 'a')), "\"" + std::string(40, 'a') + "...\"");
+  // A two-byte character across the cut is left out whole.
+  EXPECT_EQ(data::Quoted(std::string(39, 'a') + "\u00e4" + "bc"), "\"" + std::string(39, 'a') + "...\"");
 }
 
 TEST(GameDataBuiltIn, UnknownNamesHaveNoCopy) { EXPECT_FALSE(GameData::BuiltIn("no/such/file.json")); }

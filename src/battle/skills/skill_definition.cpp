@@ -24,8 +24,8 @@ std::string ValidateSkillDefinition(const SkillDefinition& def) {
   const std::string where = "skill \"" + def.id + "\": ";
   if (def.name.empty()) return where + "no name";
   if (def.description.empty()) return where + "no description";
-  if (def.manaCost < 0 || def.manaCost > MAX_SKILL_COST)
-    return where + "mana cost " + std::to_string(def.manaCost) + " outside 0.." + std::to_string(MAX_SKILL_COST);
+  if (def.manaCost < 0 || def.manaCost > kMaxSkillCost)
+    return where + "mana cost " + std::to_string(def.manaCost) + " outside 0.." + std::to_string(kMaxSkillCost);
   switch (def.kind) {
     case SkillKind::Modifier:
       if (def.values.size() != 1 || !UsableAmount(def.values[0]))

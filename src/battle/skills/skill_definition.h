@@ -1,8 +1,8 @@
 #pragma once
-// A skill asset as a designer writes it down: the id it is registered
-// under, its class and the values of that class. MakeSkill turns a definition into
-// the asset, refusing definitions that could break a battle (an empty random
-// list, a modifier of 0, a chaos list without two values in 1..10, ...).
+// A skill asset as the game's skill table states it: the id it is registered
+// under, its class and the values of that class. MakeSkill turns a definition
+// into the asset, refusing definitions that could break a battle (an empty
+// random list, a modifier of 0, a chaos list without two values in 1..10, ...).
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ struct SkillDefinition {
 };
 
 // The highest cost a skill may ask: the default mana limit of a combatant.
-inline constexpr int MAX_SKILL_COST = 15;
+inline constexpr int kMaxSkillCost = 15;
 
 // Empty when the definition is sound, else what is wrong with it.
 std::string ValidateSkillDefinition(const SkillDefinition& def);

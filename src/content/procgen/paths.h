@@ -52,7 +52,8 @@ struct RosterEntry {
   bool boss = false;
 };
 // Enemies of a planet (0..9), kRosterSize of them, the boss last; empty
-// outside 0..9. On Pluto entry 0 is the tutorial battle's opponent.
+// outside 0..9. On Pluto entry 0 is the tutorial battle's opponent. Names
+// from data/roster.json (roster.h).
 const std::vector<RosterEntry>& Roster(int planet);
 
 // --- Map and space -------------------------------------------------------------

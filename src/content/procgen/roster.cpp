@@ -1,53 +1,87 @@
-// Who lives on each planet. Names fit the planet's moons, weather and
-// ground; the boss of each planet comes last.
+// Who lives on each planet, read from data/roster.json at start-up.
+#include "content/procgen/roster.h"
+
+#include <cctype>
+#include <map>
+
 #include "content/procgen/paths.h"
+#include "core/game_data.h"
 
 namespace ember::procgen {
+
 namespace {
 
-const std::vector<std::vector<std::string>> kNames = {
-    // Pluto: the first entry is the tutorial battle's opponent.
-    {"Frost Sentry", "Charon Wisp", "Ice Mite", "Nix Drifter", "Hydra Pup", "Kerberos Hound", "Styx Lurker",
-     "Kuiper Vagrant", "Nitrogen Shade", "Glacier Sprite", "Tombaugh Scout", "Haze Crawler", "Sputnik Warden",
-     "The Frozen Heart"},
-    {"Triton Geyser", "Tide Stalker", "Blue Squall", "Nereid Drone", "Proteus Husk", "Dark Spot Eye", "Gale Rider",
-     "Diamond Rain", "Abyss Siren", "Larissa Moth", "Storm Herald", "Cryo Leviathan", "Deepwind Oracle",
-     "Tempest King"},
-    {"Titania Knight", "Oberon Shade", "Miranda Shard", "Ariel Glimmer", "Umbriel Gloom", "Tilted Wanderer",
-     "Ring Skimmer", "Puck Trickster", "Cordelia Wisp", "Methane Haze", "Polar Drifter", "Ice Giant Spawn",
-     "Sideways Sage", "The Tilted Colossus"},
-    {"Ring Shepherd", "Titan Brute", "Enceladus Jet", "Mimas Crater", "Hexagon Sentinel", "Rhea Hermit",
-     "Iapetus Twin", "Pan Gatherer", "Dione Echo", "Hyperion Sponge", "Cassini Diver", "Gold Band Serpent",
-     "Phoebe Outcast", "Ringbound Sovereign"},
-    {"Io Firebrand", "Europa Deepling", "Ganymede Guard", "Callisto Scarred", "Red Spot Djinn", "Belt Raider",
-     "Amalthea Imp", "Thunderhead", "Gas Giant Grub", "Himalia Rover", "Aurora Wraith", "Metis Sprite",
-     "Zone Marauder", "The Great Red Tyrant"},
-    {"Dust Devil", "Phobos Stalker", "Deimos Dread", "Olympus Golem", "Valles Crawler", "Rust Raider",
-     "Red Sand Wyrm", "Ice Cap Sentry", "Tharsis Titan", "Crater Creeper", "Iron Husk", "Dune Howler",
-     "Marsquake Ogre", "Ares Warlord"},
-    {"Lunar Drifter", "Orbit Debris", "Satellite Drone", "Tide Spirit", "Aurora Fox", "Cloud Serpent", "Sky Whale",
-     "Stormcaller", "Coral Titan", "Magnet Moth", "Ozone Shade", "Meteor Hound", "Blue Marble Guard",
-     "Gaia Sentinel"},
-    {"Acid Cloud", "Sulfur Wisp", "Lava Maiden", "Maat Mons Brute", "Greenhouse Golem", "Morning Star",
-     "Pressure Crusher", "Ishtar Knight", "Vesper Moth", "Scorch Imp", "Cloud Top Rider", "Veiled Shade",
-     "Venusian Hydra", "Ember Empress"},
-    {"Solar Wind Imp", "Caloris Brute", "Crater Crawler", "Iron Core Golem", "Twilight Walker", "Messenger Drone",
-     "Scorched Husk", "Dawn Strider", "Quicksilver", "Terminator Shade", "Heatwave", "Polar Ice Wisp",
-     "Sunward Scout", "Herald of Dawn"},
-    {"Solar Flare", "Sunspot Maw", "Corona Wraith", "Plasma Serpent", "Prominence", "Photon Knight", "Flare Hound",
-     "Helium Titan", "Fusion Core", "Magnetic Loop", "Sol Seraph", "Radiant Golem", "Starfire Djinn",
-     "The Emberlode"},
-};
+using nlohmann::json;
+
+// Characters, not bytes: a UTF-8 continuation byte adds none.
+size_t Characters(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+std::string EnemyName(const json& value, const std::string& entry) {
+  if (!value.is_string()) throw DataError(entry, "must be a name");
+  const std::string name = value.get<std::string>();
+  if (name.empty()) throw DataError(entry, "a name must not be empty");
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) throw DataError(entry, "a name must not hold control characters");
+  if (CompactName(name).empty()) throw DataError(entry, data::Quoted(name) + " needs a letter or digit (A-Z, 0-9)");
+  if (const size_t n = Characters(name); n > kMaxEnemyNameLength)
+    throw DataError(entry, data::Quoted(name) + " is " + std::to_string(n) + " characters; at most " +
+                               std::to_string(kMaxEnemyNameLength));
+  return name;
+}
+
+std::vector<std::string> ParsePlanet(const json& planet, const std::string& entry, int index) {
+  const std::string name = data::Text(planet, entry, "planet");
+  if (name != PlanetName(index))
+    throw DataError(entry, "\"planet\" must be \"" + PlanetName(index) + "\" (Pluto first, the Sun last), not " +
+                               data::Quoted(name));
+  const json& enemies = data::List(planet, entry, "enemies");
+  if (enemies.size() != size_t(kRosterSize))
+    throw DataError(entry, "needs " + std::to_string(kRosterSize) + " enemies, the boss last; it has " +
+                               std::to_string(enemies.size()));
+  std::vector<std::string> names;
+  std::map<std::string, size_t> portraits;
+  for (size_t i = 0; i < enemies.size(); ++i) {
+    const std::string at = data::At(entry + ".enemies", i);
+    names.push_back(EnemyName(enemies[i], at));
+    if (auto [first, fresh] = portraits.emplace(CompactName(names.back()), i); !fresh)
+      throw DataError(at, "\"" + names.back() + "\" has the portrait name of enemies[" + std::to_string(first->second) +
+                              "] \"" + names[first->second] + "\"");
+  }
+  return names;
+}
 
 }  // namespace
 
+std::string CompactName(const std::string& name) {
+  std::string out;
+  for (char c : name)
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+std::vector<std::vector<std::string>> ParseRoster(const json& doc) {
+  if (!doc.is_object()) throw DataError("", "the file must hold one object");
+  const json& planets = data::List(doc, "", "planets");
+  if (planets.size() != size_t(kPlanetCount))
+    throw DataError("planets", "needs one entry for each planet, Pluto to the Sun; it has " +
+                                   std::to_string(planets.size()));
+  std::vector<std::vector<std::string>> names;
+  for (size_t p = 0; p < planets.size(); ++p) names.push_back(ParsePlanet(planets[p], data::At("planets", p), int(p)));
+  return names;
+}
+
 const std::vector<RosterEntry>& Roster(int planet) {
   static const std::vector<std::vector<RosterEntry>> roster = [] {
+    const auto names = GameData::Load<std::vector<std::vector<std::string>>>(kRosterFile, ParseRoster);
     std::vector<std::vector<RosterEntry>> all;
     for (int p = 0; p < kPlanetCount; ++p) {
       std::vector<RosterEntry> zone;
       for (int i = 0; i < kRosterSize; ++i)
-        zone.push_back({kNames[size_t(p)][size_t(i)], PortraitArtPath(p, i), i == kRosterSize - 1});
+        zone.push_back({names[size_t(p)][size_t(i)], PortraitArtPath(p, i), i == kRosterSize - 1});
       all.push_back(std::move(zone));
     }
     return all;
