@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "effects/saved_planet.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -21,7 +21,7 @@ std::string ConstellationEfct::LayerPath(int planet, int layer) {
 
 void ConstellationEfct::SetBackground() {
   BackgroundsFolder = "CombatBackgrounds";
-  const int p = effects::SavedPlanet();
+  const int p = SavedPlanet();
   if (PrepareImages) PrepareImages(p);
   const eng::Ref<eng::UIImage>* layers[] = {&gradient, &stars, &const1, &const2,
                                             &frontTop, &frontBottom, &backTop, &backBottom};

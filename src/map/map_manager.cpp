@@ -5,8 +5,10 @@
 
 #include "battle/record/player_info.h"
 #include "battle/setup/enemy_info.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
+#include "core/saved_values.h"
 #include "core/scene_loader.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -23,40 +25,15 @@ namespace ember {
 namespace {
 eng::Ref<MapManager> g_instance;
 eng::AutoReset g_reset{"ember.map.MapManager", [] { g_instance.reset(); }};
-
-constexpr int kPlanets = 10;
 }  // namespace
 
-int32_t ReadSavedInt(const std::string& key, int32_t fallback) {
-  SaveDataGeneric<int32_t> slot(key, fallback);
-  try {
-    return slot.Value();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[MapManager] " + std::string(e.what()) + "; using " + std::to_string(fallback));
-    slot.SetValue(fallback);
-    return fallback;
-  }
-}
+int32_t ReadSavedInt(const std::string& key, int32_t fallback) { return SaveDataGeneric<int32_t>(key, fallback).Value(); }
 
-bool ReadSavedBool(const std::string& key, bool fallback) {
-  SaveDataGeneric<bool> slot(key, fallback);
-  try {
-    return slot.Value();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[MapManager] " + std::string(e.what()) + "; using " + (fallback ? "true" : "false"));
-    slot.SetValue(fallback);
-    return fallback;
-  }
-}
+bool ReadSavedBool(const std::string& key, bool fallback) { return SaveDataGeneric<bool>(key, fallback).Value(); }
 
 IntListPtr SavedList(const std::string& key) {
   SaveDataGeneric<IntListPtr> slot(key, std::make_shared<IntList>());
-  IntListPtr list;
-  try {
-    list = slot.Value();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[MapManager] " + std::string(e.what()) + "; the list starts again empty");
-  }
+  IntListPtr list = slot.Value();
   if (!list) {
     list = std::make_shared<IntList>();
     slot.SetValue(list);
@@ -66,10 +43,10 @@ IntListPtr SavedList(const std::string& key) {
 
 MapManager* MapManager::Instance() { return g_instance.get(); }
 
-int MapManager::PlanetNumber() const { return ReadSavedInt("planetNumber", 0); }
+int MapManager::PlanetNumber() const { return SavedPlanet(); }
 
 std::vector<int> MapManager::DefeatedNodes() const {
-  IntListPtr list = SavedList("defeatedNodes");
+  IntListPtr list = SavedList(keys::kDefeatedNodes);
   return std::vector<int>(list->begin(), list->end());
 }
 
@@ -92,25 +69,21 @@ void MapManager::Show(const eng::Ref<eng::GameObject>& go, bool shown) {
 
 void MapManager::Awake() {
   g_instance = this;
-  // A planet number from outside the journey (a damaged save) starts over
-  // on the planet it can be read as.
-  if (int p = ReadSavedInt("planetNumber", 0); p < 0 || p >= kPlanets) {
-    const int fixed = std::clamp(p, 0, kPlanets - 1);
-    eng::Log::Error("[MapManager] \"planetNumber\" " + std::to_string(p) + " is not a planet; using " + std::to_string(fixed));
-    SaveDataGeneric<int32_t>("planetNumber").SetValue(fixed);
-  }
-  ReadSavedInt("moonNum", 0);
-  ReadSavedBool("moonCometExists", false);
+  // A planet number from outside the journey (a damaged save) is mended
+  // before anything on the map reads it.
+  SavedPlanet();
+  ReadSavedInt(keys::kMoonNum, 0);
+  ReadSavedBool(keys::kMoonCometExists, false);
 
   AllNodes.clear();
   if (eng::Transform* parent = NodeParent.get())
     for (MapNode* n : parent->gameObject().GetComponentsInChildren<MapNode>(true)) AllNodes.emplace_back(n);
-  ReadSavedInt("CurNode", CurNode ? CurNode->enemyIndex : 1);
-  const bool justWon = ReadSavedBool("justWon", false);
+  SaveDataGeneric<int32_t>(keys::kCurNode, CurNode ? CurNode->enemyIndex : 1);  // created at the start node
+  const bool justWon = ReadSavedBool(keys::kJustWon, false);
 
   if (PlayerInfo* record = PlayerInfo::Instance()) record->EnsureLoaded();
   if (justWon && WonBattleWasBoss()) {
-    SaveDataGeneric<bool>("moonCometExists").SetValue(false);
+    SaveDataGeneric<bool>(keys::kMoonCometExists).SetValue(false);
     SetComet();
     LoadNextPlanet();
     completedPlanet = true;
@@ -128,7 +101,7 @@ bool MapManager::WonBattleWasBoss() const {
   // a restart belongs to the node the player stands on. Planet 0's one
   // battle is the tutorial's, which counts as its boss.
   if (PlanetNumber() == 0) return true;
-  const MapNode* node = NodeWithIndex(ReadSavedInt("CurNode", 1));
+  const MapNode* node = NodeWithIndex(SavedCurNode(1));
   return node && node->ringNum == MapGraph::kBossRing;
 }
 
@@ -154,8 +127,8 @@ void MapManager::SetPlanet() {
 
 void MapManager::RetagCometMoon() {
   eng::Log::Info("RetagCometMoon just ran");
-  const int moonNum = ReadSavedInt("moonNum", 0);
-  const bool exists = ReadSavedBool("moonCometExists", false);
+  const int moonNum = ReadSavedInt(keys::kMoonNum, 0);
+  const bool exists = ReadSavedBool(keys::kMoonCometExists, false);
   if (moonNum != -1 && exists) {
     if (moonNum >= 0 && moonNum < int(AllNodes.size()) && AllNodes[size_t(moonNum)]) {
       MakeCometNode(*AllNodes[size_t(moonNum)]);
@@ -163,7 +136,7 @@ void MapManager::RetagCometMoon() {
     }
     // A stored position that is not on this map: choose the comet again.
     eng::Log::Error("[MapManager] \"moonNum\" " + std::to_string(moonNum) + " is not a node of the map; choosing the comet again");
-    SaveDataGeneric<bool>("moonCometExists").SetValue(false);
+    SaveDataGeneric<bool>(keys::kMoonCometExists).SetValue(false);
     SetComet();
   } else if (!exists) {
     SetComet();
@@ -181,15 +154,15 @@ void MapManager::SetComet() {
     eng::Log::Error("[MapManager] No node among positions 1 to 11 may hold the comet; this planet has none");
     return;
   }
-  SaveDataGeneric<bool> exists("moonCometExists", false);
+  SaveDataGeneric<bool> exists(keys::kMoonCometExists, false);
   while (!exists.Value()) {
     const int k = eng::Random::Range(1, 12);
     if (k < int(AllNodes.size()) && AllNodes[size_t(k)] && !AllNodes[size_t(k)]->gameObject().CompareTag("NotMoon")) {
       MakeCometNode(*AllNodes[size_t(k)]);
       exists.SetValue(true);
     }
-    SaveDataGeneric<int32_t>("moonNum").SetValue(k);
-    eng::Log::Info("moonNum stored as: " + std::to_string(ReadSavedInt("moonNum", k)) +
+    SaveDataGeneric<int32_t>(keys::kMoonNum).SetValue(k);
+    eng::Log::Info("moonNum stored as: " + std::to_string(ReadSavedInt(keys::kMoonNum, k)) +
                    "randomNode stored as: " + std::to_string(k));
   }
 }
@@ -210,7 +183,7 @@ void MapManager::MakeCometNode(MapNode& node) {
 void MapManager::LoadNextPlanet() {
   const int from = PlanetNumber();
   const int to = from <= 8 ? from + 1 : 1;
-  SaveDataGeneric<int32_t>("planetNumber").SetValue(to);
+  SaveDataGeneric<int32_t>(keys::kPlanetNumber).SetValue(to);
 
   parameters.Clear();
   parameters.Add("Player level", int32_t(playerLevel ? playerLevel->Value() : 0));
@@ -228,11 +201,11 @@ void MapManager::LoadNextPlanet() {
   SceneLoader::UpdateBackground();
   AnalyticsManager::MapPlanetProgression(from, to);
 
-  SavedList("defeatedNodes")->clear();
+  SavedList(keys::kDefeatedNodes)->clear();
   // Never 0: 0 means "not yet chosen" to the layout.
-  SaveDataGeneric<int32_t>("MapSeed").SetValue(std::max(1, eng::SeededTicks()));
-  SaveDataGeneric<int32_t>("CurNode").SetValue(1);
-  SaveDataGeneric<bool>("justWon").SetValue(false);
+  SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
+  SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(1);
+  SaveDataGeneric<bool>(keys::kJustWon).SetValue(false);
 
   PlayerInfo* record = PlayerInfo::Instance();
   if (record) {
@@ -244,7 +217,7 @@ void MapManager::LoadNextPlanet() {
 }
 
 void MapManager::Start() {
-  if (MapNode* n = NodeWithIndex(ReadSavedInt("CurNode", 1))) CurNode = n;
+  if (MapNode* n = NodeWithIndex(SavedCurNode(1))) CurNode = n;
   MapNode* cur = CurNode.get();
   if (!cur) {
     eng::Log::Error("[MapManager] The map has no node to stand on");
@@ -252,12 +225,12 @@ void MapManager::Start() {
   }
   if (FollowTarget* icon = PlayerIcon.get()) icon->SetTarget(&cur->transform());
 
-  IntListPtr beaten = SavedList("defeatedNodes");
-  if (ReadSavedBool("justWon", false)) {
+  IntListPtr beaten = SavedList(keys::kDefeatedNodes);
+  if (ReadSavedBool(keys::kJustWon, false)) {
     playerVictory = true;
     beaten->push_back(cur->enemyIndex);
     cur->SetDisabled(MapNode::BEATEN_TINT);
-    SaveDataGeneric<bool>("justWon").SetValue(false);
+    SaveDataGeneric<bool>(keys::kJustWon).SetValue(false);
   }
   auto isBeaten = [&](const MapNode* n) { return std::find(beaten->begin(), beaten->end(), n->enemyIndex) != beaten->end(); };
   if (isBeaten(cur)) cur->SetDisabled(MapNode::BEATEN_TINT);
@@ -344,7 +317,7 @@ void MapManager::MoveToNode() {
   MapNode* cur = CurNode.get();
   if (!target || !cur) return;
   if (FollowTarget* box = statBox.get()) box->gameObject().SetActive(false);
-  IntListPtr beaten = SavedList("defeatedNodes");
+  IntListPtr beaten = SavedList(keys::kDefeatedNodes);
   for (const auto& ref : cur->AdjacentNodes) {
     MapNode* n = ref.get();
     if (!n) continue;
@@ -358,7 +331,7 @@ void MapManager::MoveToNode() {
   MapNode* previous = cur;
   CurNode = target;
   selectedNode.reset();
-  SaveDataGeneric<int32_t>("CurNode").SetValue(target->enemyIndex);
+  SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(target->enemyIndex);
   if (previous->ringNum < target->ringNum) {
     for (const auto& ref : AllNodes)
       if (MapNode* n = ref.get(); n && n->ringNum < target->ringNum) n->SetDisabled(MapNode::BEATEN_TINT);

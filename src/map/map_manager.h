@@ -113,8 +113,9 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   bool ready = false;
 };
 
-// Save-store reads that survive a value of the wrong kind: it is logged and
-// replaced by the fallback, so a damaged save never stops the map.
+// Save-store reads of the map's own keys, created with `fallback` when absent.
+// A value of the wrong kind is logged and read as the key's default, so a
+// damaged save never stops the map.
 int32_t ReadSavedInt(const std::string& key, int32_t fallback);
 bool ReadSavedBool(const std::string& key, bool fallback);
 // The stored list (created empty when absent or unreadable), shared by reference.

@@ -5,6 +5,7 @@
 
 #include "battle/setup/enemy_info.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
 #include "engine/engine.h"
@@ -86,8 +87,8 @@ void MapNode::SendStatsToGame() {
     eng::Log::Error("[MapNode] No enemy carrier; the battle fights whatever it holds");
   }
   TutorialProgress::Advance(true);
-  PlayMusic(isBoss ? "Battle Boss" : "Battle Normal");
-  SceneLoader::LoadScene("CombatScene");
+  PlayMusic(isBoss ? music::kBattleBoss : music::kBattleNormal);
+  SceneLoader::LoadScene(scenes::kCombat);
 }
 
 void MapNode::TakeRectAndButton() {

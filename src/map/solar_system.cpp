@@ -2,6 +2,8 @@
 
 #include "battle/setup/enemy_info.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_tweens.h"
 #include "map/map_manager.h"
@@ -17,7 +19,7 @@ void SolarSystem::Start() {
   MapManager* map = MapManager::Instance();
   EnemyInfo* carrier = EnemyInfo::Instance();
   const bool completed = map && map->completedPlanet;
-  const int planet = ReadSavedInt("planetNumber", 0);
+  const int planet = SavedPlanet();
   currentPlanet = completed ? planet - 1 : planet;
   if (eng::Transform* p = playerPointer.get()) p->SetAnchoredPosition({50, PointerY(currentPlanet)});
   TransitionBetweenPlanets(carrier && carrier->fromMainMenu, completed);
@@ -49,8 +51,8 @@ void SolarSystem::TransitionBetweenPlanets(bool lastSceneMain, bool completedPla
 }
 
 void SolarSystem::TransitionToPlanet(bool) {
-  PlaySound("Zoom");
-  const int planet = ReadSavedInt("planetNumber", 0);
+  PlaySound(sounds::kZoom);
+  const int planet = SavedPlanet();
   eng::Transform* overview = solarSystem ? &solarSystem->transform() : nullptr;
   if (!planetPivots.empty())
     SetPivot(overview, {0.5f, planetPivots[size_t(std::clamp(planet, 0, int(planetPivots.size()) - 1))]});

@@ -2,6 +2,7 @@
 
 #include "battle/setup/enemy_info.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
 #include "engine/log.h"
@@ -33,7 +34,7 @@ EnemyInfo* TitleSceneSwitch::Carrier() {
 }
 
 void TitleSceneSwitch::SwitchScene() {
-  GDPRaccepted = SaveDataGeneric<bool>("GDPR");
+  GDPRaccepted = SaveDataGeneric<bool>(keys::kGdpr);
   EnemyInfo* carrier = Carrier();
   if (carrier) carrier->fromMainMenu = true;
   if (!ReadSavedFlag(GDPRaccepted, false)) return;
@@ -42,13 +43,13 @@ void TitleSceneSwitch::SwitchScene() {
   if (stage == TutorialStage::START) {
     TutorialProgress::Advance(false);
   } else if (stage != TutorialStage::FIGHT1) {
-    PlayMusic("Map Theme");
-    SceneLoader::LoadScene("MapScene");
+    PlayMusic(music::kMapTheme);
+    SceneLoader::LoadScene(scenes::kMap);
     return;
   }
   if (carrier) carrier->SetFirstTutorialValues();
-  PlayMusic("Battle Tutorial");
-  SceneLoader::LoadScene("TutNew");
+  PlayMusic(music::kBattleTutorial);
+  SceneLoader::LoadScene(scenes::kTutorial);
 }
 
 }  // namespace ember

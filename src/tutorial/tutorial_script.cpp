@@ -5,6 +5,7 @@
 
 #include "core/analytics.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
 #include "engine/log.h"
@@ -55,8 +56,8 @@ void TutorialManager::ProcessNextStep() {
   endSubscription = 0;
   if (steps.empty()) {
     TutorialProgress::SetStage(TutorialStage::FINISHED);
-    PlayMusic("Map Theme");
-    SceneLoader::LoadScene("MapScene");
+    PlayMusic(music::kMapTheme);
+    SceneLoader::LoadScene(scenes::kMap);
     return;
   }
   TutorialObject* section = steps.front();

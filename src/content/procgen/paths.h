@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/saved_values.h"
+
 namespace ember::procgen {
 
-constexpr int kPlanetCount = 10;  // 0 Pluto .. 8 Mercury, 9 the Sun
+using ember::kPlanetCount;  // 0 Pluto .. 8 Mercury, 9 the Sun
 
 // "Pluto", "Neptune", ..., "Mercury", "Sun"; empty outside 0..9.
 const std::string& PlanetName(int planet);
