@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/game_names.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "map/encounter.h"
@@ -51,11 +52,12 @@ std::optional<int> SeedFromPreferences(const Options& o, std::string* why) {
   }
   eng::AppPaths::SetPersistentDataPath(dir);
   eng::Prefs::Unload();
-  if (!eng::Prefs::HasKey(kPlayerSeedKey)) {
-    *why = "no \"" + kPlayerSeedKey + "\" in " + eng::AppPaths::Join(dir, "prefs.json") + "; pass --player-seed";
+  if (!eng::Prefs::HasKey(keys::kPlayerSeed)) {
+    *why = std::string("no \"") + keys::kPlayerSeed + "\" in " + eng::AppPaths::Join(dir, "prefs.json") +
+           "; pass --player-seed";
     return std::nullopt;
   }
-  return eng::Prefs::GetInt(kPlayerSeedKey);
+  return eng::Prefs::GetInt(keys::kPlayerSeed);
 }
 
 void AddStats(nlohmann::ordered_json& row, const EncounterStats& s) {

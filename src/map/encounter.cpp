@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "battle/record/player_info.h"
-#include "engine/prefs.h"
 #include "engine/random.h"
 
 namespace ember {
@@ -40,13 +39,6 @@ int Level(const EncounterPlace& at) {
 
 }  // namespace
 
-int PlayerSeed() {
-  if (!eng::Prefs::HasKey(kPlayerSeedKey)) {
-    eng::Prefs::SetInt(kPlayerSeedKey, eng::Random::Range(1, 1000));
-    eng::Prefs::Save();
-  }
-  return eng::Prefs::GetInt(kPlayerSeedKey);
-}
 
 EncounterStats GenerateEncounter(const EncounterPlace& at, int playerSeed, bool wasBoss) {
   // 32-bit arithmetic that wraps rather than overflowing.
