@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/art_paths.h"
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui/ui.h"
@@ -124,8 +125,8 @@ struct DevPanelOptions {
   // Skill ids offered by the skill menu.
   std::vector<std::string> skillIds;
   float holdTime = 1.5f;
-  std::string buttonSprite = "UI/ButtonBlue";
-  std::string panelSprite = "UI/Panel";
+  std::string buttonSprite = art::kButtonBlue;
+  std::string panelSprite = art::kPanel;
 };
 
 struct DevPanel {

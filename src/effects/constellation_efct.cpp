@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/art_paths.h"
 #include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -12,15 +13,12 @@
 namespace ember {
 
 std::string ConstellationEfct::LayerPath(int planet, int layer) {
-  if (planet < 0 || planet >= int(planetNames.size()) || layer < 0 || layer >= int(kSuffixes.size())) return {};
-  const std::string& name = planetNames[size_t(planet)];
-  std::string lower = name;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return "CombatBackgrounds/" + name + "/bg_" + lower + kSuffixes[size_t(layer)];
+  if (planet < 0 || planet >= int(planetNames.size())) return {};
+  return art::CombatBackgroundPath(planetNames[size_t(planet)], layer);
 }
 
 void ConstellationEfct::SetBackground() {
-  BackgroundsFolder = "CombatBackgrounds";
+  BackgroundsFolder = art::kCombatBackgrounds;
   const int p = SavedPlanet();
   if (PrepareImages) PrepareImages(p);
   const eng::Ref<eng::UIImage>* layers[] = {&gradient, &stars, &const1, &const2,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/setup/enemy_info.h"
+#include "core/art_paths.h"
 #include "core/audio_manager.h"
 #include "core/game_names.h"
 #include "core/scene_loader.h"
@@ -99,7 +100,7 @@ void MapNode::TakeRectAndButton() {
 
 void MapNode::Start() {
   std::vector<eng::SpritePtr>& moons = moonSprites();
-  if (moons.empty()) moons = eng::Resources::Get().LoadAllSprites("MoonSprites");
+  if (moons.empty()) moons = eng::Resources::Get().LoadAllSprites(art::kMoonSprites);
   if (ringNum != 3 && !isComet && !moons.empty())
     if (eng::UIImage* img = NodeImage.get()) img->sprite = moons[size_t(eng::Random::Range(0, int(moons.size())))];
   if (isComet) {

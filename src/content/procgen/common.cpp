@@ -1,10 +1,11 @@
 #include "content/procgen/art.h"
+#include "effects/constellation_efct.h"
 
 namespace ember::procgen {
 
 namespace {
-const std::array<std::string, kPlanetCount> kNames = {"Pluto", "Neptune", "Uranus", "Saturn", "Jupiter",
-                                                      "Mars",  "Earth",   "Venus",  "Mercury", "Sun"};
+// The names the combat backdrop keeps; the art is drawn and found by them.
+const std::array<std::string, kPlanetCount>& kNames = ConstellationEfct::planetNames;
 // The planet colour table the combat comet and the game's theming share.
 const std::array<std::array<float, 3>, kPlanetCount> kColours = {{{0.38f, 0.33f, 0.48f},
                                                                   {0.37f, 0.15f, 0.45f},
@@ -20,11 +21,6 @@ const std::array<std::string, kPlanetCount> kShrines = {
     "Charon Shrine", "Triton Shrine",  "Titania Shrine", "Titan Shrine",   "Europa Shrine",
     "Phobos Shrine", "Lunar Shrine",   "Vesper Shrine",  "Caloris Shrine", "Corona Shrine"};
 const std::string kEmpty;
-
-std::string Lower(std::string s) {
-  for (auto& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
 }  // namespace
 
 const std::string& PlanetName(int planet) {
@@ -39,11 +35,7 @@ const std::string& ShrineName(int planet) {
 std::string PlanetPath(int planet) { return kPlanetFolder + "/" + PlanetName(planet); }
 std::string ShrinePath(int planet) { return kShrineFolder + "/" + ShrineName(planet); }
 std::string MapBackgroundPath(int planet) { return kMapBackgroundFolder + "/" + PlanetName(planet); }
-std::string CombatBackgroundPath(int planet, int layer) {
-  const std::string& name = PlanetName(planet);
-  if (name.empty() || layer < 0 || layer >= int(kBackgroundLayers.size())) return {};
-  return kCombatBackgrounds + "/" + name + "/bg_" + Lower(name) + kBackgroundLayers[size_t(layer)];
-}
+std::string CombatBackgroundPath(int planet, int layer) { return art::CombatBackgroundPath(PlanetName(planet), layer); }
 std::string PortraitArtPath(int planet, int index) {
   return "PortraitArt/" + PlanetName(planet) + "/" + std::to_string(index);
 }
@@ -57,7 +49,7 @@ const std::vector<std::string>& SkillIds() {
       "ClassCards/TransferSkill", "ClassCards/SplitSkill", "ClassCards/DeleteSkill", kShieldSkillId};
   return ids;
 }
-std::string SkillArtPath(const std::string& skillId) { return "Skills/" + skillId; }
+std::string SkillArtPath(const std::string& skillId) { return art::kSkillsFolder + skillId; }
 
 namespace detail {
 
