@@ -1,4 +1,5 @@
 #include "content/procgen/art.h"
+#include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
 
 namespace ember::procgen {
@@ -6,17 +7,6 @@ namespace ember::procgen {
 namespace {
 // The names the combat backdrop keeps; the art is drawn and found by them.
 const std::array<std::string, kPlanetCount>& kNames = ConstellationEfct::planetNames;
-// The planet colour table the combat comet and the game's theming share.
-const std::array<std::array<float, 3>, kPlanetCount> kColours = {{{0.38f, 0.33f, 0.48f},
-                                                                  {0.37f, 0.15f, 0.45f},
-                                                                  {0.07f, 0.31f, 0.55f},
-                                                                  {0.56f, 0.50f, 0.32f},
-                                                                  {0.57f, 0.41f, 0.26f},
-                                                                  {0.52f, 0.11f, 0.09f},
-                                                                  {0.47f, 0.68f, 0.76f},
-                                                                  {0.32f, 0.34f, 0.17f},
-                                                                  {0.58f, 0.42f, 0.30f},
-                                                                  {0.89f, 0.65f, 0.13f}}};
 const std::array<std::string, kPlanetCount> kShrines = {
     "Charon Shrine", "Triton Shrine",  "Titania Shrine", "Titan Shrine",   "Europa Shrine",
     "Phobos Shrine", "Lunar Shrine",   "Vesper Shrine",  "Caloris Shrine", "Corona Shrine"};
@@ -27,7 +17,8 @@ const std::string& PlanetName(int planet) {
   return planet >= 0 && planet < kPlanetCount ? kNames[size_t(planet)] : kEmpty;
 }
 std::array<float, 3> PlanetColour(int planet) {
-  return planet >= 0 && planet < kPlanetCount ? kColours[size_t(planet)] : std::array<float, 3>{1, 1, 1};
+  const eng::Color c = CometBackground::PlanetColor(planet);  // the combat comet's own table
+  return {c.r, c.g, c.b};
 }
 const std::string& ShrineName(int planet) {
   return planet >= 0 && planet < kPlanetCount ? kShrines[size_t(planet)] : kEmpty;
