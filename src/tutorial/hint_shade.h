@@ -19,9 +19,6 @@ class HintShade : public eng::Component {
   eng::Color shadeColor = eng::Color(0.02f, 0.03f, 0.08f, 0.62f);
   eng::Color rimColor = eng::Color::Bytes(255, 214, 110, 255);
 
-  // The hole's screen rectangle as last laid out.
-  eng::Rect Hole() const { return hole; }
-
   void Awake() override;
   void LateUpdate() override { Layout(); }
   void Layout();

@@ -97,12 +97,6 @@ void Spread::Add(int v) {
   sum += v;
 }
 
-double JourneySeconds(const JourneyResult& journey) {
-  double last = 0;
-  for (const JourneyRecord& r : journey.records) last = std::max(last, r.at);
-  return last;
-}
-
 BalanceReport Summarise(const std::vector<JourneyResult>& journeys, long long seed, long long secondsCap) {
   BalanceReport report;
   report.journeys = int(journeys.size());

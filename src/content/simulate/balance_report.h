@@ -49,9 +49,6 @@ struct BalanceReport {
 
 BalanceReport Summarise(const std::vector<JourneyResult>& journeys, long long seed, long long secondsCap);
 
-// Simulated seconds a journey lived through: its last record's time.
-double JourneySeconds(const JourneyResult& journey);
-
 std::string ReportJson(const BalanceReport& report);
 // The per-planet figures as a table for the terminal.
 std::string ReportTable(const BalanceReport& report);

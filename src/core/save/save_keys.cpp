@@ -18,6 +18,11 @@ constexpr size_t kMaxCheckpoints = 64;
 constexpr size_t kMaxSkills = 1024;  // a skill may be won again; this is many journeys of repeats
 constexpr size_t kMaxSkillName = 128;
 
+// The 11 stats of the player record with their sound ranges.
+struct StatRule {
+  const char* name;
+  int32_t min, max;
+};
 const StatRule kStats[kStatCount] = {
     {"attack", 0, 9999},           {"defense", 0, 9999},       {"current health", 0, 99999},
     {"maximum health", 1, 99999},  {"current mana", 0, 999},   {"maximum mana", 0, 999},
@@ -277,8 +282,6 @@ SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, std::vector<std::s
 }
 
 }  // namespace
-
-const StatRule& StatRuleAt(int index) { return kStats[index]; }
 
 const std::vector<SaveKeyRule>& SaveKeyTable() {
   static const std::vector<SaveKeyRule> table = BuildTable();
