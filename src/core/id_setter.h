@@ -12,8 +12,8 @@ namespace ember {
 
 class IDSetter : public eng::Component {
  public:
-  intVar* sessionID = nullptr;  // designer-set
-  intVar* runID = nullptr;      // designer-set
+  intVar* sessionID = nullptr;  // set by the content
+  intVar* runID = nullptr;      // set by the content
   SaveDataGeneric<int32_t> runIDSave{keys::kRunId};  // -1 until a run begins
 
   // Whole seconds since 1970-01-01 00:00:00 UTC as a 32-bit integer: the

@@ -1,5 +1,5 @@
 #pragma once
-// A designer-made list of hints run one at a time: each waits for its delay
+// A list of hints, set by the content, run one at a time: each waits for its delay
 // or its battle turn, shows through the hint display (which pauses the game),
 // and is completed by a tap, the selection of its card or the press of its
 // button; then the next one follows.
