@@ -32,7 +32,7 @@ namespace {
 constexpr int HINT_CANVAS_ORDER = 50;  // above the battle, its overlays and the developer panel
 constexpr const char* TAP_CATCHER = "HintTapCatcher";
 constexpr eng::Vec2 LABEL_SIZE{900, 250};
-constexpr float ANCHOR_GAP = 30;  // between the highlight's rim and the label
+constexpr float kAnchorGap = 30;  // between the highlight's rim and the label
 
 eng::GameObject* Named(const std::string& name) { return eng::Engine::Get().FindIncludingInactive(name); }
 
@@ -42,7 +42,7 @@ void Complain(const std::string& entry, const std::string& rule) {
 
 // An anchor point on one side of the highlight, a little away from it.
 eng::Transform* Anchor(eng::Transform* highlight, const std::string& name, eng::Vec2 at, eng::Vec2 away) {
-  eng::Transform* t = eng::build::Rect(name, highlight, {away.x * ANCHOR_GAP, away.y * ANCHOR_GAP}, {0, 0});
+  eng::Transform* t = eng::build::Rect(name, highlight, {away.x * kAnchorGap, away.y * kAnchorGap}, {0, 0});
   t->SetAnchors(at, at);
   return t;
 }
