@@ -229,17 +229,17 @@ void MapManager::Start() {
   if (ReadSavedBool(keys::kJustWon, false)) {
     playerVictory = true;
     beaten->push_back(cur->enemyIndex);
-    cur->SetDisabled(MapNode::BEATEN_TINT);
+    cur->SetDisabled(MapNode::kBeatenTint);
     SaveDataGeneric<bool>(keys::kJustWon).SetValue(false);
   }
   auto isBeaten = [&](const MapNode* n) { return std::find(beaten->begin(), beaten->end(), n->enemyIndex) != beaten->end(); };
-  if (isBeaten(cur)) cur->SetDisabled(MapNode::BEATEN_TINT);
+  if (isBeaten(cur)) cur->SetDisabled(MapNode::kBeatenTint);
 
   for (const auto& ref : AllNodes) {
     MapNode* n = ref.get();
     if (!n) continue;
     if (n->ringNum < cur->ringNum || isBeaten(n)) {
-      n->SetDisabled(MapNode::BEATEN_TINT);
+      n->SetDisabled(MapNode::kBeatenTint);
     } else if (cur->disabled) {
       if (!cur->IsAdjacent(n)) n->SetDisabled(MapNode::OUT_OF_REACH_TINT);
     } else if (n != cur) {
@@ -324,7 +324,7 @@ void MapManager::MoveToNode() {
     n->SetAvailable(false);
     if (n == target) continue;
     const bool wasBeaten = std::find(beaten->begin(), beaten->end(), n->enemyIndex) != beaten->end();
-    n->SetDisabled(wasBeaten ? MapNode::BEATEN_TINT : MapNode::OUT_OF_REACH_TINT);
+    n->SetDisabled(wasBeaten ? MapNode::kBeatenTint : MapNode::OUT_OF_REACH_TINT);
   }
   AnalyticsManager::MapNodeProgression({cur->planetNum, cur->ringNum, cur->nodeIndex},
                                        {target->planetNum, target->ringNum, target->nodeIndex});
@@ -334,7 +334,7 @@ void MapManager::MoveToNode() {
   SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(target->enemyIndex);
   if (previous->ringNum < target->ringNum) {
     for (const auto& ref : AllNodes)
-      if (MapNode* n = ref.get(); n && n->ringNum < target->ringNum) n->SetDisabled(MapNode::BEATEN_TINT);
+      if (MapNode* n = ref.get(); n && n->ringNum < target->ringNum) n->SetDisabled(MapNode::kBeatenTint);
     if (PlayerInfo* record = PlayerInfo::Instance()) record->SaveCheckpoint();
   }
   if (FollowTarget* icon = PlayerIcon.get()) icon->SetTarget(&target->transform());
@@ -363,7 +363,7 @@ void MapManager::OnFightClick() {
 void MapManager::SetAdjacentAvailable() {
   MapNode* cur = CurNode.get();
   if (!cur) return;
-  cur->SetDisabled(MapNode::BEATEN_TINT);
+  cur->SetDisabled(MapNode::kBeatenTint);
   for (const auto& n : cur->AdjacentNodes)
     if (n) n->SetAvailable(true);
 }
