@@ -33,7 +33,7 @@ constexpr long long MAX_JOURNEYS = 100000;
 constexpr long long MAX_JOBS = 1024;
 // Simulated seconds a journey may take before it counts as stuck: far more
 // than a journey through every planet needs.
-constexpr long long DEFAULT_SECONDS_CAP = 200000;
+constexpr long long kDefaultSecondsCap = 200000;
 constexpr long long DEFAULT_WALL_LIMIT = 3600;
 
 struct Options {
@@ -42,7 +42,7 @@ struct Options {
   int jobs = 0;  // 0: the cores this process may use
   fs::path out = "simulation";
   std::string game;
-  long long secondsCap = DEFAULT_SECONDS_CAP;
+  long long secondsCap = kDefaultSecondsCap;
   long long wallLimit = DEFAULT_WALL_LIMIT;
 };
 
