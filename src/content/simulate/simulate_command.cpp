@@ -34,7 +34,7 @@ constexpr long long MAX_JOBS = 1024;
 // Simulated seconds a journey may take before it counts as stuck: far more
 // than a journey through every planet needs.
 constexpr long long kDefaultSecondsCap = 200000;
-constexpr long long DEFAULT_WALL_LIMIT = 3600;
+constexpr long long kDefaultWallLimit = 3600;
 
 struct Options {
   int journeys = 0;
@@ -43,7 +43,7 @@ struct Options {
   fs::path out = "simulation";
   std::string game;
   long long secondsCap = kDefaultSecondsCap;
-  long long wallLimit = DEFAULT_WALL_LIMIT;
+  long long wallLimit = kDefaultWallLimit;
 };
 
 struct BadArguments {
