@@ -15,7 +15,7 @@ constexpr double WIDTH = 960, HEIGHT = 600;
 constexpr double LEFT = 90, RIGHT = WIDTH - 90, TOP = 130, BOTTOM = HEIGHT - 95;
 constexpr const char* PLAYER_COLOUR = "#1f5fbf";
 constexpr const char* ENEMY_COLOUR = "#d9622b";
-constexpr const char* DEFEAT_COLOUR = "#f0b4b4";
+constexpr const char* kDefeatColour = "#f0b4b4";
 constexpr const char* INK = "#222222";
 constexpr const char* GRID = "#e4e4e4";
 
@@ -112,7 +112,7 @@ std::string BalanceSvg(const BalanceReport& report) {
   s.Line(LEFT + 280, ly, LEFT + 310, ly, ENEMY_COLOUR, 3);
   s.Rect(LEFT + 290, ly - 5, 10, 10, ENEMY_COLOUR);
   s.Text(LEFT + 318, ly + 5, "Enemy level (mean, range)", "start", 14);
-  s.Rect(LEFT + 540, ly - 8, 24, 16, DEFEAT_COLOUR);
+  s.Rect(LEFT + 540, ly - 8, 24, 16, kDefeatColour);
   s.Text(LEFT + 572, ly + 5, "Defeats (right axis)", "start", 14);
 
   // Axes and grid.
@@ -148,7 +148,7 @@ std::string BalanceSvg(const BalanceReport& report) {
     if (p.battles == 0) continue;
     const double w = band * 0.5;
     const double height = BOTTOM - defeatY(p.defeats);
-    s.Rect(centre(i) - w / 2, defeatY(p.defeats), w, height, DEFEAT_COLOUR);
+    s.Rect(centre(i) - w / 2, defeatY(p.defeats), w, height, kDefeatColour);
     // The count at the foot of its bar, where the level lines rarely pass.
     const double labelY = height >= 22 ? BOTTOM - 7 : defeatY(p.defeats) - 5;
     s.Text(centre(i), labelY, std::to_string(p.defeats), "middle", 12, "#a04040");
