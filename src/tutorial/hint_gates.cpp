@@ -17,7 +17,7 @@ eng::Routine DelayHintIfComingFromTitle::HoldBack() {
   if (!manager) co_return;
   eng::Ref<HintManager> ref(manager);
   manager->Hold();
-  co_await eng::Seconds{DELAY};
+  co_await eng::Seconds{kDelay};
   if (HintManager* m = ref.get()) m->Release();
 }
 

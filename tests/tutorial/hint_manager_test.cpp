@@ -190,7 +190,7 @@ TEST(MapHints, ComingFromTheTitleTheFirstHintWaitsForTheOpeningTransition) {
     MapStandIn s(fromTitle);
     s.manager->Hints = {MapHint(s.picture)};
     ASSERT_TRUE(s.h.RunUntil([&] { return s.display->Visible(); }, 10));
-    const float expected = (fromTitle ? DelayHintIfComingFromTitle::DELAY : 0) + 0.5f;
+    const float expected = (fromTitle ? DelayHintIfComingFromTitle::kDelay : 0) + 0.5f;
     EXPECT_GE(eng::Time::time(), expected - 1e-3f);
     EXPECT_LT(eng::Time::time(), expected + 0.1f);
   }
