@@ -14,7 +14,7 @@ namespace {
 constexpr double WIDTH = 960, HEIGHT = 600;
 constexpr double LEFT = 90, RIGHT = WIDTH - 90, TOP = 130, BOTTOM = HEIGHT - 95;
 constexpr const char* PLAYER_COLOUR = "#1f5fbf";
-constexpr const char* ENEMY_COLOUR = "#d9622b";
+constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
 constexpr const char* INK = "#222222";
 constexpr const char* GRID = "#e4e4e4";
@@ -109,8 +109,8 @@ std::string BalanceSvg(const BalanceReport& report) {
   s.Line(LEFT, ly, LEFT + 30, ly, PLAYER_COLOUR, 3);
   s.Circle(LEFT + 15, ly, 5, PLAYER_COLOUR);
   s.Text(LEFT + 38, ly + 5, "Player level (mean in battles)", "start", 14);
-  s.Line(LEFT + 280, ly, LEFT + 310, ly, ENEMY_COLOUR, 3);
-  s.Rect(LEFT + 290, ly - 5, 10, 10, ENEMY_COLOUR);
+  s.Line(LEFT + 280, ly, LEFT + 310, ly, kEnemyColour, 3);
+  s.Rect(LEFT + 290, ly - 5, 10, 10, kEnemyColour);
   s.Text(LEFT + 318, ly + 5, "Enemy level (mean, range)", "start", 14);
   s.Rect(LEFT + 540, ly - 8, 24, 16, kDefeatColour);
   s.Text(LEFT + 572, ly + 5, "Defeats (right axis)", "start", 14);
@@ -158,9 +158,9 @@ std::string BalanceSvg(const BalanceReport& report) {
     const PlanetFigures& p = planets[i];
     if (p.battles == 0) continue;
     const double x = centre(i) + 6;
-    s.Line(x, levelY(p.enemyLevel.min), x, levelY(p.enemyLevel.max), ENEMY_COLOUR, 1.5);
-    s.Line(x - 4, levelY(p.enemyLevel.min), x + 4, levelY(p.enemyLevel.min), ENEMY_COLOUR, 1.5);
-    s.Line(x - 4, levelY(p.enemyLevel.max), x + 4, levelY(p.enemyLevel.max), ENEMY_COLOUR, 1.5);
+    s.Line(x, levelY(p.enemyLevel.min), x, levelY(p.enemyLevel.max), kEnemyColour, 1.5);
+    s.Line(x - 4, levelY(p.enemyLevel.min), x + 4, levelY(p.enemyLevel.min), kEnemyColour, 1.5);
+    s.Line(x - 4, levelY(p.enemyLevel.max), x + 4, levelY(p.enemyLevel.max), kEnemyColour, 1.5);
   }
   // Lines, broken where a planet has no battles.
   auto drawSeries = [&](const Spread PlanetFigures::*series, const char* colour, bool square) {
@@ -180,7 +180,7 @@ std::string BalanceSvg(const BalanceReport& report) {
       run.clear();
     }
   };
-  drawSeries(&PlanetFigures::enemyLevel, ENEMY_COLOUR, true);
+  drawSeries(&PlanetFigures::enemyLevel, kEnemyColour, true);
   drawSeries(&PlanetFigures::playerLevel, PLAYER_COLOUR, false);
   return s.out + "</svg>\n";
 }
