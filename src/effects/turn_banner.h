@@ -16,7 +16,7 @@ namespace ember {
 class TurnBanner : public eng::Component {
  public:
   static inline const std::string PLAYER_TEXT = "YOUR TURN";
-  static inline const std::string ENEMY_TEXT = "ENEMY'S TURN";
+  static inline const std::string kEnemyText = "ENEMY'S TURN";
   static inline const std::string EXCHANGE_TEXT = "ATTACK!";
   eng::Ref<eng::Text> label;
   eng::Ref<eng::UIImage> band;  // behind the label, tinted by side
