@@ -58,7 +58,7 @@ struct TutorialData {
 };
 
 // The events a section may wait for.
-inline constexpr const char* EVENT_BATTLE_END = "battleEnd";
+inline constexpr const char* kEventBattleEnd = "battleEnd";
 inline constexpr const char* EVENT_VICTORY_LEFT = "victoryScreenLeft";
 
 // A map hint's target standing for whichever node the player can go to next,
