@@ -281,7 +281,7 @@ void BuildBattleTutorial() {
       case SectionKind::Event: {
         auto* step = stepObject->AddComponent<EventDrivenStep>();
         step->tutObject = section;
-        if (s.event == EVENT_VICTORY_LEFT) {
+        if (s.event == kEventVictoryLeft) {
           stepObject->AddComponent<VictoryLeaveWatcher>();
         } else {
           auto* listener = stepObject->AddComponent<UniteEventListener>();

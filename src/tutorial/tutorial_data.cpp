@@ -153,8 +153,8 @@ SectionData ParseSection(const json& s, const std::string& entry) {
     OnlyKeys(s, entry, {"name", "kind", "event"});
     out.kind = SectionKind::Event;
     out.event = Text(s, entry, "event");
-    if (out.event != kEventBattleEnd && out.event != EVENT_VICTORY_LEFT)
-      throw DataError(entry, "event \"" + out.event + "\" must be " + kEventBattleEnd + " or " + EVENT_VICTORY_LEFT);
+    if (out.event != kEventBattleEnd && out.event != kEventVictoryLeft)
+      throw DataError(entry, "event \"" + out.event + "\" must be " + kEventBattleEnd + " or " + kEventVictoryLeft);
   } else {
     throw DataError(entry, "kind \"" + kind + "\" must be tap, hints or event");
   }

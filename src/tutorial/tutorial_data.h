@@ -59,7 +59,7 @@ struct TutorialData {
 
 // The events a section may wait for.
 inline constexpr const char* kEventBattleEnd = "battleEnd";
-inline constexpr const char* EVENT_VICTORY_LEFT = "victoryScreenLeft";
+inline constexpr const char* kEventVictoryLeft = "victoryScreenLeft";
 
 // A map hint's target standing for whichever node the player can go to next,
 // picked when the lesson starts.
