@@ -34,7 +34,7 @@ void TurnBanner::LateUpdate() {
     Name(shown);  // the next hand is being dealt
   } else if (over && !exchange && shown != TurnState::NONE) {
     exchange = true;
-    if (eng::Text* t = label.get()) t->text = EXCHANGE_TEXT;
+    if (eng::Text* t = label.get()) t->text = kExchangeText;
   }
   // Scaled time: the breath holds still while a hint or the settings pause the game.
   pulse += eng::Time::deltaTime();

@@ -17,7 +17,7 @@ class TurnBanner : public eng::Component {
  public:
   static inline const std::string PLAYER_TEXT = "YOUR TURN";
   static inline const std::string kEnemyText = "ENEMY'S TURN";
-  static inline const std::string EXCHANGE_TEXT = "ATTACK!";
+  static inline const std::string kExchangeText = "ATTACK!";
   eng::Ref<eng::Text> label;
   eng::Ref<eng::UIImage> band;  // behind the label, tinted by side
   eng::Ref<eng::UIImage> playerGlow, enemyGlow;

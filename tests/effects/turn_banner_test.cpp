@@ -33,7 +33,7 @@ TEST(TurnBanner, AlwaysSaysWhoseTurnItIs) {
       {TurnState::PLAYER, false, TurnBanner::PLAYER_TEXT, true, false},
       {TurnState::NONE, false, TurnBanner::PLAYER_TEXT, true, false},  // the player's move plays
       {TurnState::ENEMY, false, TurnBanner::kEnemyText, false, true},
-      {TurnState::NONE, true, TurnBanner::EXCHANGE_TEXT, false, false},  // the hand's end
+      {TurnState::NONE, true, TurnBanner::kExchangeText, false, false},  // the hand's end
       {TurnState::NONE, false, TurnBanner::kEnemyText, false, true},     // the next deal
       {TurnState::PLAYER, false, TurnBanner::PLAYER_TEXT, true, false},
   };
