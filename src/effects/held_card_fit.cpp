@@ -28,7 +28,7 @@ void HeldCardFit::LateUpdate() {
   fitted = held;
   const float s = height / h;
   eng::tween::Kill(&t);
-  eng::tween::Scale(t, {s, s, 1}, FIT_DURATION);
+  eng::tween::Scale(t, {s, s, 1}, kFitDuration);
 }
 
 }  // namespace ember
