@@ -20,7 +20,7 @@ class SolarSystem : public eng::Component {
  public:
   // Seconds from the start of the flight at which the pointer sets off, and
   // how long it flies.
-  static constexpr float FLIGHT_START = 1.5f;
+  static constexpr float kFlightStart = 1.5f;
   static constexpr float FLIGHT_TIME = 1.0f;
 
   std::vector<float> planetPivots;         // per planet: the overview's vertical pivot at the planet
