@@ -34,10 +34,10 @@ void SolarSystem::TransitionBetweenPlanets(bool lastSceneMain, bool completedPla
     eng::Ref<SolarSystem> self(this);
     transition = eng::tween::NewSequence();
     if (eng::Transform* p = playerPointer.get())
-      transition.Insert(kFlightStart, eng::tween::AnchorPos(*p, {50, PointerY(currentPlanet + 1)}, FLIGHT_TIME)
+      transition.Insert(kFlightStart, eng::tween::AnchorPos(*p, {50, PointerY(currentPlanet + 1)}, kFlightTime)
                                           .SetEase(eng::tween::Ease::InOutSine));
     else
-      transition.AppendInterval(kFlightStart + FLIGHT_TIME);
+      transition.AppendInterval(kFlightStart + kFlightTime);
     transition.OnComplete([self] {
       if (SolarSystem* s = self.get()) s->TransitionToPlanet(false);
     });

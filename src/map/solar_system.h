@@ -21,7 +21,7 @@ class SolarSystem : public eng::Component {
   // Seconds from the start of the flight at which the pointer sets off, and
   // how long it flies.
   static constexpr float kFlightStart = 1.5f;
-  static constexpr float FLIGHT_TIME = 1.0f;
+  static constexpr float kFlightTime = 1.0f;
 
   std::vector<float> planetPivots;         // per planet: the overview's vertical pivot at the planet
   std::vector<float> playerPointerPivots;  // per planet: the pointer's anchored y
