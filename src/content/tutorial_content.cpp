@@ -29,7 +29,7 @@ using namespace tutorial;
 
 namespace {
 
-constexpr int HINT_CANVAS_ORDER = 50;  // above the battle, its overlays and the developer panel
+constexpr int kHintCanvasOrder = 50;  // above the battle, its overlays and the developer panel
 constexpr const char* TAP_CATCHER = "HintTapCatcher";
 constexpr eng::Vec2 LABEL_SIZE{900, 250};
 constexpr float kAnchorGap = 30;  // between the highlight's rim and the label
@@ -160,7 +160,7 @@ eng::GameObject* StepObject(eng::Transform* parent, const SectionData& s) {
 HintDisplay* BuildHintOverlay() {
   auto sprite = [](const std::string& path) { return eng::Resources::Get().LoadSprite(path); };
   auto* root = eng::GameObject::CreateUI("HintCanvas");
-  root->AddComponent<eng::Canvas>()->sortingOrder = HINT_CANVAS_ORDER;
+  root->AddComponent<eng::Canvas>()->sortingOrder = kHintCanvasOrder;
 
   auto* displayObject = eng::GameObject::CreateUI("HintDisplay", &root->transform());
   displayObject->transform().Stretch();
