@@ -25,7 +25,7 @@ nlohmann::ordered_json SpreadJson(const Spread& s) {
   return j;
 }
 
-bool ValidPlanet(int p) { return p >= JOURNEY_FIRST_PLANET && p <= JOURNEY_SUN_PLANET; }
+bool ValidPlanet(int p) { return p >= kJourneyFirstPlanet && p <= JOURNEY_SUN_PLANET; }
 
 // Adds one journey to the figures. Time between two arrivals belongs to the
 // planet arrived at first; before the first arrival, to the planet of the

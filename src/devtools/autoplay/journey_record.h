@@ -19,7 +19,7 @@
 
 namespace ember {
 
-constexpr int JOURNEY_FIRST_PLANET = 0;
+constexpr int kJourneyFirstPlanet = 0;
 constexpr int JOURNEY_SUN_PLANET = 9;
 
 struct BattleEvent {
