@@ -44,7 +44,7 @@ struct BalanceReport {
   int malformedLines = 0;
   long long centiseconds = 0;   // simulated time of all journeys
   Spread completeCentiseconds;  // when the Sun's boss first fell, in finished journeys
-  std::array<PlanetFigures, JOURNEY_SUN_PLANET + 1> planets{};
+  std::array<PlanetFigures, kJourneySunPlanet + 1> planets{};
 };
 
 BalanceReport Summarise(const std::vector<JourneyResult>& journeys, long long seed, long long secondsCap);

@@ -106,7 +106,7 @@ std::optional<JourneyRecord> ParseRecord(std::string_view line) {
   const std::string_view kind = r.Word("kind");
   if (kind == "battle") {
     BattleEvent b;
-    b.planet = r.Int("planet", kJourneyFirstPlanet, JOURNEY_SUN_PLANET);
+    b.planet = r.Int("planet", kJourneyFirstPlanet, kJourneySunPlanet);
     b.node = r.Int("node");
     b.ring = r.Int("ring");
     b.enemyLevel = r.Int("enemyLevel");
@@ -118,13 +118,13 @@ std::optional<JourneyRecord> ParseRecord(std::string_view line) {
     record.event = b;
   } else if (kind == "shrine") {
     ShrineEvent s;
-    s.planet = r.Int("planet", kJourneyFirstPlanet, JOURNEY_SUN_PLANET);
+    s.planet = r.Int("planet", kJourneyFirstPlanet, kJourneySunPlanet);
     s.node = r.Int("node");
     s.healthAfter = r.Int("health");
     record.event = s;
   } else if (kind == "arrival") {
     ArrivalEvent a;
-    a.planet = r.Int("planet", kJourneyFirstPlanet, JOURNEY_SUN_PLANET);
+    a.planet = r.Int("planet", kJourneyFirstPlanet, kJourneySunPlanet);
     a.level = r.Int("level");
     a.attack = r.Int("attack");
     a.defense = r.Int("defense");

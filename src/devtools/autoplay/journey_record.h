@@ -20,7 +20,7 @@
 namespace ember {
 
 constexpr int kJourneyFirstPlanet = 0;
-constexpr int JOURNEY_SUN_PLANET = 9;
+constexpr int kJourneySunPlanet = 9;
 
 struct BattleEvent {
   int planet = 0;
