@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kHintCanvasOrder = 50;  // above the battle, its overlays and the developer panel
 constexpr const char* TAP_CATCHER = "HintTapCatcher";
-constexpr eng::Vec2 LABEL_SIZE{900, 250};
+constexpr eng::Vec2 kLabelSize{900, 250};
 constexpr float kAnchorGap = 30;  // between the highlight's rim and the label
 
 eng::GameObject* Named(const std::string& name) { return eng::Engine::Get().FindIncludingInactive(name); }
@@ -179,7 +179,7 @@ HintDisplay* BuildHintOverlay() {
   highlightImage->color = eng::Color(1, 1, 1, 0.25f);
   shade->Highlight = eng::Ref<eng::Transform>(highlight);
 
-  auto* label = eng::build::Rect("HintLabel", &displayObject->transform(), {0, 0}, LABEL_SIZE);
+  auto* label = eng::build::Rect("HintLabel", &displayObject->transform(), {0, 0}, kLabelSize);
   label->SetAnchors({0, 0}, {0, 0});
   label->gameObject().AddComponent<eng::UIGroup>();
   auto* panel = label->gameObject().AddComponent<eng::UIImage>();
