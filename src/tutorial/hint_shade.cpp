@@ -39,7 +39,7 @@ void HintShade::Layout() {
     hole = eng::Rect(w / 2, h / 2, 0, 0);
   } else {
     eng::Rect r = eng::RectUtil::ScreenRect(*target);
-    hole = eng::Rect(r.x - MARGIN, r.y - MARGIN, r.width + 2 * MARGIN, r.height + 2 * MARGIN);
+    hole = eng::Rect(r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin);
   }
   const float x0 = std::clamp(hole.x, 0.f, w), x1 = std::clamp(hole.xMax(), 0.f, w);
   const float y0 = std::clamp(hole.y, 0.f, h), y1 = std::clamp(hole.yMax(), 0.f, h);
@@ -47,7 +47,7 @@ void HintShade::Layout() {
   Place(shade[1], 0, y1, w, h);    // above
   Place(shade[2], 0, y0, x0, y1);  // left
   Place(shade[3], x1, y0, w, y1);  // right
-  const bool rimmed = target && hole.width > 2 * MARGIN;
+  const bool rimmed = target && hole.width > 2 * kMargin;
   for (eng::UIImage* piece : rim)
     if (piece) piece->gameObject().SetActive(rimmed);
   if (!rimmed) return;

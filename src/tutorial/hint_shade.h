@@ -12,7 +12,7 @@ namespace ember {
 
 class HintShade : public eng::Component {
  public:
-  static constexpr float MARGIN = 10;  // screen pixels between the target and the rim
+  static constexpr float kMargin = 10;  // screen pixels between the target and the rim
   static constexpr float RIM = 8;
 
   eng::Ref<eng::Transform> Highlight;
