@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long long MAX_JOURNEYS = 100000;
-constexpr long long MAX_JOBS = 1024;
+constexpr long long kMaxJobs = 1024;
 // Simulated seconds a journey may take before it counts as stuck: far more
 // than a journey through every planet needs.
 constexpr long long kDefaultSecondsCap = 200000;
@@ -88,7 +88,7 @@ Options Parse(const std::vector<std::string>& args) {
     } else if (name == "--seed") {
       o.seed = Number(name, value, 0, INT_MAX);
     } else if (name == "--jobs") {
-      o.jobs = int(Number(name, value, 1, MAX_JOBS));
+      o.jobs = int(Number(name, value, 1, kMaxJobs));
     } else if (name == "--seconds") {
       o.secondsCap = Number(name, value, 1, 1000000000);
     } else if (name == "--wall-limit") {
