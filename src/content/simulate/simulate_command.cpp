@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr long long MAX_JOURNEYS = 100000;
+constexpr long long kMaxJourneys = 100000;
 constexpr long long kMaxJobs = 1024;
 // Simulated seconds a journey may take before it counts as stuck: far more
 // than a journey through every planet needs.
@@ -84,7 +84,7 @@ Options Parse(const std::vector<std::string>& args) {
   }
   for (const auto& [name, value] : given) {
     if (name == "--journeys") {
-      o.journeys = int(Number(name, value, 1, MAX_JOURNEYS));
+      o.journeys = int(Number(name, value, 1, kMaxJourneys));
     } else if (name == "--seed") {
       o.seed = Number(name, value, 0, INT_MAX);
     } else if (name == "--jobs") {
@@ -238,7 +238,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   }
   if (!o.seed) {
     o.seed = (long long)(std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1)) %
-             (INT_MAX - MAX_JOURNEYS);
+             (INT_MAX - kMaxJourneys);
     err << "simulate: seed " << *o.seed << " (give --seed " << *o.seed << " to play these journeys again)\n";
   }
   plan.journeys = o.journeys;
