@@ -22,12 +22,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Longer lines are cut off and, if they claim to be records, counted as broken.
-constexpr size_t MAX_LINE = 4096;
+constexpr size_t kMaxLine = 4096;
 // A child that has exited but whose pipe stays open (something it started
 // still holds it) is let go after this long.
 constexpr auto ORPHAN_PIPE_GRACE = std::chrono::seconds(2);
 
-// Splits a byte stream into lines, never holding more than MAX_LINE bytes.
+// Splits a byte stream into lines, never holding more than kMaxLine bytes.
 class LineSplitter {
  public:
   template <class OnLine>
@@ -37,7 +37,7 @@ class LineSplitter {
         onLine(partial_, overlong_);
         partial_.clear();
         overlong_ = false;
-      } else if (partial_.size() < MAX_LINE) {
+      } else if (partial_.size() < kMaxLine) {
         partial_.push_back(data[i]);
       } else {
         overlong_ = true;
