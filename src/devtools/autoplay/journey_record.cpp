@@ -9,7 +9,7 @@ namespace ember {
 
 namespace {
 
-constexpr double MAX_SECONDS = 1e9;
+constexpr double kMaxSeconds = 1e9;
 
 std::string Seconds(double s) {
   char buf[32];
@@ -69,7 +69,7 @@ class Reader {
     double value = 0;
     auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), value, std::chars_format::fixed);
     if (v.empty() || ec != std::errc{} || ptr != v.data() + v.size() || !std::isfinite(value) || value < 0 ||
-        value > MAX_SECONDS)
+        value > kMaxSeconds)
       ok_ = false;
     return value;
   }
