@@ -66,12 +66,12 @@ HintLabel::TextOrientation Orientation(const json& obj, const std::string& entry
 }
 
 // Texts are short: they sit beside what they speak of on a phone screen.
-constexpr size_t MAX_TEXT = 160;
+constexpr size_t kMaxText = 160;
 
 std::string HintText(const json& obj, const std::string& entry) {
   std::string text = Text(obj, entry, "text");
-  if (text.size() > MAX_TEXT)
-    throw DataError(entry, "text is " + std::to_string(text.size()) + " characters; at most " + std::to_string(MAX_TEXT));
+  if (text.size() > kMaxText)
+    throw DataError(entry, "text is " + std::to_string(text.size()) + " characters; at most " + std::to_string(kMaxText));
   return text;
 }
 
