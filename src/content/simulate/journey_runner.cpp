@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kMaxLine = 4096;
 // A child that has exited but whose pipe stays open (something it started
 // still holds it) is let go after this long.
-constexpr auto ORPHAN_PIPE_GRACE = std::chrono::seconds(2);
+constexpr auto kOrphanPipeGrace = std::chrono::seconds(2);
 
 // Splits a byte stream into lines, never holding more than kMaxLine bytes.
 class LineSplitter {
@@ -247,7 +247,7 @@ std::vector<JourneyResult> RunJourneys(const JourneyPlan& plan,
           c.stoppedForTime = true;
         }
       }
-      if (c.reaped && c.out >= 0 && now - c.reapedAt > ORPHAN_PIPE_GRACE) {
+      if (c.reaped && c.out >= 0 && now - c.reapedAt > kOrphanPipeGrace) {
         c.lines.Finish([&c](const std::string& line, bool cut) { c.OnLine(line, cut); });
         close(c.out);
         c.out = -1;
