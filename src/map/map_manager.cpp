@@ -241,9 +241,9 @@ void MapManager::Start() {
     if (n->ringNum < cur->ringNum || isBeaten(n)) {
       n->SetDisabled(MapNode::kBeatenTint);
     } else if (cur->disabled) {
-      if (!cur->IsAdjacent(n)) n->SetDisabled(MapNode::OUT_OF_REACH_TINT);
+      if (!cur->IsAdjacent(n)) n->SetDisabled(MapNode::kOutOfReachTint);
     } else if (n != cur) {
-      n->SetDisabled(MapNode::OUT_OF_REACH_TINT);
+      n->SetDisabled(MapNode::kOutOfReachTint);
     }
   }
   StartRoutine(OpenAdjacentAtEndOfFrame());
@@ -324,7 +324,7 @@ void MapManager::MoveToNode() {
     n->SetAvailable(false);
     if (n == target) continue;
     const bool wasBeaten = std::find(beaten->begin(), beaten->end(), n->enemyIndex) != beaten->end();
-    n->SetDisabled(wasBeaten ? MapNode::kBeatenTint : MapNode::OUT_OF_REACH_TINT);
+    n->SetDisabled(wasBeaten ? MapNode::kBeatenTint : MapNode::kOutOfReachTint);
   }
   AnalyticsManager::MapNodeProgression({cur->planetNum, cur->ringNum, cur->nodeIndex},
                                        {target->planetNum, target->ringNum, target->nodeIndex});

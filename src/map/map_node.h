@@ -19,7 +19,7 @@ class MapNode : public eng::Component {
   static constexpr int HEALTH_MULTIPLIER = 4;
   // Brightness of a node beaten or behind the player, and of one out of reach.
   static constexpr float kBeatenTint = 0.4f;
-  static constexpr float OUT_OF_REACH_TINT = 0.7f;
+  static constexpr float kOutOfReachTint = 0.7f;
 
   int EnemyLevel = 0;
   bool disabled = false;
