@@ -33,7 +33,7 @@ void ScrollingNebula::Start() {
 eng::Routine ScrollingNebula::Repeat() {
   while (true) {
     ScrollNebula();
-    co_await eng::Seconds{PASS_TIME};
+    co_await eng::Seconds{kPassTime};
   }
 }
 
@@ -54,7 +54,7 @@ void ScrollingNebula::ScrollNebula(int roll) {
   // A pass ends on the tick that may start the next: end it first, so the
   // new one starts from the far side rather than from where the last stopped.
   if (pass.IsActive()) pass.Complete();
-  pass = eng::tween::AnchorPos(transform(), {endingPosition.x, endingPosition.y}, PASS_TIME);
+  pass = eng::tween::AnchorPos(transform(), {endingPosition.x, endingPosition.y}, kPassTime);
   eng::Ref<ScrollingNebula> self(this);
   pass.OnComplete([self] {
     if (ScrollingNebula* n = self.get()) n->PreparePass();
