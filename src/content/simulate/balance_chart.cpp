@@ -13,7 +13,7 @@ namespace {
 
 constexpr double WIDTH = 960, HEIGHT = 600;
 constexpr double LEFT = 90, RIGHT = WIDTH - 90, TOP = 130, BOTTOM = HEIGHT - 95;
-constexpr const char* PLAYER_COLOUR = "#1f5fbf";
+constexpr const char* kPlayerColour = "#1f5fbf";
 constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
 constexpr const char* INK = "#222222";
@@ -106,8 +106,8 @@ std::string BalanceSvg(const BalanceReport& report) {
 
   // Legend.
   const double ly = 92;
-  s.Line(LEFT, ly, LEFT + 30, ly, PLAYER_COLOUR, 3);
-  s.Circle(LEFT + 15, ly, 5, PLAYER_COLOUR);
+  s.Line(LEFT, ly, LEFT + 30, ly, kPlayerColour, 3);
+  s.Circle(LEFT + 15, ly, 5, kPlayerColour);
   s.Text(LEFT + 38, ly + 5, "Player level (mean in battles)", "start", 14);
   s.Line(LEFT + 280, ly, LEFT + 310, ly, kEnemyColour, 3);
   s.Rect(LEFT + 290, ly - 5, 10, 10, kEnemyColour);
@@ -181,7 +181,7 @@ std::string BalanceSvg(const BalanceReport& report) {
     }
   };
   drawSeries(&PlanetFigures::enemyLevel, kEnemyColour, true);
-  drawSeries(&PlanetFigures::playerLevel, PLAYER_COLOUR, false);
+  drawSeries(&PlanetFigures::playerLevel, kPlayerColour, false);
   return s.out + "</svg>\n";
 }
 
