@@ -12,7 +12,7 @@ void TurnBanner::Name(TurnState side) {
   shown = side;
   exchange = false;
   eng::Text* t = label.get();
-  if (t) t->text = side == TurnState::PLAYER ? PLAYER_TEXT : kEnemyText;
+  if (t) t->text = side == TurnState::PLAYER ? kPlayerText : kEnemyText;
   if (eng::UIImage* b = band.get()) {
     const eng::Color c = side == TurnState::PLAYER ? playerColor : enemyColor;
     b->color = eng::Color(c.r, c.g, c.b, b->color.a);

@@ -15,7 +15,7 @@ namespace ember {
 
 class TurnBanner : public eng::Component {
  public:
-  static inline const std::string PLAYER_TEXT = "YOUR TURN";
+  static inline const std::string kPlayerText = "YOUR TURN";
   static inline const std::string kEnemyText = "ENEMY'S TURN";
   static inline const std::string kExchangeText = "ATTACK!";
   eng::Ref<eng::Text> label;
