@@ -72,7 +72,7 @@ struct Child {
 
   void OnLine(std::string line, bool cut) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const bool claimsRecord = line.compare(0, RECORD_PREFIX.size(), RECORD_PREFIX) == 0;
+    const bool claimsRecord = line.compare(0, kRecordPrefix.size(), kRecordPrefix) == 0;
     if (!claimsRecord) return;  // the game's other lines (battles, map, journey summaries)
     std::optional<JourneyRecord> record = cut ? std::nullopt : ParseRecord(line);
     if (!record) {

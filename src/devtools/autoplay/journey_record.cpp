@@ -94,12 +94,12 @@ class Reader {
 }  // namespace
 
 std::string FormatRecord(const JourneyRecord& record) {
-  return std::string(RECORD_PREFIX) + std::visit(Formatter{record.at}, record.event);
+  return std::string(kRecordPrefix) + std::visit(Formatter{record.at}, record.event);
 }
 
 std::optional<JourneyRecord> ParseRecord(std::string_view line) {
-  if (line.substr(0, RECORD_PREFIX.size()) != RECORD_PREFIX) return std::nullopt;
-  auto fields = Fields(line.substr(RECORD_PREFIX.size()));
+  if (line.substr(0, kRecordPrefix.size()) != kRecordPrefix) return std::nullopt;
+  auto fields = Fields(line.substr(kRecordPrefix.size()));
   if (!fields) return std::nullopt;
   Reader r(std::move(*fields));
   JourneyRecord record;
