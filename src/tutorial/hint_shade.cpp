@@ -51,10 +51,10 @@ void HintShade::Layout() {
   for (eng::UIImage* piece : rim)
     if (piece) piece->gameObject().SetActive(rimmed);
   if (!rimmed) return;
-  Place(rim[0], x0 - RIM, y0 - RIM, x1 + RIM, y0);
-  Place(rim[1], x0 - RIM, y1, x1 + RIM, y1 + RIM);
-  Place(rim[2], x0 - RIM, y0, x0, y1);
-  Place(rim[3], x1, y0, x1 + RIM, y1);
+  Place(rim[0], x0 - kRim, y0 - kRim, x1 + kRim, y0);
+  Place(rim[1], x0 - kRim, y1, x1 + kRim, y1 + kRim);
+  Place(rim[2], x0 - kRim, y0, x0, y1);
+  Place(rim[3], x1, y0, x1 + kRim, y1);
 }
 
 }  // namespace ember

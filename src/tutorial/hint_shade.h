@@ -13,7 +13,7 @@ namespace ember {
 class HintShade : public eng::Component {
  public:
   static constexpr float kMargin = 10;  // screen pixels between the target and the rim
-  static constexpr float RIM = 8;
+  static constexpr float kRim = 8;
 
   eng::Ref<eng::Transform> Highlight;
   eng::Color shadeColor = eng::Color(0.02f, 0.03f, 0.08f, 0.62f);
