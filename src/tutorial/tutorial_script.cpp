@@ -16,7 +16,7 @@ namespace ember::tutorial {
 namespace {
 // Section start and end in the tutorial-step report.
 constexpr int32_t SECTION_STARTED = 1;
-constexpr int32_t SECTION_ENDED = 2;
+constexpr int32_t kSectionEnded = 2;
 
 std::map<std::string, std::unique_ptr<TutorialObject>>& Sections() {
   static std::map<std::string, std::unique_ptr<TutorialObject>> sections;
@@ -37,7 +37,7 @@ void TutorialObject::StartTutorial() {
 }
 
 void TutorialObject::EndTutorial() {
-  AnalyticsManager::TutorialProgression(SECTION_ENDED);
+  AnalyticsManager::TutorialProgression(kSectionEnded);
   // Taken out first: an end callback may start a section that ends at once.
   CallbackList<> ending = OnSectionEnd;
   OnSectionEnd.Clear();
