@@ -15,7 +15,7 @@ namespace ember::tutorial {
 
 namespace {
 // Section start and end in the tutorial-step report.
-constexpr int32_t SECTION_STARTED = 1;
+constexpr int32_t kSectionStarted = 1;
 constexpr int32_t kSectionEnded = 2;
 
 std::map<std::string, std::unique_ptr<TutorialObject>>& Sections() {
@@ -32,7 +32,7 @@ TutorialObject& TutorialObject::Named(const std::string& name) {
 }
 
 void TutorialObject::StartTutorial() {
-  AnalyticsManager::TutorialProgression(SECTION_STARTED);
+  AnalyticsManager::TutorialProgression(kSectionStarted);
   if (!OnSectionStart.empty()) OnSectionStart.Invoke();
 }
 
