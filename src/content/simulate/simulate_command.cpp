@@ -22,7 +22,7 @@
 
 namespace ember {
 
-const char* const SIMULATE_USAGE =
+const char* const kSimulateUsage =
     "simulate --journeys N [--seed S] [--jobs J] [--out DIR] [--game PATH] [--seconds CAP] [--wall-limit W]";
 
 namespace {
@@ -219,14 +219,14 @@ class ProgressLine {
 int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   for (size_t i = 1; i < args.size(); ++i)
     if (args[i] == "--help" || args[i] == "-h") {
-      out << "usage: " << SIMULATE_USAGE << "\n";
+      out << "usage: " << kSimulateUsage << "\n";
       return 0;
     }
   Options o;
   try {
     o = Parse(args);
   } catch (const BadArguments& bad) {
-    err << "simulate: " << bad.why << "\nusage: " << SIMULATE_USAGE << "\n";
+    err << "simulate: " << bad.why << "\nusage: " << kSimulateUsage << "\n";
     return 2;
   }
 
