@@ -30,7 +30,7 @@ using namespace tutorial;
 namespace {
 
 constexpr int kHintCanvasOrder = 50;  // above the battle, its overlays and the developer panel
-constexpr const char* TAP_CATCHER = "HintTapCatcher";
+constexpr const char* kTapCatcher = "HintTapCatcher";
 constexpr eng::Vec2 kLabelSize{900, 250};
 constexpr float kAnchorGap = 30;  // between the highlight's rim and the label
 
@@ -209,7 +209,7 @@ HintDisplay* BuildHintOverlay() {
 
   // Tap-to-go-on hints of the script: the whole screen is the control that
   // hides the display. Switched on by those hints' sections only.
-  auto* catcher = eng::GameObject::CreateUI(TAP_CATCHER, &displayObject->transform());
+  auto* catcher = eng::GameObject::CreateUI(kTapCatcher, &displayObject->transform());
   catcher->transform().Stretch();
   auto* catcherImage = catcher->AddComponent<eng::UIImage>();
   catcherImage->color = eng::Color(0, 0, 0, 0);
@@ -227,7 +227,7 @@ void BuildBattleTutorial() {
   const TutorialData& data = LoadTutorialData();
   HintDisplay* display = BuildHintOverlay();
   eng::GameObject* displayObject = &display->gameObject();
-  eng::Transform* catcherRect = displayObject->transform().Find(TAP_CATCHER);
+  eng::Transform* catcherRect = displayObject->transform().Find(kTapCatcher);
   eng::Ref<eng::GameObject> catcher(catcherRect ? &catcherRect->gameObject() : nullptr);
 
   auto* scriptObject = eng::GameObject::Create("TutorialScript");
