@@ -63,7 +63,7 @@ inline constexpr const char* kEventVictoryLeft = "victoryScreenLeft";
 
 // A map hint's target standing for whichever node the player can go to next,
 // picked when the lesson starts.
-inline constexpr const char* TARGET_OPEN_NODE = "OpenNode";
+inline constexpr const char* kTargetOpenNode = "OpenNode";
 
 // Throws DataError naming the entry and the broken rule.
 TutorialData ParseTutorialData(const nlohmann::json& doc);
