@@ -11,8 +11,8 @@ namespace ember {
 
 namespace {
 
-constexpr double WIDTH = 960, HEIGHT = 600;
-constexpr double LEFT = 90, RIGHT = WIDTH - 90, TOP = 130, BOTTOM = HEIGHT - 95;
+constexpr double kWidth = 960, HEIGHT = 600;
+constexpr double LEFT = 90, RIGHT = kWidth - 90, TOP = 130, BOTTOM = HEIGHT - 95;
 constexpr const char* kPlayerColour = "#1f5fbf";
 constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
@@ -95,11 +95,11 @@ std::string BalanceSvg(const BalanceReport& report) {
   auto defeatY = [&](double v) { return BOTTOM - v / defeats.top * (BOTTOM - TOP); };
 
   Svg s;
-  s.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(WIDTH) + "\" height=\"" + Num(HEIGHT) +
-          "\" viewBox=\"0 0 " + Num(WIDTH) + " " + Num(HEIGHT) + "\" font-family=\"DejaVu Sans, sans-serif\">\n";
-  s.Rect(0, 0, WIDTH, HEIGHT, "#ffffff");
-  s.Text(WIDTH / 2, 34, "Balance by planet", "middle", 22, INK, " font-weight=\"bold\"");
-  s.Text(WIDTH / 2, 58,
+  s.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(HEIGHT) +
+          "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(HEIGHT) + "\" font-family=\"DejaVu Sans, sans-serif\">\n";
+  s.Rect(0, 0, kWidth, HEIGHT, "#ffffff");
+  s.Text(kWidth / 2, 34, "Balance by planet", "middle", 22, INK, " font-weight=\"bold\"");
+  s.Text(kWidth / 2, 58,
          std::to_string(report.journeys) + (report.journeys == 1 ? " journey" : " journeys") + " from seed " +
              std::to_string(report.seed) + ", " + std::to_string(report.finished) + " finished",
          "middle", 14, "#555555");
@@ -127,18 +127,18 @@ std::string BalanceSvg(const BalanceReport& report) {
   s.Line(LEFT, TOP, LEFT, BOTTOM, INK, 1.5);
   s.Line(RIGHT, TOP, RIGHT, BOTTOM, INK, 1.5);
   s.Line(LEFT, BOTTOM, RIGHT, BOTTOM, INK, 1.5);
-  s.Text(WIDTH / 2, HEIGHT - 22, "Planet", "middle", 15);
+  s.Text(kWidth / 2, HEIGHT - 22, "Planet", "middle", 15);
   const double midY = (TOP + BOTTOM) / 2;
   s.Text(28, midY, "Level", "middle", 15, INK, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
-  s.Text(WIDTH - 28, midY, "Defeats (all journeys)", "middle", 15, INK,
-         " transform=\"rotate(90 " + Num(WIDTH - 28) + " " + Num(midY) + ")\"");
+  s.Text(kWidth - 28, midY, "Defeats (all journeys)", "middle", 15, INK,
+         " transform=\"rotate(90 " + Num(kWidth - 28) + " " + Num(midY) + ")\"");
   for (size_t i = 0; i < count; ++i) {
     s.Text(centre(i), BOTTOM + 20, procgen::PlanetName(int(i)), "middle", 13);
     s.Text(centre(i), BOTTOM + 37, std::to_string(i), "middle", 11, "#777777");
   }
 
   if (!anyBattle) {
-    s.Text(WIDTH / 2, midY, "No battles recorded", "middle", 18, "#777777");
+    s.Text(kWidth / 2, midY, "No battles recorded", "middle", 18, "#777777");
     return s.out + "</svg>\n";
   }
 
