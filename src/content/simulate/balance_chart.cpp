@@ -11,8 +11,8 @@ namespace ember {
 
 namespace {
 
-constexpr double kWidth = 960, HEIGHT = 600;
-constexpr double LEFT = 90, RIGHT = kWidth - 90, TOP = 130, BOTTOM = HEIGHT - 95;
+constexpr double kWidth = 960, kHeight = 600;
+constexpr double LEFT = 90, RIGHT = kWidth - 90, TOP = 130, BOTTOM = kHeight - 95;
 constexpr const char* kPlayerColour = "#1f5fbf";
 constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
@@ -95,9 +95,9 @@ std::string BalanceSvg(const BalanceReport& report) {
   auto defeatY = [&](double v) { return BOTTOM - v / defeats.top * (BOTTOM - TOP); };
 
   Svg s;
-  s.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(HEIGHT) +
-          "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(HEIGHT) + "\" font-family=\"DejaVu Sans, sans-serif\">\n";
-  s.Rect(0, 0, kWidth, HEIGHT, "#ffffff");
+  s.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(kHeight) +
+          "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) + "\" font-family=\"DejaVu Sans, sans-serif\">\n";
+  s.Rect(0, 0, kWidth, kHeight, "#ffffff");
   s.Text(kWidth / 2, 34, "Balance by planet", "middle", 22, INK, " font-weight=\"bold\"");
   s.Text(kWidth / 2, 58,
          std::to_string(report.journeys) + (report.journeys == 1 ? " journey" : " journeys") + " from seed " +
@@ -127,7 +127,7 @@ std::string BalanceSvg(const BalanceReport& report) {
   s.Line(LEFT, TOP, LEFT, BOTTOM, INK, 1.5);
   s.Line(RIGHT, TOP, RIGHT, BOTTOM, INK, 1.5);
   s.Line(LEFT, BOTTOM, RIGHT, BOTTOM, INK, 1.5);
-  s.Text(kWidth / 2, HEIGHT - 22, "Planet", "middle", 15);
+  s.Text(kWidth / 2, kHeight - 22, "Planet", "middle", 15);
   const double midY = (TOP + BOTTOM) / 2;
   s.Text(28, midY, "Level", "middle", 15, INK, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
   s.Text(kWidth - 28, midY, "Defeats (all journeys)", "middle", 15, INK,
