@@ -12,7 +12,7 @@ namespace ember {
 namespace {
 
 constexpr double kWidth = 960, kHeight = 600;
-constexpr double LEFT = 90, RIGHT = kWidth - 90, TOP = 130, BOTTOM = kHeight - 95;
+constexpr double kLeft = 90, RIGHT = kWidth - 90, TOP = 130, BOTTOM = kHeight - 95;
 constexpr const char* kPlayerColour = "#1f5fbf";
 constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
@@ -78,8 +78,8 @@ struct Svg {
 std::string BalanceSvg(const BalanceReport& report) {
   const auto& planets = report.planets;
   const size_t count = planets.size();
-  const double band = (RIGHT - LEFT) / double(count);
-  auto centre = [&](size_t i) { return LEFT + (double(i) + 0.5) * band; };
+  const double band = (RIGHT - kLeft) / double(count);
+  auto centre = [&](size_t i) { return kLeft + (double(i) + 0.5) * band; };
 
   double maxLevel = 0, maxDefeats = 0;
   bool anyBattle = false;
@@ -106,27 +106,27 @@ std::string BalanceSvg(const BalanceReport& report) {
 
   // Legend.
   const double ly = 92;
-  s.Line(LEFT, ly, LEFT + 30, ly, kPlayerColour, 3);
-  s.Circle(LEFT + 15, ly, 5, kPlayerColour);
-  s.Text(LEFT + 38, ly + 5, "Player level (mean in battles)", "start", 14);
-  s.Line(LEFT + 280, ly, LEFT + 310, ly, kEnemyColour, 3);
-  s.Rect(LEFT + 290, ly - 5, 10, 10, kEnemyColour);
-  s.Text(LEFT + 318, ly + 5, "Enemy level (mean, range)", "start", 14);
-  s.Rect(LEFT + 540, ly - 8, 24, 16, kDefeatColour);
-  s.Text(LEFT + 572, ly + 5, "Defeats (right axis)", "start", 14);
+  s.Line(kLeft, ly, kLeft + 30, ly, kPlayerColour, 3);
+  s.Circle(kLeft + 15, ly, 5, kPlayerColour);
+  s.Text(kLeft + 38, ly + 5, "Player level (mean in battles)", "start", 14);
+  s.Line(kLeft + 280, ly, kLeft + 310, ly, kEnemyColour, 3);
+  s.Rect(kLeft + 290, ly - 5, 10, 10, kEnemyColour);
+  s.Text(kLeft + 318, ly + 5, "Enemy level (mean, range)", "start", 14);
+  s.Rect(kLeft + 540, ly - 8, 24, 16, kDefeatColour);
+  s.Text(kLeft + 572, ly + 5, "Defeats (right axis)", "start", 14);
 
   // Axes and grid.
   for (double v = 0; v <= levels.top + 1e-9; v += levels.step) {
-    s.Line(LEFT, levelY(v), RIGHT, levelY(v), GRID, 1);
-    s.Text(LEFT - 8, levelY(v) + 4, std::to_string(std::llround(v)), "end", 12);
+    s.Line(kLeft, levelY(v), RIGHT, levelY(v), GRID, 1);
+    s.Text(kLeft - 8, levelY(v) + 4, std::to_string(std::llround(v)), "end", 12);
   }
   for (double v = 0; v <= defeats.top + 1e-9; v += defeats.step) {
     s.Line(RIGHT, defeatY(v), RIGHT + 5, defeatY(v), INK, 1);
     s.Text(RIGHT + 9, defeatY(v) + 4, std::to_string(std::llround(v)), "start", 12);
   }
-  s.Line(LEFT, TOP, LEFT, BOTTOM, INK, 1.5);
+  s.Line(kLeft, TOP, kLeft, BOTTOM, INK, 1.5);
   s.Line(RIGHT, TOP, RIGHT, BOTTOM, INK, 1.5);
-  s.Line(LEFT, BOTTOM, RIGHT, BOTTOM, INK, 1.5);
+  s.Line(kLeft, BOTTOM, RIGHT, BOTTOM, INK, 1.5);
   s.Text(kWidth / 2, kHeight - 22, "Planet", "middle", 15);
   const double midY = (TOP + BOTTOM) / 2;
   s.Text(28, midY, "Level", "middle", 15, INK, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
