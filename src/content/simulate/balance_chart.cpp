@@ -12,7 +12,7 @@ namespace ember {
 namespace {
 
 constexpr double kWidth = 960, kHeight = 600;
-constexpr double kLeft = 90, RIGHT = kWidth - 90, TOP = 130, BOTTOM = kHeight - 95;
+constexpr double kLeft = 90, kRight = kWidth - 90, TOP = 130, BOTTOM = kHeight - 95;
 constexpr const char* kPlayerColour = "#1f5fbf";
 constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
@@ -78,7 +78,7 @@ struct Svg {
 std::string BalanceSvg(const BalanceReport& report) {
   const auto& planets = report.planets;
   const size_t count = planets.size();
-  const double band = (RIGHT - kLeft) / double(count);
+  const double band = (kRight - kLeft) / double(count);
   auto centre = [&](size_t i) { return kLeft + (double(i) + 0.5) * band; };
 
   double maxLevel = 0, maxDefeats = 0;
@@ -117,16 +117,16 @@ std::string BalanceSvg(const BalanceReport& report) {
 
   // Axes and grid.
   for (double v = 0; v <= levels.top + 1e-9; v += levels.step) {
-    s.Line(kLeft, levelY(v), RIGHT, levelY(v), GRID, 1);
+    s.Line(kLeft, levelY(v), kRight, levelY(v), GRID, 1);
     s.Text(kLeft - 8, levelY(v) + 4, std::to_string(std::llround(v)), "end", 12);
   }
   for (double v = 0; v <= defeats.top + 1e-9; v += defeats.step) {
-    s.Line(RIGHT, defeatY(v), RIGHT + 5, defeatY(v), INK, 1);
-    s.Text(RIGHT + 9, defeatY(v) + 4, std::to_string(std::llround(v)), "start", 12);
+    s.Line(kRight, defeatY(v), kRight + 5, defeatY(v), INK, 1);
+    s.Text(kRight + 9, defeatY(v) + 4, std::to_string(std::llround(v)), "start", 12);
   }
   s.Line(kLeft, TOP, kLeft, BOTTOM, INK, 1.5);
-  s.Line(RIGHT, TOP, RIGHT, BOTTOM, INK, 1.5);
-  s.Line(kLeft, BOTTOM, RIGHT, BOTTOM, INK, 1.5);
+  s.Line(kRight, TOP, kRight, BOTTOM, INK, 1.5);
+  s.Line(kLeft, BOTTOM, kRight, BOTTOM, INK, 1.5);
   s.Text(kWidth / 2, kHeight - 22, "Planet", "middle", 15);
   const double midY = (TOP + BOTTOM) / 2;
   s.Text(28, midY, "Level", "middle", 15, INK, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
