@@ -12,7 +12,7 @@ namespace ember {
 namespace {
 
 constexpr double kWidth = 960, kHeight = 600;
-constexpr double kLeft = 90, kRight = kWidth - 90, TOP = 130, BOTTOM = kHeight - 95;
+constexpr double kLeft = 90, kRight = kWidth - 90, kTop = 130, BOTTOM = kHeight - 95;
 constexpr const char* kPlayerColour = "#1f5fbf";
 constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
@@ -91,8 +91,8 @@ std::string BalanceSvg(const BalanceReport& report) {
   }
   const Axis levels = RoundAxis(maxLevel);
   const Axis defeats = RoundAxis(maxDefeats);
-  auto levelY = [&](double v) { return BOTTOM - v / levels.top * (BOTTOM - TOP); };
-  auto defeatY = [&](double v) { return BOTTOM - v / defeats.top * (BOTTOM - TOP); };
+  auto levelY = [&](double v) { return BOTTOM - v / levels.top * (BOTTOM - kTop); };
+  auto defeatY = [&](double v) { return BOTTOM - v / defeats.top * (BOTTOM - kTop); };
 
   Svg s;
   s.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(kHeight) +
@@ -124,11 +124,11 @@ std::string BalanceSvg(const BalanceReport& report) {
     s.Line(kRight, defeatY(v), kRight + 5, defeatY(v), INK, 1);
     s.Text(kRight + 9, defeatY(v) + 4, std::to_string(std::llround(v)), "start", 12);
   }
-  s.Line(kLeft, TOP, kLeft, BOTTOM, INK, 1.5);
-  s.Line(kRight, TOP, kRight, BOTTOM, INK, 1.5);
+  s.Line(kLeft, kTop, kLeft, BOTTOM, INK, 1.5);
+  s.Line(kRight, kTop, kRight, BOTTOM, INK, 1.5);
   s.Line(kLeft, BOTTOM, kRight, BOTTOM, INK, 1.5);
   s.Text(kWidth / 2, kHeight - 22, "Planet", "middle", 15);
-  const double midY = (TOP + BOTTOM) / 2;
+  const double midY = (kTop + BOTTOM) / 2;
   s.Text(28, midY, "Level", "middle", 15, INK, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
   s.Text(kWidth - 28, midY, "Defeats (all journeys)", "middle", 15, INK,
          " transform=\"rotate(90 " + Num(kWidth - 28) + " " + Num(midY) + ")\"");
