@@ -12,7 +12,7 @@ namespace ember {
 namespace {
 
 constexpr double kWidth = 960, kHeight = 600;
-constexpr double kLeft = 90, kRight = kWidth - 90, kTop = 130, BOTTOM = kHeight - 95;
+constexpr double kLeft = 90, kRight = kWidth - 90, kTop = 130, kBottom = kHeight - 95;
 constexpr const char* kPlayerColour = "#1f5fbf";
 constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
@@ -91,8 +91,8 @@ std::string BalanceSvg(const BalanceReport& report) {
   }
   const Axis levels = RoundAxis(maxLevel);
   const Axis defeats = RoundAxis(maxDefeats);
-  auto levelY = [&](double v) { return BOTTOM - v / levels.top * (BOTTOM - kTop); };
-  auto defeatY = [&](double v) { return BOTTOM - v / defeats.top * (BOTTOM - kTop); };
+  auto levelY = [&](double v) { return kBottom - v / levels.top * (kBottom - kTop); };
+  auto defeatY = [&](double v) { return kBottom - v / defeats.top * (kBottom - kTop); };
 
   Svg s;
   s.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(kHeight) +
@@ -124,17 +124,17 @@ std::string BalanceSvg(const BalanceReport& report) {
     s.Line(kRight, defeatY(v), kRight + 5, defeatY(v), INK, 1);
     s.Text(kRight + 9, defeatY(v) + 4, std::to_string(std::llround(v)), "start", 12);
   }
-  s.Line(kLeft, kTop, kLeft, BOTTOM, INK, 1.5);
-  s.Line(kRight, kTop, kRight, BOTTOM, INK, 1.5);
-  s.Line(kLeft, BOTTOM, kRight, BOTTOM, INK, 1.5);
+  s.Line(kLeft, kTop, kLeft, kBottom, INK, 1.5);
+  s.Line(kRight, kTop, kRight, kBottom, INK, 1.5);
+  s.Line(kLeft, kBottom, kRight, kBottom, INK, 1.5);
   s.Text(kWidth / 2, kHeight - 22, "Planet", "middle", 15);
-  const double midY = (kTop + BOTTOM) / 2;
+  const double midY = (kTop + kBottom) / 2;
   s.Text(28, midY, "Level", "middle", 15, INK, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
   s.Text(kWidth - 28, midY, "Defeats (all journeys)", "middle", 15, INK,
          " transform=\"rotate(90 " + Num(kWidth - 28) + " " + Num(midY) + ")\"");
   for (size_t i = 0; i < count; ++i) {
-    s.Text(centre(i), BOTTOM + 20, procgen::PlanetName(int(i)), "middle", 13);
-    s.Text(centre(i), BOTTOM + 37, std::to_string(i), "middle", 11, "#777777");
+    s.Text(centre(i), kBottom + 20, procgen::PlanetName(int(i)), "middle", 13);
+    s.Text(centre(i), kBottom + 37, std::to_string(i), "middle", 11, "#777777");
   }
 
   if (!anyBattle) {
@@ -147,10 +147,10 @@ std::string BalanceSvg(const BalanceReport& report) {
     const PlanetFigures& p = planets[i];
     if (p.battles == 0) continue;
     const double w = band * 0.5;
-    const double height = BOTTOM - defeatY(p.defeats);
+    const double height = kBottom - defeatY(p.defeats);
     s.Rect(centre(i) - w / 2, defeatY(p.defeats), w, height, kDefeatColour);
     // The count at the foot of its bar, where the level lines rarely pass.
-    const double labelY = height >= 22 ? BOTTOM - 7 : defeatY(p.defeats) - 5;
+    const double labelY = height >= 22 ? kBottom - 7 : defeatY(p.defeats) - 5;
     s.Text(centre(i), labelY, std::to_string(p.defeats), "middle", 12, "#a04040");
   }
   // Enemy ranges.
