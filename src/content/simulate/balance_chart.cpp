@@ -16,7 +16,7 @@ constexpr double kLeft = 90, kRight = kWidth - 90, kTop = 130, kBottom = kHeight
 constexpr const char* kPlayerColour = "#1f5fbf";
 constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
-constexpr const char* INK = "#222222";
+constexpr const char* kInk = "#222222";
 constexpr const char* GRID = "#e4e4e4";
 
 std::string Num(double v) {
@@ -56,7 +56,7 @@ struct Svg {
     out += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) + "\" height=\"" + Num(h) +
            "\" fill=\"" + fill + "\"/>\n";
   }
-  void Text(double x, double y, const std::string& text, const char* anchor, int size, const char* colour = INK,
+  void Text(double x, double y, const std::string& text, const char* anchor, int size, const char* colour = kInk,
             const std::string& extra = "") {
     out += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
            std::to_string(size) + "\" fill=\"" + colour + "\"" + extra + ">" + text + "</text>\n";
@@ -98,7 +98,7 @@ std::string BalanceSvg(const BalanceReport& report) {
   s.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(kHeight) +
           "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) + "\" font-family=\"DejaVu Sans, sans-serif\">\n";
   s.Rect(0, 0, kWidth, kHeight, "#ffffff");
-  s.Text(kWidth / 2, 34, "Balance by planet", "middle", 22, INK, " font-weight=\"bold\"");
+  s.Text(kWidth / 2, 34, "Balance by planet", "middle", 22, kInk, " font-weight=\"bold\"");
   s.Text(kWidth / 2, 58,
          std::to_string(report.journeys) + (report.journeys == 1 ? " journey" : " journeys") + " from seed " +
              std::to_string(report.seed) + ", " + std::to_string(report.finished) + " finished",
@@ -121,16 +121,16 @@ std::string BalanceSvg(const BalanceReport& report) {
     s.Text(kLeft - 8, levelY(v) + 4, std::to_string(std::llround(v)), "end", 12);
   }
   for (double v = 0; v <= defeats.top + 1e-9; v += defeats.step) {
-    s.Line(kRight, defeatY(v), kRight + 5, defeatY(v), INK, 1);
+    s.Line(kRight, defeatY(v), kRight + 5, defeatY(v), kInk, 1);
     s.Text(kRight + 9, defeatY(v) + 4, std::to_string(std::llround(v)), "start", 12);
   }
-  s.Line(kLeft, kTop, kLeft, kBottom, INK, 1.5);
-  s.Line(kRight, kTop, kRight, kBottom, INK, 1.5);
-  s.Line(kLeft, kBottom, kRight, kBottom, INK, 1.5);
+  s.Line(kLeft, kTop, kLeft, kBottom, kInk, 1.5);
+  s.Line(kRight, kTop, kRight, kBottom, kInk, 1.5);
+  s.Line(kLeft, kBottom, kRight, kBottom, kInk, 1.5);
   s.Text(kWidth / 2, kHeight - 22, "Planet", "middle", 15);
   const double midY = (kTop + kBottom) / 2;
-  s.Text(28, midY, "Level", "middle", 15, INK, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
-  s.Text(kWidth - 28, midY, "Defeats (all journeys)", "middle", 15, INK,
+  s.Text(28, midY, "Level", "middle", 15, kInk, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
+  s.Text(kWidth - 28, midY, "Defeats (all journeys)", "middle", 15, kInk,
          " transform=\"rotate(90 " + Num(kWidth - 28) + " " + Num(midY) + ")\"");
   for (size_t i = 0; i < count; ++i) {
     s.Text(centre(i), kBottom + 20, procgen::PlanetName(int(i)), "middle", 13);
