@@ -17,7 +17,7 @@ constexpr const char* kPlayerColour = "#1f5fbf";
 constexpr const char* kEnemyColour = "#d9622b";
 constexpr const char* kDefeatColour = "#f0b4b4";
 constexpr const char* kInk = "#222222";
-constexpr const char* GRID = "#e4e4e4";
+constexpr const char* kGrid = "#e4e4e4";
 
 std::string Num(double v) {
   char buf[32];
@@ -117,7 +117,7 @@ std::string BalanceSvg(const BalanceReport& report) {
 
   // Axes and grid.
   for (double v = 0; v <= levels.top + 1e-9; v += levels.step) {
-    s.Line(kLeft, levelY(v), kRight, levelY(v), GRID, 1);
+    s.Line(kLeft, levelY(v), kRight, levelY(v), kGrid, 1);
     s.Text(kLeft - 8, levelY(v) + 4, std::to_string(std::llround(v)), "end", 12);
   }
   for (double v = 0; v <= defeats.top + 1e-9; v += defeats.step) {
