@@ -4,13 +4,11 @@
 
 #include "battle/record/player_info.h"
 #include "engine/random.h"
+#include "map/map_node.h"
 
 namespace ember {
 
 namespace {
-
-constexpr int NUMBER_OF_HITS = 4;
-constexpr int HEALTH_MULTIPLIER = 4;
 
 int R(int a, int b) { return eng::Random::Range(a, b); }
 
@@ -73,7 +71,7 @@ EncounterStats GenerateEncounter(const EncounterPlace& at, int playerSeed, bool 
     const int e = PlayerInfo::CalcExpReq(1);
     s.exp = s.boss ? RoundEven(e * 0.5) : int(std::ceil(e * 0.25));
   }
-  s.health = RoundEven(double(L) * L / (2.0 * L) * NUMBER_OF_HITS * HEALTH_MULTIPLIER);
+  s.health = RoundEven(double(L) * L / (2.0 * L) * MapNode::NUMBER_OF_HITS * MapNode::HEALTH_MULTIPLIER);
   return s;
 }
 
