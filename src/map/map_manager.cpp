@@ -262,7 +262,7 @@ eng::Routine MapManager::OpenAdjacentAtEndOfFrame() {
     Show(FightButton, false);
     Show(shrineUI, true);
   }
-  ready = true;
+  ready_ = true;
   // The rebuild may have recorded a victory or moved to a new planet (its
   // layout seed and comet): a restart from here shows this same map.
   SaveManager::WriteProgress();

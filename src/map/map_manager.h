@@ -84,7 +84,7 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   // has cleared completedPlanet).
   bool ArrivedAtNewPlanet() const { return arrivedAtNewPlanet; }
   // The first frame's routine has run: the nodes show what can be chosen.
-  bool Ready() const { return ready; }
+  bool Ready() const { return ready_; }
   MapNode* Current() const;
   const ParamMap& Parameters() const { return parameters; }
 
@@ -110,7 +110,7 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
 
   ParamMap parameters;
   bool arrivedAtNewPlanet = false;
-  bool ready = false;
+  bool ready_ = false;
 };
 
 // Save-store reads of the map's own keys, created with `fallback` when absent.
