@@ -130,11 +130,11 @@ void MapEdge::Awake() {
   if (!l) l = gameObject().AddComponent<eng::Polyline>();
   l->points.assign(2, eng::Vec2{});
   l->color = eng::Color(1, 1, 1, opacity);
-  line = l;
+  line_ = l;
 }
 
 void MapEdge::Update() {
-  eng::Polyline* l = line.get();
+  eng::Polyline* l = line_.get();
   MapNode* a = NodeA.get();
   MapNode* b = NodeB.get();
   if (!l || !a || !b) return;
