@@ -32,16 +32,16 @@ void SolarSystem::TransitionBetweenPlanets(bool lastSceneMain, bool completedPla
     TransitionToPlanet(lastSceneMain);
   } else if (completedPlanet) {
     eng::Ref<SolarSystem> self(this);
-    transition = eng::tween::NewSequence();
+    transition_ = eng::tween::NewSequence();
     if (eng::Transform* p = playerPointer.get())
-      transition.Insert(kFlightStart, eng::tween::AnchorPos(*p, {50, PointerY(currentPlanet + 1)}, kFlightTime)
+      transition_.Insert(kFlightStart, eng::tween::AnchorPos(*p, {50, PointerY(currentPlanet + 1)}, kFlightTime)
                                           .SetEase(eng::tween::Ease::InOutSine));
     else
-      transition.AppendInterval(kFlightStart + kFlightTime);
-    transition.OnComplete([self] {
+      transition_.AppendInterval(kFlightStart + kFlightTime);
+    transition_.OnComplete([self] {
       if (SolarSystem* s = self.get()) s->TransitionToPlanet(false);
     });
-    transition.Play();
+    transition_.Play();
   } else {
     if (eng::GameObject* o = solarSystem.get()) o->SetActive(false);
     if (eng::UIImage* bg = background.get()) bg->gameObject().SetActive(false);
@@ -57,17 +57,17 @@ void SolarSystem::TransitionToPlanet(bool) {
   if (!planetPivots.empty())
     SetPivot(overview, {0.5f, planetPivots[size_t(std::clamp(planet, 0, int(planetPivots.size()) - 1))]});
   eng::Ref<SolarSystem> self(this);
-  transition = eng::tween::NewSequence();
+  transition_ = eng::tween::NewSequence();
   if (overview) {
-    transition.Insert(1.1f, eng::tween::Scale(*overview, eng::Vec3{22, 22, 1}, 1.1f).SetEase(eng::tween::Ease::InQuint));
+    transition_.Insert(1.1f, eng::tween::Scale(*overview, eng::Vec3{22, 22, 1}, 1.1f).SetEase(eng::tween::Ease::InQuint));
     if (auto* group = overview->gameObject().GetComponent<eng::UIGroup>())
-      transition.Insert(1.3f, eng::tween::Fade(*group, 0, 1.0f).SetEase(eng::tween::Ease::InQuint));
+      transition_.Insert(1.3f, eng::tween::Fade(*group, 0, 1.0f).SetEase(eng::tween::Ease::InQuint));
   }
   if (eng::UIImage* bg = background.get())
-    transition.Insert(1.4f, eng::tween::Fade(*bg, 0, 1.1f).SetEase(eng::tween::Ease::InQuint));
+    transition_.Insert(1.4f, eng::tween::Fade(*bg, 0, 1.1f).SetEase(eng::tween::Ease::InQuint));
   if (eng::GameObject* z = zoneOrbit.get())
-    transition.Insert(1.5f, eng::tween::Scale(z->transform(), eng::Vec3{1, 1, 1}, 1.0f));
-  transition.AppendCallback([self] {
+    transition_.Insert(1.5f, eng::tween::Scale(z->transform(), eng::Vec3{1, 1, 1}, 1.0f));
+  transition_.AppendCallback([self] {
     SolarSystem* s = self.get();
     if (!s) return;
     s->done = true;
@@ -75,7 +75,7 @@ void SolarSystem::TransitionToPlanet(bool) {
     if (eng::UIImage* bg = s->background.get()) bg->gameObject().SetActive(false);
     s->gameObject().SetActive(false);
   });
-  transition.Play();
+  transition_.Play();
 }
 
 void SolarSystem::SetPivot(eng::Transform* rect, eng::Vec2 pivot) {

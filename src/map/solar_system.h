@@ -36,7 +36,7 @@ class SolarSystem : public eng::Component {
   // Moves a rectangle's pivot without moving the rectangle.
   static void SetPivot(eng::Transform* rect, eng::Vec2 pivot);
   // The running transition (empty when the overview was skipped).
-  const eng::tween::Sequence& Transition() const { return transition; }
+  const eng::tween::Sequence& Transition() const { return transition_; }
   // The overview is gone and the map takes taps.
   bool Done() const { return done; }
 
@@ -45,7 +45,7 @@ class SolarSystem : public eng::Component {
 
  private:
   float PointerY(int planet) const;
-  eng::tween::Sequence transition;
+  eng::tween::Sequence transition_;
   bool done = false;
 };
 
