@@ -46,7 +46,7 @@ void SolarSystem::TransitionBetweenPlanets(bool lastSceneMain, bool completedPla
     if (eng::GameObject* o = solarSystem.get()) o->SetActive(false);
     if (eng::UIImage* bg = background.get()) bg->gameObject().SetActive(false);
     if (eng::GameObject* z = zoneOrbit.get()) z->transform().SetLocalScale({1, 1, 1});
-    done = true;
+    done_ = true;
   }
 }
 
@@ -70,7 +70,7 @@ void SolarSystem::TransitionToPlanet(bool) {
   transition_.AppendCallback([self] {
     SolarSystem* s = self.get();
     if (!s) return;
-    s->done = true;
+    s->done_ = true;
     // The faded background would still catch touches meant for the map.
     if (eng::UIImage* bg = s->background.get()) bg->gameObject().SetActive(false);
     s->gameObject().SetActive(false);

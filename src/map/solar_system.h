@@ -38,7 +38,7 @@ class SolarSystem : public eng::Component {
   // The running transition (empty when the overview was skipped).
   const eng::tween::Sequence& Transition() const { return transition_; }
   // The overview is gone and the map takes taps.
-  bool Done() const { return done; }
+  bool Done() const { return done_; }
 
   void Start() override;
   std::string TypeName() const override { return "SolarSystem"; }
@@ -46,7 +46,7 @@ class SolarSystem : public eng::Component {
  private:
   float PointerY(int planet) const;
   eng::tween::Sequence transition_;
-  bool done = false;
+  bool done_ = false;
 };
 
 }  // namespace ember
