@@ -87,7 +87,7 @@ void MapManager::Awake() {
     SetComet();
     LoadNextPlanet();
     completedPlanet = true;
-    arrivedAtNewPlanet = true;
+    arrivedAtNewPlanet_ = true;
   }
   SetPlanet();
 }

@@ -82,7 +82,7 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   std::vector<int> DefeatedNodes() const;
   // This load moved the journey to a new planet (kept after the overview
   // has cleared completedPlanet).
-  bool ArrivedAtNewPlanet() const { return arrivedAtNewPlanet; }
+  bool ArrivedAtNewPlanet() const { return arrivedAtNewPlanet_; }
   // The first frame's routine has run: the nodes show what can be chosen.
   bool Ready() const { return ready_; }
   MapNode* Current() const;
@@ -109,7 +109,7 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   void Show(const eng::Ref<eng::GameObject>& go, bool shown);
 
   ParamMap parameters;
-  bool arrivedAtNewPlanet = false;
+  bool arrivedAtNewPlanet_ = false;
   bool ready_ = false;
 };
 
