@@ -50,9 +50,9 @@ void MapNode::SetAvailable(bool enabled) {
     glowScale = t.localScale();
     glowScaleTaken = true;
   }
-  pulse.Kill();
+  pulse_.Kill();
   t.SetLocalScale(glowScale);
-  pulse = eng::tween::Scale(t, glowScale * 1.1f, 1.0f)
+  pulse_ = eng::tween::Scale(t, glowScale * 1.1f, 1.0f)
               .SetEase(eng::tween::Ease::InOutSine)
               .SetLoops(-1, eng::tween::LoopType::Yoyo);
 }

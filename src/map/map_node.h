@@ -65,7 +65,7 @@ class MapNode : public eng::Component {
   eng::Ref<eng::Button> button;
 
  private:
-  eng::tween::Tween pulse;
+  eng::tween::Tween pulse_;
   eng::Vec3 glowScale{1, 1, 1};
   bool glowScaleTaken = false;
   bool available = false;
