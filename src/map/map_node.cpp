@@ -47,12 +47,12 @@ void MapNode::SetAvailable(bool enabled) {
   // top of a running one would make the glow grow with every call.
   eng::Transform& t = glow->transform();
   if (!glowScaleTaken) {
-    glowScale = t.localScale();
+    glowScale_ = t.localScale();
     glowScaleTaken = true;
   }
   pulse_.Kill();
-  t.SetLocalScale(glowScale);
-  pulse_ = eng::tween::Scale(t, glowScale * 1.1f, 1.0f)
+  t.SetLocalScale(glowScale_);
+  pulse_ = eng::tween::Scale(t, glowScale_ * 1.1f, 1.0f)
               .SetEase(eng::tween::Ease::InOutSine)
               .SetLoops(-1, eng::tween::LoopType::Yoyo);
 }

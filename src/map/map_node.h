@@ -66,7 +66,7 @@ class MapNode : public eng::Component {
 
  private:
   eng::tween::Tween pulse_;
-  eng::Vec3 glowScale{1, 1, 1};
+  eng::Vec3 glowScale_{1, 1, 1};
   bool glowScaleTaken = false;
   bool available = false;
 };
