@@ -46,9 +46,9 @@ void MapNode::SetAvailable(bool enabled) {
   // One pulse at a time, always from the glow's own size: a pulse started on
   // top of a running one would make the glow grow with every call.
   eng::Transform& t = glow->transform();
-  if (!glowScaleTaken) {
+  if (!glowScaleTaken_) {
     glowScale_ = t.localScale();
-    glowScaleTaken = true;
+    glowScaleTaken_ = true;
   }
   pulse_.Kill();
   t.SetLocalScale(glowScale_);

@@ -67,7 +67,7 @@ class MapNode : public eng::Component {
  private:
   eng::tween::Tween pulse_;
   eng::Vec3 glowScale_{1, 1, 1};
-  bool glowScaleTaken = false;
+  bool glowScaleTaken_ = false;
   bool available = false;
 };
 
