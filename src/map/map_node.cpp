@@ -38,7 +38,7 @@ void MapNode::SetDisabled(float brightness) {
 }
 
 void MapNode::SetAvailable(bool enabled) {
-  available = enabled;
+  available_ = enabled;
   if (eng::Button* b = button.get()) b->interactable = enabled;
   eng::UIImage* glow = GlowEffect.get();
   if (!glow) return;

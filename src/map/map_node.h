@@ -53,7 +53,7 @@ class MapNode : public eng::Component {
   void SendStatsToGame();
   void CalculateStats();
   bool IsAdjacent(const MapNode* other) const;
-  bool Available() const { return available; }
+  bool Available() const { return available_; }
   eng::Button* NodeButton() const { return button.get(); }
 
   void Start() override;
@@ -68,7 +68,7 @@ class MapNode : public eng::Component {
   eng::tween::Tween pulse_;
   eng::Vec3 glowScale_{1, 1, 1};
   bool glowScaleTaken_ = false;
-  bool available = false;
+  bool available_ = false;
 };
 
 }  // namespace ember
