@@ -52,7 +52,7 @@ void TutorialManager::Start() {
 
 void TutorialManager::ProcessNextStep() {
   ++tutStep;
-  running = nullptr;
+  running_ = nullptr;
   endSubscription = 0;
   if (steps.empty()) {
     TutorialProgress::SetStage(TutorialStage::FINISHED);
@@ -64,7 +64,7 @@ void TutorialManager::ProcessNextStep() {
   steps.pop_front();
   eng::Log::Info("Processing hint: " + section->name);
   eng::Ref<TutorialManager> self(this);
-  running = section;
+  running_ = section;
   endSubscription = section->OnSectionEnd.Add([self] {
     if (TutorialManager* m = self.get()) m->ProcessNextStep();
   });
@@ -73,8 +73,8 @@ void TutorialManager::ProcessNextStep() {
 
 void TutorialManager::OnDestroy() {
   // A scene left in mid-section must not leave this manager on the section.
-  if (running && endSubscription) running->OnSectionEnd.Remove(endSubscription);
-  running = nullptr;
+  if (running_ && endSubscription) running_->OnSectionEnd.Remove(endSubscription);
+  running_ = nullptr;
 }
 
 void HintStep::Awake() {

@@ -51,7 +51,7 @@ class TutorialManager : public eng::Component {
 
  private:
   std::deque<TutorialObject*> steps;
-  TutorialObject* running = nullptr;
+  TutorialObject* running_ = nullptr;
   int endSubscription = 0;
 };
 
