@@ -53,7 +53,7 @@ void TutorialManager::Start() {
 void TutorialManager::ProcessNextStep() {
   ++tutStep;
   running_ = nullptr;
-  endSubscription = 0;
+  endSubscription_ = 0;
   if (steps.empty()) {
     TutorialProgress::SetStage(TutorialStage::FINISHED);
     PlayMusic(music::kMapTheme);
@@ -65,7 +65,7 @@ void TutorialManager::ProcessNextStep() {
   eng::Log::Info("Processing hint: " + section->name);
   eng::Ref<TutorialManager> self(this);
   running_ = section;
-  endSubscription = section->OnSectionEnd.Add([self] {
+  endSubscription_ = section->OnSectionEnd.Add([self] {
     if (TutorialManager* m = self.get()) m->ProcessNextStep();
   });
   section->StartTutorial();
@@ -73,7 +73,7 @@ void TutorialManager::ProcessNextStep() {
 
 void TutorialManager::OnDestroy() {
   // A scene left in mid-section must not leave this manager on the section.
-  if (running_ && endSubscription) running_->OnSectionEnd.Remove(endSubscription);
+  if (running_ && endSubscription_) running_->OnSectionEnd.Remove(endSubscription_);
   running_ = nullptr;
 }
 

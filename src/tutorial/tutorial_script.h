@@ -52,7 +52,7 @@ class TutorialManager : public eng::Component {
  private:
   std::deque<TutorialObject*> steps;
   TutorialObject* running_ = nullptr;
-  int endSubscription = 0;
+  int endSubscription_ = 0;
 };
 
 class HintStep : public eng::Component {
