@@ -80,15 +80,15 @@ void TutorialManager::OnDestroy() {
 void HintStep::Awake() {
   if (!tutorialObject) return;
   eng::Ref<HintStep> self(this);
-  subscribedTo = tutorialObject;
+  subscribedTo_ = tutorialObject;
   subscription = tutorialObject->OnSectionStart.Add([self] {
     if (HintStep* s = self.get()) s->ShowHint();
   });
 }
 
 void HintStep::OnDestroy() {
-  if (subscribedTo && subscription) subscribedTo->OnSectionStart.Remove(subscription);
-  subscribedTo = nullptr;
+  if (subscribedTo_ && subscription) subscribedTo_->OnSectionStart.Remove(subscription);
+  subscribedTo_ = nullptr;
   subscription = 0;
 }
 

@@ -72,7 +72,7 @@ class HintStep : public eng::Component {
   std::string TypeName() const override { return "HintStep"; }
 
  private:
-  TutorialObject* subscribedTo = nullptr;
+  TutorialObject* subscribedTo_ = nullptr;
   int subscription = 0;
 };
 
