@@ -81,15 +81,15 @@ void HintStep::Awake() {
   if (!tutorialObject) return;
   eng::Ref<HintStep> self(this);
   subscribedTo_ = tutorialObject;
-  subscription = tutorialObject->OnSectionStart.Add([self] {
+  subscription_ = tutorialObject->OnSectionStart.Add([self] {
     if (HintStep* s = self.get()) s->ShowHint();
   });
 }
 
 void HintStep::OnDestroy() {
-  if (subscribedTo_ && subscription) subscribedTo_->OnSectionStart.Remove(subscription);
+  if (subscribedTo_ && subscription_) subscribedTo_->OnSectionStart.Remove(subscription_);
   subscribedTo_ = nullptr;
-  subscription = 0;
+  subscription_ = 0;
 }
 
 void HintStep::ShowHint() {

@@ -73,7 +73,7 @@ class HintStep : public eng::Component {
 
  private:
   TutorialObject* subscribedTo_ = nullptr;
-  int subscription = 0;
+  int subscription_ = 0;
 };
 
 class EventDrivenStep : public eng::Component {
