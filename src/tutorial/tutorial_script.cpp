@@ -112,15 +112,15 @@ void EventDrivenStep::FinishEvent() {
 void TutorialListener::Awake() {
   if (!listeningObject) return;
   eng::Ref<TutorialListener> self(this);
-  subscribedTo = listeningObject;
+  subscribedTo_ = listeningObject;
   subscription = listeningObject->OnSectionStart.Add([self] {
     if (TutorialListener* l = self.get()) l->FireSectionEvent();
   });
 }
 
 void TutorialListener::OnDisable() {
-  if (subscribedTo && subscription) subscribedTo->OnSectionStart.Remove(subscription);
-  subscribedTo = nullptr;
+  if (subscribedTo_ && subscription) subscribedTo_->OnSectionStart.Remove(subscription);
+  subscribedTo_ = nullptr;
   subscription = 0;
 }
 

@@ -96,7 +96,7 @@ class TutorialListener : public eng::Component {
   std::string TypeName() const override { return "TutorialListener"; }
 
  private:
-  TutorialObject* subscribedTo = nullptr;
+  TutorialObject* subscribedTo_ = nullptr;
   int subscription = 0;
 };
 
