@@ -113,15 +113,15 @@ void TutorialListener::Awake() {
   if (!listeningObject) return;
   eng::Ref<TutorialListener> self(this);
   subscribedTo_ = listeningObject;
-  subscription = listeningObject->OnSectionStart.Add([self] {
+  subscription_ = listeningObject->OnSectionStart.Add([self] {
     if (TutorialListener* l = self.get()) l->FireSectionEvent();
   });
 }
 
 void TutorialListener::OnDisable() {
-  if (subscribedTo_ && subscription) subscribedTo_->OnSectionStart.Remove(subscription);
+  if (subscribedTo_ && subscription_) subscribedTo_->OnSectionStart.Remove(subscription_);
   subscribedTo_ = nullptr;
-  subscription = 0;
+  subscription_ = 0;
 }
 
 void TutorialListener::FireSectionEvent() {

@@ -97,7 +97,7 @@ class TutorialListener : public eng::Component {
 
  private:
   TutorialObject* subscribedTo_ = nullptr;
-  int subscription = 0;
+  int subscription_ = 0;
 };
 
 }  // namespace ember::tutorial
