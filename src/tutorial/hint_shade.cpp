@@ -17,7 +17,7 @@ void HintShade::Awake() {
     img->raycastTarget = touchable;
     return img;
   };
-  for (size_t i = 0; i < shade.size(); ++i) shade[i] = make("Shade" + std::to_string(i), shadeColor, true);
+  for (size_t i = 0; i < shade_.size(); ++i) shade_[i] = make("Shade" + std::to_string(i), shadeColor, true);
   for (size_t i = 0; i < rim.size(); ++i) rim[i] = make("Rim" + std::to_string(i), rimColor, false);
   Layout();
 }
@@ -43,10 +43,10 @@ void HintShade::Layout() {
   }
   const float x0 = std::clamp(hole.x, 0.f, w), x1 = std::clamp(hole.xMax(), 0.f, w);
   const float y0 = std::clamp(hole.y, 0.f, h), y1 = std::clamp(hole.yMax(), 0.f, h);
-  Place(shade[0], 0, 0, w, y0);    // below
-  Place(shade[1], 0, y1, w, h);    // above
-  Place(shade[2], 0, y0, x0, y1);  // left
-  Place(shade[3], x1, y0, w, y1);  // right
+  Place(shade_[0], 0, 0, w, y0);    // below
+  Place(shade_[1], 0, y1, w, h);    // above
+  Place(shade_[2], 0, y0, x0, y1);  // left
+  Place(shade_[3], x1, y0, w, y1);  // right
   const bool rimmed = target && hole.width > 2 * kMargin;
   for (eng::UIImage* piece : rim)
     if (piece) piece->gameObject().SetActive(rimmed);

@@ -26,7 +26,7 @@ class HintShade : public eng::Component {
 
  private:
   void Place(eng::UIImage* piece, float x0, float y0, float x1, float y1) const;
-  std::array<eng::UIImage*, 4> shade{};
+  std::array<eng::UIImage*, 4> shade_{};
   std::array<eng::UIImage*, 4> rim{};
   eng::Rect hole;
 };
