@@ -18,7 +18,7 @@ void HintShade::Awake() {
     return img;
   };
   for (size_t i = 0; i < shade_.size(); ++i) shade_[i] = make("Shade" + std::to_string(i), shadeColor, true);
-  for (size_t i = 0; i < rim.size(); ++i) rim[i] = make("Rim" + std::to_string(i), rimColor, false);
+  for (size_t i = 0; i < rim_.size(); ++i) rim_[i] = make("Rim" + std::to_string(i), rimColor, false);
   Layout();
 }
 
@@ -48,13 +48,13 @@ void HintShade::Layout() {
   Place(shade_[2], 0, y0, x0, y1);  // left
   Place(shade_[3], x1, y0, w, y1);  // right
   const bool rimmed = target && hole.width > 2 * kMargin;
-  for (eng::UIImage* piece : rim)
+  for (eng::UIImage* piece : rim_)
     if (piece) piece->gameObject().SetActive(rimmed);
   if (!rimmed) return;
-  Place(rim[0], x0 - kRim, y0 - kRim, x1 + kRim, y0);
-  Place(rim[1], x0 - kRim, y1, x1 + kRim, y1 + kRim);
-  Place(rim[2], x0 - kRim, y0, x0, y1);
-  Place(rim[3], x1, y0, x1 + kRim, y1);
+  Place(rim_[0], x0 - kRim, y0 - kRim, x1 + kRim, y0);
+  Place(rim_[1], x0 - kRim, y1, x1 + kRim, y1 + kRim);
+  Place(rim_[2], x0 - kRim, y0, x0, y1);
+  Place(rim_[3], x1, y0, x1 + kRim, y1);
 }
 
 }  // namespace ember

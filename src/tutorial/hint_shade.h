@@ -27,7 +27,7 @@ class HintShade : public eng::Component {
  private:
   void Place(eng::UIImage* piece, float x0, float y0, float x1, float y1) const;
   std::array<eng::UIImage*, 4> shade_{};
-  std::array<eng::UIImage*, 4> rim{};
+  std::array<eng::UIImage*, 4> rim_{};
   eng::Rect hole;
 };
 
