@@ -36,18 +36,18 @@ void HintShade::Layout() {
   eng::Transform* target = Highlight.get();
   if (!target) {
     // Nothing to point at: the whole screen is dimmed.
-    hole = eng::Rect(w / 2, h / 2, 0, 0);
+    hole_ = eng::Rect(w / 2, h / 2, 0, 0);
   } else {
     eng::Rect r = eng::RectUtil::ScreenRect(*target);
-    hole = eng::Rect(r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin);
+    hole_ = eng::Rect(r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin);
   }
-  const float x0 = std::clamp(hole.x, 0.f, w), x1 = std::clamp(hole.xMax(), 0.f, w);
-  const float y0 = std::clamp(hole.y, 0.f, h), y1 = std::clamp(hole.yMax(), 0.f, h);
+  const float x0 = std::clamp(hole_.x, 0.f, w), x1 = std::clamp(hole_.xMax(), 0.f, w);
+  const float y0 = std::clamp(hole_.y, 0.f, h), y1 = std::clamp(hole_.yMax(), 0.f, h);
   Place(shade_[0], 0, 0, w, y0);    // below
   Place(shade_[1], 0, y1, w, h);    // above
   Place(shade_[2], 0, y0, x0, y1);  // left
   Place(shade_[3], x1, y0, w, y1);  // right
-  const bool rimmed = target && hole.width > 2 * kMargin;
+  const bool rimmed = target && hole_.width > 2 * kMargin;
   for (eng::UIImage* piece : rim_)
     if (piece) piece->gameObject().SetActive(rimmed);
   if (!rimmed) return;

@@ -28,7 +28,7 @@ class HintShade : public eng::Component {
   void Place(eng::UIImage* piece, float x0, float y0, float x1, float y1) const;
   std::array<eng::UIImage*, 4> shade_{};
   std::array<eng::UIImage*, 4> rim_{};
-  eng::Rect hole;
+  eng::Rect hole_;
 };
 
 }  // namespace ember
