@@ -63,11 +63,11 @@ class HintManager : public eng::Component {
 
   // Holds the next hint back until every Hold has its Release: a gate on the
   // scene's opening, or a scene still deciding which hints it shows.
-  void Hold() { ++holds; }
+  void Hold() { ++holds_; }
   void Release() {
-    if (holds > 0) --holds;
+    if (holds_ > 0) --holds_;
   }
-  bool Held() const { return holds > 0; }
+  bool Held() const { return holds_ > 0; }
 
   int Index() const { return index; }
   bool BetweenHints() const { return betweenHints; }
@@ -95,7 +95,7 @@ class HintManager : public eng::Component {
   int32_t index = -1;
   int64_t startTime = 0;
   bool betweenHints = true;
-  int holds = 0;
+  int holds_ = 0;
 };
 
 const char* HintTypeName(HintManager::HintType t);
