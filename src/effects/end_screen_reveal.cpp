@@ -11,8 +11,8 @@ void EndScreenReveal::Awake() {
 void EndScreenReveal::LateUpdate() {
   const eng::UIGroup* g = group.get();
   const bool shown = g && g->alpha > 0 && g->gameObject().activeInHierarchy();
-  if (shown && !wasShown) Reveal();
-  wasShown = shown;
+  if (shown && !wasShown_) Reveal();
+  wasShown_ = shown;
 }
 
 void EndScreenReveal::Reveal() {

@@ -24,7 +24,7 @@ class EndScreenReveal : public eng::Component {
 
  private:
   void Reveal();
-  bool wasShown = false;
+  bool wasShown_ = false;
   float coverAlpha = 0.7f;
   eng::tween::Sequence reveal;
 };
