@@ -5,7 +5,7 @@
 namespace ember {
 
 void EndScreenReveal::Awake() {
-  if (eng::UIImage* c = cover.get()) coverAlpha = c->color.a;
+  if (eng::UIImage* c = cover.get()) coverAlpha_ = c->color.a;
 }
 
 void EndScreenReveal::LateUpdate() {
@@ -20,7 +20,7 @@ void EndScreenReveal::Reveal() {
   reveal = eng::tween::NewSequence();
   if (eng::UIImage* c = cover.get()) {
     c->color.a = 0;
-    reveal.Insert(0, eng::tween::Fade(*c, coverAlpha, delay));
+    reveal.Insert(0, eng::tween::Fade(*c, coverAlpha_, delay));
   }
   if (eng::Transform* p = panel.get()) {
     p->SetLocalScale({0, 0, 1});

@@ -25,7 +25,7 @@ class EndScreenReveal : public eng::Component {
  private:
   void Reveal();
   bool wasShown_ = false;
-  float coverAlpha = 0.7f;
+  float coverAlpha_ = 0.7f;
   eng::tween::Sequence reveal;
 };
 
