@@ -26,7 +26,7 @@ class EndScreenReveal : public eng::Component {
   void Reveal();
   bool wasShown_ = false;
   float coverAlpha_ = 0.7f;
-  eng::tween::Sequence reveal;
+  eng::tween::Sequence reveal_;
 };
 
 }  // namespace ember
