@@ -37,12 +37,12 @@ void ConstellationEfct::SetBackground() {
 void ConstellationEfct::Start() {
   canvas = GetComponentInParent<eng::Canvas>();
   const float half = fadeTime * 0.5f;
-  crossFade = eng::tween::NewSequence();
-  crossFade.PrependInterval(half);
-  if (eng::UIImage* a = const1.get()) crossFade.Insert(half, eng::tween::Fade(*a, 0, fadeTime));
-  if (eng::UIImage* b = const2.get()) crossFade.Insert(half, eng::tween::Fade(*b, 1, fadeTime));
-  crossFade.AppendInterval(half);
-  crossFade.SetLoops(-1, eng::tween::LoopType::Yoyo);
+  crossFade_ = eng::tween::NewSequence();
+  crossFade_.PrependInterval(half);
+  if (eng::UIImage* a = const1.get()) crossFade_.Insert(half, eng::tween::Fade(*a, 0, fadeTime));
+  if (eng::UIImage* b = const2.get()) crossFade_.Insert(half, eng::tween::Fade(*b, 1, fadeTime));
+  crossFade_.AppendInterval(half);
+  crossFade_.SetLoops(-1, eng::tween::LoopType::Yoyo);
   auto centre = [](const eng::Ref<eng::UIImage>& img, eng::Vec3& out) {
     if (eng::UIImage* i = img.get()) out = i->transform().position();
   };

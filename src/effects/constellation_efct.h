@@ -47,7 +47,7 @@ class ConstellationEfct : public eng::Component, public ILoadingBackdrop {
   std::string TypeName() const override { return "ConstellationEfct"; }
 
  private:
-  eng::tween::Sequence crossFade;
+  eng::tween::Sequence crossFade_;
   eng::Ref<eng::Canvas> canvas;
 };
 
