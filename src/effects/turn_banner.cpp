@@ -9,7 +9,7 @@
 namespace ember {
 
 void TurnBanner::Name(TurnState side) {
-  shown = side;
+  shown_ = side;
   exchange = false;
   eng::Text* t = label.get();
   if (t) t->text = side == TurnState::PLAYER ? kPlayerText : kEnemyText;
@@ -28,11 +28,11 @@ void TurnBanner::Name(TurnState side) {
 void TurnBanner::LateUpdate() {
   const TurnState now = TurnManager::CurrentTurn;
   const bool over = now == TurnState::NONE && handOver && handOver();
-  if (now != TurnState::NONE && (now != shown || exchange)) {
+  if (now != TurnState::NONE && (now != shown_ || exchange)) {
     Name(now);
   } else if (exchange && !over) {
-    Name(shown);  // the next hand is being dealt
-  } else if (over && !exchange && shown != TurnState::NONE) {
+    Name(shown_);  // the next hand is being dealt
+  } else if (over && !exchange && shown_ != TurnState::NONE) {
     exchange = true;
     if (eng::Text* t = label.get()) t->text = kExchangeText;
   }
@@ -40,11 +40,11 @@ void TurnBanner::LateUpdate() {
   pulse += eng::Time::deltaTime();
   const float breath = 0.75f + 0.25f * std::sin(pulse * 3.0f);
   const bool acting = now != TurnState::NONE;
-  const float strength = shown == TurnState::NONE ? 0.0f : (acting ? breath : 0.35f);
-  if (eng::UIImage* p = playerGlow.get()) p->color.a = shown == TurnState::PLAYER && !exchange ? strength : 0.0f;
-  if (eng::UIImage* e = enemyGlow.get()) e->color.a = shown == TurnState::ENEMY && !exchange ? strength : 0.0f;
-  if (eng::UIImage* b = band.get()) b->color.a = shown == TurnState::NONE ? 0.0f : (acting ? 0.9f : 0.55f);
-  if (eng::Text* t = label.get()) t->color.a = shown == TurnState::NONE ? 0.0f : (acting || exchange ? 1.0f : 0.7f);
+  const float strength = shown_ == TurnState::NONE ? 0.0f : (acting ? breath : 0.35f);
+  if (eng::UIImage* p = playerGlow.get()) p->color.a = shown_ == TurnState::PLAYER && !exchange ? strength : 0.0f;
+  if (eng::UIImage* e = enemyGlow.get()) e->color.a = shown_ == TurnState::ENEMY && !exchange ? strength : 0.0f;
+  if (eng::UIImage* b = band.get()) b->color.a = shown_ == TurnState::NONE ? 0.0f : (acting ? 0.9f : 0.55f);
+  if (eng::Text* t = label.get()) t->color.a = shown_ == TurnState::NONE ? 0.0f : (acting || exchange ? 1.0f : 0.7f);
 }
 
 }  // namespace ember

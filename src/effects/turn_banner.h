@@ -27,7 +27,7 @@ class TurnBanner : public eng::Component {
   std::function<bool()> handOver;
 
   // The side the banner names: the side on turn, else the last one that was.
-  TurnState Shown() const { return shown; }
+  TurnState Shown() const { return shown_; }
   // Late: the enemy is handed the turn in one frame's tween step and has
   // moved by the next frame's update, so only the frame's end sees its turn.
   void LateUpdate() override;
@@ -35,7 +35,7 @@ class TurnBanner : public eng::Component {
 
  private:
   void Name(TurnState side);
-  TurnState shown = TurnState::NONE;
+  TurnState shown_ = TurnState::NONE;
   float pulse = 0;
   bool exchange = false;
 };
