@@ -37,8 +37,8 @@ void TurnBanner::LateUpdate() {
     if (eng::Text* t = label.get()) t->text = kExchangeText;
   }
   // Scaled time: the breath holds still while a hint or the settings pause the game.
-  pulse += eng::Time::deltaTime();
-  const float breath = 0.75f + 0.25f * std::sin(pulse * 3.0f);
+  pulse_ += eng::Time::deltaTime();
+  const float breath = 0.75f + 0.25f * std::sin(pulse_ * 3.0f);
   const bool acting = now != TurnState::NONE;
   const float strength = shown_ == TurnState::NONE ? 0.0f : (acting ? breath : 0.35f);
   if (eng::UIImage* p = playerGlow.get()) p->color.a = shown_ == TurnState::PLAYER && !exchange ? strength : 0.0f;

@@ -36,7 +36,7 @@ class TurnBanner : public eng::Component {
  private:
   void Name(TurnState side);
   TurnState shown_ = TurnState::NONE;
-  float pulse = 0;
+  float pulse_ = 0;
   bool exchange = false;
 };
 
