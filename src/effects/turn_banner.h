@@ -37,7 +37,7 @@ class TurnBanner : public eng::Component {
   void Name(TurnState side);
   TurnState shown_ = TurnState::NONE;
   float pulse_ = 0;
-  bool exchange = false;
+  bool exchange_ = false;
 };
 
 }  // namespace ember
