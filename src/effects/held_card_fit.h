@@ -22,7 +22,7 @@ class HeldCardFit : public eng::Component {
   std::string TypeName() const override { return "HeldCardFit"; }
 
  private:
-  eng::Ref<SkillCard> fitted;
+  eng::Ref<SkillCard> fitted_;
 };
 
 }  // namespace ember
