@@ -45,15 +45,15 @@ void CometBackground::SetColors() {
 }
 
 void CometBackground::MoveComet() {
-  flight.Kill();
-  flight = eng::tween::NewSequence();
-  flight.Insert(delayTween, eng::tween::LocalMove(transform(), endPos, tweenTime));
+  flight_.Kill();
+  flight_ = eng::tween::NewSequence();
+  flight_.Insert(delayTween, eng::tween::LocalMove(transform(), endPos, tweenTime));
   Invoke([this] { Restart(); }, eng::Random::Range(minRestartTime, maxRestartTime));
 }
 
 void CometBackground::Restart() {
   // A flight still under way would pull the comet back from its mirror point.
-  flight.Kill();
+  flight_.Kill();
   transform().SetLocalPosition(transform().localPosition() * -1.0f);
   MoveComet();
 }
