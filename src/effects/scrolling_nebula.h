@@ -26,7 +26,7 @@ class ScrollingNebula : public eng::Component {
 
  private:
   eng::Routine Repeat();
-  eng::tween::Tween pass;
+  eng::tween::Tween pass_;
 };
 
 }  // namespace ember
