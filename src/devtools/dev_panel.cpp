@@ -22,17 +22,17 @@ namespace ember {
 
 void LogConsole::OnEnable() {
   // What was logged before the console opened is worth seeing too.
-  lines.clear();
+  lines_.clear();
   const auto& all = eng::Log::Lines();
   for (size_t i = all.size() > size_t(maxLines) ? all.size() - size_t(maxLines) : 0; i < all.size(); ++i)
-    lines.push_back(all[i].text);
+    lines_.push_back(all[i].text);
   dirty = true;
   eng::Ref<LogConsole> self(this);
   listener = eng::Log::AddListener([self](const eng::LogLine& line) {
     LogConsole* c = self.get();
     if (!c) return;
-    c->lines.push_back(line.text);
-    if (c->lines.size() > size_t(std::max(c->maxLines, 1))) c->lines.erase(c->lines.begin());
+    c->lines_.push_back(line.text);
+    if (c->lines_.size() > size_t(std::max(c->maxLines, 1))) c->lines_.erase(c->lines_.begin());
     c->dirty = true;
   });
 }
@@ -50,7 +50,7 @@ void LogConsole::LateUpdate() {
   eng::Text* t = output.get();
   if (!t) return;
   std::string text;
-  for (const std::string& l : lines) {
+  for (const std::string& l : lines_) {
     if (!text.empty()) text += '\n';
     text += l;
   }

@@ -34,11 +34,11 @@ class LogConsole : public eng::Component {
   void OnDisable() override;
   void OnDestroy() override;
   void LateUpdate() override;
-  const std::vector<std::string>& Lines() const { return lines; }
+  const std::vector<std::string>& Lines() const { return lines_; }
   std::string TypeName() const override { return "LogConsole"; }
 
  private:
-  std::vector<std::string> lines;
+  std::vector<std::string> lines_;
   int listener = 0;
   bool dirty = false;
 };
