@@ -28,7 +28,7 @@ void LogConsole::OnEnable() {
     lines_.push_back(all[i].text);
   dirty = true;
   eng::Ref<LogConsole> self(this);
-  listener = eng::Log::AddListener([self](const eng::LogLine& line) {
+  listener_ = eng::Log::AddListener([self](const eng::LogLine& line) {
     LogConsole* c = self.get();
     if (!c) return;
     c->lines_.push_back(line.text);
@@ -38,8 +38,8 @@ void LogConsole::OnEnable() {
 }
 
 void LogConsole::OnDisable() {
-  if (listener) eng::Log::RemoveListener(listener);
-  listener = 0;
+  if (listener_) eng::Log::RemoveListener(listener_);
+  listener_ = 0;
 }
 
 void LogConsole::OnDestroy() { OnDisable(); }

@@ -39,7 +39,7 @@ class LogConsole : public eng::Component {
 
  private:
   std::vector<std::string> lines_;
-  int listener = 0;
+  int listener_ = 0;
   bool dirty = false;
 };
 
