@@ -26,14 +26,14 @@ void LogConsole::OnEnable() {
   const auto& all = eng::Log::Lines();
   for (size_t i = all.size() > size_t(maxLines) ? all.size() - size_t(maxLines) : 0; i < all.size(); ++i)
     lines_.push_back(all[i].text);
-  dirty = true;
+  dirty_ = true;
   eng::Ref<LogConsole> self(this);
   listener_ = eng::Log::AddListener([self](const eng::LogLine& line) {
     LogConsole* c = self.get();
     if (!c) return;
     c->lines_.push_back(line.text);
     if (c->lines_.size() > size_t(std::max(c->maxLines, 1))) c->lines_.erase(c->lines_.begin());
-    c->dirty = true;
+    c->dirty_ = true;
   });
 }
 
@@ -45,8 +45,8 @@ void LogConsole::OnDisable() {
 void LogConsole::OnDestroy() { OnDisable(); }
 
 void LogConsole::LateUpdate() {
-  if (!dirty) return;
-  dirty = false;
+  if (!dirty_) return;
+  dirty_ = false;
   eng::Text* t = output.get();
   if (!t) return;
   std::string text;

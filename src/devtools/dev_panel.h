@@ -40,7 +40,7 @@ class LogConsole : public eng::Component {
  private:
   std::vector<std::string> lines_;
   int listener_ = 0;
-  bool dirty = false;
+  bool dirty_ = false;
 };
 
 class DevButton : public eng::Component {
