@@ -85,7 +85,7 @@ void MapLesson::Awake() {
 }
 
 void MapLesson::Update() {
-  if (decided) return;
+  if (decided_) return;
   const MapManager* map = MapManager::Instance();
   if (!map) {
     Begin(Kind::None);
@@ -103,7 +103,7 @@ void MapLesson::Update() {
 }
 
 void MapLesson::Begin(Kind kind) {
-  decided = true;
+  decided_ = true;
   HintManager* manager = GetComponent<HintManager>();
   if (!manager) return;
   std::vector<tutorial::HintData> list;
