@@ -5,26 +5,9 @@
 #include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
-#include "engine/log.h"
 #include "shell/saved_flag.h"
 
 namespace ember {
-
-namespace {
-
-// The stage, or FIGHT1 (stored in its place) when the save holds something
-// that is no stage: the tutorial battle is the safe way into the game.
-TutorialStage ReadStage() {
-  try {
-    return TutorialProgress::Stage();
-  } catch (const SaveConversionError& e) {
-    eng::Log::Error(std::string("[TitleSceneSwitch] ") + e.what() + "; starting with the tutorial battle");
-    TutorialProgress::SetStage(TutorialStage::FIGHT1);
-    return TutorialStage::FIGHT1;
-  }
-}
-
-}  // namespace
 
 void TitleSceneSwitch::Start() { enemyInfo = EnemyInfo::Instance(); }
 
@@ -39,7 +22,9 @@ void TitleSceneSwitch::SwitchScene() {
   if (carrier) carrier->fromMainMenu = true;
   if (!ReadSavedFlag(GDPRaccepted, false)) return;
 
-  const TutorialStage stage = ReadStage();
+  // A stored value of another kind reads as START (logged), so the player
+  // starts with the tutorial battle.
+  const TutorialStage stage = TutorialProgress::Stage();
   if (stage == TutorialStage::START) {
     TutorialProgress::Advance(false);
   } else if (stage != TutorialStage::FIGHT1) {
