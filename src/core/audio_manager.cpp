@@ -17,10 +17,12 @@ namespace {
 const float kFadeOut = 2.0f;
 const float kFadeIn = 2.05f;
 
-const char* const kMusicNames[] = {music::kTitleTheme, music::kMapTheme, music::kBattleTutorial, music::kBattleBoss, music::kBattleNormal};
-const char* const kSoundNames[] = {sounds::kMenuSelect, sounds::kZoom,      sounds::kLongShuffle,    sounds::kDeath,       sounds::kTakeDamage,
-                                   sounds::kCollide,     sounds::kCardPlace, sounds::kVoidOut,       sounds::kMatch,       sounds::kUseSkill,
-                                   sounds::kNotEnoughMana, sounds::kCardSelect, sounds::kCardDeselect};
+const char* const kMusicNames[] = {music::kTitleTheme, music::kMapTheme, music::kBattleTutorial, music::kBattleBoss,
+                                   music::kBattleNormal};
+const char* const kSoundNames[] = {sounds::kMenuSelect,  sounds::kZoom,     sounds::kLongShuffle,   sounds::kDeath,
+                                   sounds::kTakeDamage,  sounds::kCollide,  sounds::kCardPlace,     sounds::kVoidOut,
+                                   sounds::kMatch,       sounds::kUseSkill, sounds::kNotEnoughMana, sounds::kCardSelect,
+                                   sounds::kCardDeselect};
 
 // Stands in for a sound the content did not generate, so every name still plays.
 eng::AudioClipPtr SilentClip(const std::string& name) {

@@ -41,7 +41,9 @@ TutorialStage TutorialProgress::Stage() {
   return slot.Value();
 }
 
-void TutorialProgress::SetStage(TutorialStage s) { SaveDataGeneric<TutorialStage>(keys::kTutorialProgress).SetValue(s); }
+void TutorialProgress::SetStage(TutorialStage s) {
+  SaveDataGeneric<TutorialStage>(keys::kTutorialProgress).SetValue(s);
+}
 
 void TutorialProgress::Advance(bool fromMap) {
   const TutorialStage now = Stage();

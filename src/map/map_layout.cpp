@@ -97,7 +97,8 @@ void MapLayout::Start() {
   ellipseA = transform().size().x * 0.5f;
   ellipseB = ellipseA * EllipseRatio;
   ResizeRings();
-  if (ReadSavedInt(keys::kMapSeed, 0) == 0) SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
+  if (ReadSavedInt(keys::kMapSeed, 0) == 0)
+    SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
   const std::vector<MapNode*> nodes = Nodes();
   const int planet = !nodes.empty() && nodes[0] ? nodes[0]->planetNum : 0;
   // The lists were drawn for another map shape (or not at all): draw them again.

@@ -27,7 +27,9 @@ eng::Ref<MapManager> g_instance;
 eng::AutoReset g_reset{"ember.map.MapManager", [] { g_instance.reset(); }};
 }  // namespace
 
-int32_t ReadSavedInt(const std::string& key, int32_t fallback) { return SaveDataGeneric<int32_t>(key, fallback).Value(); }
+int32_t ReadSavedInt(const std::string& key, int32_t fallback) {
+  return SaveDataGeneric<int32_t>(key, fallback).Value();
+}
 
 bool ReadSavedBool(const std::string& key, bool fallback) { return SaveDataGeneric<bool>(key, fallback).Value(); }
 

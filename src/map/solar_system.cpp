@@ -59,7 +59,8 @@ void SolarSystem::TransitionToPlanet(bool) {
   eng::Ref<SolarSystem> self(this);
   transition_ = eng::tween::NewSequence();
   if (overview) {
-    transition_.Insert(1.1f, eng::tween::Scale(*overview, eng::Vec3{22, 22, 1}, 1.1f).SetEase(eng::tween::Ease::InQuint));
+    transition_.Insert(1.1f,
+                       eng::tween::Scale(*overview, eng::Vec3{22, 22, 1}, 1.1f).SetEase(eng::tween::Ease::InQuint));
     if (auto* group = overview->gameObject().GetComponent<eng::UIGroup>())
       transition_.Insert(1.3f, eng::tween::Fade(*group, 0, 1.0f).SetEase(eng::tween::Ease::InQuint));
   }

@@ -71,7 +71,8 @@ constexpr size_t kMaxText = 160;
 std::string HintText(const json& obj, const std::string& entry) {
   std::string text = Text(obj, entry, "text");
   if (text.size() > kMaxText)
-    throw DataError(entry, "text is " + std::to_string(text.size()) + " characters; at most " + std::to_string(kMaxText));
+    throw DataError(entry,
+                    "text is " + std::to_string(text.size()) + " characters; at most " + std::to_string(kMaxText));
   return text;
 }
 

@@ -116,7 +116,8 @@ TEST(JourneyFlow, FromTheTitleThroughTheTutorialToPlanetOneItsBattlesAndAShrine)
   ASSERT_TRUE(shrine && shrine->shrine);
   s = g.Saved();
   const int heal = MapGraph::Shipped().planets[1].shrineHeal;
-  EXPECT_EQ(s.Ints(keys::kCurrentInfoSave)[HEALTH], std::min(hurt + heal, s.Ints(keys::kCurrentInfoSave)[MAX_HEALTH])) << s.dump;
+  EXPECT_EQ(s.Ints(keys::kCurrentInfoSave)[HEALTH], std::min(hurt + heal, s.Ints(keys::kCurrentInfoSave)[MAX_HEALTH]))
+      << s.dump;
   EXPECT_TRUE(Contains(s.Ints(keys::kDefeatedNodes), shrine->enemyIndex)) << "a used shrine counts as beaten";
   EXPECT_EQ(s.Int(keys::kCurNode), shrine->enemyIndex);
   EXPECT_FALSE(s.Bool(keys::kJustWon));

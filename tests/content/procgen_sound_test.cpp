@@ -27,10 +27,12 @@ class ProcgenSound : public ::testing::Test {
 eng::Resources* ProcgenSound::res_ = nullptr;
 
 // Every music and sound name the game asks the audio manager for.
-const char* kMusicPlayed[] = {music::kTitleTheme, music::kMapTheme, music::kBattleTutorial, music::kBattleBoss, music::kBattleNormal};
-const char* kSoundsPlayed[] = {sounds::kMenuSelect, sounds::kZoom,  sounds::kLongShuffle, sounds::kDeath,           sounds::kTakeDamage,
-                               sounds::kCollide,     sounds::kCardPlace, sounds::kVoidOut, sounds::kMatch,           sounds::kUseSkill,
-                               sounds::kNotEnoughMana, sounds::kCardSelect, sounds::kCardDeselect};
+const char* kMusicPlayed[] = {music::kTitleTheme, music::kMapTheme, music::kBattleTutorial, music::kBattleBoss,
+                              music::kBattleNormal};
+const char* kSoundsPlayed[] = {sounds::kMenuSelect,  sounds::kZoom,     sounds::kLongShuffle,   sounds::kDeath,
+                               sounds::kTakeDamage,  sounds::kCollide,  sounds::kCardPlace,     sounds::kVoidOut,
+                               sounds::kMatch,       sounds::kUseSkill, sounds::kNotEnoughMana, sounds::kCardSelect,
+                               sounds::kCardDeselect};
 
 double Rms(const eng::AudioClip& c) {
   double sum = 0;

@@ -145,7 +145,8 @@ TEST_F(SettingsTest, DeletingProgressLeavesOnlyTheFreshRecordAndReturnsToTheTitl
   EXPECT_TRUE(Hidden(panel->ConfirmationPanel));
   std::vector<std::string> keys = SaveManager::Keys();
   std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(keys, (std::vector<std::string>{keys::kSaveDataRefresh, keys::kCheckpointSaves, keys::kCurrentInfoSave, keys::kInitialStatsSave}));
+  EXPECT_EQ(keys, (std::vector<std::string>{keys::kSaveDataRefresh, keys::kCheckpointSaves, keys::kCurrentInfoSave,
+                                            keys::kInitialStatsSave}));
   IntArrayPtr current = SaveDataGeneric<IntArrayPtr>(keys::kCurrentInfoSave).Value();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(std::vector<int32_t>(current->begin(), current->end()), start);

@@ -515,15 +515,17 @@ const std::map<std::string, Maker>& Makers() {
 }  // namespace
 
 const std::vector<std::string>& MusicNames() {
-  static const std::vector<std::string> names = {music::kTitleTheme, music::kMapTheme, music::kBattleTutorial, music::kBattleBoss,
-                                                 music::kBattleNormal, music::kVictoryTheme};
+  static const std::vector<std::string> names = {music::kTitleTheme,  music::kMapTheme,    music::kBattleTutorial,
+                                                 music::kBattleBoss,  music::kBattleNormal, music::kVictoryTheme};
   return names;
 }
 
 const std::vector<std::string>& SoundNames() {
   static const std::vector<std::string> names = {
-      sounds::kMenuSelect, sounds::kZoom, sounds::kLongShuffle, sounds::kDeath, sounds::kTakeDamage, sounds::kCollide, sounds::kCardPlace, sounds::kVoidOut, sounds::kMatch,
-      sounds::kUseSkill, sounds::kNotEnoughMana, sounds::kCardSelect, sounds::kCardDeselect, sounds::kCardFlip, sounds::kLevelUp, sounds::kManaGain};
+      sounds::kMenuSelect,   sounds::kZoom,      sounds::kLongShuffle,   sounds::kDeath,
+      sounds::kTakeDamage,   sounds::kCollide,   sounds::kCardPlace,     sounds::kVoidOut,
+      sounds::kMatch,        sounds::kUseSkill,  sounds::kNotEnoughMana, sounds::kCardSelect,
+      sounds::kCardDeselect, sounds::kCardFlip,  sounds::kLevelUp,       sounds::kManaGain};
   return names;
 }
 
