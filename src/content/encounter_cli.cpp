@@ -57,7 +57,14 @@ std::optional<int> SeedFromPreferences(const Options& o, std::string* why) {
            "; pass --player-seed";
     return std::nullopt;
   }
-  return eng::Prefs::GetInt(keys::kPlayerSeed);
+  // A value the game would draw again is no seed it plays with.
+  const int seed = eng::Prefs::GetInt(keys::kPlayerSeed, 0);
+  if (seed < kPlayerSeedMin || seed > kPlayerSeedMax) {
+    *why = std::string("\"") + keys::kPlayerSeed + "\" in " + eng::AppPaths::Join(dir, "prefs.json") +
+           " is not a whole number from 1 to 999; pass --player-seed";
+    return std::nullopt;
+  }
+  return seed;
 }
 
 void AddStats(nlohmann::ordered_json& row, const EncounterStats& s) {

@@ -73,6 +73,12 @@ TEST(EncounterTool, TakesThePlayerSeedOfTheDataFolderAndSaysWhenThereIsNone) {
   const ToolRun r = Tool(args);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, Tool({"encounter", "--planet", "2", "--ring", "0", "--node", "1", "--player-seed", "77"}).out);
+
+  eng::Prefs::SetInt(keys::kPlayerSeed, 1000);  // the game would draw a new one
+  eng::Prefs::Save();
+  const ToolRun bad = Tool(args);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("is not a whole number from 1 to 999; pass --player-seed"), std::string::npos) << bad.err;
 }
 
 // The table holds every planet's enemy nodes as the map scene generates them.
