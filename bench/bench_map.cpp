@@ -27,7 +27,7 @@ void BM_MapFrame(benchmark::State& state) {
   // A beaten first node, so its neighbours glow, and one of them chosen.
   ember::MapManager* map = ember::MapManager::Instance();
   if (map && map->Current()) {
-    map->Current()->SetDisabled(ember::MapNode::BEATEN_TINT);
+    map->Current()->SetDisabled(ember::MapNode::kBeatenTint);
     map->SetAdjacentAvailable();
     map->OnNodeClick(map->Current()->AdjacentNodes.front().get());
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The shared data assets a designer made: variables, events and analytics
+// The shared data assets: variables, events and analytics
 // event assets. They live for the whole run of the app and start afresh with
 // every start (a harness restart included).
 #include <memory>

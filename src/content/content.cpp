@@ -6,6 +6,7 @@
 #include "content/roster.h"
 #include "content/skills_data.h"
 #include "content/texts.h"
+#include "core/game_names.h"
 #include "engine/resources.h"
 
 namespace ember {
@@ -26,6 +27,6 @@ void RegisterContent() {
   RegisterScenes();
 }
 
-std::string FirstSceneName() { return "TitleScene"; }
+std::string FirstSceneName() { return scenes::kTitle; }
 
 }  // namespace ember

@@ -1,6 +1,6 @@
 #pragma once
-// What a designer would make in an editor: the scenes, templates, generated
-// art and sound, and data assets, registered with the engine.
+// The game's content: the scenes, templates, generated art and sound, and
+// data assets, registered with the engine.
 #include <iosfwd>
 #include <string>
 #include <vector>

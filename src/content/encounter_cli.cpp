@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/game_names.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "map/encounter.h"
@@ -51,11 +52,19 @@ std::optional<int> SeedFromPreferences(const Options& o, std::string* why) {
   }
   eng::AppPaths::SetPersistentDataPath(dir);
   eng::Prefs::Unload();
-  if (!eng::Prefs::HasKey(kPlayerSeedKey)) {
-    *why = "no \"" + kPlayerSeedKey + "\" in " + eng::AppPaths::Join(dir, "prefs.json") + "; pass --player-seed";
+  if (!eng::Prefs::HasKey(keys::kPlayerSeed)) {
+    *why = std::string("no \"") + keys::kPlayerSeed + "\" in " + eng::AppPaths::Join(dir, "prefs.json") +
+           "; pass --player-seed";
     return std::nullopt;
   }
-  return eng::Prefs::GetInt(kPlayerSeedKey);
+  // A value the game would draw again is no seed it plays with.
+  const int seed = eng::Prefs::GetInt(keys::kPlayerSeed, 0);
+  if (seed < kPlayerSeedMin || seed > kPlayerSeedMax) {
+    *why = std::string("\"") + keys::kPlayerSeed + "\" in " + eng::AppPaths::Join(dir, "prefs.json") +
+           " is not a whole number from 1 to 999; pass --player-seed";
+    return std::nullopt;
+  }
+  return seed;
 }
 
 void AddStats(nlohmann::ordered_json& row, const EncounterStats& s) {

@@ -85,7 +85,7 @@ void MapLesson::Awake() {
 }
 
 void MapLesson::Update() {
-  if (decided) return;
+  if (decided_) return;
   const MapManager* map = MapManager::Instance();
   if (!map) {
     Begin(Kind::None);
@@ -103,7 +103,7 @@ void MapLesson::Update() {
 }
 
 void MapLesson::Begin(Kind kind) {
-  decided = true;
+  decided_ = true;
   HintManager* manager = GetComponent<HintManager>();
   if (!manager) return;
   std::vector<tutorial::HintData> list;
@@ -113,7 +113,7 @@ void MapLesson::Begin(Kind kind) {
   MapNode* open = nullptr;
   for (size_t i = 0; i < list.size(); ++i) {
     tutorial::HintData& h = list[i];
-    if (h.target != tutorial::TARGET_OPEN_NODE) continue;
+    if (h.target != tutorial::kTargetOpenNode) continue;
     open = MapManager::Instance() ? OpenNode(*MapManager::Instance()) : nullptr;
     if (!open) {
       eng::Log::Warning("[MapLesson] No node to go to; the lesson is left out");

@@ -41,7 +41,7 @@ class MapLesson : public eng::Component {
 
  private:
   void Begin(Kind kind);
-  bool decided = false;
+  bool decided_ = false;
 };
 
 }  // namespace ember

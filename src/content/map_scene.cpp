@@ -19,6 +19,7 @@
 #include "content/tutorial_content.h"
 #include "core/audio_manager.h"
 #include "core/game_data.h"
+#include "core/game_names.h"
 #include "engine/log.h"
 #include "devtools/autoplay/map_autoplayer.h"
 #include "engine/engine.h"
@@ -432,7 +433,7 @@ SolarSystem* BuildOverview(eng::Transform* canvas, eng::Transform* zone, const M
 
 class MapMusic : public eng::Component {
  public:
-  void Start() override { PlayMusic("Map Theme"); }
+  void Start() override { PlayMusic(music::kMapTheme); }
   std::string TypeName() const override { return "MapMusic"; }
 };
 

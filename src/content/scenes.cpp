@@ -2,21 +2,22 @@
 
 #include "content/map_scene.h"
 #include "content/services.h"
+#include "core/game_names.h"
 #include "engine/engine.h"
 
 namespace ember {
 
 void RegisterScenes() {
-  eng::Engine::RegisterScene("TitleScene", [] {
+  eng::Engine::RegisterScene(scenes::kTitle, [] {
     BuildPersistentServices();
     BuildTitleScene();
   });
-  eng::Engine::RegisterScene("CombatScene", [] {
+  eng::Engine::RegisterScene(scenes::kCombat, [] {
     BuildPersistentServices();
     BuildCombatScene();
   });
-  eng::Engine::RegisterScene("MapScene", [] { BuildMapScene(); });
-  eng::Engine::RegisterScene("TutNew", [] {
+  eng::Engine::RegisterScene(scenes::kMap, [] { BuildMapScene(); });
+  eng::Engine::RegisterScene(scenes::kTutorial, [] {
     BuildPersistentServices();
     BuildTutorialScene();
   });

@@ -1,5 +1,5 @@
 #pragma once
-// The game's scenes, built in code from data as an editor would lay them out.
+// The game's scenes, built in code from the data files.
 namespace ember {
 
 void RegisterScenes();

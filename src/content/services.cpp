@@ -6,6 +6,7 @@
 #include "battle/setup/battle_setup.h"
 #include "content/roster.h"
 #include "core/analytics.h"
+#include "core/game_names.h"
 #include "core/id_setter.h"
 #include "core/audio_manager.h"
 #include "core/save_manager.h"
@@ -70,9 +71,9 @@ void BuildPersistentServices() {
   auto& mixer = eng::AudioMixer::Get();
   auto* music = mixer.AddGroup("Music");
   auto* sfx = mixer.AddGroup("SFX");
-  mixer.ExposeParameter("MasterVolume", "Master");
-  mixer.ExposeParameter("MusicVolume", "Music");
-  mixer.ExposeParameter("SFXVolume", "SFX");
+  mixer.ExposeParameter(keys::kMasterVolume, "Master");
+  mixer.ExposeParameter(keys::kMusicVolume, "Music");
+  mixer.ExposeParameter(keys::kSfxVolume, "SFX");
   auto* audioObject = eng::GameObject::Create("AudioManager");
   auto* audio = audioObject->AddComponent<AudioManager>();
   audio->MusicMixerGroup = music;

@@ -7,6 +7,7 @@
 #include "content/game_setup.h"
 #include "content/settings_ui.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "devtools/autoplay/title_autoplayer.h"
 #include "effects/main_menu_bg.h"
 #include "engine/engine.h"
@@ -74,7 +75,7 @@ void BuildTipJar(eng::Transform* titleCanvas) {
   eng::services::PurchaseService::SetPanelStyle({eng::Resources::Get().LoadSprite(procgen::kPanelHeader),
                                                  eng::Resources::Get().LoadSprite(procgen::kButton),
                                                  eng::Resources::Get().LoadSprite(procgen::kButtonBlue),
-                                                 [] { PlaySound("Menu Select"); }});
+                                                 [] { PlaySound(sounds::kMenuSelect); }});
   auto* shopObject = eng::GameObject::Create("IAPShop");
   auto* shop = shopObject->AddComponent<IAPShop>();
 
@@ -116,7 +117,7 @@ void BuildTipJar(eng::Transform* titleCanvas) {
 
 void BuildTitleScene() {
   MainMenuBG* backdrop = BuildBackdrop();
-  eng::GameObject::Create("TitleMusic")->AddComponent<PlayMusicOnStart>()->MusicName = "Title Theme";
+  eng::GameObject::Create("TitleMusic")->AddComponent<PlayMusicOnStart>()->MusicName = music::kTitleTheme;
 
   auto* root = eng::GameObject::CreateUI("TitleCanvas");
   root->AddComponent<eng::Canvas>();

@@ -21,7 +21,7 @@ void PrintUsageLine(std::ostream& out, const std::string& usage, const std::stri
 
 void PrintContentToolsUsage(std::ostream& out) {
   PrintUsageLine(out, LevelUsage(), "{\"level\": L, \"required\": N, \"maxHealth\": H}");
-  PrintUsageLine(out, SIMULATE_USAGE, "whole journeys played by the bot; report.json, journeys.csv");
+  PrintUsageLine(out, kSimulateUsage, "whole journeys played by the bot; report.json, journeys.csv");
   out << std::string(39, ' ') << "and balance.svg in DIR (default ./simulation)\n";
   PrintEncounterToolsUsage(out);
 }

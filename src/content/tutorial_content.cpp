@@ -29,10 +29,10 @@ using namespace tutorial;
 
 namespace {
 
-constexpr int HINT_CANVAS_ORDER = 50;  // above the battle, its overlays and the developer panel
-constexpr const char* TAP_CATCHER = "HintTapCatcher";
-constexpr eng::Vec2 LABEL_SIZE{900, 250};
-constexpr float ANCHOR_GAP = 30;  // between the highlight's rim and the label
+constexpr int kHintCanvasOrder = 50;  // above the battle, its overlays and the developer panel
+constexpr const char* kTapCatcher = "HintTapCatcher";
+constexpr eng::Vec2 kLabelSize{900, 250};
+constexpr float kAnchorGap = 30;  // between the highlight's rim and the label
 
 eng::GameObject* Named(const std::string& name) { return eng::Engine::Get().FindIncludingInactive(name); }
 
@@ -42,7 +42,7 @@ void Complain(const std::string& entry, const std::string& rule) {
 
 // An anchor point on one side of the highlight, a little away from it.
 eng::Transform* Anchor(eng::Transform* highlight, const std::string& name, eng::Vec2 at, eng::Vec2 away) {
-  eng::Transform* t = eng::build::Rect(name, highlight, {away.x * ANCHOR_GAP, away.y * ANCHOR_GAP}, {0, 0});
+  eng::Transform* t = eng::build::Rect(name, highlight, {away.x * kAnchorGap, away.y * kAnchorGap}, {0, 0});
   t->SetAnchors(at, at);
   return t;
 }
@@ -160,7 +160,7 @@ eng::GameObject* StepObject(eng::Transform* parent, const SectionData& s) {
 HintDisplay* BuildHintOverlay() {
   auto sprite = [](const std::string& path) { return eng::Resources::Get().LoadSprite(path); };
   auto* root = eng::GameObject::CreateUI("HintCanvas");
-  root->AddComponent<eng::Canvas>()->sortingOrder = HINT_CANVAS_ORDER;
+  root->AddComponent<eng::Canvas>()->sortingOrder = kHintCanvasOrder;
 
   auto* displayObject = eng::GameObject::CreateUI("HintDisplay", &root->transform());
   displayObject->transform().Stretch();
@@ -179,7 +179,7 @@ HintDisplay* BuildHintOverlay() {
   highlightImage->color = eng::Color(1, 1, 1, 0.25f);
   shade->Highlight = eng::Ref<eng::Transform>(highlight);
 
-  auto* label = eng::build::Rect("HintLabel", &displayObject->transform(), {0, 0}, LABEL_SIZE);
+  auto* label = eng::build::Rect("HintLabel", &displayObject->transform(), {0, 0}, kLabelSize);
   label->SetAnchors({0, 0}, {0, 0});
   label->gameObject().AddComponent<eng::UIGroup>();
   auto* panel = label->gameObject().AddComponent<eng::UIImage>();
@@ -209,7 +209,7 @@ HintDisplay* BuildHintOverlay() {
 
   // Tap-to-go-on hints of the script: the whole screen is the control that
   // hides the display. Switched on by those hints' sections only.
-  auto* catcher = eng::GameObject::CreateUI(TAP_CATCHER, &displayObject->transform());
+  auto* catcher = eng::GameObject::CreateUI(kTapCatcher, &displayObject->transform());
   catcher->transform().Stretch();
   auto* catcherImage = catcher->AddComponent<eng::UIImage>();
   catcherImage->color = eng::Color(0, 0, 0, 0);
@@ -227,7 +227,7 @@ void BuildBattleTutorial() {
   const TutorialData& data = LoadTutorialData();
   HintDisplay* display = BuildHintOverlay();
   eng::GameObject* displayObject = &display->gameObject();
-  eng::Transform* catcherRect = displayObject->transform().Find(TAP_CATCHER);
+  eng::Transform* catcherRect = displayObject->transform().Find(kTapCatcher);
   eng::Ref<eng::GameObject> catcher(catcherRect ? &catcherRect->gameObject() : nullptr);
 
   auto* scriptObject = eng::GameObject::Create("TutorialScript");
@@ -281,7 +281,7 @@ void BuildBattleTutorial() {
       case SectionKind::Event: {
         auto* step = stepObject->AddComponent<EventDrivenStep>();
         step->tutObject = section;
-        if (s.event == EVENT_VICTORY_LEFT) {
+        if (s.event == kEventVictoryLeft) {
           stepObject->AddComponent<VictoryLeaveWatcher>();
         } else {
           auto* listener = stepObject->AddComponent<UniteEventListener>();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "engine/engine.h"
 #include "engine/reset.h"
@@ -173,7 +174,7 @@ void AnalyticsManager::MapNodeProgression(NodeId from, NodeId to) {
   if (from.ring != to.ring)
     svc::AnalyticsService::CustomEvent("RingProgression", {{"FromRing", from.ring}, {"ToRing", to.ring}});
   if (to.ring == 3) svc::AnalyticsService::CustomEvent("BeginBossFight", {{"PlanetNumber", to.planet}});
-  svc::AnalyticsService::UserData("DefeatedNodes", ToJson(SaveManager::GetData("defeatedNodes")));
+  svc::AnalyticsService::UserData("DefeatedNodes", ToJson(SaveManager::GetData(keys::kDefeatedNodes)));
 }
 
 void AnalyticsManager::MapPlanetProgression(int32_t fromPlanet, int32_t toPlanet) {

@@ -1,6 +1,6 @@
 #pragma once
 // Reports of how the game is played: direct reports of AnalyticsManager and
-// designer-made event assets invoked with named parameters.
+// event assets, made by the content, invoked with named parameters.
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -62,7 +62,7 @@ struct EnemyReport {
 
 class AnalyticsManager : public eng::Component {
  public:
-  intVar* playerLevel = nullptr;  // designer-set
+  intVar* playerLevel = nullptr;  // set by the content
 
   static eng::services::AnalyticsParams CharacterStatsParams(const StatArray& player, const EnemyReport& enemy);
   static void CombatStart(const StatArray& player, const EnemyReport& enemy);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -16,10 +17,12 @@ namespace {
 const float kFadeOut = 2.0f;
 const float kFadeIn = 2.05f;
 
-const char* const kMusicNames[] = {"Title Theme", "Map Theme", "Battle Tutorial", "Battle Boss", "Battle Normal"};
-const char* const kSoundNames[] = {"Menu Select", "Zoom",      "Long Shuffle",    "Death",       "Take Damage",
-                                   "Collide",     "Card Place", "Void Out",       "Match",       "Use Skill",
-                                   "Not Enough Mana", "Card Select", "Card Deselect"};
+const char* const kMusicNames[] = {music::kTitleTheme, music::kMapTheme, music::kBattleTutorial, music::kBattleBoss,
+                                   music::kBattleNormal};
+const char* const kSoundNames[] = {sounds::kMenuSelect,  sounds::kZoom,     sounds::kLongShuffle,   sounds::kDeath,
+                                   sounds::kTakeDamage,  sounds::kCollide,  sounds::kCardPlace,     sounds::kVoidOut,
+                                   sounds::kMatch,       sounds::kUseSkill, sounds::kNotEnoughMana, sounds::kCardSelect,
+                                   sounds::kCardDeselect};
 
 // Stands in for a sound the content did not generate, so every name still plays.
 eng::AudioClipPtr SilentClip(const std::string& name) {
@@ -59,9 +62,9 @@ void EnsureGameMixer() {
   auto& m = eng::AudioMixer::Get();
   m.AddGroup("Music");
   m.AddGroup("SFX");
-  m.ExposeParameter("MasterVolume", "Master");
-  m.ExposeParameter("MusicVolume", "Music");
-  m.ExposeParameter("SFXVolume", "SFX");
+  m.ExposeParameter(keys::kMasterVolume, "Master");
+  m.ExposeParameter(keys::kMusicVolume, "Music");
+  m.ExposeParameter(keys::kSfxVolume, "SFX");
 }
 
 std::vector<AudioFile> AudioManager::GameMusic() { return Table(kMusicNames, std::size(kMusicNames)); }
@@ -102,7 +105,7 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() {
   if (duplicate_) return;  // the live manager plays the title music
-  PlayMusic("Title Theme");
+  PlayMusic(music::kTitleTheme);
 }
 
 AudioFile* AudioManager::GetAudioFile(const std::string& name, std::map<std::string, AudioFile*>& map,
@@ -187,9 +190,9 @@ float ReadVolume(const std::string& key, float def) {
 }  // namespace
 
 void MixerController::LoadVolumePreferences() {
-  const float master = ReadVolume("MasterVolume", 0.5f);
-  const float music = ReadVolume("MusicVolume", 1.0f);
-  const float sfx = ReadVolume("SFXVolume", 1.0f);
+  const float master = ReadVolume(keys::kMasterVolume, 0.5f);
+  const float music = ReadVolume(keys::kMusicVolume, 1.0f);
+  const float sfx = ReadVolume(keys::kSfxVolume, 1.0f);
   SetMasterVolume(master);
   SetMusicVolume(music);
   SetSFXVolume(sfx);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_names.h"
 #include "core/singleton.h"
 #include "engine/audio/audio.h"
 #include "engine/ui/ui.h"
@@ -65,9 +66,9 @@ class MixerController : public eng::Component {
   eng::Slider* MasterSlider = nullptr;
   eng::Slider* MusicSlider = nullptr;
   eng::Slider* SFXSlider = nullptr;
-  void SetMasterVolume(float v) { SetVolume("MasterVolume", v); }
-  void SetMusicVolume(float v) { SetVolume("MusicVolume", v); }
-  void SetSFXVolume(float v) { SetVolume("SFXVolume", v); }
+  void SetMasterVolume(float v) { SetVolume(keys::kMasterVolume, v); }
+  void SetMusicVolume(float v) { SetVolume(keys::kMusicVolume, v); }
+  void SetSFXVolume(float v) { SetVolume(keys::kSfxVolume, v); }
   void SetVolume(const std::string& name, float v);
   void LoadVolumePreferences();
   void Start() override { LoadVolumePreferences(); }
@@ -76,7 +77,7 @@ class MixerController : public eng::Component {
 
 class UIClick : public eng::Component {
  public:
-  void PlayClick() { PlaySound("Menu Select"); }
+  void PlayClick() { PlaySound(sounds::kMenuSelect); }
 };
 
 class PlayMusicOnStart : public eng::Component {

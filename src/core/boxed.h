@@ -1,7 +1,7 @@
 #pragma once
-// Values handed around in parameter maps (analytics reports): what a boxed
-// value of the original platform could be. The exact alternative matters:
-// reports take 32-bit and 64-bit integers, doubles and strings and skip the rest.
+// Values handed around in parameter maps (analytics reports). The exact
+// alternative matters: reports take 32-bit and 64-bit integers, doubles and
+// strings and skip the rest.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,5 +1,6 @@
 #include "core/id_setter.h"
 
+#include "core/game_names.h"
 #include "engine/random.h"
 
 namespace ember {
@@ -7,7 +8,7 @@ namespace ember {
 int32_t IDSetter::NowSeconds() { return eng::SeededSeconds(); }
 
 void IDSetter::Awake() {
-  runIDSave = SaveDataGeneric<int32_t>("runID", -1);
+  runIDSave = SaveDataGeneric<int32_t>(keys::kRunId, -1);
   const int32_t now = NowSeconds();
   if (sessionID) sessionID->SetValue(now);
   const int32_t saved = runIDSave.Value();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "core/vars.h"
 #include "engine/object.h"
@@ -11,9 +12,9 @@ namespace ember {
 
 class IDSetter : public eng::Component {
  public:
-  intVar* sessionID = nullptr;  // designer-set
-  intVar* runID = nullptr;      // designer-set
-  SaveDataGeneric<int32_t> runIDSave{"runID"};  // -1 until a run begins
+  intVar* sessionID = nullptr;  // set by the content
+  intVar* runID = nullptr;      // set by the content
+  SaveDataGeneric<int32_t> runIDSave{keys::kRunId};  // -1 until a run begins
 
   // Whole seconds since 1970-01-01 00:00:00 UTC as a 32-bit integer: the
   // clock of both identifiers (the player record stamps new runs with it too).

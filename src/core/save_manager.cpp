@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/analytics.h"
+#include "core/game_names.h"
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
 #include "engine/engine.h"
@@ -247,9 +248,9 @@ void SaveManager::Awake() {
   eng::DontDestroyOnLoad(&gameObject());
   s.hasBeenInstantiated = true;
   ReadOrSetAside();
-  if (std::holds_alternative<std::monostate>(GetData("SaveDataRefresh"))) {
+  if (std::holds_alternative<std::monostate>(GetData(keys::kSaveDataRefresh))) {
     WipeFile();
-    SetData("SaveDataRefresh", 1.0f);
+    SetData(keys::kSaveDataRefresh, 1.0f);
   }
   ReadFromFile();
   s.canWrite = true;

@@ -52,7 +52,7 @@ class SaveManager : public eng::Component {
   static std::vector<std::string> Keys();
 
   // ---- the component
-  AnalyticsEvent* sessionEndEvent = nullptr;  // designer-set
+  AnalyticsEvent* sessionEndEvent = nullptr;  // set by the content
   void Awake() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;

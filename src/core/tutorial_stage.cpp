@@ -1,14 +1,11 @@
 #include "core/tutorial_stage.h"
 
 #include "core/analytics.h"
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "engine/log.h"
 
 namespace ember {
-
-namespace {
-const char* const kKey = "TutorialProgress";
-}
 
 std::string TutorialStageName(TutorialStage s) {
   switch (s) {
@@ -40,11 +37,13 @@ TutorialStage TutorialStageExtensions::Next(TutorialStage s) {
 }
 
 TutorialStage TutorialProgress::Stage() {
-  SaveDataGeneric<TutorialStage> slot(kKey, TutorialStage::START);
+  SaveDataGeneric<TutorialStage> slot(keys::kTutorialProgress, TutorialStage::START);
   return slot.Value();
 }
 
-void TutorialProgress::SetStage(TutorialStage s) { SaveDataGeneric<TutorialStage>(kKey).SetValue(s); }
+void TutorialProgress::SetStage(TutorialStage s) {
+  SaveDataGeneric<TutorialStage>(keys::kTutorialProgress).SetValue(s);
+}
 
 void TutorialProgress::Advance(bool fromMap) {
   const TutorialStage now = Stage();

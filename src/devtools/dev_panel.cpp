@@ -22,35 +22,35 @@ namespace ember {
 
 void LogConsole::OnEnable() {
   // What was logged before the console opened is worth seeing too.
-  lines.clear();
+  lines_.clear();
   const auto& all = eng::Log::Lines();
   for (size_t i = all.size() > size_t(maxLines) ? all.size() - size_t(maxLines) : 0; i < all.size(); ++i)
-    lines.push_back(all[i].text);
-  dirty = true;
+    lines_.push_back(all[i].text);
+  dirty_ = true;
   eng::Ref<LogConsole> self(this);
-  listener = eng::Log::AddListener([self](const eng::LogLine& line) {
+  listener_ = eng::Log::AddListener([self](const eng::LogLine& line) {
     LogConsole* c = self.get();
     if (!c) return;
-    c->lines.push_back(line.text);
-    if (c->lines.size() > size_t(std::max(c->maxLines, 1))) c->lines.erase(c->lines.begin());
-    c->dirty = true;
+    c->lines_.push_back(line.text);
+    if (c->lines_.size() > size_t(std::max(c->maxLines, 1))) c->lines_.erase(c->lines_.begin());
+    c->dirty_ = true;
   });
 }
 
 void LogConsole::OnDisable() {
-  if (listener) eng::Log::RemoveListener(listener);
-  listener = 0;
+  if (listener_) eng::Log::RemoveListener(listener_);
+  listener_ = 0;
 }
 
 void LogConsole::OnDestroy() { OnDisable(); }
 
 void LogConsole::LateUpdate() {
-  if (!dirty) return;
-  dirty = false;
+  if (!dirty_) return;
+  dirty_ = false;
   eng::Text* t = output.get();
   if (!t) return;
   std::string text;
-  for (const std::string& l : lines) {
+  for (const std::string& l : lines_) {
     if (!text.empty()) text += '\n';
     text += l;
   }

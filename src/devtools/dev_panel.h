@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/art_paths.h"
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/ui/ui.h"
@@ -33,13 +34,13 @@ class LogConsole : public eng::Component {
   void OnDisable() override;
   void OnDestroy() override;
   void LateUpdate() override;
-  const std::vector<std::string>& Lines() const { return lines; }
+  const std::vector<std::string>& Lines() const { return lines_; }
   std::string TypeName() const override { return "LogConsole"; }
 
  private:
-  std::vector<std::string> lines;
-  int listener = 0;
-  bool dirty = false;
+  std::vector<std::string> lines_;
+  int listener_ = 0;
+  bool dirty_ = false;
 };
 
 class DevButton : public eng::Component {
@@ -124,8 +125,8 @@ struct DevPanelOptions {
   // Skill ids offered by the skill menu.
   std::vector<std::string> skillIds;
   float holdTime = 1.5f;
-  std::string buttonSprite = "UI/ButtonBlue";
-  std::string panelSprite = "UI/Panel";
+  std::string buttonSprite = art::kButtonBlue;
+  std::string panelSprite = art::kPanel;
 };
 
 struct DevPanel {

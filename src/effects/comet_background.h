@@ -39,7 +39,7 @@ class CometBackground : public eng::Component, public ICometBackground {
   std::string TypeName() const override { return "CometBackground"; }
 
  private:
-  eng::tween::Sequence flight;
+  eng::tween::Sequence flight_;
 };
 
 }  // namespace ember

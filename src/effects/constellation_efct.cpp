@@ -3,7 +3,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "effects/saved_planet.h"
+#include "core/art_paths.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -12,16 +13,13 @@
 namespace ember {
 
 std::string ConstellationEfct::LayerPath(int planet, int layer) {
-  if (planet < 0 || planet >= int(planetNames.size()) || layer < 0 || layer >= int(kSuffixes.size())) return {};
-  const std::string& name = planetNames[size_t(planet)];
-  std::string lower = name;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return "CombatBackgrounds/" + name + "/bg_" + lower + kSuffixes[size_t(layer)];
+  if (planet < 0 || planet >= int(planetNames.size())) return {};
+  return art::CombatBackgroundPath(planetNames[size_t(planet)], layer);
 }
 
 void ConstellationEfct::SetBackground() {
-  BackgroundsFolder = "CombatBackgrounds";
-  const int p = effects::SavedPlanet();
+  BackgroundsFolder = art::kCombatBackgrounds;
+  const int p = SavedPlanet();
   if (PrepareImages) PrepareImages(p);
   const eng::Ref<eng::UIImage>* layers[] = {&gradient, &stars, &const1, &const2,
                                             &frontTop, &frontBottom, &backTop, &backBottom};
@@ -39,12 +37,12 @@ void ConstellationEfct::SetBackground() {
 void ConstellationEfct::Start() {
   canvas = GetComponentInParent<eng::Canvas>();
   const float half = fadeTime * 0.5f;
-  crossFade = eng::tween::NewSequence();
-  crossFade.PrependInterval(half);
-  if (eng::UIImage* a = const1.get()) crossFade.Insert(half, eng::tween::Fade(*a, 0, fadeTime));
-  if (eng::UIImage* b = const2.get()) crossFade.Insert(half, eng::tween::Fade(*b, 1, fadeTime));
-  crossFade.AppendInterval(half);
-  crossFade.SetLoops(-1, eng::tween::LoopType::Yoyo);
+  crossFade_ = eng::tween::NewSequence();
+  crossFade_.PrependInterval(half);
+  if (eng::UIImage* a = const1.get()) crossFade_.Insert(half, eng::tween::Fade(*a, 0, fadeTime));
+  if (eng::UIImage* b = const2.get()) crossFade_.Insert(half, eng::tween::Fade(*b, 1, fadeTime));
+  crossFade_.AppendInterval(half);
+  crossFade_.SetLoops(-1, eng::tween::LoopType::Yoyo);
   auto centre = [](const eng::Ref<eng::UIImage>& img, eng::Vec3& out) {
     if (eng::UIImage* i = img.get()) out = i->transform().position();
   };

@@ -18,9 +18,6 @@ class ConstellationEfct : public eng::Component, public ILoadingBackdrop {
  public:
   static inline const std::array<std::string, 10> planetNames = {
       "Pluto", "Neptune", "Uranus", "Saturn", "Jupiter", "Mars", "Earth", "Venus", "Mercury", "Sun"};
-  static inline const std::array<std::string, 8> kSuffixes = {
-      "_gradient", "_stars", "_const1", "_const2",
-      "_clouds_front_top", "_clouds_front_bottom", "_clouds_back_top", "_clouds_back_bottom"};
   // Makes a planet's pictures before they are loaded; the content sets it,
   // since the art is drawn on demand.
   static inline std::function<void(int planet)> PrepareImages;
@@ -50,7 +47,7 @@ class ConstellationEfct : public eng::Component, public ILoadingBackdrop {
   std::string TypeName() const override { return "ConstellationEfct"; }
 
  private:
-  eng::tween::Sequence crossFade;
+  eng::tween::Sequence crossFade_;
   eng::Ref<eng::Canvas> canvas;
 };
 

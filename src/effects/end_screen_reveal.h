@@ -24,9 +24,9 @@ class EndScreenReveal : public eng::Component {
 
  private:
   void Reveal();
-  bool wasShown = false;
-  float coverAlpha = 0.7f;
-  eng::tween::Sequence reveal;
+  bool wasShown_ = false;
+  float coverAlpha_ = 0.7f;
+  eng::tween::Sequence reveal_;
 };
 
 }  // namespace ember

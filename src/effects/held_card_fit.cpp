@@ -15,8 +15,8 @@ void HeldCardFit::LateUpdate() {
   SkillCard* held = nullptr;
   for (SkillCard* c : z->SelectedList())
     if (c->transform().parent() == at->parent()) held = c;
-  if (!held || held == fitted.get()) {
-    if (!held) fitted = nullptr;
+  if (!held || held == fitted_.get()) {
+    if (!held) fitted_ = nullptr;
     return;
   }
   eng::Transform& t = held->transform();
@@ -25,10 +25,10 @@ void HeldCardFit::LateUpdate() {
   if (std::hypot(gap.x, gap.y) > 1.0f) return;
   const float h = t.rect().height;
   if (h <= 0) return;
-  fitted = held;
+  fitted_ = held;
   const float s = height / h;
   eng::tween::Kill(&t);
-  eng::tween::Scale(t, {s, s, 1}, FIT_DURATION);
+  eng::tween::Scale(t, {s, s, 1}, kFitDuration);
 }
 
 }  // namespace ember

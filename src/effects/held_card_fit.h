@@ -16,13 +16,13 @@ class HeldCardFit : public eng::Component {
   eng::Ref<PlayerSkillZone> zone;
   eng::Ref<eng::Transform> spot;  // where held cards wait (the switch)
   float height = 160;             // in the spot's parent's units
-  static constexpr float FIT_DURATION = 0.2f;
+  static constexpr float kFitDuration = 0.2f;
 
   void LateUpdate() override;
   std::string TypeName() const override { return "HeldCardFit"; }
 
  private:
-  eng::Ref<SkillCard> fitted;
+  eng::Ref<SkillCard> fitted_;
 };
 
 }  // namespace ember

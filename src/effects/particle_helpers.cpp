@@ -21,10 +21,10 @@ void AutoPauseParticle::Update() {
   auto* ps = GetComponent<eng::ParticleSystem>();
   if (!ps) return;
   const float scale = eng::Time::timeScale();
-  if (ps->simulationSpeed != 0 && scale < PAUSE_BELOW) {
+  if (ps->simulationSpeed != 0 && scale < kPauseBelow) {
     ps->Pause();
     ps->simulationSpeed = 0;
-  } else if (ps->simulationSpeed != 1 && scale > PAUSE_BELOW) {
+  } else if (ps->simulationSpeed != 1 && scale > kPauseBelow) {
     // Only a paused system resumes: one whose burst had already ended before
     // the pause must not go off again.
     if (ps->isPaused()) ps->Play();

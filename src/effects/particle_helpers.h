@@ -26,7 +26,7 @@ class ParticleSystemAutoDestroy : public eng::Component {
 // Pauses its system below time scale 0.01 and plays it again above.
 class AutoPauseParticle : public eng::Component {
  public:
-  static constexpr float PAUSE_BELOW = 0.01f;
+  static constexpr float kPauseBelow = 0.01f;
   void Update() override;
   std::string TypeName() const override { return "AutoPauseParticle"; }
 };

@@ -33,7 +33,7 @@ void ScrollingNebula::Start() {
 eng::Routine ScrollingNebula::Repeat() {
   while (true) {
     ScrollNebula();
-    co_await eng::Seconds{PASS_TIME};
+    co_await eng::Seconds{kPassTime};
   }
 }
 
@@ -53,10 +53,10 @@ void ScrollingNebula::ScrollNebula(int roll) {
   if (roll <= 3) return;
   // A pass ends on the tick that may start the next: end it first, so the
   // new one starts from the far side rather than from where the last stopped.
-  if (pass.IsActive()) pass.Complete();
-  pass = eng::tween::AnchorPos(transform(), {endingPosition.x, endingPosition.y}, PASS_TIME);
+  if (pass_.IsActive()) pass_.Complete();
+  pass_ = eng::tween::AnchorPos(transform(), {endingPosition.x, endingPosition.y}, kPassTime);
   eng::Ref<ScrollingNebula> self(this);
-  pass.OnComplete([self] {
+  pass_.OnComplete([self] {
     if (ScrollingNebula* n = self.get()) n->PreparePass();
   });
 }

@@ -11,7 +11,7 @@ namespace ember {
 
 class ScrollingNebula : public eng::Component {
  public:
-  static constexpr float PASS_TIME = 14.0f;
+  static constexpr float kPassTime = 14.0f;
   eng::Vec3 startingPosition;
   eng::Vec3 endingPosition;
 
@@ -26,7 +26,7 @@ class ScrollingNebula : public eng::Component {
 
  private:
   eng::Routine Repeat();
-  eng::tween::Tween pass;
+  eng::tween::Tween pass_;
 };
 
 }  // namespace ember

@@ -15,9 +15,9 @@ namespace ember {
 
 class TurnBanner : public eng::Component {
  public:
-  static inline const std::string PLAYER_TEXT = "YOUR TURN";
-  static inline const std::string ENEMY_TEXT = "ENEMY'S TURN";
-  static inline const std::string EXCHANGE_TEXT = "ATTACK!";
+  static inline const std::string kPlayerText = "YOUR TURN";
+  static inline const std::string kEnemyText = "ENEMY'S TURN";
+  static inline const std::string kExchangeText = "ATTACK!";
   eng::Ref<eng::Text> label;
   eng::Ref<eng::UIImage> band;  // behind the label, tinted by side
   eng::Ref<eng::UIImage> playerGlow, enemyGlow;
@@ -27,7 +27,7 @@ class TurnBanner : public eng::Component {
   std::function<bool()> handOver;
 
   // The side the banner names: the side on turn, else the last one that was.
-  TurnState Shown() const { return shown; }
+  TurnState Shown() const { return shown_; }
   // Late: the enemy is handed the turn in one frame's tween step and has
   // moved by the next frame's update, so only the frame's end sees its turn.
   void LateUpdate() override;
@@ -35,9 +35,9 @@ class TurnBanner : public eng::Component {
 
  private:
   void Name(TurnState side);
-  TurnState shown = TurnState::NONE;
-  float pulse = 0;
-  bool exchange = false;
+  TurnState shown_ = TurnState::NONE;
+  float pulse_ = 0;
+  bool exchange_ = false;
 };
 
 }  // namespace ember

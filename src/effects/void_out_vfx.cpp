@@ -12,21 +12,21 @@ void VoidOutVFX::SetPositions() {
 
 void VoidOutVFX::VOVFX() {
   // A second void-out during the banner starts it over from the sides.
-  banner.Kill();
+  banner_.Kill();
   SetPositions();
   eng::GameObject* a = VO1.get();
   eng::GameObject* b = VO2.get();
   eng::GameObject* c = VO3.get();
-  banner = eng::tween::NewSequence();
-  if (a) banner.Insert(0, eng::tween::AnchorPosX(a->transform(), 0, 1.2f));
-  if (b) banner.Insert(0, eng::tween::AnchorPosX(b->transform(), 0, 1.2f));
-  banner.AppendInterval(1.8f);
-  if (c) banner.Insert(1.0f, eng::tween::Scale(c->transform(), 1.2f, 0.6f));
-  if (a) banner.Insert(1.8f, eng::tween::AnchorPosX(a->transform(), 800, 1.2f));
-  if (b) banner.Insert(1.8f, eng::tween::AnchorPosX(b->transform(), -800, 1.2f));
-  if (c) banner.Insert(2.0f, eng::tween::Scale(c->transform(), 0.0f, 0.8f));
+  banner_ = eng::tween::NewSequence();
+  if (a) banner_.Insert(0, eng::tween::AnchorPosX(a->transform(), 0, 1.2f));
+  if (b) banner_.Insert(0, eng::tween::AnchorPosX(b->transform(), 0, 1.2f));
+  banner_.AppendInterval(1.8f);
+  if (c) banner_.Insert(1.0f, eng::tween::Scale(c->transform(), 1.2f, 0.6f));
+  if (a) banner_.Insert(1.8f, eng::tween::AnchorPosX(a->transform(), 800, 1.2f));
+  if (b) banner_.Insert(1.8f, eng::tween::AnchorPosX(b->transform(), -800, 1.2f));
+  if (c) banner_.Insert(2.0f, eng::tween::Scale(c->transform(), 0.0f, 0.8f));
   eng::Ref<VoidOutVFX> self(this);
-  banner.OnComplete([self] {
+  banner_.OnComplete([self] {
     if (VoidOutVFX* v = self.get()) v->SetPositions();
   });
 }

@@ -18,12 +18,12 @@ class VoidOutVFX : public eng::Component, public IVoidOutBanner {
   // Halves off screen, the centre piece shrunk away.
   void SetPositions();
   void VOVFX() override;
-  bool Playing() const { return banner.IsPlaying(); }
+  bool Playing() const { return banner_.IsPlaying(); }
 
   std::string TypeName() const override { return "VoidOutVFX"; }
 
  private:
-  eng::tween::Sequence banner;
+  eng::tween::Sequence banner_;
 };
 
 }  // namespace ember

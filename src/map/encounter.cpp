@@ -3,15 +3,12 @@
 #include <cmath>
 
 #include "battle/record/player_info.h"
-#include "engine/prefs.h"
 #include "engine/random.h"
+#include "map/map_node.h"
 
 namespace ember {
 
 namespace {
-
-constexpr int NUMBER_OF_HITS = 4;
-constexpr int HEALTH_MULTIPLIER = 4;
 
 int R(int a, int b) { return eng::Random::Range(a, b); }
 
@@ -40,13 +37,6 @@ int Level(const EncounterPlace& at) {
 
 }  // namespace
 
-int PlayerSeed() {
-  if (!eng::Prefs::HasKey(kPlayerSeedKey)) {
-    eng::Prefs::SetInt(kPlayerSeedKey, eng::Random::Range(1, 1000));
-    eng::Prefs::Save();
-  }
-  return eng::Prefs::GetInt(kPlayerSeedKey);
-}
 
 EncounterStats GenerateEncounter(const EncounterPlace& at, int playerSeed, bool wasBoss) {
   // 32-bit arithmetic that wraps rather than overflowing.
@@ -81,7 +71,7 @@ EncounterStats GenerateEncounter(const EncounterPlace& at, int playerSeed, bool 
     const int e = PlayerInfo::CalcExpReq(1);
     s.exp = s.boss ? RoundEven(e * 0.5) : int(std::ceil(e * 0.25));
   }
-  s.health = RoundEven(double(L) * L / (2.0 * L) * NUMBER_OF_HITS * HEALTH_MULTIPLIER);
+  s.health = RoundEven(double(L) * L / (2.0 * L) * MapNode::NUMBER_OF_HITS * MapNode::HEALTH_MULTIPLIER);
   return s;
 }
 

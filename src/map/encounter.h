@@ -5,6 +5,8 @@
 // yields the same enemy every time the map is built.
 #include <string>
 
+#include "core/player_seed.h"  // PlayerSeed(), the seed the game passes
+
 namespace ember {
 
 struct EncounterPlace {
@@ -26,10 +28,5 @@ struct EncounterStats {
 // Reseeds the shared generator and draws the node's enemy. `wasBoss` is the
 // node's boss flag before the draw (planets other than 0 only ever set it).
 EncounterStats GenerateEncounter(const EncounterPlace& at, int playerSeed, bool wasBoss = false);
-
-// The installation's seed from the preferences; one is drawn (1 to 999) and
-// stored the first time.
-int PlayerSeed();
-inline const std::string kPlayerSeedKey = "PlayerSeed";
 
 }  // namespace ember

@@ -1,5 +1,5 @@
 #pragma once
-// The star map as the designer lays it out in data/map.json: one node graph
+// The star map as data/map.json lays it out: one node graph
 // that every planet shares (rings, positions, identifiers, adjacency, shrines,
 // tags) and the per-planet lists (backdrop, planet and shrine pictures, shrine
 // names, heal amounts, where the planet sits on the overview).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -67,7 +68,7 @@ void MapLayout::RandomizeAngles() {
   nodeOrbitOffsets.clear();
   nodeTilts.clear();
   const eng::RandomState saved = eng::Random::GetState();
-  eng::Random::InitState(ReadSavedInt("MapSeed", 0));
+  eng::Random::InitState(ReadSavedInt(keys::kMapSeed, 0));
   for (int i = 0; i < 3; ++i)
     ringOrbitOffsets.push_back(eng::Random::Range(-RingAngleDeviation, RingAngleDeviation) * kDegToRad);
   ringOrbitOffsets.push_back(0);
@@ -96,7 +97,8 @@ void MapLayout::Start() {
   ellipseA = transform().size().x * 0.5f;
   ellipseB = ellipseA * EllipseRatio;
   ResizeRings();
-  if (ReadSavedInt("MapSeed", 0) == 0) SaveDataGeneric<int32_t>("MapSeed").SetValue(std::max(1, eng::SeededTicks()));
+  if (ReadSavedInt(keys::kMapSeed, 0) == 0)
+    SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
   const std::vector<MapNode*> nodes = Nodes();
   const int planet = !nodes.empty() && nodes[0] ? nodes[0]->planetNum : 0;
   // The lists were drawn for another map shape (or not at all): draw them again.
@@ -129,11 +131,11 @@ void MapEdge::Awake() {
   if (!l) l = gameObject().AddComponent<eng::Polyline>();
   l->points.assign(2, eng::Vec2{});
   l->color = eng::Color(1, 1, 1, opacity);
-  line = l;
+  line_ = l;
 }
 
 void MapEdge::Update() {
-  eng::Polyline* l = line.get();
+  eng::Polyline* l = line_.get();
   MapNode* a = NodeA.get();
   MapNode* b = NodeB.get();
   if (!l || !a || !b) return;

@@ -68,7 +68,7 @@ class MapEdge : public eng::Component {
   std::string TypeName() const override { return "MapEdge"; }
 
  private:
-  eng::Ref<eng::Polyline> line;
+  eng::Ref<eng::Polyline> line_;
 };
 
 // Two fingers zoom the map between 1 and 5 times; the stat box keeps its

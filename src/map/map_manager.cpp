@@ -5,8 +5,10 @@
 
 #include "battle/record/player_info.h"
 #include "battle/setup/enemy_info.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
+#include "core/saved_values.h"
 #include "core/scene_loader.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -23,40 +25,17 @@ namespace ember {
 namespace {
 eng::Ref<MapManager> g_instance;
 eng::AutoReset g_reset{"ember.map.MapManager", [] { g_instance.reset(); }};
-
-constexpr int kPlanets = 10;
 }  // namespace
 
 int32_t ReadSavedInt(const std::string& key, int32_t fallback) {
-  SaveDataGeneric<int32_t> slot(key, fallback);
-  try {
-    return slot.Value();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[MapManager] " + std::string(e.what()) + "; using " + std::to_string(fallback));
-    slot.SetValue(fallback);
-    return fallback;
-  }
+  return SaveDataGeneric<int32_t>(key, fallback).Value();
 }
 
-bool ReadSavedBool(const std::string& key, bool fallback) {
-  SaveDataGeneric<bool> slot(key, fallback);
-  try {
-    return slot.Value();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[MapManager] " + std::string(e.what()) + "; using " + (fallback ? "true" : "false"));
-    slot.SetValue(fallback);
-    return fallback;
-  }
-}
+bool ReadSavedBool(const std::string& key, bool fallback) { return SaveDataGeneric<bool>(key, fallback).Value(); }
 
 IntListPtr SavedList(const std::string& key) {
   SaveDataGeneric<IntListPtr> slot(key, std::make_shared<IntList>());
-  IntListPtr list;
-  try {
-    list = slot.Value();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[MapManager] " + std::string(e.what()) + "; the list starts again empty");
-  }
+  IntListPtr list = slot.Value();
   if (!list) {
     list = std::make_shared<IntList>();
     slot.SetValue(list);
@@ -66,10 +45,10 @@ IntListPtr SavedList(const std::string& key) {
 
 MapManager* MapManager::Instance() { return g_instance.get(); }
 
-int MapManager::PlanetNumber() const { return ReadSavedInt("planetNumber", 0); }
+int MapManager::PlanetNumber() const { return SavedPlanet(); }
 
 std::vector<int> MapManager::DefeatedNodes() const {
-  IntListPtr list = SavedList("defeatedNodes");
+  IntListPtr list = SavedList(keys::kDefeatedNodes);
   return std::vector<int>(list->begin(), list->end());
 }
 
@@ -92,29 +71,25 @@ void MapManager::Show(const eng::Ref<eng::GameObject>& go, bool shown) {
 
 void MapManager::Awake() {
   g_instance = this;
-  // A planet number from outside the journey (a damaged save) starts over
-  // on the planet it can be read as.
-  if (int p = ReadSavedInt("planetNumber", 0); p < 0 || p >= kPlanets) {
-    const int fixed = std::clamp(p, 0, kPlanets - 1);
-    eng::Log::Error("[MapManager] \"planetNumber\" " + std::to_string(p) + " is not a planet; using " + std::to_string(fixed));
-    SaveDataGeneric<int32_t>("planetNumber").SetValue(fixed);
-  }
-  ReadSavedInt("moonNum", 0);
-  ReadSavedBool("moonCometExists", false);
+  // A planet number from outside the journey (a damaged save) is mended
+  // before anything on the map reads it.
+  SavedPlanet();
+  ReadSavedInt(keys::kMoonNum, 0);
+  ReadSavedBool(keys::kMoonCometExists, false);
 
   AllNodes.clear();
   if (eng::Transform* parent = NodeParent.get())
     for (MapNode* n : parent->gameObject().GetComponentsInChildren<MapNode>(true)) AllNodes.emplace_back(n);
-  ReadSavedInt("CurNode", CurNode ? CurNode->enemyIndex : 1);
-  const bool justWon = ReadSavedBool("justWon", false);
+  SaveDataGeneric<int32_t>(keys::kCurNode, CurNode ? CurNode->enemyIndex : 1);  // created at the start node
+  const bool justWon = ReadSavedBool(keys::kJustWon, false);
 
   if (PlayerInfo* record = PlayerInfo::Instance()) record->EnsureLoaded();
   if (justWon && WonBattleWasBoss()) {
-    SaveDataGeneric<bool>("moonCometExists").SetValue(false);
+    SaveDataGeneric<bool>(keys::kMoonCometExists).SetValue(false);
     SetComet();
     LoadNextPlanet();
     completedPlanet = true;
-    arrivedAtNewPlanet = true;
+    arrivedAtNewPlanet_ = true;
   }
   SetPlanet();
 }
@@ -128,7 +103,7 @@ bool MapManager::WonBattleWasBoss() const {
   // a restart belongs to the node the player stands on. Planet 0's one
   // battle is the tutorial's, which counts as its boss.
   if (PlanetNumber() == 0) return true;
-  const MapNode* node = NodeWithIndex(ReadSavedInt("CurNode", 1));
+  const MapNode* node = NodeWithIndex(SavedCurNode(1));
   return node && node->ringNum == MapGraph::kBossRing;
 }
 
@@ -154,8 +129,8 @@ void MapManager::SetPlanet() {
 
 void MapManager::RetagCometMoon() {
   eng::Log::Info("RetagCometMoon just ran");
-  const int moonNum = ReadSavedInt("moonNum", 0);
-  const bool exists = ReadSavedBool("moonCometExists", false);
+  const int moonNum = ReadSavedInt(keys::kMoonNum, 0);
+  const bool exists = ReadSavedBool(keys::kMoonCometExists, false);
   if (moonNum != -1 && exists) {
     if (moonNum >= 0 && moonNum < int(AllNodes.size()) && AllNodes[size_t(moonNum)]) {
       MakeCometNode(*AllNodes[size_t(moonNum)]);
@@ -163,7 +138,7 @@ void MapManager::RetagCometMoon() {
     }
     // A stored position that is not on this map: choose the comet again.
     eng::Log::Error("[MapManager] \"moonNum\" " + std::to_string(moonNum) + " is not a node of the map; choosing the comet again");
-    SaveDataGeneric<bool>("moonCometExists").SetValue(false);
+    SaveDataGeneric<bool>(keys::kMoonCometExists).SetValue(false);
     SetComet();
   } else if (!exists) {
     SetComet();
@@ -181,15 +156,15 @@ void MapManager::SetComet() {
     eng::Log::Error("[MapManager] No node among positions 1 to 11 may hold the comet; this planet has none");
     return;
   }
-  SaveDataGeneric<bool> exists("moonCometExists", false);
+  SaveDataGeneric<bool> exists(keys::kMoonCometExists, false);
   while (!exists.Value()) {
     const int k = eng::Random::Range(1, 12);
     if (k < int(AllNodes.size()) && AllNodes[size_t(k)] && !AllNodes[size_t(k)]->gameObject().CompareTag("NotMoon")) {
       MakeCometNode(*AllNodes[size_t(k)]);
       exists.SetValue(true);
     }
-    SaveDataGeneric<int32_t>("moonNum").SetValue(k);
-    eng::Log::Info("moonNum stored as: " + std::to_string(ReadSavedInt("moonNum", k)) +
+    SaveDataGeneric<int32_t>(keys::kMoonNum).SetValue(k);
+    eng::Log::Info("moonNum stored as: " + std::to_string(ReadSavedInt(keys::kMoonNum, k)) +
                    "randomNode stored as: " + std::to_string(k));
   }
 }
@@ -210,7 +185,7 @@ void MapManager::MakeCometNode(MapNode& node) {
 void MapManager::LoadNextPlanet() {
   const int from = PlanetNumber();
   const int to = from <= 8 ? from + 1 : 1;
-  SaveDataGeneric<int32_t>("planetNumber").SetValue(to);
+  SaveDataGeneric<int32_t>(keys::kPlanetNumber).SetValue(to);
 
   parameters.Clear();
   parameters.Add("Player level", int32_t(playerLevel ? playerLevel->Value() : 0));
@@ -228,11 +203,11 @@ void MapManager::LoadNextPlanet() {
   SceneLoader::UpdateBackground();
   AnalyticsManager::MapPlanetProgression(from, to);
 
-  SavedList("defeatedNodes")->clear();
+  SavedList(keys::kDefeatedNodes)->clear();
   // Never 0: 0 means "not yet chosen" to the layout.
-  SaveDataGeneric<int32_t>("MapSeed").SetValue(std::max(1, eng::SeededTicks()));
-  SaveDataGeneric<int32_t>("CurNode").SetValue(1);
-  SaveDataGeneric<bool>("justWon").SetValue(false);
+  SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
+  SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(1);
+  SaveDataGeneric<bool>(keys::kJustWon).SetValue(false);
 
   PlayerInfo* record = PlayerInfo::Instance();
   if (record) {
@@ -244,7 +219,7 @@ void MapManager::LoadNextPlanet() {
 }
 
 void MapManager::Start() {
-  if (MapNode* n = NodeWithIndex(ReadSavedInt("CurNode", 1))) CurNode = n;
+  if (MapNode* n = NodeWithIndex(SavedCurNode(1))) CurNode = n;
   MapNode* cur = CurNode.get();
   if (!cur) {
     eng::Log::Error("[MapManager] The map has no node to stand on");
@@ -252,25 +227,25 @@ void MapManager::Start() {
   }
   if (FollowTarget* icon = PlayerIcon.get()) icon->SetTarget(&cur->transform());
 
-  IntListPtr beaten = SavedList("defeatedNodes");
-  if (ReadSavedBool("justWon", false)) {
+  IntListPtr beaten = SavedList(keys::kDefeatedNodes);
+  if (ReadSavedBool(keys::kJustWon, false)) {
     playerVictory = true;
     beaten->push_back(cur->enemyIndex);
-    cur->SetDisabled(MapNode::BEATEN_TINT);
-    SaveDataGeneric<bool>("justWon").SetValue(false);
+    cur->SetDisabled(MapNode::kBeatenTint);
+    SaveDataGeneric<bool>(keys::kJustWon).SetValue(false);
   }
   auto isBeaten = [&](const MapNode* n) { return std::find(beaten->begin(), beaten->end(), n->enemyIndex) != beaten->end(); };
-  if (isBeaten(cur)) cur->SetDisabled(MapNode::BEATEN_TINT);
+  if (isBeaten(cur)) cur->SetDisabled(MapNode::kBeatenTint);
 
   for (const auto& ref : AllNodes) {
     MapNode* n = ref.get();
     if (!n) continue;
     if (n->ringNum < cur->ringNum || isBeaten(n)) {
-      n->SetDisabled(MapNode::BEATEN_TINT);
+      n->SetDisabled(MapNode::kBeatenTint);
     } else if (cur->disabled) {
-      if (!cur->IsAdjacent(n)) n->SetDisabled(MapNode::OUT_OF_REACH_TINT);
+      if (!cur->IsAdjacent(n)) n->SetDisabled(MapNode::kOutOfReachTint);
     } else if (n != cur) {
-      n->SetDisabled(MapNode::OUT_OF_REACH_TINT);
+      n->SetDisabled(MapNode::kOutOfReachTint);
     }
   }
   StartRoutine(OpenAdjacentAtEndOfFrame());
@@ -289,7 +264,7 @@ eng::Routine MapManager::OpenAdjacentAtEndOfFrame() {
     Show(FightButton, false);
     Show(shrineUI, true);
   }
-  ready = true;
+  ready_ = true;
   // The rebuild may have recorded a victory or moved to a new planet (its
   // layout seed and comet): a restart from here shows this same map.
   SaveManager::WriteProgress();
@@ -344,24 +319,24 @@ void MapManager::MoveToNode() {
   MapNode* cur = CurNode.get();
   if (!target || !cur) return;
   if (FollowTarget* box = statBox.get()) box->gameObject().SetActive(false);
-  IntListPtr beaten = SavedList("defeatedNodes");
+  IntListPtr beaten = SavedList(keys::kDefeatedNodes);
   for (const auto& ref : cur->AdjacentNodes) {
     MapNode* n = ref.get();
     if (!n) continue;
     n->SetAvailable(false);
     if (n == target) continue;
     const bool wasBeaten = std::find(beaten->begin(), beaten->end(), n->enemyIndex) != beaten->end();
-    n->SetDisabled(wasBeaten ? MapNode::BEATEN_TINT : MapNode::OUT_OF_REACH_TINT);
+    n->SetDisabled(wasBeaten ? MapNode::kBeatenTint : MapNode::kOutOfReachTint);
   }
   AnalyticsManager::MapNodeProgression({cur->planetNum, cur->ringNum, cur->nodeIndex},
                                        {target->planetNum, target->ringNum, target->nodeIndex});
   MapNode* previous = cur;
   CurNode = target;
   selectedNode.reset();
-  SaveDataGeneric<int32_t>("CurNode").SetValue(target->enemyIndex);
+  SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(target->enemyIndex);
   if (previous->ringNum < target->ringNum) {
     for (const auto& ref : AllNodes)
-      if (MapNode* n = ref.get(); n && n->ringNum < target->ringNum) n->SetDisabled(MapNode::BEATEN_TINT);
+      if (MapNode* n = ref.get(); n && n->ringNum < target->ringNum) n->SetDisabled(MapNode::kBeatenTint);
     if (PlayerInfo* record = PlayerInfo::Instance()) record->SaveCheckpoint();
   }
   if (FollowTarget* icon = PlayerIcon.get()) icon->SetTarget(&target->transform());
@@ -390,7 +365,7 @@ void MapManager::OnFightClick() {
 void MapManager::SetAdjacentAvailable() {
   MapNode* cur = CurNode.get();
   if (!cur) return;
-  cur->SetDisabled(MapNode::BEATEN_TINT);
+  cur->SetDisabled(MapNode::kBeatenTint);
   for (const auto& n : cur->AdjacentNodes)
     if (n) n->SetAvailable(true);
 }

@@ -82,9 +82,9 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   std::vector<int> DefeatedNodes() const;
   // This load moved the journey to a new planet (kept after the overview
   // has cleared completedPlanet).
-  bool ArrivedAtNewPlanet() const { return arrivedAtNewPlanet; }
+  bool ArrivedAtNewPlanet() const { return arrivedAtNewPlanet_; }
   // The first frame's routine has run: the nodes show what can be chosen.
-  bool Ready() const { return ready; }
+  bool Ready() const { return ready_; }
   MapNode* Current() const;
   const ParamMap& Parameters() const { return parameters; }
 
@@ -109,12 +109,13 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   void Show(const eng::Ref<eng::GameObject>& go, bool shown);
 
   ParamMap parameters;
-  bool arrivedAtNewPlanet = false;
-  bool ready = false;
+  bool arrivedAtNewPlanet_ = false;
+  bool ready_ = false;
 };
 
-// Save-store reads that survive a value of the wrong kind: it is logged and
-// replaced by the fallback, so a damaged save never stops the map.
+// Save-store reads of the map's own keys, created with `fallback` when absent.
+// A value of the wrong kind is logged and read as the key's default, so a
+// damaged save never stops the map.
 int32_t ReadSavedInt(const std::string& key, int32_t fallback);
 bool ReadSavedBool(const std::string& key, bool fallback);
 // The stored list (created empty when absent or unreadable), shared by reference.

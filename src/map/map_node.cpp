@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "battle/setup/enemy_info.h"
+#include "core/art_paths.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
 #include "engine/engine.h"
@@ -36,7 +38,7 @@ void MapNode::SetDisabled(float brightness) {
 }
 
 void MapNode::SetAvailable(bool enabled) {
-  available = enabled;
+  available_ = enabled;
   if (eng::Button* b = button.get()) b->interactable = enabled;
   eng::UIImage* glow = GlowEffect.get();
   if (!glow) return;
@@ -44,13 +46,13 @@ void MapNode::SetAvailable(bool enabled) {
   // One pulse at a time, always from the glow's own size: a pulse started on
   // top of a running one would make the glow grow with every call.
   eng::Transform& t = glow->transform();
-  if (!glowScaleTaken) {
-    glowScale = t.localScale();
-    glowScaleTaken = true;
+  if (!glowScaleTaken_) {
+    glowScale_ = t.localScale();
+    glowScaleTaken_ = true;
   }
-  pulse.Kill();
-  t.SetLocalScale(glowScale);
-  pulse = eng::tween::Scale(t, glowScale * 1.1f, 1.0f)
+  pulse_.Kill();
+  t.SetLocalScale(glowScale_);
+  pulse_ = eng::tween::Scale(t, glowScale_ * 1.1f, 1.0f)
               .SetEase(eng::tween::Ease::InOutSine)
               .SetLoops(-1, eng::tween::LoopType::Yoyo);
 }
@@ -86,8 +88,8 @@ void MapNode::SendStatsToGame() {
     eng::Log::Error("[MapNode] No enemy carrier; the battle fights whatever it holds");
   }
   TutorialProgress::Advance(true);
-  PlayMusic(isBoss ? "Battle Boss" : "Battle Normal");
-  SceneLoader::LoadScene("CombatScene");
+  PlayMusic(isBoss ? music::kBattleBoss : music::kBattleNormal);
+  SceneLoader::LoadScene(scenes::kCombat);
 }
 
 void MapNode::TakeRectAndButton() {
@@ -98,7 +100,7 @@ void MapNode::TakeRectAndButton() {
 
 void MapNode::Start() {
   std::vector<eng::SpritePtr>& moons = moonSprites();
-  if (moons.empty()) moons = eng::Resources::Get().LoadAllSprites("MoonSprites");
+  if (moons.empty()) moons = eng::Resources::Get().LoadAllSprites(art::kMoonSprites);
   if (ringNum != 3 && !isComet && !moons.empty())
     if (eng::UIImage* img = NodeImage.get()) img->sprite = moons[size_t(eng::Random::Range(0, int(moons.size())))];
   if (isComet) {

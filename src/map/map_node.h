@@ -18,8 +18,8 @@ class MapNode : public eng::Component {
   static constexpr int NUMBER_OF_HITS = 4;
   static constexpr int HEALTH_MULTIPLIER = 4;
   // Brightness of a node beaten or behind the player, and of one out of reach.
-  static constexpr float BEATEN_TINT = 0.4f;
-  static constexpr float OUT_OF_REACH_TINT = 0.7f;
+  static constexpr float kBeatenTint = 0.4f;
+  static constexpr float kOutOfReachTint = 0.7f;
 
   int EnemyLevel = 0;
   bool disabled = false;
@@ -53,7 +53,7 @@ class MapNode : public eng::Component {
   void SendStatsToGame();
   void CalculateStats();
   bool IsAdjacent(const MapNode* other) const;
-  bool Available() const { return available; }
+  bool Available() const { return available_; }
   eng::Button* NodeButton() const { return button.get(); }
 
   void Start() override;
@@ -65,10 +65,10 @@ class MapNode : public eng::Component {
   eng::Ref<eng::Button> button;
 
  private:
-  eng::tween::Tween pulse;
-  eng::Vec3 glowScale{1, 1, 1};
-  bool glowScaleTaken = false;
-  bool available = false;
+  eng::tween::Tween pulse_;
+  eng::Vec3 glowScale_{1, 1, 1};
+  bool glowScaleTaken_ = false;
+  bool available_ = false;
 };
 
 }  // namespace ember

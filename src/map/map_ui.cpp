@@ -4,6 +4,7 @@
 
 #include "battle/characters/mana_orbs_manager.h"
 #include "battle/record/player_info.h"
+#include "core/saved_values.h"
 #include "map/map_manager.h"
 
 namespace ember {
@@ -21,7 +22,7 @@ bool MapUIText::TextsFor(int p, std::string& region, std::string& distance) {
 
 void MapUIText::Start() {
   std::string region, distance;
-  if (!TextsFor(ReadSavedInt("planetNumber", 0), region, distance)) return;
+  if (!TextsFor(SavedPlanet(), region, distance)) return;
   if (eng::Text* t = RegionText.get()) t->text = region;
   if (eng::Text* t = DistanceToSun.get()) t->text = distance;
 }

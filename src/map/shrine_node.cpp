@@ -4,6 +4,8 @@
 
 #include "battle/record/player_info.h"
 #include "battle/setup/enemy_info.h"
+#include "core/game_names.h"
+#include "core/saved_values.h"
 #include "core/save_slot.h"
 #include "core/scene_loader.h"
 #include "engine/log.h"
@@ -12,7 +14,7 @@
 namespace ember {
 
 int ShrineNode::Heal() const {
-  const int p = ReadSavedInt("planetNumber", 0);
+  const int p = SavedPlanet();
   return p >= 0 && p < int(AddedHealth.size()) ? AddedHealth[size_t(p)] : 0;
 }
 
@@ -20,7 +22,7 @@ int ShrineNode::HealedHealth(int current, int total, int h) { return current < t
 
 
 void ShrineNode::SetShrineText() {
-  const int p = ReadSavedInt("planetNumber", 0);
+  const int p = SavedPlanet();
   std::string name;
   if (MapManager* m = mapManager.get(); m && p >= 0 && p < int(m->ShrineSprites.size()))
     name = m->ShrineSprites[size_t(p)];
@@ -61,8 +63,8 @@ void ShrineNode::UseShrine() {
     if (eng::GameObject* panel = m->shrineUI.get()) panel->SetActive(false);
     m->SetAdjacentAvailable();
   }
-  SaveDataGeneric<bool>("justWon", false).SetValue(true);
-  SceneLoader::LoadScene("MapScene");
+  SaveDataGeneric<bool>(keys::kJustWon, false).SetValue(true);
+  SceneLoader::LoadScene(scenes::kMap);
 }
 
 }  // namespace ember

@@ -2,6 +2,8 @@
 
 #include "battle/setup/enemy_info.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_tweens.h"
 #include "map/map_manager.h"
@@ -17,7 +19,7 @@ void SolarSystem::Start() {
   MapManager* map = MapManager::Instance();
   EnemyInfo* carrier = EnemyInfo::Instance();
   const bool completed = map && map->completedPlanet;
-  const int planet = ReadSavedInt("planetNumber", 0);
+  const int planet = SavedPlanet();
   currentPlanet = completed ? planet - 1 : planet;
   if (eng::Transform* p = playerPointer.get()) p->SetAnchoredPosition({50, PointerY(currentPlanet)});
   TransitionBetweenPlanets(carrier && carrier->fromMainMenu, completed);
@@ -30,50 +32,51 @@ void SolarSystem::TransitionBetweenPlanets(bool lastSceneMain, bool completedPla
     TransitionToPlanet(lastSceneMain);
   } else if (completedPlanet) {
     eng::Ref<SolarSystem> self(this);
-    transition = eng::tween::NewSequence();
+    transition_ = eng::tween::NewSequence();
     if (eng::Transform* p = playerPointer.get())
-      transition.Insert(FLIGHT_START, eng::tween::AnchorPos(*p, {50, PointerY(currentPlanet + 1)}, FLIGHT_TIME)
+      transition_.Insert(kFlightStart, eng::tween::AnchorPos(*p, {50, PointerY(currentPlanet + 1)}, kFlightTime)
                                           .SetEase(eng::tween::Ease::InOutSine));
     else
-      transition.AppendInterval(FLIGHT_START + FLIGHT_TIME);
-    transition.OnComplete([self] {
+      transition_.AppendInterval(kFlightStart + kFlightTime);
+    transition_.OnComplete([self] {
       if (SolarSystem* s = self.get()) s->TransitionToPlanet(false);
     });
-    transition.Play();
+    transition_.Play();
   } else {
     if (eng::GameObject* o = solarSystem.get()) o->SetActive(false);
     if (eng::UIImage* bg = background.get()) bg->gameObject().SetActive(false);
     if (eng::GameObject* z = zoneOrbit.get()) z->transform().SetLocalScale({1, 1, 1});
-    done = true;
+    done_ = true;
   }
 }
 
 void SolarSystem::TransitionToPlanet(bool) {
-  PlaySound("Zoom");
-  const int planet = ReadSavedInt("planetNumber", 0);
+  PlaySound(sounds::kZoom);
+  const int planet = SavedPlanet();
   eng::Transform* overview = solarSystem ? &solarSystem->transform() : nullptr;
   if (!planetPivots.empty())
     SetPivot(overview, {0.5f, planetPivots[size_t(std::clamp(planet, 0, int(planetPivots.size()) - 1))]});
   eng::Ref<SolarSystem> self(this);
-  transition = eng::tween::NewSequence();
+  transition_ = eng::tween::NewSequence();
   if (overview) {
-    transition.Insert(1.1f, eng::tween::Scale(*overview, eng::Vec3{22, 22, 1}, 1.1f).SetEase(eng::tween::Ease::InQuint));
+    transition_.Insert(1.1f,
+                       eng::tween::Scale(*overview, eng::Vec3{22, 22, 1}, 1.1f).SetEase(eng::tween::Ease::InQuint));
     if (auto* group = overview->gameObject().GetComponent<eng::UIGroup>())
-      transition.Insert(1.3f, eng::tween::Fade(*group, 0, 1.0f).SetEase(eng::tween::Ease::InQuint));
+      transition_.Insert(1.3f, eng::tween::Fade(*group, 0, 1.0f).SetEase(eng::tween::Ease::InQuint));
   }
   if (eng::UIImage* bg = background.get())
-    transition.Insert(1.4f, eng::tween::Fade(*bg, 0, 1.1f).SetEase(eng::tween::Ease::InQuint));
+    transition_.Insert(1.4f, eng::tween::Fade(*bg, 0, 1.1f).SetEase(eng::tween::Ease::InQuint));
   if (eng::GameObject* z = zoneOrbit.get())
-    transition.Insert(1.5f, eng::tween::Scale(z->transform(), eng::Vec3{1, 1, 1}, 1.0f));
-  transition.AppendCallback([self] {
+    transition_.Insert(1.5f, eng::tween::Scale(z->transform(), eng::Vec3{1, 1, 1}, 1.0f));
+  transition_.AppendCallback([self] {
     SolarSystem* s = self.get();
     if (!s) return;
-    s->done = true;
+    s->done_ = true;
     // The faded background would still catch touches meant for the map.
     if (eng::UIImage* bg = s->background.get()) bg->gameObject().SetActive(false);
     s->gameObject().SetActive(false);
   });
-  transition.Play();
+  transition_.Play();
 }
 
 void SolarSystem::SetPivot(eng::Transform* rect, eng::Vec2 pivot) {

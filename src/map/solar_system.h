@@ -20,8 +20,8 @@ class SolarSystem : public eng::Component {
  public:
   // Seconds from the start of the flight at which the pointer sets off, and
   // how long it flies.
-  static constexpr float FLIGHT_START = 1.5f;
-  static constexpr float FLIGHT_TIME = 1.0f;
+  static constexpr float kFlightStart = 1.5f;
+  static constexpr float kFlightTime = 1.0f;
 
   std::vector<float> planetPivots;         // per planet: the overview's vertical pivot at the planet
   std::vector<float> playerPointerPivots;  // per planet: the pointer's anchored y
@@ -36,17 +36,17 @@ class SolarSystem : public eng::Component {
   // Moves a rectangle's pivot without moving the rectangle.
   static void SetPivot(eng::Transform* rect, eng::Vec2 pivot);
   // The running transition (empty when the overview was skipped).
-  const eng::tween::Sequence& Transition() const { return transition; }
+  const eng::tween::Sequence& Transition() const { return transition_; }
   // The overview is gone and the map takes taps.
-  bool Done() const { return done; }
+  bool Done() const { return done_; }
 
   void Start() override;
   std::string TypeName() const override { return "SolarSystem"; }
 
  private:
   float PointerY(int planet) const;
-  eng::tween::Sequence transition;
-  bool done = false;
+  eng::tween::Sequence transition_;
+  bool done_ = false;
 };
 
 }  // namespace ember

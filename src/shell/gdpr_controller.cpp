@@ -1,5 +1,6 @@
 #include "shell/gdpr_controller.h"
 
+#include "core/game_names.h"
 #include "engine/log.h"
 #include "engine/services/web_page.h"
 #include "shell/privacy_page.h"
@@ -14,7 +15,7 @@ void SetActive(const eng::Ref<eng::GameObject>& go, bool on) {
 }  // namespace
 
 void GDPRController::Awake() {
-  isGDPRaccepted = SaveDataGeneric<bool>("GDPR", false);
+  isGDPRaccepted = SaveDataGeneric<bool>(keys::kGdpr, false);
   if (Accepted()) {
     SetActive(GDPRpanel, false);
     return;

@@ -3,6 +3,7 @@
 // control and the settings button stay away until the player accepts.
 #include <string>
 
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -16,7 +17,7 @@ class GDPRController : public eng::Component {
   eng::Ref<eng::GameObject> settingsButton;
   eng::Ref<eng::GameObject> GDPRpanel;
 
-  SaveDataGeneric<bool> isGDPRaccepted{"GDPR"};
+  SaveDataGeneric<bool> isGDPRaccepted{keys::kGdpr};
 
   // The privacy terms that ship with the game, in the system browser.
   void GDPRViewTerms();

@@ -1,6 +1,6 @@
 #pragma once
 // The tip jar: a voluntary payment that unlocks nothing. The purchase itself
-// goes through the platform's purchase service (engine/services).
+// goes through the purchase service (engine/services).
 #include <string>
 
 #include "engine/object.h"

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "battle/record/player_info.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "engine/log.h"
@@ -25,12 +26,12 @@ IntArrayPtr StoredInitialStats(const SaveDataGeneric<IntArrayPtr>& slot) {
 }  // namespace
 
 void DeleteAllProgress() {
-  SaveDataGeneric<IntArrayPtr> slot("initialStatsSave");
+  SaveDataGeneric<IntArrayPtr> slot(keys::kInitialStatsSave);
   PlayerInfo* record = PlayerInfo::Instance();
   if (!record) {
     eng::Log::Warning("[Settings] No player record; wiping the save only");
     SaveManager::WipeFile();
-    SaveManager::SetData("SaveDataRefresh", 1.0f);
+    SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
     return;
   }
   // The record's start values are known once it has read the store.
@@ -46,7 +47,7 @@ void DeleteAllProgress() {
   SaveManager::WipeFile();
   // Without the mark the next start would wipe the store again, and with it
   // everything played between now and then.
-  SaveManager::SetData("SaveDataRefresh", 1.0f);
+  SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
   record->SaveAndLoadStats(initial);
   eng::Log::Info("[Settings] All progress deleted");
 }

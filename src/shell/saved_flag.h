@@ -4,8 +4,8 @@
 
 namespace ember {
 
-// The slot's value; `fallback` when the key is missing, and also (logged,
-// and stored in its place) when it holds a value of another kind.
+// The slot's value; `fallback` when the key is missing. A value of another
+// kind is logged once and read as the key's default (save/save_keys.h).
 bool ReadSavedFlag(SaveDataGeneric<bool>& slot, bool fallback);
 
 }  // namespace ember

@@ -1,5 +1,6 @@
 #include "shell/settings_panel.h"
 
+#include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "engine/engine.h"
 #include "shell/credits_text.h"
@@ -22,7 +23,7 @@ CreditsText* CreditsIn(const eng::Ref<eng::UIGroup>& panel) {
 }  // namespace
 
 void SettingsPanel::Awake() {
-  firstComet = SaveDataGeneric<bool>("firstComet", true);
+  firstComet = SaveDataGeneric<bool>(keys::kFirstComet, true);
   canvasGroup = GetComponent<eng::UIGroup>();
   Show(canvasGroup, false);
   Show(ConfirmationPanel, false);
@@ -32,7 +33,7 @@ void SettingsPanel::Awake() {
 }
 
 void SettingsPanel::Start() {
-  if (eng::SceneManager::ActiveSceneName() != "MapScene" || !ReadSavedFlag(firstComet, true)) return;
+  if (eng::SceneManager::ActiveSceneName() != scenes::kMap || !ReadSavedFlag(firstComet, true)) return;
   Show(CometPopup, true);
   firstComet.SetValue(false);
 }
@@ -79,7 +80,7 @@ void SettingsPanel::ButtonConfirmDelete() {
   DeleteAllProgress();
   Show(ConfirmationPanel, false);
   SceneLoader::UpdateBackground();
-  SceneLoader::LoadScene("TitleScene");
+  SceneLoader::LoadScene(scenes::kTitle);
 }
 
 }  // namespace ember

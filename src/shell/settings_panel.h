@@ -4,6 +4,7 @@
 // first map visit) and the deletion of all progress behind a confirmation.
 #include <string>
 
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -19,7 +20,7 @@ class SettingsPanel : public eng::Component {
   eng::Ref<eng::UIGroup> ManualPanel;
   eng::Ref<eng::UIGroup> CometPopup;    // may be absent
 
-  SaveDataGeneric<bool> firstComet{"firstComet"};
+  SaveDataGeneric<bool> firstComet{keys::kFirstComet};
 
   void OpenSettings();
   void CloseSettings();

@@ -1,5 +1,6 @@
 #include "shell/temp_rules_ui.h"
 
+#include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "engine/log.h"
 #include "shell/progress_reset.h"
@@ -33,14 +34,14 @@ void TempRulesUI::ButtonStepMove() {
   eng::Log::Info(std::to_string(stepCounter));
   const int pages = StepPanel ? StepPanel->transform().childCount() : 0;
   if (stepCounter >= pages) {
-    SceneLoader::LoadScene("MapScene");
+    SceneLoader::LoadScene(scenes::kMap);
     return;
   }
   SetActive(Page(StepPanel, stepCounter - 1), false);
   SetActive(Page(StepPanel, stepCounter), true);
 }
 
-void TempRulesUI::ButtonPlay() { SceneLoader::LoadScene("MapScene"); }
+void TempRulesUI::ButtonPlay() { SceneLoader::LoadScene(scenes::kMap); }
 void TempRulesUI::ButtonTryDelete() { SetActive(ConfirmationPanel.get(), true); }
 void TempRulesUI::ButtonCancelDelete() { SetActive(ConfirmationPanel.get(), false); }
 
@@ -48,7 +49,7 @@ void TempRulesUI::ButtonConfirmDelete() {
   DeleteAllProgress();
   SetActive(ConfirmationPanel.get(), false);
   SceneLoader::UpdateBackground();
-  SceneLoader::LoadScene("TitleScene");
+  SceneLoader::LoadScene(scenes::kTitle);
 }
 
 }  // namespace ember

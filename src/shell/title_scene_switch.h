@@ -3,6 +3,7 @@
 // battle, everyone else to the map.
 #include <string>
 
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -14,7 +15,7 @@ class EnemyInfo;
 class TitleSceneSwitch : public eng::Component {
  public:
   eng::Ref<EnemyInfo> enemyInfo;  // found on the first frame
-  SaveDataGeneric<bool> GDPRaccepted{"GDPR"};
+  SaveDataGeneric<bool> GDPRaccepted{keys::kGdpr};
 
   // Nothing happens until consent is given.
   void SwitchScene();

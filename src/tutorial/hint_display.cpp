@@ -18,11 +18,6 @@ float HintDisplay::ScaleOf(const eng::GameObject& go) {
   return c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.f;
 }
 
-bool HintDisplay::BlocksTouches() const {
-  const eng::UIImage* h = CardHighlight.get();
-  return Visible() && h && h->raycastTarget;
-}
-
 void HintDisplay::ShowHint(eng::UIImage* hintTarget, const std::string& text, HintLabel::TextOrientation orientation,
                            bool blockRaycasts, HintCallBack newCallback) {
   target = eng::Ref<eng::UIImage>(hintTarget);

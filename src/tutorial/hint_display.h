@@ -32,8 +32,6 @@ class HintDisplay : public eng::Component {
   // so every later Hide() calls it again until a ShowHint replaces it.
   void Hide();
   bool Visible() const { return canvasGroup && canvasGroup->alpha != 0; }
-  // Whether the shown highlight catches touches (a tap-to-go-on hint).
-  bool BlocksTouches() const;
   // What the highlight copies; empty when hidden or the target is gone.
   eng::UIImage* Target() const { return target.get(); }
 

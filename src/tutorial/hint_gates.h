@@ -11,7 +11,7 @@ namespace ember {
 
 class DelayHintIfComingFromTitle : public eng::Component {
  public:
-  static constexpr float DELAY = 3.5f;  // seconds of game time
+  static constexpr float kDelay = 3.5f;  // seconds of game time
   void Awake() override;
   std::string TypeName() const override { return "DelayHintIfComingFromTitle"; }
 

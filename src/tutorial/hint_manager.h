@@ -1,5 +1,5 @@
 #pragma once
-// A designer-made list of hints run one at a time: each waits for its delay
+// A list of hints, set by the content, run one at a time: each waits for its delay
 // or its battle turn, shows through the hint display (which pauses the game),
 // and is completed by a tap, the selection of its card or the press of its
 // button; then the next one follows.
@@ -63,11 +63,11 @@ class HintManager : public eng::Component {
 
   // Holds the next hint back until every Hold has its Release: a gate on the
   // scene's opening, or a scene still deciding which hints it shows.
-  void Hold() { ++holds; }
+  void Hold() { ++holds_; }
   void Release() {
-    if (holds > 0) --holds;
+    if (holds_ > 0) --holds_;
   }
-  bool Held() const { return holds > 0; }
+  bool Held() const { return holds_ > 0; }
 
   int Index() const { return index; }
   bool BetweenHints() const { return betweenHints; }
@@ -95,7 +95,7 @@ class HintManager : public eng::Component {
   int32_t index = -1;
   int64_t startTime = 0;
   bool betweenHints = true;
-  int holds = 0;
+  int holds_ = 0;
 };
 
 const char* HintTypeName(HintManager::HintType t);

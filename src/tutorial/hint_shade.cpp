@@ -17,8 +17,8 @@ void HintShade::Awake() {
     img->raycastTarget = touchable;
     return img;
   };
-  for (size_t i = 0; i < shade.size(); ++i) shade[i] = make("Shade" + std::to_string(i), shadeColor, true);
-  for (size_t i = 0; i < rim.size(); ++i) rim[i] = make("Rim" + std::to_string(i), rimColor, false);
+  for (size_t i = 0; i < shade_.size(); ++i) shade_[i] = make("Shade" + std::to_string(i), shadeColor, true);
+  for (size_t i = 0; i < rim_.size(); ++i) rim_[i] = make("Rim" + std::to_string(i), rimColor, false);
   Layout();
 }
 
@@ -36,25 +36,25 @@ void HintShade::Layout() {
   eng::Transform* target = Highlight.get();
   if (!target) {
     // Nothing to point at: the whole screen is dimmed.
-    hole = eng::Rect(w / 2, h / 2, 0, 0);
+    hole_ = eng::Rect(w / 2, h / 2, 0, 0);
   } else {
     eng::Rect r = eng::RectUtil::ScreenRect(*target);
-    hole = eng::Rect(r.x - MARGIN, r.y - MARGIN, r.width + 2 * MARGIN, r.height + 2 * MARGIN);
+    hole_ = eng::Rect(r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin);
   }
-  const float x0 = std::clamp(hole.x, 0.f, w), x1 = std::clamp(hole.xMax(), 0.f, w);
-  const float y0 = std::clamp(hole.y, 0.f, h), y1 = std::clamp(hole.yMax(), 0.f, h);
-  Place(shade[0], 0, 0, w, y0);    // below
-  Place(shade[1], 0, y1, w, h);    // above
-  Place(shade[2], 0, y0, x0, y1);  // left
-  Place(shade[3], x1, y0, w, y1);  // right
-  const bool rimmed = target && hole.width > 2 * MARGIN;
-  for (eng::UIImage* piece : rim)
+  const float x0 = std::clamp(hole_.x, 0.f, w), x1 = std::clamp(hole_.xMax(), 0.f, w);
+  const float y0 = std::clamp(hole_.y, 0.f, h), y1 = std::clamp(hole_.yMax(), 0.f, h);
+  Place(shade_[0], 0, 0, w, y0);    // below
+  Place(shade_[1], 0, y1, w, h);    // above
+  Place(shade_[2], 0, y0, x0, y1);  // left
+  Place(shade_[3], x1, y0, w, y1);  // right
+  const bool rimmed = target && hole_.width > 2 * kMargin;
+  for (eng::UIImage* piece : rim_)
     if (piece) piece->gameObject().SetActive(rimmed);
   if (!rimmed) return;
-  Place(rim[0], x0 - RIM, y0 - RIM, x1 + RIM, y0);
-  Place(rim[1], x0 - RIM, y1, x1 + RIM, y1 + RIM);
-  Place(rim[2], x0 - RIM, y0, x0, y1);
-  Place(rim[3], x1, y0, x1 + RIM, y1);
+  Place(rim_[0], x0 - kRim, y0 - kRim, x1 + kRim, y0);
+  Place(rim_[1], x0 - kRim, y1, x1 + kRim, y1 + kRim);
+  Place(rim_[2], x0 - kRim, y0, x0, y1);
+  Place(rim_[3], x1, y0, x1 + kRim, y1);
 }
 
 }  // namespace ember

@@ -12,15 +12,12 @@ namespace ember {
 
 class HintShade : public eng::Component {
  public:
-  static constexpr float MARGIN = 10;  // screen pixels between the target and the rim
-  static constexpr float RIM = 8;
+  static constexpr float kMargin = 10;  // screen pixels between the target and the rim
+  static constexpr float kRim = 8;
 
   eng::Ref<eng::Transform> Highlight;
   eng::Color shadeColor = eng::Color(0.02f, 0.03f, 0.08f, 0.62f);
   eng::Color rimColor = eng::Color::Bytes(255, 214, 110, 255);
-
-  // The hole's screen rectangle as last laid out.
-  eng::Rect Hole() const { return hole; }
 
   void Awake() override;
   void LateUpdate() override { Layout(); }
@@ -29,9 +26,9 @@ class HintShade : public eng::Component {
 
  private:
   void Place(eng::UIImage* piece, float x0, float y0, float x1, float y1) const;
-  std::array<eng::UIImage*, 4> shade{};
-  std::array<eng::UIImage*, 4> rim{};
-  eng::Rect hole;
+  std::array<eng::UIImage*, 4> shade_{};
+  std::array<eng::UIImage*, 4> rim_{};
+  eng::Rect hole_;
 };
 
 }  // namespace ember

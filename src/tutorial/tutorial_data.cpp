@@ -66,12 +66,13 @@ HintLabel::TextOrientation Orientation(const json& obj, const std::string& entry
 }
 
 // Texts are short: they sit beside what they speak of on a phone screen.
-constexpr size_t MAX_TEXT = 160;
+constexpr size_t kMaxText = 160;
 
 std::string HintText(const json& obj, const std::string& entry) {
   std::string text = Text(obj, entry, "text");
-  if (text.size() > MAX_TEXT)
-    throw DataError(entry, "text is " + std::to_string(text.size()) + " characters; at most " + std::to_string(MAX_TEXT));
+  if (text.size() > kMaxText)
+    throw DataError(entry,
+                    "text is " + std::to_string(text.size()) + " characters; at most " + std::to_string(kMaxText));
   return text;
 }
 
@@ -153,8 +154,8 @@ SectionData ParseSection(const json& s, const std::string& entry) {
     OnlyKeys(s, entry, {"name", "kind", "event"});
     out.kind = SectionKind::Event;
     out.event = Text(s, entry, "event");
-    if (out.event != EVENT_BATTLE_END && out.event != EVENT_VICTORY_LEFT)
-      throw DataError(entry, "event \"" + out.event + "\" must be " + EVENT_BATTLE_END + " or " + EVENT_VICTORY_LEFT);
+    if (out.event != kEventBattleEnd && out.event != kEventVictoryLeft)
+      throw DataError(entry, "event \"" + out.event + "\" must be " + kEventBattleEnd + " or " + kEventVictoryLeft);
   } else {
     throw DataError(entry, "kind \"" + kind + "\" must be tap, hints or event");
   }

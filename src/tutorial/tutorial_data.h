@@ -58,12 +58,12 @@ struct TutorialData {
 };
 
 // The events a section may wait for.
-inline constexpr const char* EVENT_BATTLE_END = "battleEnd";
-inline constexpr const char* EVENT_VICTORY_LEFT = "victoryScreenLeft";
+inline constexpr const char* kEventBattleEnd = "battleEnd";
+inline constexpr const char* kEventVictoryLeft = "victoryScreenLeft";
 
 // A map hint's target standing for whichever node the player can go to next,
 // picked when the lesson starts.
-inline constexpr const char* TARGET_OPEN_NODE = "OpenNode";
+inline constexpr const char* kTargetOpenNode = "OpenNode";
 
 // Throws DataError naming the entry and the broken rule.
 TutorialData ParseTutorialData(const nlohmann::json& doc);

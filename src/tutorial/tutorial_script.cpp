@@ -5,6 +5,7 @@
 
 #include "core/analytics.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
 #include "engine/log.h"
@@ -14,8 +15,8 @@ namespace ember::tutorial {
 
 namespace {
 // Section start and end in the tutorial-step report.
-constexpr int32_t SECTION_STARTED = 1;
-constexpr int32_t SECTION_ENDED = 2;
+constexpr int32_t kSectionStarted = 1;
+constexpr int32_t kSectionEnded = 2;
 
 std::map<std::string, std::unique_ptr<TutorialObject>>& Sections() {
   static std::map<std::string, std::unique_ptr<TutorialObject>> sections;
@@ -31,12 +32,12 @@ TutorialObject& TutorialObject::Named(const std::string& name) {
 }
 
 void TutorialObject::StartTutorial() {
-  AnalyticsManager::TutorialProgression(SECTION_STARTED);
+  AnalyticsManager::TutorialProgression(kSectionStarted);
   if (!OnSectionStart.empty()) OnSectionStart.Invoke();
 }
 
 void TutorialObject::EndTutorial() {
-  AnalyticsManager::TutorialProgression(SECTION_ENDED);
+  AnalyticsManager::TutorialProgression(kSectionEnded);
   // Taken out first: an end callback may start a section that ends at once.
   CallbackList<> ending = OnSectionEnd;
   OnSectionEnd.Clear();
@@ -51,20 +52,20 @@ void TutorialManager::Start() {
 
 void TutorialManager::ProcessNextStep() {
   ++tutStep;
-  running = nullptr;
-  endSubscription = 0;
+  running_ = nullptr;
+  endSubscription_ = 0;
   if (steps.empty()) {
     TutorialProgress::SetStage(TutorialStage::FINISHED);
-    PlayMusic("Map Theme");
-    SceneLoader::LoadScene("MapScene");
+    PlayMusic(music::kMapTheme);
+    SceneLoader::LoadScene(scenes::kMap);
     return;
   }
   TutorialObject* section = steps.front();
   steps.pop_front();
   eng::Log::Info("Processing hint: " + section->name);
   eng::Ref<TutorialManager> self(this);
-  running = section;
-  endSubscription = section->OnSectionEnd.Add([self] {
+  running_ = section;
+  endSubscription_ = section->OnSectionEnd.Add([self] {
     if (TutorialManager* m = self.get()) m->ProcessNextStep();
   });
   section->StartTutorial();
@@ -72,23 +73,23 @@ void TutorialManager::ProcessNextStep() {
 
 void TutorialManager::OnDestroy() {
   // A scene left in mid-section must not leave this manager on the section.
-  if (running && endSubscription) running->OnSectionEnd.Remove(endSubscription);
-  running = nullptr;
+  if (running_ && endSubscription_) running_->OnSectionEnd.Remove(endSubscription_);
+  running_ = nullptr;
 }
 
 void HintStep::Awake() {
   if (!tutorialObject) return;
   eng::Ref<HintStep> self(this);
-  subscribedTo = tutorialObject;
-  subscription = tutorialObject->OnSectionStart.Add([self] {
+  subscribedTo_ = tutorialObject;
+  subscription_ = tutorialObject->OnSectionStart.Add([self] {
     if (HintStep* s = self.get()) s->ShowHint();
   });
 }
 
 void HintStep::OnDestroy() {
-  if (subscribedTo && subscription) subscribedTo->OnSectionStart.Remove(subscription);
-  subscribedTo = nullptr;
-  subscription = 0;
+  if (subscribedTo_ && subscription_) subscribedTo_->OnSectionStart.Remove(subscription_);
+  subscribedTo_ = nullptr;
+  subscription_ = 0;
 }
 
 void HintStep::ShowHint() {
@@ -111,16 +112,16 @@ void EventDrivenStep::FinishEvent() {
 void TutorialListener::Awake() {
   if (!listeningObject) return;
   eng::Ref<TutorialListener> self(this);
-  subscribedTo = listeningObject;
-  subscription = listeningObject->OnSectionStart.Add([self] {
+  subscribedTo_ = listeningObject;
+  subscription_ = listeningObject->OnSectionStart.Add([self] {
     if (TutorialListener* l = self.get()) l->FireSectionEvent();
   });
 }
 
 void TutorialListener::OnDisable() {
-  if (subscribedTo && subscription) subscribedTo->OnSectionStart.Remove(subscription);
-  subscribedTo = nullptr;
-  subscription = 0;
+  if (subscribedTo_ && subscription_) subscribedTo_->OnSectionStart.Remove(subscription_);
+  subscribedTo_ = nullptr;
+  subscription_ = 0;
 }
 
 void TutorialListener::FireSectionEvent() {

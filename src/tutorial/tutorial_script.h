@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial scene's script: sections run one after the other. A section
-// starts, the step components wired to it react (a hint, designer-set
-// calls), and it ends when its hint is dismissed or its event finishes it;
+// starts, the step components wired to it react (a hint, calls the content
+// set), and it ends when its hint is dismissed or its event finishes it;
 // when the list is used up the tutorial is finished and the map opens.
 //
 // Sections are shared assets that outlive the scene. Step components take
@@ -44,7 +44,6 @@ class TutorialManager : public eng::Component {
   std::vector<TutorialObject*> _steps;
 
   void ProcessNextStep();
-  size_t StepsLeft() const { return steps.size(); }
 
   void Start() override;
   void OnDestroy() override;
@@ -52,8 +51,8 @@ class TutorialManager : public eng::Component {
 
  private:
   std::deque<TutorialObject*> steps;
-  TutorialObject* running = nullptr;
-  int endSubscription = 0;
+  TutorialObject* running_ = nullptr;
+  int endSubscription_ = 0;
 };
 
 class HintStep : public eng::Component {
@@ -73,8 +72,8 @@ class HintStep : public eng::Component {
   std::string TypeName() const override { return "HintStep"; }
 
  private:
-  TutorialObject* subscribedTo = nullptr;
-  int subscription = 0;
+  TutorialObject* subscribedTo_ = nullptr;
+  int subscription_ = 0;
 };
 
 class EventDrivenStep : public eng::Component {
@@ -97,8 +96,8 @@ class TutorialListener : public eng::Component {
   std::string TypeName() const override { return "TutorialListener"; }
 
  private:
-  TutorialObject* subscribedTo = nullptr;
-  int subscription = 0;
+  TutorialObject* subscribedTo_ = nullptr;
+  int subscription_ = 0;
 };
 
 }  // namespace ember::tutorial

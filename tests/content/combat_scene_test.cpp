@@ -7,6 +7,7 @@
 #include "battle/turn/turn_manager.h"
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "core/game_names.h"
 #include "devtools/autoplay/autoplayer.h"
 #include "engine/engine.h"
 #include "support/game_options.h"
@@ -20,7 +21,7 @@ using ember::test::GameOptions;
 
 TEST(CombatScene, BeginsWithThePersistentServicesAndDealsThePlayerTheFirstTurn) {
   eng::test::Harness h(GameOptions());
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
   // The save store is the scene's first object.
   ASSERT_FALSE(h.engine().persistentScene().roots().empty());
   EXPECT_EQ(h.engine().persistentScene().roots().front()->name(), "SaveManager");
@@ -35,7 +36,7 @@ TEST(CombatScene, AnUnreadableSaveIsSetAsideBeforeTheSceneReadsIt) {
   const std::string save = h.dataDir() + "/SaveData.dat";
   { std::ofstream(save) << "not a save file"; }
   // The scene's builders read saved values; the store must have dealt with the file first.
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
   h.Step();
   EXPECT_TRUE(std::filesystem::exists(save + ".unreadable"));
   EXPECT_TRUE(h.LogHas("kept it as"));
@@ -46,7 +47,7 @@ TEST(CombatScene, TheBotPlaysABattleToTheEndThroughTaps) {
   eng::test::Harness h(GameOptions());
   std::vector<BattleSummary> results;
   Autoplayer::SetReporter([&](const BattleSummary& s) { results.push_back(s); });
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
   eng::Engine::Get().Build([] { eng::GameObject::Create("Bot")->AddComponent<Autoplayer>(); });
   ASSERT_TRUE(h.RunUntil([&] { return !results.empty(); }, 1200));
   EXPECT_GE(results[0].hands, 1);

@@ -8,6 +8,7 @@
 
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
@@ -66,21 +67,27 @@ TEST(EncounterTool, TakesThePlayerSeedOfTheDataFolderAndSaysWhenThereIsNone) {
   const ToolRun none = Tool(args);
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.err.find("no \"PlayerSeed\""), std::string::npos) << none.err;
-  EXPECT_FALSE(eng::Prefs::HasKey("PlayerSeed")) << "the tool does not draw one";
-  eng::Prefs::SetInt("PlayerSeed", 77);
+  EXPECT_FALSE(eng::Prefs::HasKey(keys::kPlayerSeed)) << "the tool does not draw one";
+  eng::Prefs::SetInt(keys::kPlayerSeed, 77);
   eng::Prefs::Save();
   const ToolRun r = Tool(args);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, Tool({"encounter", "--planet", "2", "--ring", "0", "--node", "1", "--player-seed", "77"}).out);
+
+  eng::Prefs::SetInt(keys::kPlayerSeed, 1000);  // the game would draw a new one
+  eng::Prefs::Save();
+  const ToolRun bad = Tool(args);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("is not a whole number from 1 to 999; pass --player-seed"), std::string::npos) << bad.err;
 }
 
 // The table holds every planet's enemy nodes as the map scene generates them.
 TEST(EncounterTool, TheTableIsWhatTheMapShows) {
   eng::test::Harness h(ember::test::GameOptions());
-  eng::Prefs::SetInt("PlayerSeed", 313);
-  SaveDataGeneric<float>("SaveDataRefresh").SetValue(1.0f);
-  SaveDataGeneric<int32_t>("planetNumber").SetValue(5);
-  h.Load("MapScene");
+  eng::Prefs::SetInt(keys::kPlayerSeed, 313);
+  SaveDataGeneric<float>(keys::kSaveDataRefresh).SetValue(1.0f);
+  SaveDataGeneric<int32_t>(keys::kPlanetNumber).SetValue(5);
+  h.Load(scenes::kMap);
   h.Step(2);
   const ToolRun r = Tool({"encounters", "--player-seed", "313"});
   ASSERT_EQ(r.status, 0) << r.err;

@@ -9,6 +9,7 @@
 
 #include "battle/record/player_info.h"
 #include "content/journey_support.h"
+#include "core/game_names.h"
 #include "core/tutorial_stage.h"
 #include "map/map_graph.h"
 #include "map/map_manager.h"
@@ -28,15 +29,15 @@ bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.
 
 TEST(JourneyFlow, FromTheTitleThroughTheTutorialToPlanetOneItsBattlesAndAShrine) {
   JourneyGame g(/*seed=*/7);
-  g.h.Load("TitleScene");
+  g.h.Load(scenes::kTitle);
   g.h.Step();
   ASSERT_NE(g.h.engine().Find("GDPRPanel"), nullptr) << "a new player is asked for consent first";
 
   // Consent and start: the save written on the way into the tutorial battle.
-  ASSERT_TRUE(g.h.RunUntil([&] { return g.Scene() == "TutNew"; }, 30));
+  ASSERT_TRUE(g.h.RunUntil([&] { return g.Scene() == scenes::kTutorial; }, 30));
   SavedGame s = g.Saved();
-  EXPECT_TRUE(s.Bool("GDPR")) << s.dump;
-  EXPECT_TRUE(s.Has("SaveDataRefresh")) << s.dump;
+  EXPECT_TRUE(s.Bool(keys::kGdpr)) << s.dump;
+  EXPECT_TRUE(s.Has(keys::kSaveDataRefresh)) << s.dump;
   EXPECT_EQ(s.Stage(), int(TutorialStage::FIGHT1)) << s.dump;
   ASSERT_EQ(s.Checkpoints().size(), 1u) << s.dump;
   EXPECT_EQ(s.Checkpoints()[0].node, 0) << "a new game's checkpoint";
@@ -52,44 +53,44 @@ TEST(JourneyFlow, FromTheTitleThroughTheTutorialToPlanetOneItsBattlesAndAShrine)
   EXPECT_EQ(std::get<ArrivalEvent>(g.records[2].event).planet, 1);
   s = g.Saved();
   EXPECT_EQ(s.Stage(), int(TutorialStage::FINISHED)) << s.dump;
-  EXPECT_EQ(s.Int("planetNumber"), 1) << s.dump;
-  EXPECT_EQ(s.Int("CurNode"), 1) << s.dump;
-  EXPECT_FALSE(s.Bool("justWon")) << "the rebuilt map has recorded the victory";
-  EXPECT_TRUE(s.Ints("defeatedNodes").empty()) << s.dump;
-  EXPECT_TRUE(s.Bool("moonCometExists")) << s.dump;
-  EXPECT_GE(s.Int("moonNum"), 1);
-  EXPECT_LE(s.Int("moonNum"), 11);
-  EXPECT_GT(s.Int("MapSeed"), 0) << s.dump;
-  std::vector<int> record = s.Ints("currentInfoSave");
+  EXPECT_EQ(s.Int(keys::kPlanetNumber), 1) << s.dump;
+  EXPECT_EQ(s.Int(keys::kCurNode), 1) << s.dump;
+  EXPECT_FALSE(s.Bool(keys::kJustWon)) << "the rebuilt map has recorded the victory";
+  EXPECT_TRUE(s.Ints(keys::kDefeatedNodes).empty()) << s.dump;
+  EXPECT_TRUE(s.Bool(keys::kMoonCometExists)) << s.dump;
+  EXPECT_GE(s.Int(keys::kMoonNum), 1);
+  EXPECT_LE(s.Int(keys::kMoonNum), 11);
+  EXPECT_GT(s.Int(keys::kMapSeed), 0) << s.dump;
+  std::vector<int> record = s.Ints(keys::kCurrentInfoSave);
   ASSERT_EQ(record.size(), 11u) << s.dump;
   EXPECT_EQ(record[LEVEL], 1);
   EXPECT_EQ(record[EXP], 18) << "the tutorial's experience";
   EXPECT_EQ(record[HEALTH], record[MAX_HEALTH]) << "a boss victory refills health";
   ASSERT_EQ(s.Checkpoints().size(), 1u) << "the new planet's first checkpoint";
   EXPECT_EQ(s.Checkpoints()[0].node, 1);
-  const int mapSeed = s.Int("MapSeed"), comet = s.Int("moonNum");
+  const int mapSeed = s.Int(keys::kMapSeed), comet = s.Int(keys::kMoonNum);
 
   // A battle won at the first node.
   ASSERT_TRUE(g.PlayBattle(Outcome::Win));
   s = g.Saved();
-  EXPECT_EQ(s.Ints("defeatedNodes"), std::vector<int>{1}) << s.dump;
-  EXPECT_FALSE(s.Bool("justWon"));
-  EXPECT_GT(s.Ints("currentInfoSave")[EXP], 18) << s.dump;
-  EXPECT_EQ(s.Int("MapSeed"), mapSeed) << "the same layout";
-  EXPECT_EQ(s.Int("moonNum"), comet) << "the same comet";
+  EXPECT_EQ(s.Ints(keys::kDefeatedNodes), std::vector<int>{1}) << s.dump;
+  EXPECT_FALSE(s.Bool(keys::kJustWon));
+  EXPECT_GT(s.Ints(keys::kCurrentInfoSave)[EXP], 18) << s.dump;
+  EXPECT_EQ(s.Int(keys::kMapSeed), mapSeed) << "the same layout";
+  EXPECT_EQ(s.Int(keys::kMoonNum), comet) << "the same comet";
 
   // A battle lost: back to the checkpoint's node and record, nothing beaten.
-  const int runBefore = s.Int("runID");
+  const int runBefore = s.Int(keys::kRunId);
   ASSERT_TRUE(g.PlayBattle(Outcome::Lose));
   s = g.Saved();
   ASSERT_FALSE(s.Checkpoints().empty()) << s.dump;
   const Checkpoint back = s.Checkpoints().back();
-  EXPECT_EQ(s.Int("CurNode"), back.node) << s.dump;
-  EXPECT_TRUE(s.Ints("defeatedNodes").empty()) << s.dump;
+  EXPECT_EQ(s.Int(keys::kCurNode), back.node) << s.dump;
+  EXPECT_TRUE(s.Ints(keys::kDefeatedNodes).empty()) << s.dump;
   ASSERT_TRUE(back.stats);
-  EXPECT_EQ(s.Ints("currentInfoSave"), std::vector<int>(back.stats->begin(), back.stats->end()));
-  EXPECT_NE(s.Int("runID"), runBefore) << "a defeat starts a new run";
-  EXPECT_EQ(s.Int("planetNumber"), 1);
+  EXPECT_EQ(s.Ints(keys::kCurrentInfoSave), std::vector<int>(back.stats->begin(), back.stats->end()));
+  EXPECT_NE(s.Int(keys::kRunId), runBefore) << "a defeat starts a new run";
+  EXPECT_EQ(s.Int(keys::kPlanetNumber), 1);
   EXPECT_EQ(MapManager::Instance()->Current()->enemyIndex, back.node);
   EXPECT_FALSE(MapManager::Instance()->Current()->disabled) << "the checkpoint's node is to be beaten again";
 
@@ -115,10 +116,11 @@ TEST(JourneyFlow, FromTheTitleThroughTheTutorialToPlanetOneItsBattlesAndAShrine)
   ASSERT_TRUE(shrine && shrine->shrine);
   s = g.Saved();
   const int heal = MapGraph::Shipped().planets[1].shrineHeal;
-  EXPECT_EQ(s.Ints("currentInfoSave")[HEALTH], std::min(hurt + heal, s.Ints("currentInfoSave")[MAX_HEALTH])) << s.dump;
-  EXPECT_TRUE(Contains(s.Ints("defeatedNodes"), shrine->enemyIndex)) << "a used shrine counts as beaten";
-  EXPECT_EQ(s.Int("CurNode"), shrine->enemyIndex);
-  EXPECT_FALSE(s.Bool("justWon"));
+  EXPECT_EQ(s.Ints(keys::kCurrentInfoSave)[HEALTH], std::min(hurt + heal, s.Ints(keys::kCurrentInfoSave)[MAX_HEALTH]))
+      << s.dump;
+  EXPECT_TRUE(Contains(s.Ints(keys::kDefeatedNodes), shrine->enemyIndex)) << "a used shrine counts as beaten";
+  EXPECT_EQ(s.Int(keys::kCurNode), shrine->enemyIndex);
+  EXPECT_FALSE(s.Bool(keys::kJustWon));
 }
 
 }  // namespace

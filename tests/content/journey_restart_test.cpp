@@ -11,6 +11,7 @@
 #include "battle/record/player_info.h"
 #include "battle/setup/enemy_info.h"
 #include "content/journey_support.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "core/tutorial_stage.h"
@@ -31,17 +32,17 @@ void SaveArrival(int planet, int level, int attack, int defense) {
       IntArray{attack, defense, health, health, 3, 12, level, 3000, PlayerInfo::CalcExpReq(level), 0, 0});
   auto stack = std::make_shared<CheckpointStack>();
   stack->Push({std::make_shared<IntArray>(*stats), 1});
-  SaveManager::SetData("SaveDataRefresh", 1.0f);
-  SaveManager::SetData("GDPR", true);
-  SaveManager::SetData("firstComet", false);
-  SaveManager::SetData("TutorialProgress", TutorialStageValue{int32_t(TutorialStage::FINISHED)});
-  SaveManager::SetData("planetNumber", int32_t(planet));
-  SaveManager::SetData("CurNode", int32_t(1));
-  SaveManager::SetData("MapSeed", int32_t(4242));
-  SaveManager::SetData("currentInfoSave", stats);
-  SaveManager::SetData("checkpointSaves", stack);
+  SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
+  SaveManager::SetData(keys::kGdpr, true);
+  SaveManager::SetData(keys::kFirstComet, false);
+  SaveManager::SetData(keys::kTutorialProgress, TutorialStageValue{int32_t(TutorialStage::FINISHED)});
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(planet));
+  SaveManager::SetData(keys::kCurNode, int32_t(1));
+  SaveManager::SetData(keys::kMapSeed, int32_t(4242));
+  SaveManager::SetData(keys::kCurrentInfoSave, stats);
+  SaveManager::SetData(keys::kCheckpointSaves, stack);
   SaveManager::SetData(
-      "skillsSave", std::make_shared<StringList>(StringList{
+      keys::kSkillsSave, std::make_shared<StringList>(StringList{
                         "ClassCards/ShieldSkill", "Modifiers/Minus1_Modifier", "Modifiers/Plus2_Modifier",
                         "ClassCards/ChaosSkill", "ClassCards/HealthSapSkill", "Modifiers/Plus3_Modifier",
                         "ClassCards/TransferSkill", "ClassCards/HealthDrainSkill", "ClassCards/DeleteSkill"}));
@@ -61,7 +62,7 @@ bool Completed(const JourneyGame& g) {
 TEST(JourneyRestart, AJourneyKilledTenTimesGoesOnFromItsLastSaveAndCompletes) {
   JourneyGame g(/*seed=*/11);
   SaveArrival(/*planet=*/8, /*level=*/45, /*attack=*/39, /*defense=*/51);
-  g.h.Load("TitleScene");
+  g.h.Load(scenes::kTitle);
   std::mt19937 draw(2026);
   std::uniform_real_distribution<float> moment(2.0f, 150.0f);
 
@@ -74,7 +75,7 @@ TEST(JourneyRestart, AJourneyKilledTenTimesGoesOnFromItsLastSaveAndCompletes) {
     for (const JourneyRecord& r : g.records)
       if (const auto* b = std::get_if<BattleEvent>(&r.event); b && !b->victory) ++defeatsSeen;
     const SavedGame before = g.Saved();
-    const int planet = before.Int("planetNumber");
+    const int planet = before.Int(keys::kPlanetNumber);
     ASSERT_GE(planet, highestPlanet) << "kill " << kill << "\n" << before.dump;
     highestPlanet = planet;
 
@@ -82,23 +83,23 @@ TEST(JourneyRestart, AJourneyKilledTenTimesGoesOnFromItsLastSaveAndCompletes) {
     g.records.clear();
     g.h.Restart();
     ++kills;
-    g.h.Load("TitleScene");
+    g.h.Load(scenes::kTitle);
     ASSERT_TRUE(g.h.RunUntil([&] { return g.MapReady(); }, 60)) << "kill " << kill << ": no map after the restart";
     const SavedGame after = g.Saved();
     // A boss's victory saved before the kill moves the journey on once.
-    const bool bossWon = before.Bool("justWon") && RingOf(before.Int("CurNode")) == MapGraph::kBossRing;
+    const bool bossWon = before.Bool(keys::kJustWon) && RingOf(before.Int(keys::kCurNode)) == MapGraph::kBossRing;
     const int expected = bossWon ? (planet == 9 ? 1 : planet + 1) : planet;
-    ASSERT_EQ(after.Int("planetNumber"), expected) << "kill " << kill << "\n" << before.dump << "\n" << after.dump;
+    ASSERT_EQ(after.Int(keys::kPlanetNumber), expected) << "kill " << kill << "\n" << before.dump << "\n" << after.dump;
     if (expected == 1) break;  // the Sun's boss fell just before the kill: the journey was done
     highestPlanet = expected;
     if (!bossWon) {
-      EXPECT_EQ(after.Int("MapSeed"), before.Int("MapSeed")) << "the same layout, kill " << kill;
-      EXPECT_EQ(after.Int("moonNum"), before.Int("moonNum")) << "the same comet, kill " << kill;
-      EXPECT_EQ(after.Int("CurNode"), before.Int("CurNode")) << "the same node, kill " << kill;
-      EXPECT_GE(RingOf(after.Int("CurNode")), RingOf(before.Int("CurNode"))) << "kill " << kill;
+      EXPECT_EQ(after.Int(keys::kMapSeed), before.Int(keys::kMapSeed)) << "the same layout, kill " << kill;
+      EXPECT_EQ(after.Int(keys::kMoonNum), before.Int(keys::kMoonNum)) << "the same comet, kill " << kill;
+      EXPECT_EQ(after.Int(keys::kCurNode), before.Int(keys::kCurNode)) << "the same node, kill " << kill;
+      EXPECT_GE(RingOf(after.Int(keys::kCurNode)), RingOf(before.Int(keys::kCurNode))) << "kill " << kill;
     }
   }
-  ASSERT_TRUE(g.h.RunUntil([&] { return Completed(g) || g.Saved().Int("planetNumber") == 1; }, 8000))
+  ASSERT_TRUE(g.h.RunUntil([&] { return Completed(g) || g.Saved().Int(keys::kPlanetNumber) == 1; }, 8000))
       << "the journey did not reach the Sun's fall; " << defeatsSeen << " defeats seen";
   EXPECT_EQ(kills, 10);
 }
@@ -123,15 +124,15 @@ TEST(JourneyRestart, AVictorySavedBeforeARestartCountsOnceWhereItWasWon) {
     SCOPED_TRACE(c.what);
     JourneyGame g(/*seed=*/3);
     SaveArrival(c.planet, 10, 9, 11);
-    SaveManager::SetData("CurNode", int32_t(c.node));
-    SaveManager::SetData("justWon", true);
-    g.h.Load("TitleScene");
+    SaveManager::SetData(keys::kCurNode, int32_t(c.node));
+    SaveManager::SetData(keys::kJustWon, true);
+    g.h.Load(scenes::kTitle);
     ASSERT_TRUE(g.h.RunUntil([&] { return g.MapReady(); }, 60));
     const SavedGame s = g.Saved();
-    EXPECT_EQ(s.Int("planetNumber"), c.planetAfter) << s.dump;
+    EXPECT_EQ(s.Int(keys::kPlanetNumber), c.planetAfter) << s.dump;
     EXPECT_EQ(MapManager::Instance()->Current()->enemyIndex, c.nodeAfter);
     EXPECT_EQ(MapManager::Instance()->Current()->disabled, c.nodeBeaten);
-    EXPECT_FALSE(s.Bool("justWon"));
+    EXPECT_FALSE(s.Bool(keys::kJustWon));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "battle/turn/turn_manager.h"
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "core/game_names.h"
 #include "core/save/save_cli.h"
 #include "core/save/save_file.h"
 #include "core/save_manager.h"
@@ -41,7 +42,7 @@ bool SavedGame::Bool(const std::string& key) const {
 }
 
 int SavedGame::Stage() const {
-  auto it = values.find("TutorialProgress");
+  auto it = values.find(keys::kTutorialProgress);
   const auto* v = it == values.end() ? nullptr : std::get_if<TutorialStageValue>(&it->second);
   return v ? v->value : -999;
 }
@@ -55,7 +56,7 @@ std::vector<int> SavedGame::Ints(const std::string& key) const {
 }
 
 std::vector<Checkpoint> SavedGame::Checkpoints() const {
-  auto it = values.find("checkpointSaves");
+  auto it = values.find(keys::kCheckpointSaves);
   const auto* s = it == values.end() ? nullptr : std::get_if<CheckpointStackPtr>(&it->second);
   return s && *s ? (*s)->items : std::vector<Checkpoint>{};
 }
@@ -85,7 +86,7 @@ std::string JourneyGame::Scene() { return h.engine().activeScene().name(); }
 
 bool JourneyGame::MapReady() {
   MapManager* m = MapManager::Instance();
-  return Scene() == "MapScene" && m && m->Ready();
+  return Scene() == scenes::kMap && m && m->Ready();
 }
 
 int JourneyGame::Battles() const {
@@ -101,7 +102,7 @@ int JourneyGame::Battles() const {
   const bool onTurn = h.RunUntil([&] {
     player = eng::FindObjectOfType<PlayerCharacter>();
     enemy = eng::FindObjectOfType<EnemyCharacter>();
-    return Scene() == "CombatScene" && player && enemy && TurnManager::CurrentTurn == TurnState::PLAYER;
+    return Scene() == scenes::kCombat && player && enemy && TurnManager::CurrentTurn == TurnState::PLAYER;
   }, 600);
   if (!onTurn) return ::testing::AssertionFailure() << "no battle came to the player's turn; in " << Scene();
   // The first hit settles it.

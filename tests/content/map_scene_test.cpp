@@ -13,6 +13,7 @@
 #include "content/map_scene.h"
 #include "content/roster.h"
 #include "content/game_setup.h"
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "devtools/autoplay/autoplayer.h"
 #include "devtools/autoplay/map_autoplayer.h"
@@ -35,7 +36,7 @@ eng::test::Harness::Options GameOptions(bool autoplay = false) {
 int Int(const std::string& key) { return SaveDataGeneric<int32_t>(key).Value(); }
 void SetInt(const std::string& key, int v) { SaveDataGeneric<int32_t>(key).SetValue(v); }
 std::vector<int> Beaten() {
-  IntListPtr l = SaveDataGeneric<IntListPtr>("defeatedNodes").Value();
+  IntListPtr l = SaveDataGeneric<IntListPtr>(keys::kDefeatedNodes).Value();
   return l ? std::vector<int>(l->begin(), l->end()) : std::vector<int>{};
 }
 
@@ -44,7 +45,7 @@ struct MapFixture : ::testing::Test {
 
   // The map built once on a fresh save, ready for taps.
   void SetUp() override {
-    h.Load("MapScene");
+    h.Load(scenes::kMap);
     ASSERT_TRUE(h.RunUntil([] { return MapManager::Instance() && MapManager::Instance()->Ready(); }, 5));
   }
   MapManager& Map() { return *MapManager::Instance(); }
@@ -56,9 +57,9 @@ struct MapFixture : ::testing::Test {
   }
   // Comes back to the map as the end of a battle does.
   void Return(bool won, bool boss) {
-    SaveDataGeneric<bool>("justWon").SetValue(won);
+    SaveDataGeneric<bool>(keys::kJustWon).SetValue(won);
     EnemyInfo::Instance()->isBoss = boss;
-    h.engine().LoadSceneAsync("MapScene");
+    h.engine().LoadSceneAsync(scenes::kMap);
     WaitForNewMap();
   }
   // Until the map of the scene being replaced is gone and the new one is ready.
@@ -105,7 +106,7 @@ TEST_F(MapFixture, AVictoryMarksTheNodeBeatenAndOpensItsNeighbours) {
     EXPECT_FLOAT_EQ(Tint(shut), 0.7f) << shut;
   }
   EXPECT_FALSE(Shown("FightButton"));
-  EXPECT_FALSE(SaveDataGeneric<bool>("justWon").Value());
+  EXPECT_FALSE(SaveDataGeneric<bool>(keys::kJustWon).Value());
 }
 
 TEST_F(MapFixture, AnOpenNodesGlowPulsesAndAnotherCallDoesNotMakeItGrow) {
@@ -133,7 +134,7 @@ TEST_F(MapFixture, TapsSelectOnlyOpenNeighboursAndTravelWithinARing) {
   EXPECT_FALSE(Shown("StatBox")) << "node 9 is not next to node 1";
   Travel(2);  // selects, then travels
   EXPECT_EQ(Map().Current()->enemyIndex, 2);
-  EXPECT_EQ(Int("CurNode"), 2);
+  EXPECT_EQ(Int(keys::kCurNode), 2);
   EXPECT_EQ(Checkpoints(), 1u) << "no checkpoint within a ring";
   EXPECT_FLOAT_EQ(Tint(4), 0.7f);
   EXPECT_FLOAT_EQ(Tint(5), 0.7f);
@@ -191,16 +192,16 @@ TEST_F(MapFixture, ADefeatStandsThePlayerOnTheCheckpointWithNothingBeaten) {
 }
 
 TEST_F(MapFixture, ABossVictoryOnSaturnFliesToJupiter) {
-  SetInt("planetNumber", 3);
-  SetInt("CurNode", 13);
-  const int seed = Int("MapSeed");
+  SetInt(keys::kPlanetNumber, 3);
+  SetInt(keys::kCurNode, 13);
+  const int seed = Int(keys::kMapSeed);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a new tick count for the seed
   Return(true, /*boss=*/true);
-  EXPECT_EQ(Int("planetNumber"), 4);
+  EXPECT_EQ(Int(keys::kPlanetNumber), 4);
   EXPECT_EQ(Map().Current()->enemyIndex, 1);
   EXPECT_FALSE(Map().Current()->disabled);
   EXPECT_TRUE(Beaten().empty());
-  EXPECT_NE(Int("MapSeed"), seed);
+  EXPECT_NE(Int(keys::kMapSeed), seed);
   ASSERT_EQ(Checkpoints(), 1u);
   EXPECT_EQ(PlayerInfo::Instance()->CheckpointSaves()->Peek().node, 1);
   EXPECT_TRUE(Map().ArrivedAtNewPlanet());
@@ -209,11 +210,11 @@ TEST_F(MapFixture, ABossVictoryOnSaturnFliesToJupiter) {
 
 TEST_F(MapFixture, TheOverviewsPointerReachesTheNewPlanetAtTwoAndAHalfSeconds) {
   const MapGraph& g = MapGraph::Shipped();
-  SetInt("planetNumber", 3);
-  SetInt("CurNode", 13);
-  SaveDataGeneric<bool>("justWon").SetValue(true);
+  SetInt(keys::kPlanetNumber, 3);
+  SetInt(keys::kCurNode, 13);
+  SaveDataGeneric<bool>(keys::kJustWon).SetValue(true);
   EnemyInfo::Instance()->isBoss = true;
-  h.engine().LoadSceneAsync("MapScene");
+  h.engine().LoadSceneAsync(scenes::kMap);
   ASSERT_TRUE(h.RunUntil([] { return eng::FindObjectOfType<SolarSystem>() != nullptr; }, 5));
   const float start = eng::Time::time();
   eng::Transform* pointer = &h.Get("PlayerPointer")->transform();
@@ -231,11 +232,11 @@ TEST_F(MapFixture, TheOverviewsPointerReachesTheNewPlanetAtTwoAndAHalfSeconds) {
 
 TEST_F(MapFixture, FromTheTitleAfterABossTheZoomStartsWithoutTheFlight) {
   const MapGraph& g = MapGraph::Shipped();
-  SetInt("planetNumber", 5);
-  SetInt("CurNode", 13);
+  SetInt(keys::kPlanetNumber, 5);
+  SetInt(keys::kCurNode, 13);
   EnemyInfo::Instance()->fromMainMenu = true;
   Return(true, true);
-  EXPECT_EQ(Int("planetNumber"), 6);
+  EXPECT_EQ(Int(keys::kPlanetNumber), 6);
   EXPECT_FALSE(EnemyInfo::Instance()->fromMainMenu);
   EXPECT_FALSE(Map().completedPlanet);
   // The zoom alone takes 2.5 s; with the flight first it would take 5.
@@ -246,24 +247,24 @@ TEST_F(MapFixture, FromTheTitleAfterABossTheZoomStartsWithoutTheFlight) {
 }
 
 TEST_F(MapFixture, AfterTheSunTheJourneyGoesOnAtNeptune) {
-  SetInt("planetNumber", 9);
-  SetInt("CurNode", 13);
+  SetInt(keys::kPlanetNumber, 9);
+  SetInt(keys::kCurNode, 13);
   Return(true, true);
-  EXPECT_EQ(Int("planetNumber"), 1);
+  EXPECT_EQ(Int(keys::kPlanetNumber), 1);
   EXPECT_EQ(Map().Current()->enemyIndex, 1);
   EXPECT_EQ(h.engine().Find("RegionText")->GetComponent<eng::Text>()->text, "NEPTUNE REGION");
 }
 
 TEST_F(MapFixture, TheCometAndTheEnemiesStayAcrossRebuilds) {
-  SetInt("planetNumber", 3);
+  SetInt(keys::kPlanetNumber, 3);
   Return(false, false);
-  const int comet = Int("moonNum");
-  ASSERT_TRUE(SaveDataGeneric<bool>("moonCometExists").Value());
+  const int comet = Int(keys::kMoonNum);
+  ASSERT_TRUE(SaveDataGeneric<bool>(keys::kMoonCometExists).Value());
   std::vector<std::array<int, 3>> enemies;
   for (const auto& n : Map().AllNodes) enemies.push_back({n->EnemyLevel, n->attackStat, n->defenseStat});
   EXPECT_TRUE(Map().AllNodes[size_t(comet)]->isComet);
   Return(false, false);
-  EXPECT_EQ(Int("moonNum"), comet);
+  EXPECT_EQ(Int(keys::kMoonNum), comet);
   MapNode& again = *Map().AllNodes[size_t(comet)];
   EXPECT_TRUE(again.isComet);
   EXPECT_EQ(again.transform().GetChild(1)->gameObject().GetComponent<eng::UIImage>()->sprite,
@@ -294,7 +295,7 @@ TEST_F(MapFixture, AShrineHealsAndCountsAsBeaten) {
   h.Tap("UseShrineButton");
   WaitForNewMap();
   EXPECT_EQ(p.currentHealth, 35);
-  EXPECT_EQ(Int("planetNumber"), 0);
+  EXPECT_EQ(Int(keys::kPlanetNumber), 0);
   EXPECT_EQ(Checkpoints(), checkpoints);
   EXPECT_TRUE(Node(12).disabled);
   EXPECT_FLOAT_EQ(Tint(12), 0.4f);
@@ -302,23 +303,23 @@ TEST_F(MapFixture, AShrineHealsAndCountsAsBeaten) {
 }
 
 TEST_F(MapFixture, DamagedMapValuesAreReplacedAndTheMapStillOpens) {
-  SaveDataGeneric<bool>("planetNumber").SetValue(true);
-  SaveDataGeneric<int32_t>("defeatedNodes").SetValue(5);
-  SetInt("moonNum", 99);
-  SetInt("CurNode", 77);
+  SaveDataGeneric<bool>(keys::kPlanetNumber).SetValue(true);
+  SaveDataGeneric<int32_t>(keys::kDefeatedNodes).SetValue(5);
+  SetInt(keys::kMoonNum, 99);
+  SetInt(keys::kCurNode, 77);
   Return(false, false);
   EXPECT_TRUE(h.LogHas("[MapManager] "));
-  EXPECT_EQ(Int("planetNumber"), 0);
+  EXPECT_EQ(Int(keys::kPlanetNumber), 0);
   EXPECT_TRUE(Beaten().empty());
-  const int comet = Int("moonNum");
+  const int comet = Int(keys::kMoonNum);
   EXPECT_GE(comet, 1);
   EXPECT_LE(comet, 11);
   EXPECT_TRUE(Map().AllNodes[size_t(comet)]->isComet);
   EXPECT_EQ(Map().Current()->enemyIndex, 1) << "an unknown node: the map's start node";
-  SetInt("planetNumber", -4);
+  SetInt(keys::kPlanetNumber, -4);
   Return(false, false);
-  EXPECT_EQ(Int("planetNumber"), 0);
-  EXPECT_TRUE(h.LogHas("\"planetNumber\" -4 is not a planet; using 0"));
+  EXPECT_EQ(Int(keys::kPlanetNumber), 0);
+  EXPECT_TRUE(h.LogHas("Saved value \"planetNumber\" = -4 is outside 0 to 9; using 0"));
 }
 
 TEST(MapContent, TheRosterHasAnEnemyForEveryEnemyNodeOfEveryPlanet) {
@@ -337,12 +338,12 @@ TEST(MapBots, PlayABattleFromTheMapAndComeBack) {
   std::vector<std::string> lines;
   MapAutoplayer::SetReporter([&](const std::string& l) { lines.push_back(l); });
   Autoplayer::SetReporter([&](const BattleSummary& s) { lines.push_back(Autoplayer::FormatSummary(s)); });
-  h.Load("MapScene");
+  h.Load(scenes::kMap);
   ASSERT_TRUE(h.RunUntil([&] { return lines.size() >= 3; }, 900));
   EXPECT_EQ(lines[0], "map planet=0 node=1 ring=0 level=1");
   EXPECT_EQ(lines[1].rfind("battle 1 result=", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2].rfind("map planet=0 node=", 0), 0u) << lines[2];
-  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "MapScene");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), scenes::kMap);
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST(ProcgenDump, WritesPicturesContactSheetAndSounds) {
                         kIconClose, kIconStar, kIconTipJar, kVignette, kPlayerPortrait})
     add(p, res.LoadSprite(p));
   for (int p = 0; p < kPlanetCount; ++p) {
-    for (int l = 0; l < int(kBackgroundLayers.size()); ++l) add(CombatBackgroundPath(p, l), res.LoadSprite(CombatBackgroundPath(p, l)));
+    for (int l = 0; l < int(art::kCombatBackgroundLayers.size()); ++l)
+      add(CombatBackgroundPath(p, l), res.LoadSprite(CombatBackgroundPath(p, l)));
     add(MapBackgroundPath(p), res.LoadSprite(MapBackgroundPath(p)));
     for (const auto& e : Roster(p)) add(e.name, res.LoadSprite(e.portrait));
   }

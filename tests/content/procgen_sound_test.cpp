@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "content/procgen/procgen.h"
+#include "core/game_names.h"
 
 namespace ember::procgen {
 namespace {
@@ -26,10 +27,12 @@ class ProcgenSound : public ::testing::Test {
 eng::Resources* ProcgenSound::res_ = nullptr;
 
 // Every music and sound name the game asks the audio manager for.
-const char* kMusicPlayed[] = {"Title Theme", "Map Theme", "Battle Tutorial", "Battle Boss", "Battle Normal"};
-const char* kSoundsPlayed[] = {"Menu Select", "Zoom",  "Long Shuffle", "Death",           "Take Damage",
-                               "Collide",     "Card Place", "Void Out", "Match",           "Use Skill",
-                               "Not Enough Mana", "Card Select", "Card Deselect"};
+const char* kMusicPlayed[] = {music::kTitleTheme, music::kMapTheme, music::kBattleTutorial, music::kBattleBoss,
+                              music::kBattleNormal};
+const char* kSoundsPlayed[] = {sounds::kMenuSelect,  sounds::kZoom,     sounds::kLongShuffle,   sounds::kDeath,
+                               sounds::kTakeDamage,  sounds::kCollide,  sounds::kCardPlace,     sounds::kVoidOut,
+                               sounds::kMatch,       sounds::kUseSkill, sounds::kNotEnoughMana, sounds::kCardSelect,
+                               sounds::kCardDeselect};
 
 double Rms(const eng::AudioClip& c) {
   double sum = 0;
@@ -106,7 +109,7 @@ TEST_F(ProcgenSound, EffectsStartAndEndAtRest) {
 
 TEST_F(ProcgenSound, ClipsRepeatExactlyWhicheverThreadMakesThem) {
   // The suite's clips were made in parallel; these are made on this thread.
-  for (const char* n : {"Battle Normal", "Void Out", "Long Shuffle", "Card Select"}) {
+  for (const char* n : {music::kBattleNormal, sounds::kVoidOut, sounds::kLongShuffle, sounds::kCardSelect}) {
     auto again = MakeClip(n);
     ASSERT_TRUE(again);
     auto registered = res_->LoadClip(n);

@@ -11,6 +11,7 @@
 #include "content/services.h"
 #include "content/settings_ui.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "core/scene_loader.h"
@@ -29,7 +30,7 @@ eng::test::Harness::Options GameOptions(bool autoplay = false) {
     RegisterContent();
     // The map is not part of this branch's game yet: a stand-in with what the
     // map will carry of the shell.
-    eng::Engine::RegisterScene("MapScene", [] {
+    eng::Engine::RegisterScene(scenes::kMap, [] {
       BuildPersistentServices();
       BuildSettingsControl({.cometPopup = true});
     });
@@ -59,7 +60,7 @@ class TitleFlowTest : public ::testing::Test {
 TEST_F(TitleFlowTest, ANewPlayerAcceptsTheTermsAndStartsTheTutorialBattle) {
   h.Load(FirstSceneName());
   h.Step();
-  EXPECT_EQ(Scene(), "TitleScene");
+  EXPECT_EQ(Scene(), scenes::kTitle);
   EXPECT_TRUE(Active("GDPRPanel"));
   EXPECT_FALSE(Active("StartGameText"));
   EXPECT_FALSE(Active("SettingsButton"));
@@ -68,18 +69,18 @@ TEST_F(TitleFlowTest, ANewPlayerAcceptsTheTermsAndStartsTheTutorialBattle) {
   h.Tap("GDPRAcceptButton");
   EXPECT_FALSE(Active("GDPRPanel"));
   h.Tap("StartGameText");
-  ASSERT_TRUE(ArriveIn("TutNew"));
+  ASSERT_TRUE(ArriveIn(scenes::kTutorial));
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FIGHT1);
-  EXPECT_EQ(Music(), "Battle Tutorial");
+  EXPECT_EQ(Music(), music::kBattleTutorial);
   EXPECT_TRUE(Active("SettingsButton")) << "the battle has the settings control too";
 }
 
 TEST_F(TitleFlowTest, ControlsClickAndTheSlidersKeepTheirVolumes) {
-  SaveManager::SetData("SaveDataRefresh", 1.0f);
-  SaveManager::SetData("GDPR", true);
-  h.Load("TitleScene");
+  SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
+  SaveManager::SetData(keys::kGdpr, true);
+  h.Load(scenes::kTitle);
   h.Step();
-  AudioFile* click = AudioManager::Instance()->GetSound("Menu Select");
+  AudioFile* click = AudioManager::Instance()->GetSound(sounds::kMenuSelect);
   ASSERT_NE(click, nullptr);
   EXPECT_FALSE(click->source->isPlaying());
   h.Tap("SettingsButton");
@@ -93,27 +94,27 @@ TEST_F(TitleFlowTest, ControlsClickAndTheSlidersKeepTheirVolumes) {
   eng::Rect track = eng::RectUtil::ScreenRect(music->transform());
   h.TapAt({track.x + track.width * 0.25f, track.y + track.height * 0.5f});
   EXPECT_NEAR(music->value(), 0.25f, 0.01f);
-  EXPECT_FLOAT_EQ(SaveDataGeneric<float>("MusicVolume").Value(), music->value());
+  EXPECT_FLOAT_EQ(SaveDataGeneric<float>(keys::kMusicVolume).Value(), music->value());
   float db = 0;
-  ASSERT_TRUE(eng::AudioMixer::Get().GetFloat("MusicVolume", db));
+  ASSERT_TRUE(eng::AudioMixer::Get().GetFloat(keys::kMusicVolume, db));
   EXPECT_NEAR(db, 20 * std::log10(music->value()), 0.01f);
   music->SetValue(0.25f);
 
   h.Restart();
-  h.Load("TitleScene");
+  h.Load(scenes::kTitle);
   h.Step();
   EXPECT_FLOAT_EQ(h.engine().FindIncludingInactive("MusicVolumeSlider")->GetComponent<eng::Slider>()->value(), 0.25f);
 }
 
 TEST_F(TitleFlowTest, DeletingProgressFromTheMapAsksForConsentAgainAndStartsTheTutorialAnew) {
-  SaveManager::SetData("SaveDataRefresh", 1.0f);
-  SaveManager::SetData("GDPR", true);
+  SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
+  SaveManager::SetData(keys::kGdpr, true);
   TutorialProgress::SetStage(TutorialStage::FINISHED);
-  h.Load("TitleScene");
+  h.Load(scenes::kTitle);
   h.Step();
   h.Tap("StartGameText");
-  ASSERT_TRUE(ArriveIn("MapScene"));
-  EXPECT_EQ(Music(), "Map Theme");
+  ASSERT_TRUE(ArriveIn(scenes::kMap));
+  EXPECT_EQ(Music(), music::kMapTheme);
   EXPECT_EQ(GroupAlpha("CometPopup"), 1.0f) << "the first map visit explains the comet";
   h.Tap("CloseCometPopupButton");
   EXPECT_EQ(GroupAlpha("CometPopup"), 0.0f);
@@ -122,35 +123,35 @@ TEST_F(TitleFlowTest, DeletingProgressFromTheMapAsksForConsentAgainAndStartsTheT
   h.Tap("DeleteProgressButton");
   EXPECT_EQ(GroupAlpha("ConfirmationPanel"), 1.0f);
   h.Tap("ConfirmDeleteButton");
-  ASSERT_TRUE(ArriveIn("TitleScene"));
+  ASSERT_TRUE(ArriveIn(scenes::kTitle));
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   EXPECT_TRUE(Active("GDPRPanel"));
   EXPECT_FALSE(Active("StartGameText"));
 
   h.Tap("GDPRAcceptButton");
   h.Tap("StartGameText");
-  ASSERT_TRUE(ArriveIn("TutNew"));
+  ASSERT_TRUE(ArriveIn(scenes::kTutorial));
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FIGHT1);
 }
 
 TEST_F(TitleFlowTest, ALoadAskedForDuringAnotherEndsInTheLaterScene) {
-  SaveManager::SetData("SaveDataRefresh", 1.0f);
-  SaveManager::SetData("GDPR", true);
-  h.Load("TitleScene");
+  SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
+  SaveManager::SetData(keys::kGdpr, true);
+  h.Load(scenes::kTitle);
   h.Step();
-  SceneLoader::LoadScene("TutNew");
+  SceneLoader::LoadScene(scenes::kTutorial);
   h.Step(3);
   eng::Time::SetTimeScale(0);  // a pause opened meanwhile
-  SceneLoader::LoadScene("MapScene");
-  ASSERT_TRUE(ArriveIn("MapScene"));
+  SceneLoader::LoadScene(scenes::kMap);
+  ASSERT_TRUE(ArriveIn(scenes::kMap));
   h.RunFor(1);
-  EXPECT_EQ(Scene(), "MapScene");
+  EXPECT_EQ(Scene(), scenes::kMap);
   EXPECT_FALSE(Active("LoadingScreen"));
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
 TEST_F(TitleFlowTest, TheBattlesControlsClickButItsCardsKeepTheirOwnSounds) {
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
   ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
   int controls = 0;
   h.engine().ForEachObject([&](eng::GameObject& go) {
@@ -165,10 +166,10 @@ TEST_F(TitleFlowTest, TheBattlesControlsClickButItsCardsKeepTheirOwnSounds) {
 
 TEST(TitleBotTest, TheBotAcceptsTheTermsStartsAndTheBattleBotTakesOver) {
   eng::test::Harness h(GameOptions(true));
-  h.Load("TitleScene");
-  ASSERT_TRUE(h.RunUntil([&] { return h.engine().activeScene().name() == "TutNew"; }, 10));
+  h.Load(scenes::kTitle);
+  ASSERT_TRUE(h.RunUntil([&] { return h.engine().activeScene().name() == scenes::kTutorial; }, 10));
   EXPECT_TRUE(h.LogHas("[TitleAutoplayer] Accepting the privacy terms"));
-  EXPECT_TRUE(SaveDataGeneric<bool>("GDPR").Value());
+  EXPECT_TRUE(SaveDataGeneric<bool>(keys::kGdpr).Value());
   EXPECT_TRUE(h.RunUntil([] { return eng::Log::Contains("[TurnManager] Turn number: 1"); }, 10));
 }
 

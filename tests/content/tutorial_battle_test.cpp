@@ -7,6 +7,7 @@
 
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/tutorial_stage.h"
 #include "devtools/autoplay/autoplayer.h"
@@ -55,7 +56,7 @@ std::vector<std::string> ExpectedRun(const tutorial::TutorialData& data) {
 // as a player would, until the script's last section ends and the map, where
 // the victory leads, has opened.
 bool PlayTutorialBattle(eng::test::Harness& h, ScriptLog& log) {
-  h.Load("TutNew");
+  h.Load(scenes::kTutorial);
   eng::Engine::Get().Build([] { eng::GameObject::Create("Bot")->AddComponent<Autoplayer>(); });
   const size_t before = log.lines.size();
   auto done = [&] {
@@ -74,7 +75,7 @@ bool PlayTutorialBattle(eng::test::Harness& h, ScriptLog& log) {
         return done();
       },
       600);
-  return ended && h.RunUntil([] { return eng::Engine::Get().activeScene().name() == "MapScene"; }, 10);
+  return ended && h.RunUntil([] { return eng::Engine::Get().activeScene().name() == scenes::kMap; }, 10);
 }
 
 TEST(TutorialBattle, TheBotPlaysThroughEveryHintInOrderAndASecondLoadRunsTheSameScript) {
@@ -88,7 +89,7 @@ TEST(TutorialBattle, TheBotPlaysThroughEveryHintInOrderAndASecondLoadRunsTheSame
   EXPECT_EQ(h.LogCount("[SceneLoader] Requesting scene: MapScene"), 1);
   // The victory gave the player new skills, which change the skill hand the
   // hints speak of; with the starting skills again the deal is the same.
-  SaveManager::RemoveData("skillsSave");
+  SaveManager::RemoveData(keys::kSkillsSave);
   ASSERT_TRUE(PlayTutorialBattle(h, log)) << "the second run of the script did not finish";
 
   std::vector<std::string> expected = ExpectedRun(tutorial::LoadTutorialData());

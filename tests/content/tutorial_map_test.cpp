@@ -5,6 +5,7 @@
 #include "battle/setup/enemy_info.h"
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "core/tutorial_stage.h"
 #include "devtools/autoplay/hint_player.h"
@@ -43,17 +44,17 @@ struct MapVisit {
   // (its services hold the enemy carrier) to come back to it.
   void Arrive(bool won, bool boss, int battlePlanet, int savedPlanet) {
     if (!MapManager::Instance()) {
-      h.Load("MapScene");
+      h.Load(scenes::kMap);
       ASSERT_TRUE(h.RunUntil([] { return MapManager::Instance() && MapManager::Instance()->Ready(); }, 5));
     }
-    SaveDataGeneric<bool>("justWon").SetValue(won);
-    SaveDataGeneric<int32_t>("planetNumber").SetValue(savedPlanet);
+    SaveDataGeneric<bool>(keys::kJustWon).SetValue(won);
+    SaveDataGeneric<int32_t>(keys::kPlanetNumber).SetValue(savedPlanet);
     TutorialProgress::SetStage(TutorialStage::FINISHED);
     EnemyInfo::Instance()->isBoss = boss;
     EnemyInfo::Instance()->zoneNum = battlePlanet;
     eng::Ref<MapManager> before(MapManager::Instance());
     eng::Log::Clear();
-    h.engine().LoadSceneAsync("MapScene");
+    h.engine().LoadSceneAsync(scenes::kMap);
     ASSERT_TRUE(h.RunUntil([&before] { return !before && MapManager::Instance() && MapManager::Instance()->Ready(); }, 5));
     if (mapBot)
       eng::GameObject::Create("MapAutoplayer")->AddComponent<MapAutoplayer>();
@@ -84,9 +85,9 @@ TEST(MapTutorial, TheFightLessonThenAfterTheWinTheTravelLesson) {
     EXPECT_FALSE(v.h.LogHas("Requesting scene: CombatScene"));
     ASSERT_TRUE(v.PlayUntilTheFight());
     EXPECT_EQ(v.Pauses(), 2);  // the ship, then FIGHT
-    ASSERT_TRUE(v.h.RunUntil([&] { return v.h.engine().activeScene().name() == "CombatScene"; }, 10));
+    ASSERT_TRUE(v.h.RunUntil([&] { return v.h.engine().activeScene().name() == scenes::kCombat; }, 10));
 
-    SaveDataGeneric<int32_t>("CurNode").SetValue(1);
+    SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(1);
     v.Arrive(/*won=*/true, /*boss=*/false, /*battlePlanet=*/1, /*savedPlanet=*/1);
     ASSERT_TRUE(v.Map().Current()->disabled);
     ASSERT_TRUE(v.h.RunUntil([&] { return v.Pauses() == 1; }, 20));

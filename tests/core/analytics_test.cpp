@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/analytics.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "engine/paths.h"
 #include "support/harness.h"
@@ -220,7 +221,7 @@ TEST_F(AnalyticsTest, AProgressionValueOfTheWrongTypeFailsAndNothingIsSent) {
 TEST_F(AnalyticsTest, MovingOntoTheBossRingSendsNodeRingAndBossReportsThenDefeatedNodes) {
   h.Build([] { eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>(); });
   AnalyticsManager::MapNodeProgression({2, 1, 4}, {2, 1, 5});
-  SaveManager::SetData("defeatedNodes", std::make_shared<IntList>(IntList{3, 8}));
+  SaveManager::SetData(keys::kDefeatedNodes, std::make_shared<IntList>(IntList{3, 8}));
   AnalyticsManager::MapNodeProgression({2, 2, 0}, {2, 3, 0});
   AnalyticsManager::MapNodeProgression({2, 3, 0}, {2, 3, 1});
   ASSERT_EQ(ReportNames(), (std::vector<std::string>{"NodeProgression", "DefeatedNodes", "NodeProgression",

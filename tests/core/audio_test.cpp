@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "engine/tween/tween.h"
@@ -60,7 +61,7 @@ TEST_F(AudioTest, TracksCrossFadeAndTheOldOneStopsWhenSilent) {
   h.RunFor(2.1f);
   EXPECT_FLOAT_EQ(Source("Title Theme").volume, 1.0f);
 
-  PlayMusic("Map Theme");
+  PlayMusic(music::kMapTheme);
   EXPECT_EQ(Source("Map Theme").volume, 0.0f);
   EXPECT_TRUE(Source("Map Theme").isPlaying());
   h.Step(60);
@@ -79,7 +80,7 @@ TEST_F(AudioTest, TracksCrossFadeAndTheOldOneStopsWhenSilent) {
 TEST_F(AudioTest, TheCurrentTrackAgainChangesNothingEvenDuringItsFadeIn) {
   h.Step();
   h.Step(29);
-  PlayMusic("Title Theme");
+  PlayMusic(music::kTitleTheme);
   h.Step();
   EXPECT_NEAR(Source("Title Theme").volume, Eased(Frames(31) / 2.05f), 1e-4);
   EXPECT_EQ(audio->currentMusic()->name, "Title Theme");
@@ -88,11 +89,11 @@ TEST_F(AudioTest, TheCurrentTrackAgainChangesNothingEvenDuringItsFadeIn) {
 TEST_F(AudioTest, SwitchingTwiceWithinTheFadeLetsEachOldTrackFadeOutOnItsOwn) {
   h.Step();
   h.RunFor(2.1f);
-  PlayMusic("Map Theme");
+  PlayMusic(music::kMapTheme);
   h.Step(30);
   const float mapAtSwitch = Source("Map Theme").volume;
   EXPECT_GT(mapAtSwitch, 0.0f);
-  PlayMusic("Battle Normal");
+  PlayMusic(music::kBattleNormal);
   h.Step(30);
   EXPECT_NEAR(Source("Title Theme").volume, 1.0f - Eased(Frames(60) / 2.0f), 1e-4) << "undisturbed";
   EXPECT_NEAR(Source("Map Theme").volume, mapAtSwitch * (1.0f - Eased(Frames(30) / 2.0f)), 1e-4)
@@ -110,10 +111,10 @@ TEST_F(AudioTest, SwitchingTwiceWithinTheFadeLetsEachOldTrackFadeOutOnItsOwn) {
 TEST_F(AudioTest, ASoundStillPlayingRestartsAndASoundEnds) {
   h.Step();
   eng::AudioSource& place = *audio->GetSound("Card Place")->source;
-  PlaySound("Card Place");
+  PlaySound(sounds::kCardPlace);
   h.RunFor(0.2f);
   EXPECT_NEAR(place.time(), 0.2f, 0.02f);
-  PlaySound("Card Place");
+  PlaySound(sounds::kCardPlace);
   EXPECT_EQ(place.time(), 0.0f);
   EXPECT_TRUE(place.isPlaying());
   EXPECT_FALSE(place.loop);
@@ -131,22 +132,22 @@ TEST_F(AudioTest, AMissingNameIsLoggedAndPlaysNothing) {
     if (l.level == eng::LogLevel::Error && l.text.rfind(head, 0) == 0 && l.text.size() > head.size()) found = true;
   EXPECT_TRUE(found);
   EXPECT_TRUE(h.LogHas("[AudioManager] Audio file with name \"Title Them\" not found."));
-  EXPECT_EQ(audio->currentMusic()->name, "Title Theme");
+  EXPECT_EQ(audio->currentMusic()->name, music::kTitleTheme);
   EXPECT_EQ(audio->GetMusic("Card Place"), nullptr) << "effects are not music";
 }
 
 TEST(AudioSingletonTest, OneLiveManagerMadeOnDemandAndNoneAfterQuit) {
   eng::test::Harness h;
   h.Build([] {});
-  PlaySound("Menu Select");  // nobody placed a manager: one is made, with the game's names
+  PlaySound(sounds::kMenuSelect);  // nobody placed a manager: one is made, with the game's names
   AudioManager* made = Singleton<AudioManager>::Instance();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->gameObject().name(), "AudioManager (Singleton)");
   EXPECT_TRUE(made->gameObject().keptAcrossLoads());
-  EXPECT_NE(made->GetMusic("Battle Boss"), nullptr);
-  EXPECT_NE(made->GetSound("Not Enough Mana"), nullptr);
+  EXPECT_NE(made->GetMusic(music::kBattleBoss), nullptr);
+  EXPECT_NE(made->GetSound(sounds::kNotEnoughMana), nullptr);
 
-  h.Build([] { eng::GameObject::Create("Audio")->AddComponent<AudioManager>(); }, "MapScene");
+  h.Build([] { eng::GameObject::Create("Audio")->AddComponent<AudioManager>(); }, scenes::kMap);
   h.Step();
   EXPECT_EQ(eng::FindObjectsOfType<AudioManager>(true).size(), 1u);
   EXPECT_EQ(Singleton<AudioManager>::Instance(), made);
@@ -154,7 +155,7 @@ TEST(AudioSingletonTest, OneLiveManagerMadeOnDemandAndNoneAfterQuit) {
   h.Quit();
   EXPECT_EQ(Singleton<AudioManager>::Instance(), nullptr);
   EXPECT_EQ(h.LogCount("[Singleton] Instance 'AudioManager' already destroyed. Returning null."), 1);
-  PlaySound("Menu Select");  // after quitting: nothing, no crash
+  PlaySound(sounds::kMenuSelect);  // after quitting: nothing, no crash
 }
 
 class MixerTest : public ::testing::Test {
@@ -183,8 +184,8 @@ TEST_F(MixerTest, SliderValuesMapToDecibelsAndAreSaved) {
   const std::pair<float, float> cases[] = {{1.0f, 0.0f}, {0.5f, -6.0206f}, {0.1f, -20.0f}, {0.0f, -80.0f}};
   for (auto [value, db] : cases) {
     mixer->SetMusicVolume(value);
-    EXPECT_NEAR(Db("MusicVolume"), db, 1e-3) << value;
-    EXPECT_EQ(SaveDataGeneric<float>("MusicVolume").Value(), value);
+    EXPECT_NEAR(Db(keys::kMusicVolume), db, 1e-3) << value;
+    EXPECT_EQ(SaveDataGeneric<float>(keys::kMusicVolume).Value(), value);
   }
   mixer->SetSFXVolume(0.5f);
   EXPECT_NEAR(eng::AudioMixer::Get().FindGroup("SFX")->volumeDb, -6.0206f, 1e-3);
@@ -194,29 +195,29 @@ TEST_F(MixerTest, AFreshStoreGivesTheDefaultsAndLaterStartsTheSavedValues) {
   Build();
   EXPECT_FLOAT_EQ(mixer->MasterSlider->value(), 0.5f);
   EXPECT_FLOAT_EQ(mixer->MusicSlider->value(), 1.0f);
-  for (const char* key : {"MasterVolume", "MusicVolume", "SFXVolume"})
+  for (const char* key : {keys::kMasterVolume, keys::kMusicVolume, keys::kSfxVolume})
     EXPECT_TRUE(std::holds_alternative<float>(SaveManager::GetData(key))) << key;
-  EXPECT_NEAR(Db("MasterVolume"), -6.0206f, 1e-3);
-  EXPECT_NEAR(Db("SFXVolume"), 0.0f, 1e-3);
+  EXPECT_NEAR(Db(keys::kMasterVolume), -6.0206f, 1e-3);
+  EXPECT_NEAR(Db(keys::kSfxVolume), 0.0f, 1e-3);
 
   mixer->SetMasterVolume(0.1f);
   h.Restart();
   Build();
   EXPECT_FLOAT_EQ(mixer->MasterSlider->value(), 0.1f);
-  EXPECT_NEAR(Db("MasterVolume"), -20.0f, 1e-3);
+  EXPECT_NEAR(Db(keys::kMasterVolume), -20.0f, 1e-3);
 }
 
 TEST_F(MixerTest, ASavedVolumeThatIsNoLevelGivesWayToTheDefaultOrIsClamped) {
-  SaveManager::SetData("SaveDataRefresh", 1.0f);
-  SaveManager::SetData("MasterVolume", int32_t(3));                   // another kind
-  SaveManager::SetData("MusicVolume", std::numeric_limits<float>::quiet_NaN());
-  SaveManager::SetData("SFXVolume", 7.0f);
+  SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
+  SaveManager::SetData(keys::kMasterVolume, int32_t(3));                   // another kind
+  SaveManager::SetData(keys::kMusicVolume, std::numeric_limits<float>::quiet_NaN());
+  SaveManager::SetData(keys::kSfxVolume, 7.0f);
   Build();
   EXPECT_FLOAT_EQ(mixer->MasterSlider->value(), 0.5f);
   EXPECT_FLOAT_EQ(mixer->MusicSlider->value(), 1.0f);
-  EXPECT_FLOAT_EQ(SaveDataGeneric<float>("MasterVolume").Value(), 0.5f) << "stored again as a level";
-  EXPECT_FLOAT_EQ(SaveDataGeneric<float>("SFXVolume").Value(), 1.0f);
-  EXPECT_NEAR(Db("SFXVolume"), 0.0f, 1e-3);
+  EXPECT_FLOAT_EQ(SaveDataGeneric<float>(keys::kMasterVolume).Value(), 0.5f) << "stored again as a level";
+  EXPECT_FLOAT_EQ(SaveDataGeneric<float>(keys::kSfxVolume).Value(), 1.0f);
+  EXPECT_NEAR(Db(keys::kSfxVolume), 0.0f, 1e-3);
   EXPECT_TRUE(h.LogHas("[MixerController] \"SFXVolume\" is 7.000000, outside 0..1; clamped"));
 }
 

@@ -1,6 +1,6 @@
-// The save file: its layout against files the platform's own serializer
-// wrote (tests/data/nrbf, made by gen/MakeSaveFiles.cs), round trips of every
-// kind of value, safe replacement on write and clear errors for bad files.
+// The save file: its layout against files a reference serializer wrote
+// (tests/data/nrbf, made by gen/MakeSaveFiles.cs), round trips of every kind
+// of value, safe replacement on write and clear errors for bad files.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -150,7 +150,7 @@ class SaveFileTest : public ::testing::Test {
   std::string dir_, path_;
 };
 
-TEST_F(SaveFileTest, ReadsFilesThePlatformSerializerWrote) {
+TEST_F(SaveFileTest, ReadsFilesTheReferenceSerializerWrote) {
   struct Case {
     const char* file;
     std::vector<SaveEntry> want;
@@ -164,9 +164,9 @@ TEST_F(SaveFileTest, ReadsFilesThePlatformSerializerWrote) {
   }
 }
 
-TEST_F(SaveFileTest, WritesTheSameBytesAsThePlatformSerializer) {
+TEST_F(SaveFileTest, WritesTheSameBytesAsTheReferenceSerializer) {
   // Collections without spare capacity and with version 0 are exactly what we
-  // write, so equal content must give the platform's bytes to the last one.
+  // write, so equal content must give the reference bytes to the last one.
   EXPECT_EQ(SaveFile::Encode(ExactAllKinds()), Load(DataFile("exact_all_kinds.dat")));
   EXPECT_EQ(SaveFile::Encode({}), Load(DataFile("exact_empty_store.dat")));
 }

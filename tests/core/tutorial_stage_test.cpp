@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/analytics.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "core/tutorial_stage.h"
@@ -38,9 +39,9 @@ TEST_F(TutorialStageTest, NextStage) {
 }
 
 TEST_F(TutorialStageTest, AFreshStoreReadsStartAndGainsTheKey) {
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData("TutorialProgress")));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData(keys::kTutorialProgress)));
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::START);
-  EXPECT_EQ(std::get<TutorialStageValue>(SaveManager::GetData("TutorialProgress")).value, -1);
+  EXPECT_EQ(std::get<TutorialStageValue>(SaveManager::GetData(keys::kTutorialProgress)).value, -1);
   SaveManager::WipeFile();  // progress deleted: back to the start
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::START);
 }
@@ -75,9 +76,9 @@ TEST_F(TutorialStageTest, FromAStoredMapStageTheMapAndFightsAlternate) {
 }
 
 TEST_F(TutorialStageTest, AStoredIntegerIsAStageAndAnythingElseFails) {
-  SaveManager::SetData("TutorialProgress", int32_t{1});
+  SaveManager::SetData(keys::kTutorialProgress, int32_t{1});
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::MAP1);
-  SaveManager::SetData("TutorialProgress", true);
+  SaveManager::SetData(keys::kTutorialProgress, true);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::START) << "a stage that cannot be read is the first one";
   EXPECT_TRUE(eng::Log::Contains("TutorialProgress is saved as a type System.Boolean"));
 }

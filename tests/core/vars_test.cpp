@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/id_setter.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "core/vars.h"
@@ -156,7 +157,7 @@ TEST(IDSetterTest, TheFirstStartStampsSessionAndRunLaterStartsLoadTheSavedRun) {
   EXPECT_GE(session.Value(), before);
   EXPECT_LE(session.Value(), IDSetter::NowSeconds());
   EXPECT_EQ(run.Value(), session.Value());
-  EXPECT_EQ(SaveDataGeneric<int32_t>("runID").Value(), session.Value());
+  EXPECT_EQ(SaveDataGeneric<int32_t>(keys::kRunId).Value(), session.Value());
 
   const int32_t firstRun = run.Value();
   h.Restart();
@@ -165,7 +166,7 @@ TEST(IDSetterTest, TheFirstStartStampsSessionAndRunLaterStartsLoadTheSavedRun) {
   startApp();
   EXPECT_GE(session.Value(), firstRun);
   EXPECT_EQ(run.Value(), firstRun) << "reports after a restart carry the run they belong to";
-  EXPECT_EQ(SaveDataGeneric<int32_t>("runID").Value(), firstRun);
+  EXPECT_EQ(SaveDataGeneric<int32_t>(keys::kRunId).Value(), firstRun);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/save_manager.h"
+#include "core/game_names.h"
 #include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
 #include "effects/scrolling_nebula.h"
@@ -29,7 +30,7 @@ TEST(CometBackground, ColoursTheCometAndTheBackgroundForTheSavedPlanet) {
   };
   for (const Case& c : cases) {
     Screen s;
-    SaveManager::SetData("planetNumber", int32_t(c.saved));
+    SaveManager::SetData(keys::kPlanetNumber, int32_t(c.saved));
     CometBackground* comet = nullptr;
     eng::UIImage* bg = nullptr;
     s.Build([&](eng::Transform& canvas) {
@@ -44,7 +45,7 @@ TEST(CometBackground, ColoursTheCometAndTheBackgroundForTheSavedPlanet) {
     EXPECT_EQ(bg->color, c.want) << c.saved;
     EXPECT_EQ(comet->planetColors.size(), 10u);
   }
-  EXPECT_TRUE(eng::Log::Contains("\"planetNumber\" 42 is not a planet"));
+  EXPECT_TRUE(eng::Log::Contains("Saved value \"planetNumber\" = 42 is outside 0 to 9; using 9"));
 }
 
 TEST(CometBackground, FliesToItsMirrorPointAndBackOnAFixedBeatWhenBothPausesAreEqual) {
@@ -81,7 +82,7 @@ TEST(ConstellationEfct, LoadsTheEightLayersOfTheSavedPlanet) {
   EXPECT_EQ(ConstellationEfct::LayerPath(9, 7), "CombatBackgrounds/Sun/bg_sun_clouds_back_bottom");
   EXPECT_EQ(ConstellationEfct::LayerPath(10, 0), "");
   Screen s;
-  SaveManager::SetData("planetNumber", int32_t(9));
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(9));
   for (int i = 0; i < 8; ++i)
     eng::Resources::Get().AddSprite(ConstellationEfct::LayerPath(9, i), FakeSprite("sun" + std::to_string(i)));
   int prepared = -1;

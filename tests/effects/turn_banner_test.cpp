@@ -30,12 +30,12 @@ TEST(TurnBanner, AlwaysSaysWhoseTurnItIs) {
     bool playerLit, enemyLit;
   } steps[] = {
       {TurnState::NONE, false, "", false, false},  // the opening deal
-      {TurnState::PLAYER, false, TurnBanner::PLAYER_TEXT, true, false},
-      {TurnState::NONE, false, TurnBanner::PLAYER_TEXT, true, false},  // the player's move plays
-      {TurnState::ENEMY, false, TurnBanner::ENEMY_TEXT, false, true},
-      {TurnState::NONE, true, TurnBanner::EXCHANGE_TEXT, false, false},  // the hand's end
-      {TurnState::NONE, false, TurnBanner::ENEMY_TEXT, false, true},     // the next deal
-      {TurnState::PLAYER, false, TurnBanner::PLAYER_TEXT, true, false},
+      {TurnState::PLAYER, false, TurnBanner::kPlayerText, true, false},
+      {TurnState::NONE, false, TurnBanner::kPlayerText, true, false},  // the player's move plays
+      {TurnState::ENEMY, false, TurnBanner::kEnemyText, false, true},
+      {TurnState::NONE, true, TurnBanner::kExchangeText, false, false},  // the hand's end
+      {TurnState::NONE, false, TurnBanner::kEnemyText, false, true},     // the next deal
+      {TurnState::PLAYER, false, TurnBanner::kPlayerText, true, false},
   };
   for (const Step& st : steps) {
     TurnManager::CurrentTurn = st.turn;

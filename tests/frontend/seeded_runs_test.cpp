@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/save/save_file.h"
+#include "core/game_names.h"
 #include "support/harness.h"
 
 namespace {
@@ -64,9 +65,10 @@ TEST(SeededRuns, WithoutASeedEveryStartDealsAnew) {
   for (int i = 0; i < 3; ++i) {
     const std::string dir = root + "/" + std::to_string(i);
     fs::create_directories(dir);
-    ASSERT_TRUE(ember::SaveFile::Write(dir + "/SaveData.dat", {{"SaveDataRefresh", 1.0f},
-                                                               {"TutorialProgress", ember::TutorialStageValue{-2}},
-                                                               {"GDPR", true}})
+    ASSERT_TRUE(ember::SaveFile::Write(dir + "/SaveData.dat",
+                                       {{ember::keys::kSaveDataRefresh, 1.0f},
+                                        {ember::keys::kTutorialProgress, ember::TutorialStageValue{-2}},
+                                        {ember::keys::kGdpr, true}})
                     .ok);
     const std::string out = Output("--verbose --seconds 60 --data-dir " + dir);
     // The enemy's moves follow from the cards dealt.

@@ -10,6 +10,7 @@
 #include "content/game_setup.h"
 #include "content/services.h"
 #include "content/settings_ui.h"
+#include "core/game_names.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "support/offscreen_backend.h"
@@ -121,7 +122,7 @@ namespace {
 
 class BattleSettingsTest : public ShellScreensTest {
  protected:
-  void SetUp() override { Open("CombatScene"); }
+  void SetUp() override { Open(ember::scenes::kCombat); }
 };
 
 TEST_F(BattleSettingsTest, TheBattleOpensTheSamePanelAndStandsStill) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
+#include "core/game_names.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "support/harness.h"
@@ -95,13 +97,35 @@ TEST(Encounter, TheSameNodeRepeatsAndAnotherSeedDrawsOtherwise) {
 
 TEST(Encounter, ThePlayerSeedIsDrawnOnceAndKept) {
   eng::test::Harness h;
-  ASSERT_FALSE(eng::Prefs::HasKey(kPlayerSeedKey));
+  ASSERT_FALSE(eng::Prefs::HasKey(keys::kPlayerSeed));
   const int seed = PlayerSeed();
   EXPECT_GE(seed, 1);
   EXPECT_LE(seed, 999);
   EXPECT_EQ(PlayerSeed(), seed);
   h.Restart();
   EXPECT_EQ(PlayerSeed(), seed) << "kept in the preferences across runs";
+}
+
+TEST(Encounter, AStoredPlayerSeedOutsideOneTo999IsDrawnAgain) {
+  const std::function<void()> stores[] = {
+      [] { eng::Prefs::SetInt(keys::kPlayerSeed, 0); },
+      [] { eng::Prefs::SetInt(keys::kPlayerSeed, 1000); },
+      [] { eng::Prefs::SetInt(keys::kPlayerSeed, -5); },
+      [] { eng::Prefs::SetString(keys::kPlayerSeed, "seven"); },
+  };
+  for (size_t i = 0; i < std::size(stores); ++i) {
+    SCOPED_TRACE(i);
+    eng::test::Harness h;
+    stores[i]();
+    const int seed = PlayerSeed();
+    EXPECT_GE(seed, 1);
+    EXPECT_LE(seed, 999);
+    EXPECT_TRUE(h.LogHas("The preference \"PlayerSeed\" is not a whole number from 1 to 999; drawing a new one"));
+    EXPECT_EQ(eng::Prefs::GetInt(keys::kPlayerSeed), seed) << "stored in its place";
+  }
+  eng::test::Harness h;
+  eng::Prefs::SetInt(keys::kPlayerSeed, 999);
+  EXPECT_EQ(PlayerSeed(), 999) << "the top of the range is a seed";
 }
 
 }  // namespace

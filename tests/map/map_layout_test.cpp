@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "engine/input_driver.h"
 #include "engine/random.h"
@@ -51,9 +52,9 @@ struct LayoutScene {
   std::vector<MapNode*> nodes;
 
   explicit LayoutScene(bool deviations = true) {
-    SaveDataGeneric<int32_t>("MapSeed").SetValue(1234);
-    SaveDataGeneric<int32_t>("moonNum").SetValue(5);
-    SaveDataGeneric<bool>("moonCometExists").SetValue(true);
+    SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(1234);
+    SaveDataGeneric<int32_t>(keys::kMoonNum).SetValue(5);
+    SaveDataGeneric<bool>(keys::kMoonCometExists).SetValue(true);
     h.Build([&] {
       auto* canvas = eng::GameObject::CreateUI("Canvas");
       canvas->AddComponent<eng::Canvas>();
@@ -122,7 +123,7 @@ TEST(MapLayout, TheSameSeedGivesTheSameLayoutAndANewPlanetANewOne) {
   s.layout->RandomizeAngles();
   EXPECT_EQ(MapLayout::nodeOrbitOffsets, offsets);
   EXPECT_EQ(MapLayout::nodeTilts, tilts);
-  SaveDataGeneric<int32_t>("MapSeed").SetValue(99);
+  SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(99);
   s.layout->RandomizeAngles();
   EXPECT_NE(MapLayout::nodeTilts, tilts);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/purchase_service.h"
+#include "core/game_names.h"
 #include "shell/iap_shop.h"
 #include "shell/temp_rules_ui.h"
 #include "shell/shell_fixture.h"
@@ -15,7 +16,7 @@ using eng::services::PurchaseService;
 class RulesTest : public ::testing::Test {
  protected:
   RulesTest() {
-    test::RegisterStandIn("MapScene");
+    test::RegisterStandIn(scenes::kMap);
     test::RegisterStandIn("ShellRules", [this] {
       auto* pages = eng::GameObject::CreateUI("Pages");
       for (int i = 0; i < 3; ++i) eng::GameObject::CreateUI("Page" + std::to_string(i), &pages->transform());
@@ -50,7 +51,7 @@ TEST_F(RulesTest, PagesFollowOneAnotherAndTheThirdPressOpensTheMap) {
   rules->ButtonStepMove();
   EXPECT_EQ(h.LogCount("3"), 1);
   h.RunFor(1);
-  EXPECT_EQ(test::ActiveScene(), "MapScene");
+  EXPECT_EQ(test::ActiveScene(), scenes::kMap);
 }
 
 class TipJarTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/record/player_info.h"
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "core/tutorial_stage.h"
 #include "engine/input_driver.h"
@@ -37,9 +38,9 @@ class SettingsTest : public ::testing::Test {
       creditsText->scrollScalar = 100;
       panel->CometPopup = Group("CometPopup", nullptr);
     };
-    test::RegisterStandIn("MapScene", build);
-    test::RegisterStandIn("CombatScene", build);
-    test::RegisterStandIn("TitleScene");
+    test::RegisterStandIn(scenes::kMap, build);
+    test::RegisterStandIn(scenes::kCombat, build);
+    test::RegisterStandIn(scenes::kTitle);
     eng::Resources::Get().AddText("EmberlodeCredits", "Made by us");
   }
   bool Shown(const eng::Ref<eng::UIGroup>& g) { return g && g->alpha == 1 && g->interactable && g->blocksRaycasts; }
@@ -55,7 +56,7 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, OpenPanelHoldsTheGameUntilClosedOrTheSceneChanges) {
-  Open("CombatScene");
+  Open(scenes::kCombat);
   EXPECT_FALSE(panel->IsOpen());
   panel->OpenSettings();
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
@@ -66,34 +67,34 @@ TEST_F(SettingsTest, OpenPanelHoldsTheGameUntilClosedOrTheSceneChanges) {
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 
   panel->OpenSettings();
-  SceneLoader::LoadScene("MapScene");
+  SceneLoader::LoadScene(scenes::kMap);
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   h.RunFor(1);
-  EXPECT_EQ(test::ActiveScene(), "MapScene");
+  EXPECT_EQ(test::ActiveScene(), scenes::kMap);
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
 TEST_F(SettingsTest, TheCometPopupShowsOnTheFirstMapVisitOnly) {
   // Elsewhere it shows at creation, but the first map visit is still to come.
-  Open("CombatScene");
+  Open(scenes::kCombat);
   EXPECT_TRUE(Shown(panel->CometPopup));
-  EXPECT_TRUE(SaveDataGeneric<bool>("firstComet").Value());
+  EXPECT_TRUE(SaveDataGeneric<bool>(keys::kFirstComet).Value());
 
-  Open("MapScene");
+  Open(scenes::kMap);
   EXPECT_TRUE(Shown(panel->CometPopup));
-  EXPECT_FALSE(SaveDataGeneric<bool>("firstComet").Value());
+  EXPECT_FALSE(SaveDataGeneric<bool>(keys::kFirstComet).Value());
   panel->CloseCometPopup();
   EXPECT_TRUE(Hidden(panel->CometPopup));
 
   h.Restart();
-  Open("MapScene");
+  Open(scenes::kMap);
   EXPECT_TRUE(Hidden(panel->CometPopup));
   panel->OpenCometPopup();
   EXPECT_TRUE(Shown(panel->CometPopup)) << "the panel can still show it on request";
 }
 
 TEST_F(SettingsTest, CreditsScrollWhileTheGameIsPausedAndHoldStillUnderAFinger) {
-  Open("CombatScene");
+  Open(scenes::kCombat);
   panel->OpenSettings();
   panel->OpenCredits();
   EXPECT_TRUE(Shown(panel->CreditsPanel));
@@ -118,16 +119,16 @@ TEST_F(SettingsTest, CreditsScrollWhileTheGameIsPausedAndHoldStillUnderAFinger) 
 }
 
 TEST_F(SettingsTest, DeletingProgressLeavesOnlyTheFreshRecordAndReturnsToTheTitle) {
-  Open("MapScene");
+  Open(scenes::kMap);
   PlayerInfo* record = PlayerInfo::Instance();
   ASSERT_NE(record, nullptr);
   record->EnsureLoaded();
   const std::vector<int32_t> start = PlayerInfo::initData;
   // A player well into the game.
-  SaveManager::SetData("GDPR", true);
+  SaveManager::SetData(keys::kGdpr, true);
   TutorialProgress::SetStage(TutorialStage::FINISHED);
-  SaveManager::SetData("planetNumber", int32_t(4));
-  SaveManager::SetData("MusicVolume", 0.2f);
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(4));
+  SaveManager::SetData(keys::kMusicVolume, 0.2f);
   record->attackStat = 9;
   record->SaveCheckpoint();
   record->SaveCheckpoint();
@@ -144,8 +145,9 @@ TEST_F(SettingsTest, DeletingProgressLeavesOnlyTheFreshRecordAndReturnsToTheTitl
   EXPECT_TRUE(Hidden(panel->ConfirmationPanel));
   std::vector<std::string> keys = SaveManager::Keys();
   std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(keys, (std::vector<std::string>{"SaveDataRefresh", "checkpointSaves", "currentInfoSave", "initialStatsSave"}));
-  IntArrayPtr current = SaveDataGeneric<IntArrayPtr>("currentInfoSave").Value();
+  EXPECT_EQ(keys, (std::vector<std::string>{keys::kSaveDataRefresh, keys::kCheckpointSaves, keys::kCurrentInfoSave,
+                                            keys::kInitialStatsSave}));
+  IntArrayPtr current = SaveDataGeneric<IntArrayPtr>(keys::kCurrentInfoSave).Value();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(std::vector<int32_t>(current->begin(), current->end()), start);
   EXPECT_EQ(record->attackStat, start[0]);
@@ -153,19 +155,19 @@ TEST_F(SettingsTest, DeletingProgressLeavesOnlyTheFreshRecordAndReturnsToTheTitl
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 
   h.RunFor(1);
-  EXPECT_EQ(test::ActiveScene(), "TitleScene");
+  EXPECT_EQ(test::ActiveScene(), scenes::kTitle);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::START);
   // The title's store copy finds the store past its first-run wipe: the
   // fresh record stays.
-  EXPECT_NE(SaveDataGeneric<CheckpointStackPtr>("checkpointSaves").Value(), nullptr);
-  EXPECT_NE(SaveDataGeneric<IntArrayPtr>("currentInfoSave").Value(), nullptr);
+  EXPECT_NE(SaveDataGeneric<CheckpointStackPtr>(keys::kCheckpointSaves).Value(), nullptr);
+  EXPECT_NE(SaveDataGeneric<IntArrayPtr>(keys::kCurrentInfoSave).Value(), nullptr);
 
   // What the player does from here is not wiped by the next start.
-  SaveManager::SetData("GDPR", true);
+  SaveManager::SetData(keys::kGdpr, true);
   h.Restart();
-  h.Load("TitleScene");
+  h.Load(scenes::kTitle);
   h.Step();
-  EXPECT_TRUE(SaveDataGeneric<bool>("GDPR").Value());
+  EXPECT_TRUE(SaveDataGeneric<bool>(keys::kGdpr).Value());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/setup/enemy_info.h"
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "core/tutorial_stage.h"
 #include "shell/gdpr_controller.h"
@@ -14,8 +15,8 @@ namespace {
 class TitleTest : public ::testing::Test {
  protected:
   TitleTest() {
-    test::RegisterStandIn("TutNew");
-    test::RegisterStandIn("MapScene");
+    test::RegisterStandIn(scenes::kTutorial);
+    test::RegisterStandIn(scenes::kMap);
     test::RegisterStandIn("ShellTitle", [this] {
       auto* start = eng::GameObject::CreateUI("StartGameText");
       sceneSwitch = start->AddComponent<TitleSceneSwitch>();
@@ -63,7 +64,7 @@ TEST_F(TitleTest, AFirstStartAsksForConsentAndTheStartControlWaitsForIt) {
   EXPECT_FALSE(Active("GDPRPanel"));
   EXPECT_TRUE(Active("StartGameText"));
   EXPECT_TRUE(Active("SettingsButton"));
-  EXPECT_TRUE(SaveDataGeneric<bool>("GDPR").Value());
+  EXPECT_TRUE(SaveDataGeneric<bool>(keys::kGdpr).Value());
 
   // Consent survives a restart of the app.
   h.Restart();
@@ -81,11 +82,11 @@ struct StageCase {
 
 TEST_F(TitleTest, TheTutorialStageChoosesTheSceneAndTheMusic) {
   const StageCase cases[] = {
-      {TutorialStage::START, TutorialStage::FIGHT1, "TutNew", "Battle Tutorial"},
+      {TutorialStage::START, TutorialStage::FIGHT1, scenes::kTutorial, music::kBattleTutorial},
       // The tutorial battle was left unfinished: again, without advancing.
-      {TutorialStage::FIGHT1, TutorialStage::FIGHT1, "TutNew", "Battle Tutorial"},
-      {TutorialStage::MAP1, TutorialStage::MAP1, "MapScene", "Map Theme"},
-      {TutorialStage::FINISHED, TutorialStage::FINISHED, "MapScene", "Map Theme"},
+      {TutorialStage::FIGHT1, TutorialStage::FIGHT1, scenes::kTutorial, music::kBattleTutorial},
+      {TutorialStage::MAP1, TutorialStage::MAP1, scenes::kMap, music::kMapTheme},
+      {TutorialStage::FINISHED, TutorialStage::FINISHED, scenes::kMap, music::kMapTheme},
   };
   for (const StageCase& c : cases) {
     SCOPED_TRACE(TutorialStageName(c.stored));
@@ -97,7 +98,7 @@ TEST_F(TitleTest, TheTutorialStageChoosesTheSceneAndTheMusic) {
     EXPECT_EQ(test::ActiveScene(), c.scene);
     EXPECT_EQ(test::CurrentMusic(), c.music);
     EXPECT_EQ(TutorialProgress::Stage(), c.after);
-    if (std::string(c.scene) == "TutNew") {
+    if (std::string(c.scene) == scenes::kTutorial) {
       EXPECT_EQ(EnemyInfo::Instance()->enemyLevel, 1) << "the first tutorial enemy";
     }
   }
@@ -106,20 +107,20 @@ TEST_F(TitleTest, TheTutorialStageChoosesTheSceneAndTheMusic) {
 TEST_F(TitleTest, AStageTheSaveCannotHoldStartsTheTutorialBattle) {
   Open();
   consent->GDPRAccept();
-  SaveManager::SetData("TutorialProgress", 3.5f);
+  SaveManager::SetData(keys::kTutorialProgress, 3.5f);
   Start();
-  EXPECT_EQ(test::ActiveScene(), "TutNew");
+  EXPECT_EQ(test::ActiveScene(), scenes::kTutorial);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FIGHT1);
   // The save reports the value it cannot read and gives the first stage.
   EXPECT_TRUE(h.LogHas("TutorialProgress is saved as a type System.Single"));
 }
 
 TEST_F(TitleTest, ConsentStoredAsAnotherKindReadsAsNotGiven) {
-  SaveManager::SetData("SaveDataRefresh", 1.0f);
-  SaveManager::SetData("GDPR", int32_t(1));
+  SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
+  SaveManager::SetData(keys::kGdpr, int32_t(1));
   Open();
   EXPECT_TRUE(Active("GDPRPanel"));
-  EXPECT_FALSE(SaveDataGeneric<bool>("GDPR").Value());
+  EXPECT_FALSE(SaveDataGeneric<bool>(keys::kGdpr).Value());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "battle/turn_state.h"
 #include "battle/zones/number_card_zone.h"
 #include "core/analytics.h"
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "engine/services/analytics_service.h"
 #include "tutorial/hint_fixture.h"
@@ -167,7 +168,7 @@ TEST(HintManager, ReportsShowingAndCompletionWithEachHintsLocation) {
 struct MapStandIn : SequenceScene {
   explicit MapStandIn(bool fromTitle, int curNode = 0)
       : SequenceScene({}, [fromTitle, curNode](eng::GameObject& d) {
-          if (curNode) SaveDataGeneric<int32_t>("CurNode").SetValue(curNode);
+          if (curNode) SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(curNode);
           // The carrier comes from the title scene: it is there before the map wakes.
           auto* carrier = eng::GameObject::Create("EnemyInfo")->AddComponent<EnemyInfo>();
           carrier->fromMainMenu = fromTitle;
@@ -189,7 +190,7 @@ TEST(MapHints, ComingFromTheTitleTheFirstHintWaitsForTheOpeningTransition) {
     MapStandIn s(fromTitle);
     s.manager->Hints = {MapHint(s.picture)};
     ASSERT_TRUE(s.h.RunUntil([&] { return s.display->Visible(); }, 10));
-    const float expected = (fromTitle ? DelayHintIfComingFromTitle::DELAY : 0) + 0.5f;
+    const float expected = (fromTitle ? DelayHintIfComingFromTitle::kDelay : 0) + 0.5f;
     EXPECT_GE(eng::Time::time(), expected - 1e-3f);
     EXPECT_LT(eng::Time::time(), expected + 0.1f);
   }

@@ -43,7 +43,7 @@ TEST(TutorialData, AValidFileReadsAsWritten) {
   EXPECT_FLOAT_EQ(d.battle[1].hints[1].delay, 0.5f);
   EXPECT_TRUE(d.battle[1].hints[0].combat);
   EXPECT_FALSE(d.mapHintsUnbeaten[0].combat);  // map hints wait for no battle turn
-  EXPECT_EQ(d.mapHintsBeaten[0].target, tutorial::TARGET_OPEN_NODE);
+  EXPECT_EQ(d.mapHintsBeaten[0].target, tutorial::kTargetOpenNode);
   EXPECT_EQ(d.mapPlanet, 1);
   EXPECT_EQ(d.decks[0].cards, (std::vector<int32_t>{4, 3, 4}));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_names.h"
 #include "core/tutorial_stage.h"
 #include "engine/services/analytics_service.h"
 #include "tutorial/hint_fixture.h"
@@ -33,7 +34,7 @@ struct ScriptScene : HintScene {
       }
     }) {
     manager = eng::FindObjectOfType<TutorialManager>();
-    eng::Engine::RegisterScene("MapScene", [] {});
+    eng::Engine::RegisterScene(scenes::kMap, [] {});
   }
   void Finish(const std::string& section) { h.Get("Step" + section)->GetComponent<EventDrivenStep>()->FinishEvent(); }
   std::vector<std::string> Processed() const {
@@ -58,7 +59,7 @@ TEST(TutorialScript, RunsItsSectionsInOrderThenFinishesTheTutorialAndOpensTheMap
   EXPECT_EQ(s.manager->tutStep, 4);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
   s.h.Step(3);
-  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "MapScene");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), scenes::kMap);
 }
 
 TEST(TutorialScript, AnEmptyScriptFinishesOnTheFirstFrame) {
@@ -67,7 +68,7 @@ TEST(TutorialScript, AnEmptyScriptFinishesOnTheFirstFrame) {
   EXPECT_EQ(s.manager->tutStep, 1);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
   s.h.Step(2);  // the map replaces the scene, the manager with it
-  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "MapScene");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), scenes::kMap);
 }
 
 TEST(TutorialScript, EndingASectionTwiceReportsTwiceButStartsOneNextSection) {

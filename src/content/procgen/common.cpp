@@ -1,37 +1,24 @@
 #include "content/procgen/art.h"
+#include "effects/comet_background.h"
+#include "effects/constellation_efct.h"
 
 namespace ember::procgen {
 
 namespace {
-const std::array<std::string, kPlanetCount> kNames = {"Pluto", "Neptune", "Uranus", "Saturn", "Jupiter",
-                                                      "Mars",  "Earth",   "Venus",  "Mercury", "Sun"};
-// The planet colour table the combat comet and the game's theming share.
-const std::array<std::array<float, 3>, kPlanetCount> kColours = {{{0.38f, 0.33f, 0.48f},
-                                                                  {0.37f, 0.15f, 0.45f},
-                                                                  {0.07f, 0.31f, 0.55f},
-                                                                  {0.56f, 0.50f, 0.32f},
-                                                                  {0.57f, 0.41f, 0.26f},
-                                                                  {0.52f, 0.11f, 0.09f},
-                                                                  {0.47f, 0.68f, 0.76f},
-                                                                  {0.32f, 0.34f, 0.17f},
-                                                                  {0.58f, 0.42f, 0.30f},
-                                                                  {0.89f, 0.65f, 0.13f}}};
+// The names the combat backdrop keeps; the art is drawn and found by them.
+const std::array<std::string, kPlanetCount>& kNames = ConstellationEfct::planetNames;
 const std::array<std::string, kPlanetCount> kShrines = {
     "Charon Shrine", "Triton Shrine",  "Titania Shrine", "Titan Shrine",   "Europa Shrine",
     "Phobos Shrine", "Lunar Shrine",   "Vesper Shrine",  "Caloris Shrine", "Corona Shrine"};
 const std::string kEmpty;
-
-std::string Lower(std::string s) {
-  for (auto& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
 }  // namespace
 
 const std::string& PlanetName(int planet) {
   return planet >= 0 && planet < kPlanetCount ? kNames[size_t(planet)] : kEmpty;
 }
 std::array<float, 3> PlanetColour(int planet) {
-  return planet >= 0 && planet < kPlanetCount ? kColours[size_t(planet)] : std::array<float, 3>{1, 1, 1};
+  const eng::Color c = CometBackground::PlanetColor(planet);  // the combat comet's own table
+  return {c.r, c.g, c.b};
 }
 const std::string& ShrineName(int planet) {
   return planet >= 0 && planet < kPlanetCount ? kShrines[size_t(planet)] : kEmpty;
@@ -39,11 +26,7 @@ const std::string& ShrineName(int planet) {
 std::string PlanetPath(int planet) { return kPlanetFolder + "/" + PlanetName(planet); }
 std::string ShrinePath(int planet) { return kShrineFolder + "/" + ShrineName(planet); }
 std::string MapBackgroundPath(int planet) { return kMapBackgroundFolder + "/" + PlanetName(planet); }
-std::string CombatBackgroundPath(int planet, int layer) {
-  const std::string& name = PlanetName(planet);
-  if (name.empty() || layer < 0 || layer >= int(kBackgroundLayers.size())) return {};
-  return kCombatBackgrounds + "/" + name + "/bg_" + Lower(name) + kBackgroundLayers[size_t(layer)];
-}
+std::string CombatBackgroundPath(int planet, int layer) { return art::CombatBackgroundPath(PlanetName(planet), layer); }
 std::string PortraitArtPath(int planet, int index) {
   return "PortraitArt/" + PlanetName(planet) + "/" + std::to_string(index);
 }
@@ -57,7 +40,7 @@ const std::vector<std::string>& SkillIds() {
       "ClassCards/TransferSkill", "ClassCards/SplitSkill", "ClassCards/DeleteSkill", kShieldSkillId};
   return ids;
 }
-std::string SkillArtPath(const std::string& skillId) { return "Skills/" + skillId; }
+std::string SkillArtPath(const std::string& skillId) { return art::kSkillsFolder + skillId; }
 
 namespace detail {
 

@@ -1,14 +1,18 @@
 #pragma once
 // Where the generated art and sound are registered, so scenes and templates
 // can name them without repeating strings. Everything here is registered by
-// RegisterArt / RegisterSounds (procgen.h) except what is marked lazy.
+// RegisterArt / RegisterSounds (procgen.h) except what is marked lazy. The
+// paths other libraries load too are defined in core/art_paths.h.
 #include <array>
 #include <string>
 #include <vector>
 
+#include "core/art_paths.h"
+#include "core/saved_values.h"
+
 namespace ember::procgen {
 
-constexpr int kPlanetCount = 10;  // 0 Pluto .. 8 Mercury, 9 the Sun
+using ember::kPlanetCount;  // 0 Pluto .. 8 Mercury, 9 the Sun
 
 // "Pluto", "Neptune", ..., "Mercury", "Sun"; empty outside 0..9.
 const std::string& PlanetName(int planet);
@@ -21,12 +25,12 @@ std::array<float, 3> PlanetColour(int planet);
 constexpr int kCardWidth = 256;
 constexpr int kCardHeight = 372;
 // The ten number faces as a set: element i is the face of value i + 1.
-inline const std::string kNumberCardSprites = "NumberCardSprites";
-inline const std::string kCardBack = "Cards/CardBack";
-inline const std::string kSkillCardBack = "Cards/SkillCardBack";
+using art::kNumberCardSprites;
+using art::kCardBack;
+using art::kSkillCardBack;
 // White glow meant to be tinted by the image colour (gold for a void-out).
 // The picture is kCardGlowScale times the card on each axis, card centred.
-inline const std::string kCardGlow = "Cards/CardGlow";
+using art::kCardGlow;
 constexpr float kCardGlowScale = 1.25f;
 // Skill card art leaves a mana gem at the top-left for the cost text: its
 // centre and radius as fractions of the card's width (x, r) and height (y).
@@ -43,7 +47,7 @@ std::string SkillArtPath(const std::string& skillId);
 // --- Enemies -----------------------------------------------------------------
 // Portrait art: "PortraitArt/<planet name>/<index>". Lazy: EnsurePortraits.
 std::string PortraitArtPath(int planet, int index);
-inline const std::string kPlayerPortrait = "PortraitArt/Player";
+using art::kPlayerPortrait;
 constexpr int kRosterSize = 14;
 
 struct RosterEntry {
@@ -58,7 +62,7 @@ const std::vector<RosterEntry>& Roster(int planet);
 
 // --- Map and space -------------------------------------------------------------
 inline const std::string kPlanetFolder = "Planets";        // + "/" + PlanetName(p), the Sun included
-inline const std::string kMoonSprites = "MoonSprites";     // a set of moon pictures
+using art::kMoonSprites;  // a set of moon pictures
 inline const std::string kShrineFolder = "Shrines";        // + "/" + ShrineName(p)
 inline const std::string kMapBackgroundFolder = "MapBackgrounds";  // + "/" + PlanetName(p); lazy: EnsureBackground
 // The shrine of each planet; also its display name ("Welcome to the " + name).
@@ -76,11 +80,7 @@ inline const std::string kSkyStars = "Sky/Stars";            // transparent star
 inline const std::string kSkyDeep = "Sky/Deep";              // the dark sky behind the title and overview
 
 // --- Combat backgrounds (lazy: EnsureBackground) -----------------------------------
-inline const std::string kCombatBackgrounds = "CombatBackgrounds";
-// Suffixes of the eight layers, in the order the background loads them.
-inline const std::array<std::string, 8> kBackgroundLayers = {
-    "_gradient", "_stars", "_const1", "_const2",
-    "_clouds_front_top", "_clouds_front_bottom", "_clouds_back_top", "_clouds_back_bottom"};
+using art::kCombatBackgrounds;  // the layers: art::kCombatBackgroundLayers
 // "CombatBackgrounds/<Name>/bg_<name in lower case><suffix>".
 std::string CombatBackgroundPath(int planet, int layer);
 inline const std::string kCombatComet = "FX/Comet";  // white, tinted by the planet colour
@@ -95,10 +95,10 @@ inline const std::string kLogo = "UI/Logo";
 inline const std::string kNebula = "FX/Nebula";  // the nebula that drifts across now and then
 
 // --- Battle pieces ---------------------------------------------------------------
-inline const std::string kManaOrb = "UI/ManaOrb";            // full orb (the fill image)
+using art::kManaOrb;  // full orb (the fill image)
 inline const std::string kManaOrbEmpty = "UI/ManaOrbEmpty";  // the socket behind it
-inline const std::string kAttackBallBlue = "FX/AttackBallBlue";
-inline const std::string kAttackBallRed = "FX/AttackBallRed";
+using art::kAttackBallBlue;
+using art::kAttackBallRed;
 // The attack counters' coins beside the portraits (art_effects2.cpp).
 inline const std::string kAttackBadgeBlue = "UI/AttackBadgeBlue";
 inline const std::string kAttackBadgeRed = "UI/AttackBadgeRed";
@@ -109,7 +109,7 @@ inline const std::string kVoidOutRight = "FX/VoidOutRight";  // from the right (
 inline const std::string kVoidOutCentre = "FX/VoidOutCentre";
 // Particle textures, white so a particle system can colour them.
 inline const std::string kParticleSpark = "FX/Spark";
-inline const std::string kParticleGlow = "FX/Glow";
+using art::kParticleGlow;
 inline const std::string kParticleStar = "FX/Star";
 inline const std::string kParticleRing = "FX/Ring";
 inline const std::string kParticleSmoke = "FX/Smoke";
@@ -117,19 +117,19 @@ inline const std::string kParticleEmber = "FX/Ember";
 
 // --- Interface ---------------------------------------------------------------------
 // Nine-sliced pictures carry their borders in the sprite.
-inline const std::string kButton = "UI/Button";            // gold-rimmed pill, nine-sliced
-inline const std::string kButtonBlue = "UI/ButtonBlue";    // secondary, nine-sliced
+using art::kButton;  // gold-rimmed pill, nine-sliced
+using art::kButtonBlue;  // secondary, nine-sliced
 inline const std::string kButtonRound = "UI/ButtonRound";  // round icon button
-inline const std::string kPanel = "UI/Panel";              // dark glass panel, nine-sliced
+using art::kPanel;  // dark glass panel, nine-sliced
 inline const std::string kPanelHeader = "UI/PanelHeader";  // panel with a lit title band, nine-sliced
 inline const std::string kStatBox = "UI/StatBox";          // the map's enemy box, nine-sliced
-inline const std::string kBarFrame = "UI/BarFrame";        // nine-sliced
-inline const std::string kBarFillHealth = "UI/BarFillHealth";
-inline const std::string kBarFillExp = "UI/BarFillExp";
-inline const std::string kPortraitFrame = "UI/PortraitFrame";  // ring around a portrait, hollow centre
-inline const std::string kSwitchToSkills = "UI/SwitchToSkills";
-inline const std::string kSwitchToCards = "UI/SwitchToCards";
-inline const std::string kIconArrow = "UI/IconArrow";  // the "before -> after" arrow of the level-up texts
+using art::kBarFrame;  // nine-sliced
+using art::kBarFillHealth;
+using art::kBarFillExp;
+using art::kPortraitFrame;  // ring around a portrait, hollow centre
+using art::kSwitchToSkills;
+using art::kSwitchToCards;
+using art::kIconArrow;  // the "before -> after" arrow of the level-up texts
 inline const std::string kIconHeart = "UI/IconHeart";
 inline const std::string kIconSword = "UI/IconSword";
 inline const std::string kIconShield = "UI/IconShield";
@@ -138,7 +138,7 @@ inline const std::string kIconSettings = "UI/IconSettings";
 inline const std::string kIconClose = "UI/IconClose";
 inline const std::string kIconStar = "UI/IconStar";
 inline const std::string kIconTipJar = "UI/IconTipJar";
-inline const std::string kWhite = "UI/White";      // a plain white square for tinted fills and overlays
+using art::kWhite;  // a plain white square for tinted fills and overlays
 inline const std::string kVignette = "UI/Vignette";  // dark edges over a scene
 
 }  // namespace ember::procgen

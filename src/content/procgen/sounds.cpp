@@ -7,6 +7,7 @@
 #include "content/procgen/procgen.h"
 #include "content/procgen/raster.h"
 #include "content/procgen/synth.h"
+#include "core/game_names.h"
 #include "engine/audio/clip_cache.h"
 
 namespace ember::procgen {
@@ -164,7 +165,7 @@ eng::AudioClipPtr TitleTheme() {
   // A high, slow melody the second time round.
   static const float melody[][3] = {{16, 84, 2}, {18, 83, 2}, {20, 79, 3}, {23, 81, 1}, {24, 79, 2}, {26, 76, 2}, {28, 74, 4}};
   for (auto& n : melody) Play(b.echoes, Bell(1.2f), song.Beat(n[0]), song.Beat(n[2]) * 0.4, Midi(n[1]), 0.1f, 0.1f);
-  return b.Mix("Title Theme", song.Beat(0.75), 0.38f, 0.45f, 1.3f, 0.35f, 0.8f);
+  return b.Mix(music::kTitleTheme, song.Beat(0.75), 0.38f, 0.45f, 1.3f, 0.35f, 0.8f);
 }
 
 eng::AudioClipPtr MapTheme() {
@@ -192,7 +193,7 @@ eng::AudioClipPtr MapTheme() {
   static const float tune[][3] = {{1, 81, 0.5f}, {3, 84, 1}, {9, 86, 0.5f}, {11, 84, 1}, {15, 88, 1},
                                   {17, 81, 1},   {19, 79, 1}, {21, 77, 2},  {25, 76, 1}, {27, 79, 1}, {29, 74, 3}};
   for (auto& n : tune) Play(b.echoes, Bell(3.0f), song.Beat(n[0]), 0.05, Midi(n[1]), 0.09f, 0.3f);
-  return b.Mix("Map Theme", song.Beat(0.75), 0.3f, 0.3f, 1.0f, 0.22f, 0.8f);
+  return b.Mix(music::kMapTheme, song.Beat(0.75), 0.3f, 0.3f, 1.0f, 0.22f, 0.8f);
 }
 
 void BattleDrums(Stereo& s, const Song& song, int bar, bool busy, uint32_t seed) {
@@ -232,7 +233,7 @@ eng::AudioClipPtr BattleNormal() {
   for (int rep = 0; rep < 2; ++rep)
     for (auto& n : hook) Play(b.echoes, Lead(), song.Beat(16 + rep * 8 + n[0]), song.Beat(n[2]) * 0.9, Midi(n[1]), 0.12f, 0.1f);
   Crash(b.drums, 0, 0.18f, 9);
-  return b.Mix("Battle Normal", song.Beat(0.75), 0.3f, 0.3f, 0.8f, 0.14f, 0.85f);
+  return b.Mix(music::kBattleNormal, song.Beat(0.75), 0.3f, 0.3f, 0.8f, 0.14f, 0.85f);
 }
 
 eng::AudioClipPtr BattleBoss() {
@@ -266,7 +267,7 @@ eng::AudioClipPtr BattleBoss() {
       Play(b.echoes, Lead(), song.Beat(16 + rep * 8 + n[0]), song.Beat(n[2]) * 0.92, Midi(n[1] + (rep ? 12.0f : 0.0f)), 0.1f, -0.1f);
   Crash(b.drums, 0, 0.2f, 3);
   Crash(b.drums, song.Beat(16), 0.16f, 4);
-  return b.Mix("Battle Boss", song.Beat(0.5), 0.25f, 0.25f, 1.0f, 0.16f, 0.88f);
+  return b.Mix(music::kBattleBoss, song.Beat(0.5), 0.25f, 0.25f, 1.0f, 0.16f, 0.88f);
 }
 
 eng::AudioClipPtr BattleTutorial() {
@@ -297,7 +298,7 @@ eng::AudioClipPtr BattleTutorial() {
   // A marimba counter line the second time.
   for (int i = 0; i < 16; ++i)
     Play(b.tones, Marimba(), song.Beat(16 + i + 0.5), 0.05, Midi(float(84 - (i % 4) * 2 - (i / 4) % 2 * 3)), 0.07f, -0.4f);
-  return b.Mix("Battle Tutorial", song.Beat(0.75), 0.3f, 0.3f, 0.9f, 0.18f, 0.8f);
+  return b.Mix(music::kBattleTutorial, song.Beat(0.75), 0.3f, 0.3f, 0.9f, 0.18f, 0.8f);
 }
 
 eng::AudioClipPtr VictoryTheme() {
@@ -322,7 +323,7 @@ eng::AudioClipPtr VictoryTheme() {
     Tom(b.drums, song.Beat(bar * 4.0 + 3.5), 0.4f, 110, 0.3f);
   }
   Crash(b.drums, 0, 0.2f, 7);
-  return b.Mix("Victory Theme", song.Beat(0.5), 0.3f, 0.25f, 1.1f, 0.25f, 0.82f);
+  return b.Mix(music::kVictoryTheme, song.Beat(0.5), 0.3f, 0.25f, 1.1f, 0.25f, 0.82f);
 }
 
 // --- Effects ---------------------------------------------------------------------------
@@ -335,7 +336,7 @@ eng::AudioClipPtr MenuSelect() {
   v.env = {0.001f, 0.09f, 0.0f, 0.05f};
   Play(s, v, 0.0, 0.03, 880, 0.6f);
   Play(s, v, 0.045, 0.03, 1320, 0.5f);
-  return Finish("Menu Select", s, 0.7f);
+  return Finish(sounds::kMenuSelect, s, 0.7f);
 }
 
 eng::AudioClipPtr Zoom() {
@@ -346,7 +347,7 @@ eng::AudioClipPtr Zoom() {
   v.wave = Wave::Sine, v.glideFrom = 160, v.glideTime = 2.2f, v.env = {0.6f, 1.0f, 0.9f, 0.3f};
   Play(s, v, 0.0, 2.2, 820, 0.25f);
   Room(s, 1.0f, 0.4f, 0.3f);
-  return Finish("Zoom", s, 0.75f, 0.3f);
+  return Finish(sounds::kZoom, s, 0.75f, 0.3f);
 }
 
 eng::AudioClipPtr LongShuffle() {
@@ -358,7 +359,7 @@ eng::AudioClipPtr LongShuffle() {
     t += 0.085 + rng.Range(0, 0.04f);
   }
   Kick(s, t + 0.02, 0.25f, 1.6f);
-  return Finish("Long Shuffle", s, 0.7f, 0.05f);
+  return Finish(sounds::kLongShuffle, s, 0.7f, 0.05f);
 }
 
 eng::AudioClipPtr Death() {
@@ -370,7 +371,7 @@ eng::AudioClipPtr Death() {
   NoiseSweep(s, 0.0, 1.6, 1200, 90, 0.7f, 0.3f, 0.0f, 21, 0.02f);
   Kick(s, 0.0, 0.6f, 0.6f);
   Room(s, 1.2f, 0.4f, 0.3f);
-  return Finish("Death", s, 0.85f, 0.3f);
+  return Finish(sounds::kDeath, s, 0.85f, 0.3f);
 }
 
 eng::AudioClipPtr TakeDamage() {
@@ -380,7 +381,7 @@ eng::AudioClipPtr TakeDamage() {
   Voice v;
   v.wave = Wave::Square, v.glideFrom = 300, v.glideTime = 0.15f, v.drive = 0.8f, v.cutoff = 1500, v.env = {0.002f, 0.12f, 0.0f, 0.1f};
   Play(s, v, 0.0, 0.1, 90, 0.35f);
-  return Finish("Take Damage", s, 0.9f, 0.1f);
+  return Finish(sounds::kTakeDamage, s, 0.9f, 0.1f);
 }
 
 eng::AudioClipPtr Collide() {
@@ -393,14 +394,14 @@ eng::AudioClipPtr Collide() {
   Play(s, Bell(4.0f), 0.12, 0.05, 1760, 0.25f);
   Kick(s, 0.11, 0.5f, 1.2f);
   Room(s, 0.7f, 0.5f, 0.2f);
-  return Finish("Collide", s, 0.85f, 0.1f);
+  return Finish(sounds::kCollide, s, 0.85f, 0.1f);
 }
 
 eng::AudioClipPtr CardPlace() {
   Stereo s = Shot(0.2);
   NoiseSweep(s, 0.0, 0.09, 1600, 500, 1.0f, 0.4f, 0.0f, 51, 0.001f);
   Kick(s, 0.0, 0.35f, 1.8f);
-  return Finish("Card Place", s, 0.7f, 0.05f);
+  return Finish(sounds::kCardPlace, s, 0.7f, 0.05f);
 }
 
 eng::AudioClipPtr VoidOut() {
@@ -414,7 +415,7 @@ eng::AudioClipPtr VoidOut() {
   pad.env = {0.05f, 0.8f, 0.5f, 0.8f};
   for (int n : {57, 61, 64}) Play(s, pad, 0.5, 0.6, Midi(float(n)), 0.15f);
   Room(s, 1.3f, 0.35f, 0.35f);
-  return Finish("Void Out", s, 0.88f, 0.4f);
+  return Finish(sounds::kVoidOut, s, 0.88f, 0.4f);
 }
 
 eng::AudioClipPtr Match() {
@@ -423,7 +424,7 @@ eng::AudioClipPtr Match() {
   for (int i = 0; i < 4; ++i) Play(s, Bell(3.0f), i * 0.055, 0.04, Midi(float(notes[i])), 0.22f, float(i) * 0.25f - 0.4f);
   NoiseSweep(s, 0.0, 0.4, 6000, 9000, 0.2f, 0.6f, 0.0f, 71, 0.01f);
   Delay(s, 0.12, 0.35f, 0.4f);
-  return Finish("Match", s, 0.75f, 0.2f);
+  return Finish(sounds::kMatch, s, 0.75f, 0.2f);
 }
 
 eng::AudioClipPtr UseSkill() {
@@ -434,7 +435,7 @@ eng::AudioClipPtr UseSkill() {
   NoiseSweep(s, 0.0, 0.6, 800, 9000, 0.35f, 0.7f, 0.0f, 81, 0.1f);
   for (int i = 0; i < 5; ++i) Play(s, Bell(2.0f), 0.15 + i * 0.06, 0.03, Midi(float(84 + i * 3)), 0.08f, i % 2 ? 0.5f : -0.5f);
   Room(s, 0.9f, 0.4f, 0.25f);
-  return Finish("Use Skill", s, 0.8f, 0.15f);
+  return Finish(sounds::kUseSkill, s, 0.8f, 0.15f);
 }
 
 eng::AudioClipPtr NotEnoughMana() {
@@ -443,7 +444,7 @@ eng::AudioClipPtr NotEnoughMana() {
   v.wave = Wave::Square, v.cutoff = 900, v.env = {0.002f, 0.05f, 0.8f, 0.03f};
   Play(s, v, 0.0, 0.09, 196, 0.4f);
   Play(s, v, 0.14, 0.14, 147, 0.4f);
-  return Finish("Not Enough Mana", s, 0.7f);
+  return Finish(sounds::kNotEnoughMana, s, 0.7f);
 }
 
 eng::AudioClipPtr Tick(const std::string& name, float from, float to) {
@@ -458,7 +459,7 @@ eng::AudioClipPtr Tick(const std::string& name, float from, float to) {
 eng::AudioClipPtr CardFlip() {
   Stereo s = Shot(0.22);
   NoiseSweep(s, 0.0, 0.16, 1200, 5200, 0.8f, 0.5f, 0.0f, 101, 0.01f);
-  return Finish("Card Flip", s, 0.6f, 0.05f);
+  return Finish(sounds::kCardFlip, s, 0.6f, 0.05f);
 }
 
 eng::AudioClipPtr LevelUp() {
@@ -468,7 +469,7 @@ eng::AudioClipPtr LevelUp() {
   for (int n : {60, 64, 67, 72}) Play(s, Brass(), 0.36, 0.7, Midi(float(n)), 0.1f);
   Crash(s, 0.36, 0.1f, 111);
   Room(s, 1.0f, 0.4f, 0.28f);
-  return Finish("Level Up", s, 0.85f, 0.3f);
+  return Finish(sounds::kLevelUp, s, 0.85f, 0.3f);
 }
 
 eng::AudioClipPtr ManaGain() {
@@ -478,35 +479,35 @@ eng::AudioClipPtr ManaGain() {
   Play(s, v, 0.0, 0.08, 1000, 0.4f);
   Play(s, v, 0.08, 0.08, 1500, 0.3f);
   Delay(s, 0.09, 0.3f, 0.3f);
-  return Finish("Mana Gain", s, 0.7f, 0.1f);
+  return Finish(sounds::kManaGain, s, 0.7f, 0.1f);
 }
 
 using Maker = std::function<eng::AudioClipPtr()>;
 
 const std::map<std::string, Maker>& Makers() {
   static const std::map<std::string, Maker> m = {
-      {"Title Theme", TitleTheme},
-      {"Map Theme", MapTheme},
-      {"Battle Tutorial", BattleTutorial},
-      {"Battle Boss", BattleBoss},
-      {"Battle Normal", BattleNormal},
-      {"Victory Theme", VictoryTheme},
-      {"Menu Select", MenuSelect},
-      {"Zoom", Zoom},
-      {"Long Shuffle", LongShuffle},
-      {"Death", Death},
-      {"Take Damage", TakeDamage},
-      {"Collide", Collide},
-      {"Card Place", CardPlace},
-      {"Void Out", VoidOut},
-      {"Match", Match},
-      {"Use Skill", UseSkill},
-      {"Not Enough Mana", NotEnoughMana},
-      {"Card Select", [] { return Tick("Card Select", 900, 1400); }},
-      {"Card Deselect", [] { return Tick("Card Deselect", 1100, 700); }},
-      {"Card Flip", CardFlip},
-      {"Level Up", LevelUp},
-      {"Mana Gain", ManaGain},
+      {music::kTitleTheme, TitleTheme},
+      {music::kMapTheme, MapTheme},
+      {music::kBattleTutorial, BattleTutorial},
+      {music::kBattleBoss, BattleBoss},
+      {music::kBattleNormal, BattleNormal},
+      {music::kVictoryTheme, VictoryTheme},
+      {sounds::kMenuSelect, MenuSelect},
+      {sounds::kZoom, Zoom},
+      {sounds::kLongShuffle, LongShuffle},
+      {sounds::kDeath, Death},
+      {sounds::kTakeDamage, TakeDamage},
+      {sounds::kCollide, Collide},
+      {sounds::kCardPlace, CardPlace},
+      {sounds::kVoidOut, VoidOut},
+      {sounds::kMatch, Match},
+      {sounds::kUseSkill, UseSkill},
+      {sounds::kNotEnoughMana, NotEnoughMana},
+      {sounds::kCardSelect, [] { return Tick(sounds::kCardSelect, 900, 1400); }},
+      {sounds::kCardDeselect, [] { return Tick(sounds::kCardDeselect, 1100, 700); }},
+      {sounds::kCardFlip, CardFlip},
+      {sounds::kLevelUp, LevelUp},
+      {sounds::kManaGain, ManaGain},
   };
   return m;
 }
@@ -514,15 +515,17 @@ const std::map<std::string, Maker>& Makers() {
 }  // namespace
 
 const std::vector<std::string>& MusicNames() {
-  static const std::vector<std::string> names = {"Title Theme", "Map Theme", "Battle Tutorial", "Battle Boss",
-                                                 "Battle Normal", "Victory Theme"};
+  static const std::vector<std::string> names = {music::kTitleTheme,  music::kMapTheme,    music::kBattleTutorial,
+                                                 music::kBattleBoss,  music::kBattleNormal, music::kVictoryTheme};
   return names;
 }
 
 const std::vector<std::string>& SoundNames() {
   static const std::vector<std::string> names = {
-      "Menu Select", "Zoom", "Long Shuffle", "Death", "Take Damage", "Collide", "Card Place", "Void Out", "Match",
-      "Use Skill", "Not Enough Mana", "Card Select", "Card Deselect", "Card Flip", "Level Up", "Mana Gain"};
+      sounds::kMenuSelect,   sounds::kZoom,      sounds::kLongShuffle,   sounds::kDeath,
+      sounds::kTakeDamage,   sounds::kCollide,   sounds::kCardPlace,     sounds::kVoidOut,
+      sounds::kMatch,        sounds::kUseSkill,  sounds::kNotEnoughMana, sounds::kCardSelect,
+      sounds::kCardDeselect, sounds::kCardFlip,  sounds::kLevelUp,       sounds::kManaGain};
   return names;
 }
 

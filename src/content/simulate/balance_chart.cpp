@@ -11,13 +11,13 @@ namespace ember {
 
 namespace {
 
-constexpr double WIDTH = 960, HEIGHT = 600;
-constexpr double LEFT = 90, RIGHT = WIDTH - 90, TOP = 130, BOTTOM = HEIGHT - 95;
-constexpr const char* PLAYER_COLOUR = "#1f5fbf";
-constexpr const char* ENEMY_COLOUR = "#d9622b";
-constexpr const char* DEFEAT_COLOUR = "#f0b4b4";
-constexpr const char* INK = "#222222";
-constexpr const char* GRID = "#e4e4e4";
+constexpr double kWidth = 960, kHeight = 600;
+constexpr double kLeft = 90, kRight = kWidth - 90, kTop = 130, kBottom = kHeight - 95;
+constexpr const char* kPlayerColour = "#1f5fbf";
+constexpr const char* kEnemyColour = "#d9622b";
+constexpr const char* kDefeatColour = "#f0b4b4";
+constexpr const char* kInk = "#222222";
+constexpr const char* kGrid = "#e4e4e4";
 
 std::string Num(double v) {
   char buf[32];
@@ -56,7 +56,7 @@ struct Svg {
     out += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) + "\" height=\"" + Num(h) +
            "\" fill=\"" + fill + "\"/>\n";
   }
-  void Text(double x, double y, const std::string& text, const char* anchor, int size, const char* colour = INK,
+  void Text(double x, double y, const std::string& text, const char* anchor, int size, const char* colour = kInk,
             const std::string& extra = "") {
     out += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
            std::to_string(size) + "\" fill=\"" + colour + "\"" + extra + ">" + text + "</text>\n";
@@ -78,8 +78,8 @@ struct Svg {
 std::string BalanceSvg(const BalanceReport& report) {
   const auto& planets = report.planets;
   const size_t count = planets.size();
-  const double band = (RIGHT - LEFT) / double(count);
-  auto centre = [&](size_t i) { return LEFT + (double(i) + 0.5) * band; };
+  const double band = (kRight - kLeft) / double(count);
+  auto centre = [&](size_t i) { return kLeft + (double(i) + 0.5) * band; };
 
   double maxLevel = 0, maxDefeats = 0;
   bool anyBattle = false;
@@ -91,54 +91,54 @@ std::string BalanceSvg(const BalanceReport& report) {
   }
   const Axis levels = RoundAxis(maxLevel);
   const Axis defeats = RoundAxis(maxDefeats);
-  auto levelY = [&](double v) { return BOTTOM - v / levels.top * (BOTTOM - TOP); };
-  auto defeatY = [&](double v) { return BOTTOM - v / defeats.top * (BOTTOM - TOP); };
+  auto levelY = [&](double v) { return kBottom - v / levels.top * (kBottom - kTop); };
+  auto defeatY = [&](double v) { return kBottom - v / defeats.top * (kBottom - kTop); };
 
   Svg s;
-  s.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(WIDTH) + "\" height=\"" + Num(HEIGHT) +
-          "\" viewBox=\"0 0 " + Num(WIDTH) + " " + Num(HEIGHT) + "\" font-family=\"DejaVu Sans, sans-serif\">\n";
-  s.Rect(0, 0, WIDTH, HEIGHT, "#ffffff");
-  s.Text(WIDTH / 2, 34, "Balance by planet", "middle", 22, INK, " font-weight=\"bold\"");
-  s.Text(WIDTH / 2, 58,
+  s.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(kHeight) +
+          "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(kHeight) + "\" font-family=\"DejaVu Sans, sans-serif\">\n";
+  s.Rect(0, 0, kWidth, kHeight, "#ffffff");
+  s.Text(kWidth / 2, 34, "Balance by planet", "middle", 22, kInk, " font-weight=\"bold\"");
+  s.Text(kWidth / 2, 58,
          std::to_string(report.journeys) + (report.journeys == 1 ? " journey" : " journeys") + " from seed " +
              std::to_string(report.seed) + ", " + std::to_string(report.finished) + " finished",
          "middle", 14, "#555555");
 
   // Legend.
   const double ly = 92;
-  s.Line(LEFT, ly, LEFT + 30, ly, PLAYER_COLOUR, 3);
-  s.Circle(LEFT + 15, ly, 5, PLAYER_COLOUR);
-  s.Text(LEFT + 38, ly + 5, "Player level (mean in battles)", "start", 14);
-  s.Line(LEFT + 280, ly, LEFT + 310, ly, ENEMY_COLOUR, 3);
-  s.Rect(LEFT + 290, ly - 5, 10, 10, ENEMY_COLOUR);
-  s.Text(LEFT + 318, ly + 5, "Enemy level (mean, range)", "start", 14);
-  s.Rect(LEFT + 540, ly - 8, 24, 16, DEFEAT_COLOUR);
-  s.Text(LEFT + 572, ly + 5, "Defeats (right axis)", "start", 14);
+  s.Line(kLeft, ly, kLeft + 30, ly, kPlayerColour, 3);
+  s.Circle(kLeft + 15, ly, 5, kPlayerColour);
+  s.Text(kLeft + 38, ly + 5, "Player level (mean in battles)", "start", 14);
+  s.Line(kLeft + 280, ly, kLeft + 310, ly, kEnemyColour, 3);
+  s.Rect(kLeft + 290, ly - 5, 10, 10, kEnemyColour);
+  s.Text(kLeft + 318, ly + 5, "Enemy level (mean, range)", "start", 14);
+  s.Rect(kLeft + 540, ly - 8, 24, 16, kDefeatColour);
+  s.Text(kLeft + 572, ly + 5, "Defeats (right axis)", "start", 14);
 
   // Axes and grid.
   for (double v = 0; v <= levels.top + 1e-9; v += levels.step) {
-    s.Line(LEFT, levelY(v), RIGHT, levelY(v), GRID, 1);
-    s.Text(LEFT - 8, levelY(v) + 4, std::to_string(std::llround(v)), "end", 12);
+    s.Line(kLeft, levelY(v), kRight, levelY(v), kGrid, 1);
+    s.Text(kLeft - 8, levelY(v) + 4, std::to_string(std::llround(v)), "end", 12);
   }
   for (double v = 0; v <= defeats.top + 1e-9; v += defeats.step) {
-    s.Line(RIGHT, defeatY(v), RIGHT + 5, defeatY(v), INK, 1);
-    s.Text(RIGHT + 9, defeatY(v) + 4, std::to_string(std::llround(v)), "start", 12);
+    s.Line(kRight, defeatY(v), kRight + 5, defeatY(v), kInk, 1);
+    s.Text(kRight + 9, defeatY(v) + 4, std::to_string(std::llround(v)), "start", 12);
   }
-  s.Line(LEFT, TOP, LEFT, BOTTOM, INK, 1.5);
-  s.Line(RIGHT, TOP, RIGHT, BOTTOM, INK, 1.5);
-  s.Line(LEFT, BOTTOM, RIGHT, BOTTOM, INK, 1.5);
-  s.Text(WIDTH / 2, HEIGHT - 22, "Planet", "middle", 15);
-  const double midY = (TOP + BOTTOM) / 2;
-  s.Text(28, midY, "Level", "middle", 15, INK, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
-  s.Text(WIDTH - 28, midY, "Defeats (all journeys)", "middle", 15, INK,
-         " transform=\"rotate(90 " + Num(WIDTH - 28) + " " + Num(midY) + ")\"");
+  s.Line(kLeft, kTop, kLeft, kBottom, kInk, 1.5);
+  s.Line(kRight, kTop, kRight, kBottom, kInk, 1.5);
+  s.Line(kLeft, kBottom, kRight, kBottom, kInk, 1.5);
+  s.Text(kWidth / 2, kHeight - 22, "Planet", "middle", 15);
+  const double midY = (kTop + kBottom) / 2;
+  s.Text(28, midY, "Level", "middle", 15, kInk, " transform=\"rotate(-90 28 " + Num(midY) + ")\"");
+  s.Text(kWidth - 28, midY, "Defeats (all journeys)", "middle", 15, kInk,
+         " transform=\"rotate(90 " + Num(kWidth - 28) + " " + Num(midY) + ")\"");
   for (size_t i = 0; i < count; ++i) {
-    s.Text(centre(i), BOTTOM + 20, procgen::PlanetName(int(i)), "middle", 13);
-    s.Text(centre(i), BOTTOM + 37, std::to_string(i), "middle", 11, "#777777");
+    s.Text(centre(i), kBottom + 20, procgen::PlanetName(int(i)), "middle", 13);
+    s.Text(centre(i), kBottom + 37, std::to_string(i), "middle", 11, "#777777");
   }
 
   if (!anyBattle) {
-    s.Text(WIDTH / 2, midY, "No battles recorded", "middle", 18, "#777777");
+    s.Text(kWidth / 2, midY, "No battles recorded", "middle", 18, "#777777");
     return s.out + "</svg>\n";
   }
 
@@ -147,10 +147,10 @@ std::string BalanceSvg(const BalanceReport& report) {
     const PlanetFigures& p = planets[i];
     if (p.battles == 0) continue;
     const double w = band * 0.5;
-    const double height = BOTTOM - defeatY(p.defeats);
-    s.Rect(centre(i) - w / 2, defeatY(p.defeats), w, height, DEFEAT_COLOUR);
+    const double height = kBottom - defeatY(p.defeats);
+    s.Rect(centre(i) - w / 2, defeatY(p.defeats), w, height, kDefeatColour);
     // The count at the foot of its bar, where the level lines rarely pass.
-    const double labelY = height >= 22 ? BOTTOM - 7 : defeatY(p.defeats) - 5;
+    const double labelY = height >= 22 ? kBottom - 7 : defeatY(p.defeats) - 5;
     s.Text(centre(i), labelY, std::to_string(p.defeats), "middle", 12, "#a04040");
   }
   // Enemy ranges.
@@ -158,9 +158,9 @@ std::string BalanceSvg(const BalanceReport& report) {
     const PlanetFigures& p = planets[i];
     if (p.battles == 0) continue;
     const double x = centre(i) + 6;
-    s.Line(x, levelY(p.enemyLevel.min), x, levelY(p.enemyLevel.max), ENEMY_COLOUR, 1.5);
-    s.Line(x - 4, levelY(p.enemyLevel.min), x + 4, levelY(p.enemyLevel.min), ENEMY_COLOUR, 1.5);
-    s.Line(x - 4, levelY(p.enemyLevel.max), x + 4, levelY(p.enemyLevel.max), ENEMY_COLOUR, 1.5);
+    s.Line(x, levelY(p.enemyLevel.min), x, levelY(p.enemyLevel.max), kEnemyColour, 1.5);
+    s.Line(x - 4, levelY(p.enemyLevel.min), x + 4, levelY(p.enemyLevel.min), kEnemyColour, 1.5);
+    s.Line(x - 4, levelY(p.enemyLevel.max), x + 4, levelY(p.enemyLevel.max), kEnemyColour, 1.5);
   }
   // Lines, broken where a planet has no battles.
   auto drawSeries = [&](const Spread PlanetFigures::*series, const char* colour, bool square) {
@@ -180,8 +180,8 @@ std::string BalanceSvg(const BalanceReport& report) {
       run.clear();
     }
   };
-  drawSeries(&PlanetFigures::enemyLevel, ENEMY_COLOUR, true);
-  drawSeries(&PlanetFigures::playerLevel, PLAYER_COLOUR, false);
+  drawSeries(&PlanetFigures::enemyLevel, kEnemyColour, true);
+  drawSeries(&PlanetFigures::playerLevel, kPlayerColour, false);
   return s.out + "</svg>\n";
 }
 

@@ -25,14 +25,14 @@ nlohmann::ordered_json SpreadJson(const Spread& s) {
   return j;
 }
 
-bool ValidPlanet(int p) { return p >= JOURNEY_FIRST_PLANET && p <= JOURNEY_SUN_PLANET; }
+bool ValidPlanet(int p) { return p >= kJourneyFirstPlanet && p <= kJourneySunPlanet; }
 
 // Adds one journey to the figures. Time between two arrivals belongs to the
 // planet arrived at first; before the first arrival, to the planet of the
 // first battle or shrine.
 void AddJourney(BalanceReport& report, const JourneyResult& journey) {
   auto& planets = report.planets;
-  std::array<bool, JOURNEY_SUN_PLANET + 1> visited{};
+  std::array<bool, kJourneySunPlanet + 1> visited{};
   int current = -1;
   long long segmentStart = 0;
   long long last = 0;
@@ -95,12 +95,6 @@ void Spread::Add(int v) {
   if (count == 0 || v > max) max = v;
   ++count;
   sum += v;
-}
-
-double JourneySeconds(const JourneyResult& journey) {
-  double last = 0;
-  for (const JourneyRecord& r : journey.records) last = std::max(last, r.at);
-  return last;
 }
 
 BalanceReport Summarise(const std::vector<JourneyResult>& journeys, long long seed, long long secondsCap) {

@@ -44,13 +44,10 @@ struct BalanceReport {
   int malformedLines = 0;
   long long centiseconds = 0;   // simulated time of all journeys
   Spread completeCentiseconds;  // when the Sun's boss first fell, in finished journeys
-  std::array<PlanetFigures, JOURNEY_SUN_PLANET + 1> planets{};
+  std::array<PlanetFigures, kJourneySunPlanet + 1> planets{};
 };
 
 BalanceReport Summarise(const std::vector<JourneyResult>& journeys, long long seed, long long secondsCap);
-
-// Simulated seconds a journey lived through: its last record's time.
-double JourneySeconds(const JourneyResult& journey);
 
 std::string ReportJson(const BalanceReport& report);
 // The per-planet figures as a table for the terminal.

@@ -22,12 +22,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Longer lines are cut off and, if they claim to be records, counted as broken.
-constexpr size_t MAX_LINE = 4096;
+constexpr size_t kMaxLine = 4096;
 // A child that has exited but whose pipe stays open (something it started
 // still holds it) is let go after this long.
-constexpr auto ORPHAN_PIPE_GRACE = std::chrono::seconds(2);
+constexpr auto kOrphanPipeGrace = std::chrono::seconds(2);
 
-// Splits a byte stream into lines, never holding more than MAX_LINE bytes.
+// Splits a byte stream into lines, never holding more than kMaxLine bytes.
 class LineSplitter {
  public:
   template <class OnLine>
@@ -37,7 +37,7 @@ class LineSplitter {
         onLine(partial_, overlong_);
         partial_.clear();
         overlong_ = false;
-      } else if (partial_.size() < MAX_LINE) {
+      } else if (partial_.size() < kMaxLine) {
         partial_.push_back(data[i]);
       } else {
         overlong_ = true;
@@ -72,7 +72,7 @@ struct Child {
 
   void OnLine(std::string line, bool cut) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const bool claimsRecord = line.compare(0, RECORD_PREFIX.size(), RECORD_PREFIX) == 0;
+    const bool claimsRecord = line.compare(0, kRecordPrefix.size(), kRecordPrefix) == 0;
     if (!claimsRecord) return;  // the game's other lines (battles, map, journey summaries)
     std::optional<JourneyRecord> record = cut ? std::nullopt : ParseRecord(line);
     if (!record) {
@@ -247,7 +247,7 @@ std::vector<JourneyResult> RunJourneys(const JourneyPlan& plan,
           c.stoppedForTime = true;
         }
       }
-      if (c.reaped && c.out >= 0 && now - c.reapedAt > ORPHAN_PIPE_GRACE) {
+      if (c.reaped && c.out >= 0 && now - c.reapedAt > kOrphanPipeGrace) {
         c.lines.Finish([&c](const std::string& line, bool cut) { c.OnLine(line, cut); });
         close(c.out);
         c.out = -1;

@@ -22,19 +22,19 @@
 
 namespace ember {
 
-const char* const SIMULATE_USAGE =
+const char* const kSimulateUsage =
     "simulate --journeys N [--seed S] [--jobs J] [--out DIR] [--game PATH] [--seconds CAP] [--wall-limit W]";
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr long long MAX_JOURNEYS = 100000;
-constexpr long long MAX_JOBS = 1024;
+constexpr long long kMaxJourneys = 100000;
+constexpr long long kMaxJobs = 1024;
 // Simulated seconds a journey may take before it counts as stuck: far more
 // than a journey through every planet needs.
-constexpr long long DEFAULT_SECONDS_CAP = 200000;
-constexpr long long DEFAULT_WALL_LIMIT = 3600;
+constexpr long long kDefaultSecondsCap = 200000;
+constexpr long long kDefaultWallLimit = 3600;
 
 struct Options {
   int journeys = 0;
@@ -42,8 +42,8 @@ struct Options {
   int jobs = 0;  // 0: the cores this process may use
   fs::path out = "simulation";
   std::string game;
-  long long secondsCap = DEFAULT_SECONDS_CAP;
-  long long wallLimit = DEFAULT_WALL_LIMIT;
+  long long secondsCap = kDefaultSecondsCap;
+  long long wallLimit = kDefaultWallLimit;
 };
 
 struct BadArguments {
@@ -84,11 +84,11 @@ Options Parse(const std::vector<std::string>& args) {
   }
   for (const auto& [name, value] : given) {
     if (name == "--journeys") {
-      o.journeys = int(Number(name, value, 1, MAX_JOURNEYS));
+      o.journeys = int(Number(name, value, 1, kMaxJourneys));
     } else if (name == "--seed") {
       o.seed = Number(name, value, 0, INT_MAX);
     } else if (name == "--jobs") {
-      o.jobs = int(Number(name, value, 1, MAX_JOBS));
+      o.jobs = int(Number(name, value, 1, kMaxJobs));
     } else if (name == "--seconds") {
       o.secondsCap = Number(name, value, 1, 1000000000);
     } else if (name == "--wall-limit") {
@@ -219,14 +219,14 @@ class ProgressLine {
 int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   for (size_t i = 1; i < args.size(); ++i)
     if (args[i] == "--help" || args[i] == "-h") {
-      out << "usage: " << SIMULATE_USAGE << "\n";
+      out << "usage: " << kSimulateUsage << "\n";
       return 0;
     }
   Options o;
   try {
     o = Parse(args);
   } catch (const BadArguments& bad) {
-    err << "simulate: " << bad.why << "\nusage: " << SIMULATE_USAGE << "\n";
+    err << "simulate: " << bad.why << "\nusage: " << kSimulateUsage << "\n";
     return 2;
   }
 
@@ -238,7 +238,7 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   }
   if (!o.seed) {
     o.seed = (long long)(std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1)) %
-             (INT_MAX - MAX_JOURNEYS);
+             (INT_MAX - kMaxJourneys);
     err << "simulate: seed " << *o.seed << " (give --seed " << *o.seed << " to play these journeys again)\n";
   }
   plan.journeys = o.journeys;

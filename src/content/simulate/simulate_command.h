@@ -9,7 +9,7 @@
 
 namespace ember {
 
-extern const char* const SIMULATE_USAGE;
+extern const char* const kSimulateUsage;
 
 // `args` starts with "simulate". 0 when the report is written and no child
 // failed (journeys that ran out of simulated time are figures, not faults);

@@ -15,21 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The member name the platform prints for a stage; a value outside the enum
-// prints as its number.
-std::string StageName(int32_t v) {
-  switch (static_cast<TutorialStage>(v)) {
-    case TutorialStage::START: return "START";
-    case TutorialStage::FIGHT1: return "FIGHT1";
-    case TutorialStage::MAP1: return "MAP1";
-    case TutorialStage::FIGHT2: return "FIGHT2";
-    case TutorialStage::MAP2: return "MAP2";
-    case TutorialStage::FIGHT3: return "FIGHT3";
-    case TutorialStage::FINISHED: return "FINISHED";
-  }
-  return std::to_string(v);
-}
-
 // The shortest text that reads back as the same float, so 0.1f shows as 0.1.
 Json FloatJson(float f) {
   if (std::isnan(f)) return "NaN";
@@ -62,7 +47,7 @@ Json EntryJson(const SaveEntry& e) {
     void operator()(float x) const { Set("float", FloatJson(x)); }
     void operator()(const TutorialStageValue& s) const {
       Set("TutorialStage", s.value);
-      j["name"] = StageName(s.value);
+      j["name"] = TutorialStageName(static_cast<TutorialStage>(s.value));
     }
     void operator()(const IntArrayPtr& p) const { p ? Set("intArray", Ints(p.get())) : Set("null", nullptr); }
     void operator()(const IntListPtr& p) const { p ? Set("intList", Ints(p.get())) : Set("null", nullptr); }

@@ -31,8 +31,8 @@ std::shared_ptr<const ClassLayout> MakeLayout(std::string name, std::string libr
   return std::make_shared<const ClassLayout>(ClassLayout{std::move(name), std::move(library), std::move(members)});
 }
 
-// The platform's collections keep a version counter; ours carry none, so it
-// is written as 0 and ignored on reading.
+// The file's collections carry a version counter; ours keep none, so it is
+// written as 0 and ignored on reading.
 std::vector<Member> CollectionMembers(const char* items, TypeSpec itemsType) {
   return {{items, std::move(itemsType)},
           {"_size", TypeSpec::Prim(PrimitiveType::Int32)},

@@ -1,9 +1,9 @@
 #pragma once
-// "SaveData.dat": the store's entries as one binary object graph, laid out as
-// the platform's serializer lays out the game's `SaveManagement.Data`
-// record. Reading accepts exactly the classes the store uses and nothing
-// else; writing goes to a temporary file beside the target and renames it
-// over, so a failed write never damages the previous save.
+// "SaveData.dat": the store's entries as one binary object graph in the
+// format of engine/nrbf, holding the game's `SaveManagement.Data` record.
+// Reading accepts exactly the classes the store uses and nothing else;
+// writing goes to a temporary file beside the target and renames it over, so
+// a failed write never damages the previous save.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -6,6 +6,8 @@
 #include <limits>
 #include <set>
 
+#include "core/game_names.h"
+
 namespace ember {
 
 namespace {
@@ -16,6 +18,11 @@ constexpr size_t kMaxCheckpoints = 64;
 constexpr size_t kMaxSkills = 1024;  // a skill may be won again; this is many journeys of repeats
 constexpr size_t kMaxSkillName = 128;
 
+// The 11 stats of the player record with their sound ranges.
+struct StatRule {
+  const char* name;
+  int32_t min, max;
+};
 const StatRule kStats[kStatCount] = {
     {"attack", 0, 9999},           {"defense", 0, 9999},       {"current health", 0, 99999},
     {"maximum health", 1, 99999},  {"current mana", 0, 999},   {"maximum mana", 0, 999},
@@ -30,26 +37,26 @@ std::vector<SaveKeyRule> BuildTable() {
               size_t maxLength = 0) { return SaveKeyRule{key, kind, min, max, clamp, std::move(fallback), maxLength}; };
   const double fmax = std::numeric_limits<float>::max();
   return {
-      r("SaveDataRefresh", K::Float, -fmax, fmax, 1.0f),
-      r("TutorialProgress", K::Stage, -2, 4, TutorialStageValue{-1}),
-      r("GDPR", K::Bool, 0, 0, false),
-      r("firstComet", K::Bool, 0, 0, true),
-      r("MasterVolume", K::Float, 0, 1, 0.5f),
-      r("MusicVolume", K::Float, 0, 1, 1.0f),
-      r("SFXVolume", K::Float, 0, 1, 1.0f),
-      r("planetNumber", K::Int, 0, kMaxPlanet, int32_t{0}),
-      r("MapSeed", K::Int, std::numeric_limits<int32_t>::min(), kIntMax, int32_t{0}),
-      r("CurNode", K::Int, 0, kMaxNodeId, int32_t{0}, false),
-      r("defeatedNodes", K::IntList, 0, kMaxNodeId, std::make_shared<IntList>(), false, kMaxNodeId + 1),
-      r("justWon", K::Bool, 0, 0, false),
-      r("moonNum", K::Int, -1, kMaxNodeId, int32_t{0}, false),
-      r("moonCometExists", K::Bool, 0, 0, false),
-      r("runID", K::Int, -1, kIntMax, int32_t{-1}, false),
-      r("initialStatsSave", K::Stats, 0, 0, std::monostate{}),
-      r("currentInfoSave", K::Stats, 0, 0, std::monostate{}),
-      r("checkpointSaves", K::CheckpointStack, 0, kMaxNodeId, std::make_shared<CheckpointStack>(), false,
+      r(keys::kSaveDataRefresh, K::Float, -fmax, fmax, 1.0f),
+      r(keys::kTutorialProgress, K::Stage, -2, 4, TutorialStageValue{-1}),
+      r(keys::kGdpr, K::Bool, 0, 0, false),
+      r(keys::kFirstComet, K::Bool, 0, 0, true),
+      r(keys::kMasterVolume, K::Float, 0, 1, 0.5f),
+      r(keys::kMusicVolume, K::Float, 0, 1, 1.0f),
+      r(keys::kSfxVolume, K::Float, 0, 1, 1.0f),
+      r(keys::kPlanetNumber, K::Int, 0, kMaxPlanet, int32_t{0}),
+      r(keys::kMapSeed, K::Int, std::numeric_limits<int32_t>::min(), kIntMax, int32_t{0}),
+      r(keys::kCurNode, K::Int, 0, kMaxNodeId, int32_t{0}, false),
+      r(keys::kDefeatedNodes, K::IntList, 0, kMaxNodeId, std::make_shared<IntList>(), false, kMaxNodeId + 1),
+      r(keys::kJustWon, K::Bool, 0, 0, false),
+      r(keys::kMoonNum, K::Int, -1, kMaxNodeId, int32_t{0}, false),
+      r(keys::kMoonCometExists, K::Bool, 0, 0, false),
+      r(keys::kRunId, K::Int, -1, kIntMax, int32_t{-1}, false),
+      r(keys::kInitialStatsSave, K::Stats, 0, 0, std::monostate{}),
+      r(keys::kCurrentInfoSave, K::Stats, 0, 0, std::monostate{}),
+      r(keys::kCheckpointSaves, K::CheckpointStack, 0, kMaxNodeId, std::make_shared<CheckpointStack>(), false,
         kMaxCheckpoints),
-      r("skillsSave", K::StringList, 0, 0, std::make_shared<StringList>(), false, kMaxSkills),
+      r(keys::kSkillsSave, K::StringList, 0, 0, std::make_shared<StringList>(), false, kMaxSkills),
   };
 }
 
@@ -275,8 +282,6 @@ SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, std::vector<std::s
 }
 
 }  // namespace
-
-const StatRule& StatRuleAt(int index) { return kStats[index]; }
 
 const std::vector<SaveKeyRule>& SaveKeyTable() {
   static const std::vector<SaveKeyRule> table = BuildTable();

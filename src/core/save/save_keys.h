@@ -28,13 +28,7 @@ struct SaveKeyRule {
   size_t maxLength = 0;  // lists and stacks
 };
 
-// The 11 stats of the player record with their sound ranges.
-struct StatRule {
-  const char* name;
-  int32_t min, max;
-};
-inline constexpr int kStatCount = 11;
-const StatRule& StatRuleAt(int index);
+inline constexpr int kStatCount = 11;  // the stats of the player record
 
 inline constexpr int32_t kMaxNodeId = 63;
 inline constexpr int32_t kMaxPlanet = 9;

@@ -2,8 +2,8 @@
 
 namespace ember {
 
-// Named as the platform names the stored types, since the conversion error
-// message is read by people who know the save file's types by these names.
+// Named as the save file names the stored types, since the conversion error
+// message is read by people who know the file's types by these names.
 std::string SaveValueTypeName(const SaveValue& v) {
   struct Namer {
     std::string operator()(std::monostate) const { return "null"; }

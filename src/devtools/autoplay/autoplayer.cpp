@@ -1,4 +1,5 @@
 #include "devtools/autoplay/autoplayer.h"
+#include "core/game_names.h"
 #include "devtools/autoplay/hint_player.h"
 #include "devtools/autoplay/journey_events.h"
 
@@ -269,7 +270,7 @@ void Autoplayer::FinishBattle(bool victory) {
   // Through the victory's screens as a player would, then the next battle.
   taps_.clear();
   QueueWait(afterBattleDelay);
-  if (eng::Engine::HasScene("MapScene")) {
+  if (eng::Engine::HasScene(scenes::kMap)) {
     TapThroughToMap();
     return;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_names.h"
 #include "devtools/autoplay/journey_record.h"
 #include "engine/input.h"
 #include "engine/object.h"
@@ -39,7 +40,7 @@ class Autoplayer : public eng::Component {
   std::string layButtonName = "PlaceButton";
   float thinkTime = 0.25f;  // seconds on turn before the first tap, as a player would look
   bool backToBack = false;  // reload the battle scene after each battle
-  std::string sceneName = "CombatScene";
+  std::string sceneName = scenes::kCombat;
   float battleTimeout = 900;
   float afterBattleDelay = 3.0f;  // the victory or defeat screen stays this long before the next battle  // simulated seconds before a stuck battle is given up
 

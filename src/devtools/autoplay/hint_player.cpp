@@ -68,7 +68,7 @@ bool ReadEnough(const void* hint, const std::string& text) {
   if (s.seenHint != hint || s.seenText != text) {
     s.seenHint = hint;
     s.seenText = text;
-    s.readUntil = now + HINT_READ_TIME;
+    s.readUntil = now + kHintReadTime;
   }
   return now >= s.readUntil;
 }

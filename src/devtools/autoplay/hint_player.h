@@ -10,6 +10,6 @@ namespace ember {
 bool PlayHints();
 
 // Seconds of real time a shown hint is read before the bot acts on it.
-inline constexpr float HINT_READ_TIME = 0.8f;
+inline constexpr float kHintReadTime = 0.8f;
 
 }  // namespace ember

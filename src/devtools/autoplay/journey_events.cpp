@@ -10,7 +10,7 @@ namespace ember {
 namespace {
 bool SunBossFell(const BattleEvent& b) {
   const EnemyInfo* carrier = EnemyInfo::Instance();
-  return b.victory && b.planet == JOURNEY_SUN_PLANET && carrier && carrier->isBoss;
+  return b.victory && b.planet == kJourneySunPlanet && carrier && carrier->isBoss;
 }
 }  // namespace
 

@@ -23,7 +23,7 @@ struct JourneyTotals {
   int battles = 0;  // victories and defeats
   int defeats = 0;
   int shrines = 0;
-  int planet = JOURNEY_FIRST_PLANET;  // the last planet reached
+  int planet = kJourneyFirstPlanet;  // the last planet reached
   int level = 0;                      // the player's level on reaching it
   int completions = 0;                // times the Sun's boss fell
 };

@@ -9,7 +9,7 @@ namespace ember {
 
 namespace {
 
-constexpr double MAX_SECONDS = 1e9;
+constexpr double kMaxSeconds = 1e9;
 
 std::string Seconds(double s) {
   char buf[32];
@@ -69,7 +69,7 @@ class Reader {
     double value = 0;
     auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), value, std::chars_format::fixed);
     if (v.empty() || ec != std::errc{} || ptr != v.data() + v.size() || !std::isfinite(value) || value < 0 ||
-        value > MAX_SECONDS)
+        value > kMaxSeconds)
       ok_ = false;
     return value;
   }
@@ -94,19 +94,19 @@ class Reader {
 }  // namespace
 
 std::string FormatRecord(const JourneyRecord& record) {
-  return std::string(RECORD_PREFIX) + std::visit(Formatter{record.at}, record.event);
+  return std::string(kRecordPrefix) + std::visit(Formatter{record.at}, record.event);
 }
 
 std::optional<JourneyRecord> ParseRecord(std::string_view line) {
-  if (line.substr(0, RECORD_PREFIX.size()) != RECORD_PREFIX) return std::nullopt;
-  auto fields = Fields(line.substr(RECORD_PREFIX.size()));
+  if (line.substr(0, kRecordPrefix.size()) != kRecordPrefix) return std::nullopt;
+  auto fields = Fields(line.substr(kRecordPrefix.size()));
   if (!fields) return std::nullopt;
   Reader r(std::move(*fields));
   JourneyRecord record;
   const std::string_view kind = r.Word("kind");
   if (kind == "battle") {
     BattleEvent b;
-    b.planet = r.Int("planet", JOURNEY_FIRST_PLANET, JOURNEY_SUN_PLANET);
+    b.planet = r.Int("planet", kJourneyFirstPlanet, kJourneySunPlanet);
     b.node = r.Int("node");
     b.ring = r.Int("ring");
     b.enemyLevel = r.Int("enemyLevel");
@@ -118,13 +118,13 @@ std::optional<JourneyRecord> ParseRecord(std::string_view line) {
     record.event = b;
   } else if (kind == "shrine") {
     ShrineEvent s;
-    s.planet = r.Int("planet", JOURNEY_FIRST_PLANET, JOURNEY_SUN_PLANET);
+    s.planet = r.Int("planet", kJourneyFirstPlanet, kJourneySunPlanet);
     s.node = r.Int("node");
     s.healthAfter = r.Int("health");
     record.event = s;
   } else if (kind == "arrival") {
     ArrivalEvent a;
-    a.planet = r.Int("planet", JOURNEY_FIRST_PLANET, JOURNEY_SUN_PLANET);
+    a.planet = r.Int("planet", kJourneyFirstPlanet, kJourneySunPlanet);
     a.level = r.Int("level");
     a.attack = r.Int("attack");
     a.defense = r.Int("defense");

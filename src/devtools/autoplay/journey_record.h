@@ -19,8 +19,8 @@
 
 namespace ember {
 
-constexpr int JOURNEY_FIRST_PLANET = 0;
-constexpr int JOURNEY_SUN_PLANET = 9;
+constexpr int kJourneyFirstPlanet = 0;
+constexpr int kJourneySunPlanet = 9;
 
 struct BattleEvent {
   int planet = 0;
@@ -58,11 +58,11 @@ struct JourneyRecord {
   double at = 0;  // simulated seconds since the start
 };
 
-inline constexpr std::string_view RECORD_PREFIX = "record ";
+inline constexpr std::string_view kRecordPrefix = "record ";
 
 std::string FormatRecord(const JourneyRecord& record);
 
-// A line that starts with RECORD_PREFIX and is not a valid record (unknown
+// A line that starts with kRecordPrefix and is not a valid record (unknown
 // kind, a required key missing or given twice, a value that is not a number
 // or out of range) gives nullopt, and so does any other line.
 std::optional<JourneyRecord> ParseRecord(std::string_view line);

@@ -33,7 +33,7 @@ void TitleAutoplayer::Update() {
   if (eng::GameObject* start = engine.Find(startControlName)) {
     eng::Log::Info("[TitleAutoplayer] Starting the game");
     // A new player's journey begins on the outermost planet, with its tutorial battle.
-    if (TutorialProgress::Stage() == TutorialStage::START) ReportArrival(JOURNEY_FIRST_PLANET);
+    if (TutorialProgress::Stage() == TutorialStage::START) ReportArrival(kJourneyFirstPlanet);
     TapOn(*start);
     started_ = true;
   }

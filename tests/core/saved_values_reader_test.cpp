@@ -1,0 +1,86 @@
+// The shared readers of saved values: what each makes of an absent key, a
+// value of another kind and a number out of range, and that a mended value
+// is stored so the message comes once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "core/game_names.h"
+#include "core/save_manager.h"
+#include "core/saved_values.h"
+#include "engine/log.h"
+#include "support/harness.h"
+
+using namespace ember;
+
+namespace {
+
+struct ReaderCase {
+  const char* name;
+  const char* key;
+  std::function<int32_t()> read;
+  SaveValue stored;       // monostate: the key is absent
+  int32_t expected;
+  SaveValue storedAfter;  // monostate: still absent
+  const char* message;    // empty: nothing logged
+};
+
+int32_t Planet() { return SavedPlanet(); }
+int32_t NodeOrSeven() { return SavedCurNode(7); }
+
+size_t Errors() {
+  size_t n = 0;
+  for (const eng::LogLine& l : eng::Log::Lines()) n += l.level == eng::LogLevel::Error;
+  return n;
+}
+
+TEST(SavedValueReaders, JudgeTheStoredValueByTheKeysRule) {
+  const char* kPlanetKind =
+      "Error converting saved value to the correct saved data planetNumber is saved as a type System.Single";
+  const ReaderCase cases[] = {
+      {"planet absent", keys::kPlanetNumber, Planet, std::monostate{}, 0, int32_t{0}, ""},
+      {"planet good", keys::kPlanetNumber, Planet, int32_t{5}, 5, int32_t{5}, ""},
+      {"planet the Sun", keys::kPlanetNumber, Planet, int32_t{9}, 9, int32_t{9}, ""},
+      {"planet of another kind", keys::kPlanetNumber, Planet, 1.5f, 0, int32_t{0}, kPlanetKind},
+      {"planet below", keys::kPlanetNumber, Planet, int32_t{-4}, 0, int32_t{0},
+       "Saved value \"planetNumber\" = -4 is outside 0 to 9; using 0"},
+      {"planet above", keys::kPlanetNumber, Planet, int32_t{42}, 9, int32_t{9},
+       "Saved value \"planetNumber\" = 42 is outside 0 to 9; using 9"},
+      {"planet far below", keys::kPlanetNumber, Planet, std::numeric_limits<int32_t>::min(), 0, int32_t{0},
+       "Saved value \"planetNumber\" = -2147483648 is outside 0 to 9; using 0"},
+      {"node absent", keys::kCurNode, NodeOrSeven, std::monostate{}, 7, std::monostate{}, ""},
+      {"node good", keys::kCurNode, NodeOrSeven, int32_t{13}, 13, int32_t{13}, ""},
+      {"node of another kind", keys::kCurNode, NodeOrSeven, true, 0, int32_t{0},
+       "saved data CurNode is saved as a type System.Boolean"},
+      // A node number has no nearest node: the key's default, not the end of the range.
+      {"node above", keys::kCurNode, NodeOrSeven, int32_t{77}, 0, int32_t{0},
+       "Saved value \"CurNode\" = 77 is outside 0 to 63; using 0"},
+      {"node below", keys::kCurNode, NodeOrSeven, int32_t{-1}, 0, int32_t{0},
+       "Saved value \"CurNode\" = -1 is outside 0 to 63; using 0"},
+  };
+  for (const ReaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::test::Harness h;
+    if (!IsNull(c.stored)) SaveManager::SetData(c.key, c.stored);
+    const size_t before = Errors();
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_TRUE(SaveManager::GetData(c.key) == c.storedAfter) << "the store holds the sound value";
+    const std::string message = c.message;
+    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1));
+    if (!message.empty()) {
+      EXPECT_TRUE(h.LogHas(message));
+    }
+    EXPECT_EQ(c.read(), c.expected) << "a second read";
+    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1)) << "the message comes once";
+  }
+}
+
+TEST(SavedValueReaders, AStageStoredUnderAnIntegerKeyReadsAsItsNumber) {
+  eng::test::Harness h;
+  SaveManager::SetData(keys::kPlanetNumber, TutorialStageValue{3});
+  EXPECT_EQ(SavedPlanet(), 3);
+}
+
+}  // namespace
