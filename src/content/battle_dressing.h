@@ -3,6 +3,7 @@
 // backdrop with the comet and the nebula, the layout of both sides' rows, the
 // turn banner, the counters, the capture and death effects, and the end
 // screens. The loading screen's backdrop is built here too.
+#include "battle/skills/skill_hand_builder.h"
 #include "battle/turn/battle_fixture.h"
 
 namespace eng {
@@ -13,9 +14,12 @@ namespace ember {
 
 // The planet's layered, moving backdrop behind everything else.
 void BuildBattleBackdrop(int planet);
-// Layout, effects and labels; call inside the battle's build, after the
+// Where the finished screen puts the wiring's pieces; the battle is built
+// with it so each piece is placed once.
+BattleLayout BattleScreenLayout();
+// Effects, labels and pictures; call inside the battle's build, after the
 // skill hand, the set-up and the victory screen are built.
-void DressBattleScreen(const MinimalBattle& b);
+void DressBattleScreen(const MinimalBattle& b, const SkillHand& skills);
 // A constellation backdrop as the first child of `loadingScreen`.
 void BuildLoadingBackdrop(eng::Transform& loadingScreen);
 

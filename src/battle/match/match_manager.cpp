@@ -69,7 +69,7 @@ eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character
     eng::Log::Error("MatchManager: no table zone; the capture is not resolved");
     return seq;
   }
-  const bool enemy = hand.gameObject().name() == "EnemyCardZone";
+  const bool enemy = dynamic_cast<EnemyZone*>(&hand) != nullptr;
   const float E = enemy ? ENEMY_ZONE_OFFSET : 0.0f;
   const bool voidOut = table->AllSelected();
   eng::Ref<MatchManager> self(this);
@@ -181,7 +181,7 @@ void MatchManager::ApplyHealthEffect(NumberCard& card, Character& capturer) {
     eng::Log::Info("got back " + std::to_string(amount) + " health");
   } else if (card.DrainsHealthOnPickup) {
     capturer.ModifyHealth(-amount);
-    if (eng::GameObject* area = eng::Engine::Get().Find("PlayArea"))
+    if (eng::GameObject* area = PlayArea.get())
       anim::ShakePosition(area->transform(), 0.5f, {20, 20, 0}, 10, 60, false, true);
     if (eng::AnimationController* a = capturer.Animator.get()) a->SetTrigger("GotHurt");
     eng::Log::Info("lost " + std::to_string(amount) + " health");

@@ -29,6 +29,8 @@ class MatchManager : public eng::Component {
   eng::Ref<TableZone> TableCardZone;
   eng::Ref<eng::Transform> PlayerAttackCircle;
   eng::Ref<eng::Transform> EnemyAttackCircle;
+  // Shakes when a capture drains the capturer's health.
+  eng::Ref<eng::GameObject> PlayArea;
   eng::Template MatchParticles;
   eng::Template MatchExplosion;
 
@@ -40,8 +42,7 @@ class MatchManager : public eng::Component {
   // The enemy's capture: its hand card is revealed first, everything else
   // runs ENEMY_ZONE_OFFSET later.
   eng::tween::Sequence Match(EnemyZone& hand, Character& capturer);
-  // Not yet played. The hand is the enemy's exactly when its object is named
-  // "EnemyCardZone".
+  // Not yet played. The hand is the enemy's exactly when it is an EnemyZone.
   eng::tween::Sequence MatchInternal(NumberCardZone& hand, Character& capturer, eng::Transform* counter);
   // One card's flight to `point`, shrink and destruction in `zone`: 1.4 s,
   // destroyed at 1.0 s.

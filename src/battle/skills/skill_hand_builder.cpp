@@ -4,7 +4,6 @@
 #include "battle/skills/skill_switch_button.h"
 #include "battle/skills/skill_zone.h"
 #include "battle/turn/battle_fixture.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/ui.h"
@@ -80,11 +79,10 @@ SkillHand BuildSkillHand(MinimalBattle& b, const SkillHandOptions& o) {
       PutBefore(*box, overlay->transform());
       PutBefore(*sw, overlay->transform());
     }
-  if (o.moveSkillsGlow)
-    if (eng::GameObject* glow = eng::Engine::Get().FindIncludingInactive("SkillsGlow")) {
-      glow->transform().SetAnchoredPosition(o.switchPosition);
-      PutBefore(glow->transform(), *sw);
-    }
+  if (o.moveSkillsGlow && b.skillsGlow) {
+    b.skillsGlow->transform().SetAnchoredPosition(o.switchPosition);
+    PutBefore(b.skillsGlow->transform(), *sw);
+  }
 
   eng::GameObject& playerObject = b.player->gameObject();
   out.deck = o.tutorialDeck ? playerObject.AddComponent<TutorialSkillDeck>() : playerObject.AddComponent<SkillDeck>();

@@ -31,7 +31,7 @@ struct SkillHandOptions {
   // Anchored position of the switch button in the canvas, and its size.
   eng::Vec2 switchPosition{440, -455};
   eng::Vec2 switchSize{140, 140};
-  // Move the scene's "SkillsGlow" (the turn manager's pulse around the
+  // Move the battle's skills glow (the turn manager's pulse around the
   // switch) behind the switch.
   bool moveSkillsGlow = true;
   std::string toSkillsSprite = "UI/SwitchToSkills";

@@ -61,8 +61,6 @@ void TurnManager::Awake() {
   playerInfo = FindInterface<IBattleRecord>();
   enemyInfo = FindInterface<IEnemyStats>();
   if (IEnemyStats* e = enemyInfo.get(); e && levelOfEnemy) levelOfEnemy->SetValue(e->EnemyLevel());
-  if (eng::GameObject* glow = eng::Engine::Get().FindIncludingInactive("SkillsGlow"))
-    skillsGlow = glow->GetComponent<eng::UIImage>();
   if (!damager) eng::Log::Error("[TurnManager] No DamageManager on " + gameObject().name() + "; hands end without damage");
 }
 

@@ -48,6 +48,8 @@ class TurnManager : public eng::Component, public TurnStatics {
   eng::Ref<eng::GameObject> LoseOverlay;
   eng::Ref<eng::UIImage> EnemyIndicator;
   eng::Ref<eng::UIImage> PlayerIndicator;
+  // The glow around the skill switch, pulsed with the player's indicator.
+  eng::Ref<eng::UIImage> skillsGlow;
   // Events of the loop; each may be absent.
   UniteEvent* OnDrawCard = nullptr;
   UniteEvent* OnEnemyTurn = nullptr;
@@ -71,7 +73,7 @@ class TurnManager : public eng::Component, public TurnStatics {
   eng::tween::Sequence endOfHandSequence;
 
   // Creation: the damage manager on this object, the turn state afresh, the
-  // player record, the enemy carrier and the skill glow.
+  // player record and the enemy carrier.
   void Awake() override;
   // First frame: places the deck and starts the opening deal; the player
   // gets the first turn about 2.25 s later.
@@ -100,7 +102,6 @@ class TurnManager : public eng::Component, public TurnStatics {
   DamageManager* Damager() const;
   IBattleRecord* Record() const { return playerInfo.get(); }
   IEnemyStats* EnemyCarrier() const { return enemyInfo.get(); }
-  eng::UIImage* SkillsGlow() const { return skillsGlow.get(); }
   const ParamMap& LossParameters() const { return lossParameters; }
   // The stat array and enemy report the combat reports send: the record's and
   // the carrier's when present, else built from the combatants.
@@ -116,7 +117,6 @@ class TurnManager : public eng::Component, public TurnStatics {
   eng::Ref<DamageManager> damager;
   InterfaceRef<IBattleRecord> playerInfo;
   InterfaceRef<IEnemyStats> enemyInfo;
-  eng::Ref<eng::UIImage> skillsGlow;
   ParamMap lossParameters;
   eng::tween::Sequence openingSequence;
   bool missingSideLogged = false;
