@@ -210,7 +210,7 @@ eng::UIImage* GlowBehind(eng::Transform& target, const std::string& name, float 
 
 // One side's row: portrait, its attack badge, the health bar with "n / max",
 // the level, and the glow that says the side is on turn.
-eng::UIImage* DressSide(const MinimalBattle& b, Character& c, const std::string& side) {
+eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& side) {
   using namespace layout;
   const bool player = side == "Player";
   eng::GameObject* portraitObject = player ? b.playerPortrait : b.enemyPortrait;
@@ -281,7 +281,7 @@ eng::UIImage* DressSide(const MinimalBattle& b, Character& c, const std::string&
 }
 
 // The turn banner between the table and the enemy's hand.
-void BuildTurnBanner(const MinimalBattle& b, eng::UIImage* playerGlow, eng::UIImage* enemyGlow) {
+void BuildTurnBanner(const BattleWiring& b, eng::UIImage* playerGlow, eng::UIImage* enemyGlow) {
   using namespace layout;
   eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
   eng::Transform* holder = Rect("TurnBanner", canvas, {90, kStripY}, {700, 104});
@@ -315,7 +315,7 @@ float TableCardWidth() {
 }
 
 // The defeat screen as a panel like the victory's, saying where the player goes.
-void DressDefeat(const MinimalBattle& b) {
+void DressDefeat(const BattleWiring& b) {
   eng::GameObject* lose = b.loseOverlay;
   if (!lose) return;
   eng::Transform* root = &lose->transform();
@@ -408,7 +408,7 @@ BattleLayout BattleScreenLayout() {
   return at;
 }
 
-void DressBattleScreen(const MinimalBattle& b, const SkillHand& skills) {
+void DressBattleScreen(const BattleWiring& b, const SkillHand& skills) {
   using namespace layout;
   if (b.matcher) {
     b.matcher->MatchExplosion = [](eng::Transform* parent) { return BuildMatchExplosion(parent); };

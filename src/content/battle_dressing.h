@@ -4,7 +4,7 @@
 // turn banner, the counters, the capture and death effects, and the end
 // screens. The loading screen's backdrop is built here too.
 #include "battle/skills/skill_hand_builder.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 
 namespace eng {
 class Transform;
@@ -19,7 +19,7 @@ void BuildBattleBackdrop(int planet);
 BattleLayout BattleScreenLayout();
 // Effects, labels and pictures; call inside the battle's build, after the
 // skill hand, the set-up and the victory screen are built.
-void DressBattleScreen(const MinimalBattle& b, const SkillHand& skills);
+void DressBattleScreen(const BattleWiring& b, const SkillHand& skills);
 // A constellation backdrop as the first child of `loadingScreen`.
 void BuildLoadingBackdrop(eng::Transform& loadingScreen);
 

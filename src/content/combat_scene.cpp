@@ -5,7 +5,7 @@
 #include "battle/setup/battle_setup.h"
 #include "battle/skills/skill_hand_builder.h"
 #include "battle/victory/victory_screen.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "content/assets.h"
 #include "content/battle_dressing.h"
 #include "content/game_setup.h"
@@ -63,7 +63,7 @@ eng::GameObject* ManaOrb(eng::Transform* row) {
 }
 
 // The player's mana as a row of orbs under the health bar.
-void AddManaOrbs(const MinimalBattle& b) {
+void AddManaOrbs(const BattleWiring& b) {
   if (!b.player || !b.canvas) return;
   auto* row = eng::GameObject::CreateUI("PlayerManaOrbs", &b.canvas->transform());
   row->transform().SetAnchoredPosition({150, -1060});
@@ -74,7 +74,7 @@ void AddManaOrbs(const MinimalBattle& b) {
 }
 
 // Panels, frames and pictures over the plain wiring of the battle.
-void Dress(const MinimalBattle& b, int planet) {
+void Dress(const BattleWiring& b, int planet) {
   // The player's ship; the enemy's portrait comes from the roster at set-up.
   procgen::EnsurePortraits(planet);
   Restyle(ImageOn(b.playerPortrait), procgen::kPlayerPortrait);
@@ -131,7 +131,7 @@ void BuildBattle(bool tutorial) {
   options.assets.playerLevel = &a.playerLevel;
   if (tutorial) options.addDeck = AddTutorialBattleDeck;
   options.layout = BattleScreenLayout();
-  MinimalBattle b = BuildMinimalBattle(options);
+  BattleWiring b = BuildBattleWiring(options);
 
   SkillHandOptions skillOptions;
   skillOptions.startingSkills = StartingSkillIds();

@@ -135,7 +135,7 @@ class FakeSkills : public eng::Component, public ISkillUse {
 
 TEST(PlayerMoves, ASkillCostsItsManaAtItsStartAndKeepsTheTurn) {
   FakeSkills* skills = nullptr;
-  PlayerTurn t(Deal({3, 4, 9, 10}), Battle::Setup().After([&](MinimalBattle& b) {
+  PlayerTurn t(Deal({3, 4, 9, 10}), Battle::Setup().After([&](BattleWiring& b) {
                  skills = b.hand->gameObject().AddComponent<FakeSkills>();
                }));
   ASSERT_EQ(t.b.player->SkillUse.get(), skills) << "found on the player's object";
@@ -180,7 +180,7 @@ TEST(PlayerMoves, ASkillCostsItsManaAtItsStartAndKeepsTheTurn) {
 
 TEST(PlayerMoves, ASkillEffectKilledBeforeItsEndDoesNotLockTheTurn) {
   FakeSkills* skills = nullptr;
-  PlayerTurn t(Deal({8, 9, 10, 10}), Battle::Setup().After([&](MinimalBattle& b) {
+  PlayerTurn t(Deal({8, 9, 10, 10}), Battle::Setup().After([&](BattleWiring& b) {
                  skills = b.hand->gameObject().AddComponent<FakeSkills>();
                }));
   skills->selected = skills->ready = true;

@@ -36,7 +36,7 @@ TEST(BattleSetup, TheEnemyComesFromTheCarrierAndTheRoster) {
   for (bool comet : {false, true}) {
     CountingComet* background = nullptr;
     SceneConfig config;
-    config.afterBattle = [&](MinimalBattle&) {
+    config.afterBattle = [&](BattleWiring&) {
       background = eng::GameObject::Create("Comet")->AddComponent<CountingComet>();
     };
     World w(config);
@@ -74,10 +74,10 @@ TEST(BattleSetup, TheEnemyComesFromTheCarrierAndTheRoster) {
 TEST(BattleSetup, WithoutACarrierTheFirstEnemyShowsAndKeepsTheDefaults) {
   eng::test::Harness h;
   RegisterTestContent();
-  MinimalBattle b;
+  BattleWiring b;
   h.Build([&] {
     eng::GameObject::Create("Roster")->AddComponent<EnemyList>()->zoneList = TestRoster();
-    b = BuildMinimalBattle();
+    b = BuildBattleWiring();
     AddBattleSetup(b);
     b.turnManager->SetEnabled(false);
   });
@@ -119,7 +119,7 @@ TEST(BattleSetup, TheFirstTutorialValues) {
 TEST(BattleSetup, ThePlayerStartsWithTheRecordsCurrentHealthAndMana) {
   SceneConfig config;
   ManaOrbsManager* orbs = nullptr;
-  config.afterBattle = [&](MinimalBattle& b) {
+  config.afterBattle = [&](BattleWiring& b) {
     orbs = eng::GameObject::CreateUI("PlayerMana", &b.canvas->transform())->AddComponent<ManaOrbsManager>();
     b.player->ManaOrbBar = orbs;
   };

@@ -282,7 +282,7 @@ TEST(SkillUse, ABotPlaysTheSuggestedSkillByTaps) {
   o.deck = {7, 9, 5, 8, 6, 4, 4, 4, 9, 10};  // hand 7 5 6, table 4 4 9 10
   SkillBattle t(o);
   ASSERT_TRUE(t.battle->WaitForTurn(TurnState::PLAYER));
-  MinimalBattle& b = t.b();
+  BattleWiring& b = t.b();
   std::optional<SkillPlan> plan =
       PlanSkillUse(*t.skills.zone, *b.hand, *b.table, b.enemyHand, b.damage, int(b.player->Mana));
   ASSERT_TRUE(plan) << "raising the 7 to 8 takes 4 + 4";

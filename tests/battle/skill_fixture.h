@@ -70,7 +70,7 @@ struct SkillBattle {
     s.deck = o.deck;
     s.startTurns = o.turns;
     s.beforeBattle = o.before;
-    s.afterBattle = [this, o](MinimalBattle& b) { skills = BuildSkillHand(b, o.hand); };
+    s.afterBattle = [this, o](BattleWiring& b) { skills = BuildSkillHand(b, o.hand); };
     battle = std::make_unique<Battle>(s);
     // Turns off: play as the player's turn, with the zones laid out.
     if (!o.turns) {
@@ -80,7 +80,7 @@ struct SkillBattle {
   }
 
   eng::test::Harness& h() { return battle->h; }
-  MinimalBattle& b() { return battle->b; }
+  BattleWiring& b() { return battle->b; }
   float Frame() { return h().frame(); }
 
   NumberCard* Give(NumberCardZone& zone, int value) { return battle->Give(zone, value); }

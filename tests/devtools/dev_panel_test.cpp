@@ -11,7 +11,7 @@
 #include "battle/skills/skill_hand_builder.h"
 #include "battle/skills/skill_definition.h"
 #include "battle/skills/skill_zone.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "devtools/dev_panel.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -26,7 +26,7 @@ using eng::test::FakeSprite;
 
 struct Panel : ::testing::Test {
   eng::test::Harness h;
-  MinimalBattle b;
+  BattleWiring b;
   SkillHand skills;
   DevPanel dev;
 
@@ -44,7 +44,7 @@ struct Panel : ::testing::Test {
       }
     RegisterSkills(res, definitions);
     h.Build([&] {
-      b = BuildMinimalBattle();
+      b = BuildBattleWiring();
       skills = BuildSkillHand(b);
       b.turnManager->SetEnabled(false);
       DevPanelOptions o;

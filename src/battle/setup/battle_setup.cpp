@@ -2,7 +2,7 @@
 
 #include "battle/record/player_info.h"
 #include "battle/setup/battle_init.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 
@@ -20,7 +20,7 @@ ProgressServices BuildProgressServices(intVar* playerLevel, intVar* runID, std::
   return s;
 }
 
-BattleSetup AddBattleSetup(const MinimalBattle& b) {
+BattleSetup AddBattleSetup(const BattleWiring& b) {
   BattleSetup s;
   eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
   if (b.enemyPortrait) {

@@ -3,7 +3,7 @@
 #include "battle/skills/skill_deck.h"
 #include "battle/skills/skill_switch_button.h"
 #include "battle/skills/skill_zone.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/ui.h"
@@ -24,7 +24,7 @@ void PutBefore(eng::Transform& moving, const eng::Transform& anchor) {
 
 }  // namespace
 
-SkillHand BuildSkillHand(MinimalBattle& b, const SkillHandOptions& o) {
+SkillHand BuildSkillHand(BattleWiring& b, const SkillHandOptions& o) {
   SkillHand out;
   if (!b.hand || !b.player || !b.table || !b.canvas) {
     eng::Log::Error("BuildSkillHand: the battle has no hand, player, table or canvas");

@@ -1,4 +1,4 @@
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
@@ -37,7 +37,7 @@ eng::Transform* Rect(const std::string& name, eng::Transform* parent, const Batt
 
 // Portrait, health bar and number, and the attack counter of one side.
 void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, const BattleSideLayout& at,
-              MinimalBattle& out) {
+              BattleWiring& out) {
   const bool player = side == "Player";
   eng::Transform* portrait = Rect(side + "Portrait", canvas, at.portrait);
   // The enemy's portrait art comes with the battle set-up; the frame stands in.
@@ -65,8 +65,8 @@ void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, con
   (player ? out.matcher->PlayerAttackCircle : out.matcher->EnemyAttackCircle) = circle;
 }
 
-MinimalBattle Build(const BattleOptions& o) {
-  MinimalBattle b;
+BattleWiring Build(const BattleOptions& o) {
+  BattleWiring b;
   b.layout = o.layout;
   const BattleLayout& at = o.layout;
   const BattleAssets& a = o.assets;
@@ -178,10 +178,10 @@ MinimalBattle Build(const BattleOptions& o) {
 
 }  // namespace
 
-MinimalBattle BuildMinimalBattle(const BattleOptions& options) {
+BattleWiring BuildBattleWiring(const BattleOptions& options) {
   eng::Engine& engine = eng::Engine::Get();
   if (engine.building()) return Build(options);
-  MinimalBattle b;
+  BattleWiring b;
   engine.Build([&] { b = Build(options); });
   return b;
 }

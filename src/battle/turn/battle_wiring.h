@@ -82,7 +82,7 @@ struct BattleOptions {
 };
 
 // What was built, for the caller to wire further. Valid while the scene lives.
-struct MinimalBattle {
+struct BattleWiring {
   BattleLayout layout;  // where the wiring put things, for the builders that follow
   eng::Canvas* canvas = nullptr;
   eng::GameObject* playArea = nullptr;
@@ -118,6 +118,6 @@ struct MinimalBattle {
 // wake when the build ends; otherwise this runs its own build, so every field
 // is wired before anything wakes. The combatants keep their default
 // statistics until a set-up writes them.
-MinimalBattle BuildMinimalBattle(const BattleOptions& options = {});
+BattleWiring BuildBattleWiring(const BattleOptions& options = {});
 
 }  // namespace ember
