@@ -160,7 +160,7 @@ void DevCheatsButton::ModifyValue(NumberCard& card) {
   int value = card.CardValue() + 1;
   if (value > 10) value = 1;
   card.SetCardValue(value);
-  if (value >= 1 && size_t(value) <= Deck::CardFaces.size()) card.CardFace = Deck::CardFaces[size_t(value - 1)];
+  if (value >= 1 && size_t(value) <= Deck::CardFaces().size()) card.CardFace = Deck::CardFaces()[size_t(value - 1)];
   card.SpriteFlip(card.CardFace);
   MoveToTable::ClearHasMatch();
 }

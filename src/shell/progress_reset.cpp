@@ -35,12 +35,7 @@ void DeleteAllProgress() {
   }
   // The record's start values are known once it has read the store.
   record->EnsureLoaded();
-  if (IntArrayPtr stored = StoredInitialStats(slot)) {
-    PlayerInfo::initData.assign(stored->begin(), stored->end());
-  } else {
-    slot.SetValue(std::make_shared<IntArray>(PlayerInfo::initData.begin(), PlayerInfo::initData.end()));
-  }
-  const std::vector<int32_t> initial = PlayerInfo::initData;
+  const std::vector<int32_t> initial = PlayerInfo::KeepInitData(StoredInitialStats(slot), slot);
   record->SetValues(initial);
 
   SaveManager::WipeFile();

@@ -168,14 +168,14 @@ struct Battle {
     return -1;
   }
   bool WaitForTurn(TurnState t, float maxSeconds = 20) {
-    return StepUntil([t] { return TurnStatics::CurrentTurn == t; }, maxSeconds) >= 0;
+    return StepUntil([t] { return TurnStatics::CurrentTurn() == t; }, maxSeconds) >= 0;
   }
   // A card of `value` added to `zone`, as a deal gives it.
   NumberCard* Give(NumberCardZone& zone, int value) {
     eng::GameObject* go = eng::Engine::Get().Instantiate(NumberCardTemplate(), nullptr);
     auto* card = go->GetComponent<NumberCard>();
     card->SetCardValue(value);
-    if (value >= 1 && value <= int(Deck::CardFaces.size())) card->CardFace = Deck::CardFaces[size_t(value - 1)];
+    if (value >= 1 && value <= int(Deck::CardFaces().size())) card->CardFace = Deck::CardFaces()[size_t(value - 1)];
     zone.AddCard(card);
     return card;
   }

@@ -180,7 +180,7 @@ struct DealtBattle {
           return c;
         }()) {
     w.Open("ProgressBattle");
-    w.h().RunUntil([] { return TurnStatics::CurrentTurn == TurnState::PLAYER; }, 5);
+    w.h().RunUntil([] { return TurnStatics::CurrentTurn() == TurnState::PLAYER; }, 5);
   }
 };
 

@@ -18,6 +18,7 @@
 #include "battle/skills/skill_zone.h"
 #include "battle/skills/value_skills.h"
 #include "loop_fixture.h"
+#include "support/battle_seams.h"
 
 namespace ember::skill_test {
 
@@ -74,7 +75,7 @@ struct SkillBattle {
     battle = std::make_unique<Battle>(s);
     // Turns off: play as the player's turn, with the zones laid out.
     if (!o.turns) {
-      TurnStatics::CurrentTurn = TurnState::PLAYER;
+      TurnStateSeam::SetCurrentTurn(TurnState::PLAYER);
       h().Step();
     }
   }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/random.h"
+#include "support/battle_seams.h"
 #include "table_fixture.h"
 
 namespace ember::table_test {
@@ -143,15 +144,13 @@ TEST(Cards, MarkedCardsPulseForever) {
 }
 
 TEST(TurnState, ResetGivesABattleThatHasNotBegun) {
-  TurnStatics::CurrentTurn = TurnState::ENEMY;
-  TurnStatics::StartTurn = TurnState::ENEMY;
-  TurnStatics::TurnNumber = 7;
+  TurnStateSeam::Set(TurnState::ENEMY, TurnState::ENEMY, 7);
   {
     eng::test::Harness h;  // an app start resets process-wide state
   }
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE);
-  EXPECT_EQ(TurnStatics::StartTurn, TurnState::PLAYER);
-  EXPECT_EQ(TurnStatics::TurnNumber, 0);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
+  EXPECT_EQ(TurnStatics::StartTurn(), TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::TurnNumber(), 0);
   EXPECT_STREQ(TurnStateName(TurnState::PLAYER), "PLAYER");
   EXPECT_STREQ(TurnStateName(TurnState::ENEMY), "ENEMY");
   EXPECT_STREQ(TurnStateName(TurnState::NONE), "NONE");

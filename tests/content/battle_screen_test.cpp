@@ -71,11 +71,11 @@ TEST(BattleScreen, AnOrdinaryBattleLeavesTheCometWaitingOffScreen) {
 TEST(BattleScreen, TheBackdropMovesWhileThePlayerThinks) {
   eng::test::Harness h(GameOptions());
   h.Load("CombatScene");
-  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
   const eng::Vec3 cloud = h.Get("CloudsFrontTop")->transform().position();
   const float fade = Image(h, "Const2")->color.a;
   h.RunFor(1.0f);
-  EXPECT_EQ(TurnManager::CurrentTurn, TurnState::PLAYER) << "nobody moved";
+  EXPECT_EQ(TurnManager::CurrentTurn(), TurnState::PLAYER) << "nobody moved";
   EXPECT_NE(h.Get("CloudsFrontTop")->transform().position(), cloud);
   EXPECT_NE(Image(h, "Const2")->color.a, fade);
 }
@@ -108,7 +108,7 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b) {
 TEST(BattleScreen, ControlsAHeldSkillCardAndTheHandNeverCoverEachOther) {
   eng::test::Harness h(GameOptions());
   h.Load("CombatScene");
-  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
   auto* hand = h.engine().FindObjectOfType<PlayerZone>();
   hand->SetStateMull();  // REPLACE shows beside PLACE
   h.Tap(hand->Cards[0]->gameObject());  // a selected hand card grows

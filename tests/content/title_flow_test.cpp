@@ -151,7 +151,7 @@ TEST_F(TitleFlowTest, ALoadAskedForDuringAnotherEndsInTheLaterScene) {
 
 TEST_F(TitleFlowTest, TheBattlesControlsClickButItsCardsKeepTheirOwnSounds) {
   h.Load("CombatScene");
-  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
   int controls = 0;
   h.engine().ForEachObject([&](eng::GameObject& go) {
     if (!go.GetComponent<eng::Button>()) return;

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "support/battle_seams.h"
 #include "support/fakes.h"
 #include "support/harness.h"
 
@@ -59,7 +60,7 @@ struct Panel : ::testing::Test {
     eng::GameObject* go = eng::Engine::Get().Instantiate(NumberCardTemplate(), nullptr);
     auto* card = go->GetComponent<NumberCard>();
     card->SetCardValue(value);
-    card->CardFace = Deck::CardFaces[size_t(value - 1)];
+    card->CardFace = Deck::CardFaces()[size_t(value - 1)];
     zone.AddCard(card);
     return card;
   }
@@ -133,14 +134,14 @@ TEST_F(Panel, RaisingTheSelectedCardTableFirstWrappingTenToOne) {
   h.RunFor(0.1f);
   b.table->SelectCard(table10);
   b.hand->SelectCard(hand4);
-  MoveToTable::HasMatch.push_back(eng::Ref<Card>(hand4));
+  CaptureCacheSeam::Record(*hand4);
   dev.cheats->ChangeNumberCard();
   h.Step(2);
   EXPECT_EQ(table10->CardValue(), 1);
-  EXPECT_EQ(table10->CardFace, Deck::CardFaces[0]);
-  EXPECT_EQ(table10->Image()->sprite, Deck::CardFaces[0]) << "the face shows at once";
+  EXPECT_EQ(table10->CardFace, Deck::CardFaces()[0]);
+  EXPECT_EQ(table10->Image()->sprite, Deck::CardFaces()[0]) << "the face shows at once";
   EXPECT_EQ(hand4->CardValue(), 4) << "the table's selection comes first";
-  EXPECT_TRUE(MoveToTable::HasMatch.empty());
+  EXPECT_TRUE(MoveToTable::HasMatch().empty());
   EXPECT_TRUE(b.table->SelectedList().empty());
   EXPECT_TRUE(b.hand->SelectedList().empty());
 

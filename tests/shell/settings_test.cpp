@@ -122,7 +122,7 @@ TEST_F(SettingsTest, DeletingProgressLeavesOnlyTheFreshRecordAndReturnsToTheTitl
   PlayerInfo* record = PlayerInfo::Instance();
   ASSERT_NE(record, nullptr);
   record->EnsureLoaded();
-  const std::vector<int32_t> start = PlayerInfo::initData;
+  const std::vector<int32_t> start = PlayerInfo::initData();
   // A player well into the game.
   SaveManager::SetData("GDPR", true);
   TutorialProgress::SetStage(TutorialStage::FINISHED);

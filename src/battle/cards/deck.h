@@ -21,8 +21,9 @@ class Deck : public eng::Component {
   eng::Template Card = NumberCardTemplate();
   eng::SpritePtr CardBack;
   // Face pictures shared by every deck, loaded once per run from
-  // "NumberCardSprites": element i is the face of value i + 1.
-  static std::vector<eng::SpritePtr> CardFaces;
+  // "NumberCardSprites" by the first deck created: element i is the face of
+  // value i + 1.
+  static const std::vector<eng::SpritePtr>& CardFaces();
   static bool CardFacesLoaded();
 
   // Creation hook: loads the faces if needed, then Shuffle().

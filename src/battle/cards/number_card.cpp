@@ -31,7 +31,7 @@ std::string NumberCard::ToString() const {
 }
 
 void NumberCard::OnClick() {
-  if (TurnStatics::CurrentTurn != TurnState::PLAYER) return;
+  if (TurnStatics::CurrentTurn() != TurnState::PLAYER) return;
   NumberCardZone* zone = Zone.get();
   if (!zone) return;
   if (isSelected)

@@ -19,7 +19,7 @@ class NumberCard : public Card {
 
   int CardValue() const { return cardValue_; }
   // A change of value while the card lies in a zone empties the capture cache
-  // (MoveToTable::HasMatch): a capture found for the old value may be gone.
+  // (MoveToTable::HasMatch()): a capture found for the old value may be gone.
   void SetCardValue(int value);
 
   // "Value: 7, isSelected: True".

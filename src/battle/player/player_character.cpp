@@ -58,7 +58,7 @@ bool PlayerCharacter::TrySkill() {
   skillSequence = effect;
 
   parameters.Clear();
-  parameters.Add("Round number", int32_t(TurnStatics::TurnNumber));
+  parameters.Add("Round number", int32_t(TurnStatics::TurnNumber()));
   parameters.Add("Skill name", selected.name);
   if (skillCardEvent) {
     try {

@@ -15,9 +15,9 @@
 
 namespace ember {
 
-std::vector<int32_t> PlayerInfo::initData;
-
 namespace {
+
+std::vector<int32_t> g_initData;
 
 eng::Ref<PlayerInfo> g_instance;
 // Without a level variable in the scene the level is kept here.
@@ -25,7 +25,7 @@ int32_t g_levelFallback = 0;
 eng::AutoReset g_reset{"ember.battle.PlayerInfo", [] {
                          g_instance.reset();
                          g_levelFallback = 0;
-                         PlayerInfo::initData.clear();
+                         g_initData.clear();
                        }};
 
 IntArrayPtr ArrayOf(const std::vector<int32_t>& v) { return std::make_shared<IntArray>(v.begin(), v.end()); }
@@ -66,6 +66,16 @@ int32_t CurNode() {
 }
 
 }  // namespace
+
+const std::vector<int32_t>& PlayerInfo::initData() { return g_initData; }
+
+const std::vector<int32_t>& PlayerInfo::KeepInitData(const IntArrayPtr& stored, SaveDataGeneric<IntArrayPtr>& slot) {
+  if (stored)
+    g_initData.assign(stored->begin(), stored->end());
+  else
+    slot.SetValue(ArrayOf(g_initData));
+  return g_initData;
+}
 
 PlayerInfo* PlayerInfo::Instance() { return g_instance.get(); }
 
@@ -271,10 +281,10 @@ void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
     stored = ArrayOf(saveData);
     initial.SetValue(stored);
   }
-  initData.assign(stored->begin(), stored->end());
+  g_initData.assign(stored->begin(), stored->end());
 
   CheckpointStackPtr stack = CheckpointSaves();
-  if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(initData), 0});
+  if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(g_initData), 0});
 
   // Its own copy: a later change of one key's array must not show in the other.
   SaveDataGeneric<IntArrayPtr> current("currentInfoSave", ArrayOf(saveData));

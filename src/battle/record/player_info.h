@@ -53,8 +53,13 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   intVar* playerLevel = nullptr;
   intVar* runID = nullptr;
 
-  // A copy of the start stat array, kept for the delete-progress action.
-  static std::vector<int32_t> initData;
+  // A copy of the start stat array, kept for the delete-progress action;
+  // written by SaveAndLoadStats and KeepInitData.
+  static const std::vector<int32_t>& initData();
+  // The delete-progress action's start values: `stored` (the valid array
+  // under "initialStatsSave") when there is one, else this run's, which are
+  // then stored in `slot`.
+  static const std::vector<int32_t>& KeepInitData(const IntArrayPtr& stored, SaveDataGeneric<IntArrayPtr>& slot);
 
   // The instance that survives scene loads (null before one is created).
   static PlayerInfo* Instance();

@@ -175,7 +175,7 @@ eng::tween::Sequence Skill::UsualForm(const std::vector<NumberCard*>& targets, s
 
 eng::SpritePtr Skill::FaceFor(int value) {
   const std::vector<eng::SpritePtr>& faces =
-      Deck::CardFaces.empty() ? eng::Resources::Get().LoadAllSprites("NumberCardSprites") : Deck::CardFaces;
+      Deck::CardFaces().empty() ? eng::Resources::Get().LoadAllSprites("NumberCardSprites") : Deck::CardFaces();
   return value >= 1 && size_t(value) <= faces.size() ? faces[size_t(value - 1)] : nullptr;
 }
 

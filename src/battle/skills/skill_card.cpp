@@ -113,7 +113,7 @@ void SkillCard::UpdateHasEnoughMana(int mana) {
 
 void SkillCard::OnPress() {
   pressTimed = false;
-  if (used || TurnStatics::CurrentTurn != TurnState::PLAYER) return;
+  if (used || TurnStatics::CurrentTurn() != TurnState::PLAYER) return;
   pressed = true;
   pressTimed = true;
   pressDuration = 0;

@@ -90,9 +90,9 @@ void TurnManager::Start() {
   openingSequence.Insert(INITIAL_GAME_DELAY, DealTableAndHands());
   openingSequence.AppendInterval(BETWEEN_TURN_DELAY);
   openingSequence.AppendCallback([self] {
-    if (TurnManager* tm = self.get()) tm->ChangeTurnState(StartTurn);
+    if (TurnManager* tm = self.get()) tm->ChangeTurnState(StartTurn());
   });
-  if (auto indicator = ShowTurnIndicator(StartTurn)) openingSequence.Append(indicator);
+  if (auto indicator = ShowTurnIndicator(StartTurn())) openingSequence.Append(indicator);
   openingSequence.Play();
 
   AnalyticsManager::CombatStart(PlayerStats(), EnemyStats());
@@ -105,7 +105,7 @@ bool TurnManager::HandsHoldCards() const {
 }
 
 void TurnManager::Update() {
-  if (CurrentTurn == StartTurn && !HandsHoldCards())
+  if (CurrentTurn() == StartTurn() && !HandsHoldCards())
     EndOfHand();
   else
     Turn();
@@ -114,7 +114,7 @@ void TurnManager::Update() {
 void TurnManager::Turn() {
   eng::tween::Sequence move;
   TurnState next;
-  if (CurrentTurn == TurnState::ENEMY) {
+  if (CurrentTurn() == TurnState::ENEMY) {
     EnemyCharacter* enemy = EnemyScript.get();
     if (enemy) move = enemy->TurnUpdate();
     next = TurnState::PLAYER;
@@ -123,7 +123,7 @@ void TurnManager::Turn() {
       eng::Log::Error("[TurnManager] No enemy combatant; its turn never ends");
       missingSideLogged = true;
     }
-  } else if (CurrentTurn == TurnState::PLAYER) {
+  } else if (CurrentTurn() == TurnState::PLAYER) {
     PlayerCharacter* player = PlayerScript.get();
     if (player) move = player->TurnUpdate();
     next = TurnState::ENEMY;
@@ -148,28 +148,28 @@ void TurnManager::Turn() {
   });
   // The move that ends a hand gets no indicator: the next opener gets its
   // own from ChangeStartTurn.
-  if (!(TurnNumber % 3 == 0 && next == StartTurn))
+  if (!(TurnNumber() % 3 == 0 && next == StartTurn()))
     if (auto indicator = ShowTurnIndicator(next)) move.Append(indicator);
   move.Play();
 }
 
 void TurnManager::ChangeTurnState(TurnState state) {
-  if (CurrentTurn == TurnState::PLAYER) {
+  if (CurrentTurn() == TurnState::PLAYER) {
     ParamMap parameters;
-    parameters.Add("Round number", int32_t(TurnNumber));
+    parameters.Add("Round number", int32_t(TurnNumber()));
     Send(roundEndEvent, parameters);
   }
-  CurrentTurn = state;
+  currentTurn_ = state;
   eng::Log::Info(std::string("[TurnManager] Turn state: ") + TurnStateName(state));
-  if (CurrentTurn == StartTurn && HandsHoldCards()) {
-    ++TurnNumber;
-    eng::Log::Info("[TurnManager] Turn number: " + std::to_string(TurnNumber));
+  if (CurrentTurn() == StartTurn() && HandsHoldCards()) {
+    ++turnNumber_;
+    eng::Log::Info("[TurnManager] Turn number: " + std::to_string(TurnNumber()));
   }
 }
 
 void TurnManager::ChangeStartTurn() {
-  StartTurn = StartTurn == TurnState::ENEMY ? TurnState::PLAYER : TurnState::ENEMY;
-  if (auto indicator = ShowTurnIndicator(StartTurn)) indicator.Play();
+  startTurn_ = StartTurn() == TurnState::ENEMY ? TurnState::PLAYER : TurnState::ENEMY;
+  if (auto indicator = ShowTurnIndicator(StartTurn())) indicator.Play();
 }
 
 eng::tween::Sequence TurnManager::ShowTurnIndicator(TurnState state) {
@@ -364,7 +364,7 @@ void TurnManager::WinCheck() {
     if (TurnManager* tm = self.get()) tm->ChangeStartTurn();
   });
   next.AppendCallback([self] {
-    if (TurnManager* tm = self.get()) tm->ChangeTurnState(StartTurn);
+    if (TurnManager* tm = self.get()) tm->ChangeTurnState(StartTurn());
   });
   next.Play();
 }

@@ -6,7 +6,7 @@
 // other side opens the next hand.
 //
 // The turn state (CurrentTurn, StartTurn, TurnNumber) is static and read
-// everywhere as TurnManager::CurrentTurn and so on; only this component
+// everywhere as TurnManager::CurrentTurn() and so on; only this component
 // writes it.
 #include <string>
 

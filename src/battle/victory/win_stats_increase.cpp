@@ -19,13 +19,6 @@ namespace ember {
 namespace {
 
 eng::Ref<WinStatsIncrease> g_instance;
-eng::AutoReset g_reset{"ember.battle.WinStatsIncrease", [] {
-                         g_instance.reset();
-                         WinStatsIncrease::level = WinStatsIncrease::totExp = WinStatsIncrease::expNeeded = 0;
-                         WinStatsIncrease::expGained = WinStatsIncrease::expThisLevel = 0;
-                         WinStatsIncrease::startAtk = WinStatsIncrease::startDef = WinStatsIncrease::startHealth = 0;
-                         WinStatsIncrease::playerLevelStatic = nullptr;
-                       }};
 
 void Show(const eng::Ref<eng::GameObject>& go, bool shown) {
   if (eng::GameObject* g = go.get()) g->SetActive(shown);
@@ -88,6 +81,14 @@ void AppendSavedSkill(const std::string& id) {
 }
 
 }  // namespace
+
+const eng::AutoReset WinStatsIncrease::resetter_{"ember.battle.WinStatsIncrease", [] {
+  g_instance.reset();
+  level = totExp = expNeeded = 0;
+  expGained = expThisLevel = 0;
+  startAtk = startDef = startHealth = 0;
+  playerLevelStatic = nullptr;
+}};
 
 WinStatsIncrease* WinStatsIncrease::instance() { return g_instance.get(); }
 

@@ -130,7 +130,7 @@ void Autoplayer::Update() {
   handWasEmpty_ = empty;
 
   bool victory = false;
-  if (BattleOver(victory) && TurnManager::CurrentTurn == TurnState::NONE) {
+  if (BattleOver(victory) && TurnManager::CurrentTurn() == TurnState::NONE) {
     FinishBattle(victory);
     return;
   }
@@ -140,7 +140,7 @@ void Autoplayer::Update() {
     return;
   }
 
-  if (TurnManager::CurrentTurn != TurnState::PLAYER) {
+  if (TurnManager::CurrentTurn() != TurnState::PLAYER) {
     onTurnFor_ = 0;
     skillsThisTurn_ = 0;
     return;
@@ -257,7 +257,7 @@ void Autoplayer::FinishBattle(bool victory) {
   s.number = ++S().played;
   s.victory = victory;
   s.hands = hands_;
-  s.turns = TurnManager::TurnNumber;
+  s.turns = TurnManager::TurnNumber();
   s.seconds = eng::Time::time() - startTime_;
   if (S().reporter)
     S().reporter(s);
