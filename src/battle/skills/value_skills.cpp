@@ -4,13 +4,13 @@
 
 #include "battle/cards/card_template.h"
 #include "battle/cards/deck.h"
+#include "battle/cards/packaged_template.h"
 #include "battle/match/move_to_table.h"
 #include "battle/skills/skill_card.h"
 #include "battle/zones/number_card_zone.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 
 namespace ember {
 
@@ -72,11 +72,7 @@ bool HandCanTake(const BattleView& view, int i) {
 
 NumberCard* OneOf(NumberCard* a, NumberCard* b) { return a ? a : b; }
 
-eng::Template* splitPrefab = nullptr;
-eng::AutoReset resetSplitPrefab{"ember.SplitSkill.numberCardPrefab", [] {
-                                  delete splitPrefab;
-                                  splitPrefab = nullptr;
-                                }};
+PackagedTemplate splitPrefab{"NumberCard", "ember.SplitSkill.numberCardPrefab", NumberCardTemplate};
 
 }  // namespace
 
@@ -199,13 +195,7 @@ std::optional<double> ChaosSkill::ExpectedScore(const BattleView& view, const Sk
 
 // ---- SplitSkill
 
-const eng::Template& SplitSkill::NumberCardPrefab() {
-  if (!splitPrefab) {
-    const eng::Template* packaged = eng::Resources::Get().LoadTemplate("NumberCard");
-    splitPrefab = new eng::Template(packaged ? *packaged : NumberCardTemplate());
-  }
-  return *splitPrefab;
-}
+const eng::Template& SplitSkill::NumberCardPrefab() { return splitPrefab.Get(); }
 
 SkillJudgement SplitSkill::Judge(const BattleView& view, const SkillTargets& selection) const {
   SkillJudgement j;
