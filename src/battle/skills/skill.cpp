@@ -153,17 +153,15 @@ eng::tween::Tween Skill::Glow(NumberCard& card, float alpha, float duration) {
   return {};
 }
 
-namespace {
-void InsertIf(eng::tween::Sequence& seq, float time, const eng::tween::Tween& t) {
-  if (t) seq.Insert(time, t);
+void Skill::InsertGlow(eng::tween::Sequence& seq, float time, NumberCard& card, float alpha) {
+  if (eng::tween::Tween t = Glow(card, alpha, HALF_EFFECT)) seq.Insert(time, t);
 }
-}  // namespace
 
 eng::tween::Sequence Skill::UsualForm(const std::vector<NumberCard*>& targets, std::function<void()> change) {
   auto seq = eng::tween::NewSequence();
-  for (NumberCard* c : targets) InsertIf(seq, 0, Glow(*c, 1, HALF_EFFECT));
+  for (NumberCard* c : targets) InsertGlow(seq, 0, *c, 1);
   seq.InsertCallback(HALF_EFFECT, std::move(change));
-  for (NumberCard* c : targets) InsertIf(seq, HALF_EFFECT, Glow(*c, 0, HALF_EFFECT));
+  for (NumberCard* c : targets) InsertGlow(seq, HALF_EFFECT, *c, 0);
   eng::Ref<TableZone> table(tableZone);
   eng::Ref<PlayerZone> hand(playerZone);
   seq.InsertCallback(EFFECT_DURATION, [table, hand] {

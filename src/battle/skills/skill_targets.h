@@ -60,6 +60,13 @@ BattleView ReadBattleView(const PlayerZone* hand, const TableZone* table, const 
 // Indices outside the zones are skipped.
 void SelectTargets(const SkillTargets& targets, PlayerZone& hand, TableZone& table);
 
+// The indices of `picked` that lie inside a zone of `count` cards, in
+// selection order.
+std::vector<int> ValidIndices(const std::vector<int>& picked, size_t count);
+
+// Whether `value` is a number card's: 1 to 10.
+inline bool IsCardValue(int value) { return value >= 1 && value <= 10; }
+
 // The most cards of `table` whose values add up exactly to `value` (0 when
 // none do): what a hand card of that value can capture.
 int CardsCaptured(int value, const std::vector<CardView>& table);
