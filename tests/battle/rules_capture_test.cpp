@@ -1,5 +1,5 @@
 // The fast capture rules against the literal removal walks, plus the worked
-// cases designers reason with.
+// cases the rules are tuned with.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-// The number card's object tree as the editor template builds it, shared by
+// The number card's object tree as the built-in template builds it, shared by
 // the content layer and the tests:
 //   "NumberCard" (rect; UIImage picture, AspectRatioKeeper, Button, NumberCard)
 //     "Glow" (first child; UIImage, alpha 0, 1.25 x the card, not touchable)

@@ -27,8 +27,6 @@ class ManaOrbsManager : public eng::Component {
   void ChangeMana(int deltaMana, bool showTween);
 
   const std::vector<eng::Ref<eng::UIImage>>& Orbs() const { return manaOrbs; }
-  bool Initialized() const { return initialized; }
-  const eng::tween::Sequence& ManaSequence() const { return manaSequence; }
   // "+current/maximum" of the mana beyond the drawn orbs; empty when all fit.
   std::string RestText() const;
 

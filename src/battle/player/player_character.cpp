@@ -21,7 +21,6 @@ void PlayerCharacter::Awake() {
   }
 }
 
-void PlayerCharacter::SetMulligan(Mulligan* m) { mull = m; }
 
 eng::tween::Sequence PlayerCharacter::TryCapture(PlayerZone& hand) {
   TableZone* table = TableCardZone.get();

@@ -34,8 +34,6 @@ class PlayerCharacter : public Character {
   eng::tween::Sequence TurnUpdate() override;
 
   void SetSkillCardEvent(AnalyticsEvent* event) { skillCardEvent = event; }
-  void SetPlayerCardZone(PlayerZone* zone) { playerCardZone = zone; }
-  void SetMulligan(Mulligan* m);
   PlayerZone* PlayerCardZone() const { return playerCardZone.get(); }
   bool IsUsingSkill() const { return isUsingSkill; }
   bool IsUsingMulligan() const { return isUsingMulligan; }

@@ -1,5 +1,5 @@
 #pragma once
-// The designer's level calculator behind the tools program:
+// The level calculator behind the tools program, for tuning the levels:
 //   level --level L   -> {"level": L, "required": N, "maxHealth": H}
 // N is the experience from level L to L + 1, H the maximum health at level L.
 // The option takes its value as the next argument or after '='. `args`

@@ -36,7 +36,7 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   static constexpr int NUMBER_OF_HITS = 4;
   static constexpr int HEALTH_MULTIPLIER = 4;
 
-  // ---- the record; the values here are the designer's start values. Level 0
+  // ---- the record; the values here are a new player's start values. Level 0
   // with these stats makes the first tutorial victory (18 experience) reach
   // level 1 exactly.
   int attackStat = 1;
@@ -97,7 +97,6 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   // it; set-ups that read the record on the app's very first frame call it
   // first, since the order of first frames is not fixed.
   void EnsureLoaded();
-  bool Loaded() const { return loaded; }
 
   // IBattleRecord
   StatArray RecordStats() const override;

@@ -1,5 +1,5 @@
 #pragma once
-// How a scene takes the progress components, as the editor lays them out.
+// How a scene takes the progress components.
 //
 //  - BuildProgressServices, among a scene's persistent services (after the
 //    save store): the enemy carrier, the enemy roster and the player record,

@@ -18,8 +18,8 @@ class EnemyInfo : public eng::Component, public IEnemyStats {
   // Mana of every enemy of the game.
   static constexpr int ENEMY_MANA = 15;
 
-  // The editor's values are the first tutorial enemy's, so a battle opened on
-  // a fresh start fights it.
+  // These start values are the first tutorial enemy's, so a battle opened
+  // on a fresh start fights it.
   int enemyLevel = 1;
   int attackStat = 1;
   int defenseStat = 1;

@@ -87,8 +87,6 @@ std::optional<double> SwapSkill::ExpectedScore(const BattleView& view, const Ski
 
 // ---- TransferSkill
 
-EnemyZone* TransferSkill::EnemyHand() const { return enemyZone.get(); }
-
 void TransferSkill::LookUpZones() {
   Skill::LookUpZones();
   if (!enemyZone && eng::Engine::Exists()) enemyZone = eng::FindObjectOfType<EnemyZone>();

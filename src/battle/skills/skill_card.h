@@ -64,8 +64,6 @@ class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPoi
   void OnPointerUp(const eng::PointerEventData&) override { OnRelease(); }
 
   bool HasEnoughMana() const { return hasEnoughMana; }
-  bool Pressed() const { return pressed; }
-  float PressDuration() const { return pressDuration; }
   // Activated: its effect is playing and it is on its way out.
   bool Used() const { return used; }
   eng::Color ManaColor() const { return manaColor; }

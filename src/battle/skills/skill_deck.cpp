@@ -82,10 +82,6 @@ void SkillDeck::Awake() {
   if (SkillCardZone* zone = SkillZone.get()) zone->SetOwnerDeck(this);
 }
 
-std::vector<std::string> SkillDeck::SavedIds() const {
-  return savedIds_ ? std::vector<std::string>(savedIds_->begin(), savedIds_->end()) : std::vector<std::string>{};
-}
-
 void SkillDeck::Shuffle() {
   deck.insert(deck.end(), discard.begin(), discard.end());
   discard.clear();

@@ -48,8 +48,6 @@ class SkillSwitchButton : public eng::Component {
 
   bool ShowingSkills() const { return showingSkills; }
   bool Switching() const { return switching; }
-  eng::Vec2 OffscreenPos() const { return offscreenPos; }
-  eng::Vec2 OnscreenPos() const { return onscreenPos; }
 
   std::string TypeName() const override { return "SkillSwitchButton"; }
 

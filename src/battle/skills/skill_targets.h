@@ -48,8 +48,6 @@ struct SkillJudgement {
   std::vector<int> deselectHand;
 
   bool Refused() const { return !deselectTable.empty() || !deselectHand.empty(); }
-  // Nothing happens yet: the selection is still being made.
-  bool Incomplete() const { return !effect && !Refused(); }
 };
 
 // The view of the live zones (any may be null: it then reads as empty).

@@ -64,7 +64,6 @@ class PlayerSkillZone : public SkillCardZone, public ISkillUse {
   void DiscardUsed() override;
 
   SkillSwitchButton* SkillSwitch() const;
-  eng::Button* SkillButton() const { return skillButton.get(); }
 
   std::string TypeName() const override { return "PlayerSkillZone"; }
 

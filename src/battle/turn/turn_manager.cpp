@@ -52,8 +52,6 @@ void RunDeathEffect(eng::GameObject* portrait) {
 
 }  // namespace
 
-DamageManager* TurnManager::Damager() const { return damager.get(); }
-
 void TurnManager::Awake() {
   damager = GetComponent<DamageManager>();
   TurnStatics::Reset();

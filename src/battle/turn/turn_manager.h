@@ -99,10 +99,7 @@ class TurnManager : public eng::Component, public TurnStatics {
   void EndOfHand();
   void WinCheck();
 
-  DamageManager* Damager() const;
   IBattleRecord* Record() const { return playerInfo.get(); }
-  IEnemyStats* EnemyCarrier() const { return enemyInfo.get(); }
-  const ParamMap& LossParameters() const { return lossParameters; }
   // The stat array and enemy report the combat reports send: the record's and
   // the carrier's when present, else built from the combatants.
   StatArray PlayerStats() const;

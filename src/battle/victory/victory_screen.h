@@ -1,9 +1,9 @@
 #pragma once
-// The victory screen's objects inside the battle's victory overlay, as the
-// editor lays them out: the heading, the count's numbers with their labels,
-// the experience bar, the new-skill panel and the proceed button, wired to a
-// WinStatsIncrease on the overlay; and the defeat overlay's way back to the
-// map. Call it inside the battle's build.
+// The victory screen's objects inside the battle's victory overlay: the
+// heading, the count's numbers with their labels, the experience bar, the
+// new-skill panel and the proceed button, wired to a WinStatsIncrease on the
+// overlay; and the defeat overlay's way back to the map. Call it inside the
+// battle's build.
 #include <string>
 
 #include "core/analytics.h"

@@ -92,7 +92,6 @@ class WinStatsIncrease : public eng::Component {
   // way out).
   void LeaveBattle();
 
-  const ParamMap& Parameters() const { return parameters; }
   // The bar's running fill tween.
   const eng::tween::Sequence& BarSequence() const { return barSequence; }
 
