@@ -66,10 +66,10 @@ eng::tween::Sequence SwapSkill::BuildEffect(NumberCard* tableTarget, NumberCard*
   auto seq = eng::tween::NewSequence();
   InsertGlow(seq, 0, *tableTarget, 1);
   InsertGlow(seq, 0, *handTarget, 1);
-  InsertMove(seq, HALF_EFFECT, *tableTarget, tableZone.get(), playerZone.get());
-  InsertMove(seq, HALF_EFFECT, *handTarget, playerZone.get(), tableZone.get());
-  InsertGlow(seq, HALF_EFFECT, *tableTarget, 0);
-  InsertGlow(seq, HALF_EFFECT, *handTarget, 0);
+  InsertMove(seq, kHalfEffect, *tableTarget, tableZone.get(), playerZone.get());
+  InsertMove(seq, kHalfEffect, *handTarget, playerZone.get(), tableZone.get());
+  InsertGlow(seq, kHalfEffect, *tableTarget, 0);
+  InsertGlow(seq, kHalfEffect, *handTarget, 0);
   seq.InsertCallback(EFFECT_DURATION, [table, hand] {
     if (TableZone* t = table.get()) t->DeselectAll();
     if (PlayerZone* h = hand.get()) h->DeselectAll();
@@ -128,10 +128,10 @@ eng::tween::Sequence TransferSkill::BuildEffect(NumberCard*, NumberCard* handTar
   seq.InsertCallback(0, [mine] {
     if (NumberCard* c = mine.get()) c->FlipFaceDown();
   });
-  InsertMove(seq, HALF_EFFECT, *theirs, enemy, playerZone.get());
-  InsertMove(seq, HALF_EFFECT, *handTarget, playerZone.get(), enemy);
-  InsertGlow(seq, HALF_EFFECT, *handTarget, 0);
-  InsertGlow(seq, HALF_EFFECT, *theirs, 0);
+  InsertMove(seq, kHalfEffect, *theirs, enemy, playerZone.get());
+  InsertMove(seq, kHalfEffect, *handTarget, playerZone.get(), enemy);
+  InsertGlow(seq, kHalfEffect, *handTarget, 0);
+  InsertGlow(seq, kHalfEffect, *theirs, 0);
   seq.InsertCallback(EFFECT_DURATION, [enemyRef, hand] {
     if (EnemyZone* e = enemyRef.get()) e->DeselectAll();
     if (PlayerZone* h = hand.get()) h->DeselectAll();
@@ -167,8 +167,8 @@ eng::tween::Sequence DeleteCardSkill::BuildEffect(NumberCard* tableTarget, Numbe
   eng::Ref<TableZone> table(tableZone);
   auto seq = eng::tween::NewSequence();
   InsertGlow(seq, 0, *tableTarget, 1);
-  seq.Insert(0, anim::Scale(tableTarget->transform(), {0, 0, 0}, HALF_EFFECT));
-  seq.InsertCallback(HALF_EFFECT, [c, table] {
+  seq.Insert(0, anim::Scale(tableTarget->transform(), {0, 0, 0}, kHalfEffect));
+  seq.InsertCallback(kHalfEffect, [c, table] {
     NumberCard* x = c.get();
     if (!x) return;
     if (TableZone* t = table.get())
@@ -177,7 +177,7 @@ eng::tween::Sequence DeleteCardSkill::BuildEffect(NumberCard* tableTarget, Numbe
       eng::Destroy(&x->gameObject());
     MoveToTable::ClearHasMatch();
   });
-  InsertGlow(seq, HALF_EFFECT, *tableTarget, 0);
+  InsertGlow(seq, kHalfEffect, *tableTarget, 0);
   seq.InsertCallback(EFFECT_DURATION, [table] {
     if (TableZone* t = table.get()) t->DeselectAll();
   });
@@ -231,7 +231,7 @@ eng::tween::Sequence Shield::BuildEffect(NumberCard* tableTarget, NumberCard*) {
   eng::Ref<TableZone> table(tableZone);
   auto seq = eng::tween::NewSequence();
   InsertGlow(seq, 0, *tableTarget, 1);
-  InsertGlow(seq, HALF_EFFECT, *tableTarget, 0);
+  InsertGlow(seq, kHalfEffect, *tableTarget, 0);
   seq.InsertCallback(EFFECT_DURATION, [table] {
     if (TableZone* t = table.get()) t->DeselectAll();
   });

@@ -154,14 +154,14 @@ eng::tween::Tween Skill::Glow(NumberCard& card, float alpha, float duration) {
 }
 
 void Skill::InsertGlow(eng::tween::Sequence& seq, float time, NumberCard& card, float alpha) {
-  if (eng::tween::Tween t = Glow(card, alpha, HALF_EFFECT)) seq.Insert(time, t);
+  if (eng::tween::Tween t = Glow(card, alpha, kHalfEffect)) seq.Insert(time, t);
 }
 
 eng::tween::Sequence Skill::UsualForm(const std::vector<NumberCard*>& targets, std::function<void()> change) {
   auto seq = eng::tween::NewSequence();
   for (NumberCard* c : targets) InsertGlow(seq, 0, *c, 1);
-  seq.InsertCallback(HALF_EFFECT, std::move(change));
-  for (NumberCard* c : targets) InsertGlow(seq, HALF_EFFECT, *c, 0);
+  seq.InsertCallback(kHalfEffect, std::move(change));
+  for (NumberCard* c : targets) InsertGlow(seq, kHalfEffect, *c, 0);
   eng::Ref<TableZone> table(tableZone);
   eng::Ref<PlayerZone> hand(playerZone);
   seq.InsertCallback(EFFECT_DURATION, [table, hand] {

@@ -212,14 +212,14 @@ eng::tween::Sequence SplitSkill::BuildEffect(NumberCard* tableTarget, NumberCard
   seq.InsertCallback(0, [table] {
     if (TableZone* t = table.get()) t->DeselectAll();
   });
-  if (eng::tween::Tween glow = Glow(*tableTarget, 1, HALF_EFFECT)) seq.Insert(0, glow);
-  seq.InsertCallback(HALF_EFFECT, [c, first] {
+  if (eng::tween::Tween glow = Glow(*tableTarget, 1, kHalfEffect)) seq.Insert(0, glow);
+  seq.InsertCallback(kHalfEffect, [c, first] {
     NumberCard* x = c.get();
     if (!x) return;
     SetValueAndFace(*x, first);
-    Glow(*x, 0, HALF_EFFECT);
+    Glow(*x, 0, kHalfEffect);
   });
-  seq.InsertCallback(HALF_EFFECT, [c, table, second] {
+  seq.InsertCallback(kHalfEffect, [c, table, second] {
     TableZone* t = table.get();
     if (!t) return;
     NumberCard* x = c.get();
@@ -242,7 +242,7 @@ eng::tween::Sequence SplitSkill::BuildEffect(NumberCard* tableTarget, NumberCard
     t->AddCard(card);
     if (eng::UIImage* glow = card->CardGlow.get()) {
       glow->color = eng::Color::White();
-      Glow(*card, 0, HALF_EFFECT);
+      Glow(*card, 0, kHalfEffect);
     }
     MoveToTable::ClearHasMatch();
   });
