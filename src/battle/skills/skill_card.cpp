@@ -96,7 +96,7 @@ void SkillCard::UpdateHasEnoughMana(int mana) {
   float alpha;
   if (hasEnoughMana && mana < cost) {
     hasEnoughMana = false;
-    alpha = GREY_ALPHA;
+    alpha = kGreyAlpha;
   } else if (!hasEnoughMana && mana >= cost) {
     hasEnoughMana = true;
     alpha = 0;
@@ -106,7 +106,7 @@ void SkillCard::UpdateHasEnoughMana(int mana) {
   if (eng::UIImage* grey = GreyEffect.get()) {
     greySequence.Kill();
     greySequence = eng::tween::NewSequence();
-    greySequence.Append(anim::FadeTo(*grey, alpha, GREY_DURATION));
+    greySequence.Append(anim::FadeTo(*grey, alpha, kGreyDuration));
     greySequence.SetTarget(static_cast<const void*>(grey), grey->weak_from_this());
   }
 }

@@ -17,8 +17,8 @@ class SkillCardZone;
 
 class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
  public:
-  static constexpr float GREY_ALPHA = 0.5f;
-  static constexpr float GREY_DURATION = 0.2f;
+  static constexpr float kGreyAlpha = 0.5f;
+  static constexpr float kGreyDuration = 0.2f;
 
   // ---- set on the template
   eng::Ref<eng::UIImage> GreyEffect;
