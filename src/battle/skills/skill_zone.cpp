@@ -76,7 +76,7 @@ void PlayerSkillZone::HoldAtSwitch(SkillCard& card) {
   card.layoutSequence.Kill();
   t.SetParent(s->transform().parent(), true);
   auto seq = eng::tween::NewSequence();
-  seq.Append(anim::Move(t, s->transform().position(), TO_SWITCH_DURATION));
+  seq.Append(anim::Move(t, s->transform().position(), kToSwitchDuration));
   seq.SetTarget(static_cast<const void*>(&t), t.weak_from_this());
   card.layoutSequence = seq;
 }

@@ -43,7 +43,7 @@ class SkillCardZone : public CardZone<SkillCard>, public ISkillHand {
 
 class PlayerSkillZone : public SkillCardZone, public ISkillUse {
  public:
-  static constexpr float TO_SWITCH_DURATION = 0.4f;
+  static constexpr float kToSwitchDuration = 0.4f;
 
   // Finds the battle's skill switch and its button.
   void Awake() override;
