@@ -245,7 +245,7 @@ eng::tween::Sequence TurnManager::DealHands() {
   if (EnemyCharacter* e = EnemyScript.get()) e->ReplenishSkillCards();
   eng::Ref<TurnManager> self(this);
   auto seq = DeckRun(DeckScript.get(), [&](eng::tween::Sequence& s) {
-    for (int i = 0; i < CARDS_PER_HAND; ++i) {
+    for (int i = 0; i < kCardsPerHand; ++i) {
       s.AppendCallback([self] {
         if (TurnManager* tm = self.get())
           if (PlayerZone* hand = tm->PlayerCardZone.get()) tm->DealTo(*hand);
@@ -268,7 +268,7 @@ eng::tween::Sequence TurnManager::DealHands() {
 eng::tween::Sequence TurnManager::DealTableAndHands() {
   auto seq = DealHands();
   eng::Ref<TurnManager> self(this);
-  for (int i = 0; i < OPENING_TABLE_CARDS; ++i)
+  for (int i = 0; i < kOpeningTableCards; ++i)
     seq.InsertCallback(1.0f + DEAL_INTERVAL * float(i), [self] {
       if (TurnManager* tm = self.get())
         if (TableZone* table = tm->TableCardZone.get()) tm->DealTo(*table);

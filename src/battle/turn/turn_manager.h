@@ -33,8 +33,8 @@ class TurnManager : public eng::Component, public TurnStatics {
   static constexpr float INITIAL_GAME_DELAY = 0.3f;
   static constexpr float BETWEEN_TURN_DELAY = 0.15f;
   static constexpr float DEAL_INTERVAL = 0.1f;
-  static constexpr int CARDS_PER_HAND = 3;
-  static constexpr int OPENING_TABLE_CARDS = 4;
+  static constexpr int kCardsPerHand = 3;
+  static constexpr int kOpeningTableCards = 4;
 
   // ---- set by the scene
   eng::Ref<EnemyZone> EnemyCardZone;
