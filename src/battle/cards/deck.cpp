@@ -34,8 +34,8 @@ void Deck::Awake() {
 
 void Deck::Shuffle() {
   if (!deck) {
-    deck.emplace(DECK_SIZE);
-    for (int i = 0; i < DECK_SIZE; ++i) (*deck)[size_t(i)] = (i % 10) + 1;
+    deck.emplace(kDeckSize);
+    for (int i = 0; i < kDeckSize; ++i) (*deck)[size_t(i)] = (i % 10) + 1;
   }
   curTopCard = 0;
   // The clock, plus a count of shuffles: two shuffles within one millisecond

@@ -14,7 +14,7 @@ namespace ember {
 class Deck : public eng::Component {
  public:
   static constexpr int SHUFFLE_COUNT = 3;
-  static constexpr int DECK_SIZE = 40;
+  static constexpr int kDeckSize = 40;
 
   // The card object every draw copies; the built-in number card unless the
   // scene gives another.
