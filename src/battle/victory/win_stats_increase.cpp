@@ -159,7 +159,7 @@ eng::tween::Sequence WinStatsIncrease::GainExp() {
     }
 
   auto seq = eng::tween::NewSequence();
-  seq.AppendInterval(COUNT_PAUSE);
+  seq.AppendInterval(kCountPause);
   seq.AppendCallback([] { SetEXPBar(); });
   if (record && expGained >= 1) {
     const float step = STAT_TWEEN_TIME / float(expGained);
@@ -168,7 +168,7 @@ eng::tween::Sequence WinStatsIncrease::GainExp() {
       seq.AppendInterval(step);
     }
   }
-  seq.AppendInterval(COUNT_PAUSE);
+  seq.AppendInterval(kCountPause);
   seq.AppendCallback([] { FinishExpGain(); });
   return seq;
 }

@@ -43,7 +43,7 @@ class WinStatsIncrease : public eng::Component {
  public:
   // Seconds over which all gained points are counted.
   static constexpr float STAT_TWEEN_TIME = 1.0f;
-  static constexpr float COUNT_PAUSE = 0.5f;
+  static constexpr float kCountPause = 0.5f;
 
   // ---- set by the scene
   eng::Ref<eng::GameObject> WinOverlay;
