@@ -14,7 +14,7 @@ namespace {
 IntArrayPtr StoredInitialStats(const SaveDataGeneric<IntArrayPtr>& slot) {
   try {
     IntArrayPtr stats = slot.Value();
-    if (stats && stats->size() == size_t(PlayerInfo::STAT_COUNT)) return stats;
+    if (stats && stats->size() == size_t(PlayerInfo::kStatCount)) return stats;
     if (stats) eng::Log::Error("[Settings] \"initialStatsSave\" holds a stat array of the wrong length; it is not used");
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("[Settings] ") + e.what());

@@ -110,9 +110,9 @@ std::vector<int32_t> PlayerInfo::StartArray() const {
 }
 
 void PlayerInfo::SetValues(const std::vector<int32_t>& s) {
-  if (s.size() != size_t(STAT_COUNT)) {
+  if (s.size() != size_t(kStatCount)) {
     eng::Log::Error("[PlayerInfo] A stat array holds " + std::to_string(s.size()) + " values instead of " +
-                    std::to_string(STAT_COUNT) + "; the record stays as it is");
+                    std::to_string(kStatCount) + "; the record stays as it is");
     return;
   }
   attackStat = s[0];
@@ -276,7 +276,7 @@ void PlayerInfo::ConfirmInitData(const std::vector<int32_t>& startValues) {
 void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
   SaveDataGeneric<IntArrayPtr> initial("initialStatsSave", ArrayOf(saveData));
   IntArrayPtr stored = ReadArray(initial);
-  if (!stored || stored->size() != size_t(STAT_COUNT)) {
+  if (!stored || stored->size() != size_t(kStatCount)) {
     if (stored) eng::Log::Error("[PlayerInfo] \"initialStatsSave\" holds a stat array of the wrong length; it is replaced");
     stored = ArrayOf(saveData);
     initial.SetValue(stored);
@@ -301,7 +301,7 @@ void PlayerInfo::EnsureLoaded() {
   SaveAndLoadStats(start);
 
   IntArrayPtr current = ReadArray(currentInfoSave);
-  if (!current || current->size() != size_t(STAT_COUNT)) {
+  if (!current || current->size() != size_t(kStatCount)) {
     eng::Log::Error("[PlayerInfo] \"currentInfoSave\" holds no usable stat array; the record starts from the start values");
     currentInfoSave.SetValue(ArrayOf(start));
     SetValues(start);

@@ -32,7 +32,7 @@ class ICheckpointMap {
 
 class PlayerInfo : public eng::Component, public IBattleRecord {
  public:
-  static constexpr int STAT_COUNT = 11;
+  static constexpr int kStatCount = 11;
   static constexpr int NUMBER_OF_HITS = 4;
   static constexpr int HEALTH_MULTIPLIER = 4;
 
