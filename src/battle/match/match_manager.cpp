@@ -199,7 +199,7 @@ eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::
     eng::GameObject* burst = eng::Engine::Get().Instantiate(m->MatchExplosion, point, eng::Quat(), m->ParticleParent());
     if (!burst) return;
     for (auto* ps : burst->GetComponentsInChildren<eng::ParticleSystem>(true)) {
-      ps->startLifetime = PARTICLE_LIFETIME;
+      ps->startLifetime = kParticleLifetime;
       // Particles emitted on creation took the template's lifetime.
       if (ps->isPlaying()) {
         ps->Stop(true);
@@ -214,7 +214,7 @@ eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::
     eng::GameObject* stream = eng::Engine::Get().Instantiate(m->MatchParticles, point, eng::Quat(), m->ParticleParent());
     if (!stream) return;
     if (auto* ps = stream->GetComponentInChildren<eng::ParticleSystem>(true)) {
-      ps->startLifetime = PARTICLE_LIFETIME;
+      ps->startLifetime = kParticleLifetime;
       if (ps->isPlaying()) {
         ps->Stop(true);
         ps->Play();
@@ -222,7 +222,7 @@ eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::
     }
     const eng::Vec3 end = target.get() ? target->position() : point;
     eng::Ref<eng::GameObject> s(stream);
-    anim::Move(stream->transform(), end, PARTICLE_LIFETIME)
+    anim::Move(stream->transform(), end, kParticleLifetime)
         .SetEase(eng::tween::Ease::InQuad)
         .OnComplete([s] {
           if (eng::GameObject* g = s.get()) eng::Destroy(g);
