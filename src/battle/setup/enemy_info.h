@@ -16,7 +16,7 @@ namespace ember {
 class EnemyInfo : public eng::Component, public IEnemyStats {
  public:
   // Mana of every enemy of the game.
-  static constexpr int ENEMY_MANA = 15;
+  static constexpr int kEnemyMana = 15;
 
   // These start values are the first tutorial enemy's, so a battle opened
   // on a fresh start fights it.
@@ -24,7 +24,7 @@ class EnemyInfo : public eng::Component, public IEnemyStats {
   int attackStat = 1;
   int defenseStat = 1;
   int enemyHealth = 8;
-  int enemyMana = ENEMY_MANA;
+  int enemyMana = kEnemyMana;
   int enemyExp = 18;
   // Index of the enemy within its zone of the roster (the map node's index).
   int enemyIndex = 0;
