@@ -200,7 +200,7 @@ TEST(TutorialDeck, TheFirstFightDealsItsDesignedOrderAndStartsItAgain) {
 TEST(TutorialDeck, OtherStagesDealTheirOrderOrThePlainDeck) {
   {
     DealtBattle t(TutorialStage::FIGHT2);
-    EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::FIGHT2_ORDER);
+    EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::kFight2Order);
     EXPECT_EQ(Values(*g_battle.hand), (std::vector<int>{3, 3, 9}));
   }
   {
@@ -216,7 +216,7 @@ TEST(TutorialDeck, ANewPlayerSentStraightInIsInTheFirstFight) {
   DealtBattle t(TutorialStage::START);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FIGHT1);
   EXPECT_TRUE(t.w.h().LogHas("[TutorialProgress] Advanced: FIGHT1"));
-  EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::FIGHT1_ORDER);
+  EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::kFight1Order);
 }
 
 TEST(LevelCommand, PrintsTheRequirementAndHealth) {

@@ -6,8 +6,8 @@
 
 namespace ember {
 
-const std::vector<int> TutorialDeck::FIGHT1_ORDER = {4, 3, 4, 2, 1, 10, 2, 2, 3, 4};
-const std::vector<int> TutorialDeck::FIGHT2_ORDER = {3, 1, 3, 6, 9, 6, 1, 2, 5, 10, 1, 9, 4, 2, 10, 10};
+const std::vector<int> TutorialDeck::kFight1Order = {4, 3, 4, 2, 1, 10, 2, 2, 3, 4};
+const std::vector<int> TutorialDeck::kFight2Order = {3, 1, 3, 6, 9, 6, 1, 2, 5, 10, 1, 9, 4, 2, 10, 10};
 
 namespace {
 
@@ -32,11 +32,11 @@ void TutorialDeck::Shuffle() {
   curTopCard = 0;
   switch (StageOrFinished()) {
     case TutorialStage::FIGHT1:
-      deck = FIGHT1_ORDER;
+      deck = kFight1Order;
       designed = true;
       return;
     case TutorialStage::FIGHT2:
-      deck = FIGHT2_ORDER;
+      deck = kFight2Order;
       designed = true;
       return;
     default:
