@@ -133,7 +133,7 @@ TEST(Cards, MarkedCardsPulseForever) {
     heal ? card->HealthOnPickup() : card->HealthDrainOnPickup();
     EXPECT_EQ(card->GivesHealthOnPickup, heal);
     EXPECT_EQ(card->DrainsHealthOnPickup, !heal);
-    const eng::Color target = heal ? NumberCard::HEAL_PULSE_COLOR : NumberCard::DRAIN_PULSE_COLOR;
+    const eng::Color target = heal ? NumberCard::kHealPulseColor : NumberCard::kDrainPulseColor;
     t.h.RunFor(1.0f);
     EXPECT_NEAR(card->Image()->color.g, target.g, 0.02f);
     t.h.RunFor(1.0f);

@@ -42,12 +42,12 @@ void NumberCard::OnClick() {
 
 void NumberCard::HealthOnPickup() {
   GivesHealthOnPickup = true;
-  StartPulse(HEAL_PULSE_COLOR);
+  StartPulse(kHealPulseColor);
 }
 
 void NumberCard::HealthDrainOnPickup() {
   DrainsHealthOnPickup = true;
-  StartPulse(DRAIN_PULSE_COLOR);
+  StartPulse(kDrainPulseColor);
 }
 
 void NumberCard::StartPulse(eng::Color color) {
