@@ -13,6 +13,6 @@ namespace ember {
 eng::GameObject* BuildNumberCard(eng::Transform* parent);
 eng::Template NumberCardTemplate();
 
-inline constexpr float CARD_GLOW_SCALE = 1.25f;
+inline constexpr float kCardGlowScale = 1.25f;
 
 }  // namespace ember
