@@ -74,9 +74,9 @@ int ParseRange(const std::string& option, const std::string& text, int lo, int h
 
 int ParseCardValue(const std::string& option, std::string_view text) {
   const auto value = ParseInt(text);
-  if (!value || *value < MIN_CARD_VALUE || *value > MAX_CARD_VALUE)
-    throw UsageError("--" + option + " takes card values " + std::to_string(MIN_CARD_VALUE) +
-                     " to " + std::to_string(MAX_CARD_VALUE) + ", not \"" + std::string(text) +
+  if (!value || *value < kMinCardValue || *value > kMaxCardValue)
+    throw UsageError("--" + option + " takes card values " + std::to_string(kMinCardValue) +
+                     " to " + std::to_string(kMaxCardValue) + ", not \"" + std::string(text) +
                      "\"");
   return *value;
 }

@@ -227,7 +227,7 @@ void Autoplayer::PlanMove() {
   std::vector<size_t> bestCapture;
   for (size_t i = 0; i < hand.size(); ++i) {
     int v = hand[i]->CardValue();
-    if (v < rules::MIN_CARD_VALUE || v > rules::MAX_CARD_VALUE) continue;
+    if (v < rules::kMinCardValue || v > rules::kMaxCardValue) continue;
     auto capture = rules::EnemyCapture(v, tableValues);
     if (!capture) continue;
     bool better = bestHand < 0 || capture->size() > bestCapture.size() ||
