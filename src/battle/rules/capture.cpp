@@ -26,7 +26,7 @@ std::uint32_t ReachableSums(const ValueCounts& counts, int target) {
 }
 
 // Tables up to this size keep the search's rows on the stack.
-constexpr std::size_t STACK_ROWS = 64;
+constexpr std::size_t kStackRows = 64;
 
 using Row = std::array<std::int8_t, kMaxCardValue + 1>;
 
@@ -58,10 +58,10 @@ std::optional<std::vector<std::size_t>> EnemyCaptureUnchecked(int v, std::span<c
   // most[i][t]: the most cards of F among table[i..] adding up to exactly t,
   // -1 if none can.
   const std::size_t n = table.size();
-  std::array<Row, STACK_ROWS + 1> stackRows;
+  std::array<Row, kStackRows + 1> stackRows;
   std::vector<Row> heapRows;
   Row* most = stackRows.data();
-  if (n > STACK_ROWS) {
+  if (n > kStackRows) {
     heapRows.resize(n + 1);
     most = heapRows.data();
   }
