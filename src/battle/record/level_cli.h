@@ -10,7 +10,7 @@
 
 namespace ember {
 
-constexpr int MAX_TOOL_LEVEL = 1000000;
+constexpr int kMaxToolLevel = 1000000;
 
 // 0 on success; 2 with the reason and a usage line on `err` for bad
 // arguments. `--help` prints the usage on `out` and returns 0.
