@@ -15,9 +15,9 @@ void PlayerCharacter::Awake() {
   if (!playerCardZone) playerCardZone = GetComponent<PlayerZone>();
   if (!mull) mull = GetComponent<Mulligan>();
   if (!playerCardZone) eng::Log::Error("PlayerCharacter: no player hand zone on " + gameObject().name());
-  if (!SkillUse) {
-    if (eng::Component* zone = SkillZone.component()) SkillUse = InterfaceOn<ISkillUse>(&zone->gameObject());
-    if (!SkillUse) SkillUse = InterfaceOn<ISkillUse>(&gameObject());
+  if (!skillUse) {
+    if (eng::Component* zone = SkillZone.component()) skillUse = InterfaceOn<ISkillUse>(&zone->gameObject());
+    if (!skillUse) skillUse = InterfaceOn<ISkillUse>(&gameObject());
   }
 }
 
@@ -37,7 +37,7 @@ eng::tween::Sequence PlayerCharacter::TryCapture(PlayerZone& hand) {
 }
 
 bool PlayerCharacter::TrySkill() {
-  ISkillUse* skills = SkillUse.get();
+  ISkillUse* skills = skillUse.get();
   ISkillUse::SelectedSkill selected;
   if (!skills || !skills->FirstSelected(selected)) return false;
   eng::tween::Sequence effect = skills->TryActivate(int(Mana));

@@ -24,7 +24,7 @@ class PlayerCharacter : public Character {
 
   // The skill cards' use; found at creation on the skill hand or on this
   // object unless the scene sets it. Absent: the player has no skills.
-  InterfaceRef<ISkillUse> SkillUse;
+  InterfaceRef<ISkillUse> skillUse;
 
   // Creation hook: the skill deck, then the hand and the mulligan on the
   // same object (unless the scene has set them).
