@@ -47,7 +47,7 @@ void ManaOrbsManager::Initialize(int maxMana, float currentMana) {
   const eng::Template tmpl = ManaOrbTemplate ? ManaOrbTemplate : eng::Template(PlainOrb);
   // Past the row's room the last orbs' place goes to the number.
   constexpr int kOrbsTheNumberTakes = 3;
-  const int room = std::max(MaxDrawnOrbs, 0);
+  const int room = std::max(maxDrawnOrbs, 0);
   const int drawn = maxMana > room ? std::max(room - kOrbsTheNumberTakes, 0) : std::max(maxMana, 0);
   for (int i = 0; i < drawn; ++i) {
     eng::GameObject* orb = eng::Engine::Get().Instantiate(tmpl, &transform());

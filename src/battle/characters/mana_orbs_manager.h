@@ -17,7 +17,7 @@ class ManaOrbsManager : public eng::Component {
   float CurrentMana = 4;
   // Orbs that fit the row; mana beyond them is shown as a number beside it,
   // so no saved maximum can make the row build without bound.
-  int MaxDrawnOrbs = 12;
+  int maxDrawnOrbs = 12;
   // One orb: a UI image (on the root or below it) whose fill is 1 full, 0 empty.
   eng::Template ManaOrbTemplate;
 
