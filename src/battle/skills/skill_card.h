@@ -65,7 +65,7 @@ class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPoi
 
   bool HasEnoughMana() const { return hasEnoughMana; }
   // Activated: its effect is playing and it is on its way out.
-  bool Used() const { return used; }
+  bool Used() const { return used_; }
   eng::Color ManaColor() const { return manaColor; }
 
   std::string TypeName() const override { return "SkillCard"; }
@@ -80,10 +80,10 @@ class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPoi
   float pressDuration = 0;
   bool hasEnoughMana = true;
   // The press being released was timed (it came during the player's turn).
-  bool pressTimed = false;
-  bool used = false;
-  bool showingText = false;
-  eng::tween::Sequence greySequence;
+  bool pressTimed_ = false;
+  bool used_ = false;
+  bool showingText_ = false;
+  eng::tween::Sequence greySequence_;
 };
 
 }  // namespace ember
