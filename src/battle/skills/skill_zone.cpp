@@ -132,19 +132,19 @@ eng::tween::Sequence PlayerSkillZone::TryActivate(int mana) {
   if (!c) return {};
   eng::tween::Sequence effect = c->TryActivate(mana);
   if (effect) {
-    usedSkill = c->SkillData;
-    usedDeck = OwnerDeck();
+    usedSkill_ = c->SkillData;
+    usedDeck_ = OwnerDeck();
   }
   return effect;
 }
 
 void PlayerSkillZone::DiscardUsed() {
-  if (!usedSkill) return;
-  SkillDeck* deck = usedDeck.get();
+  if (!usedSkill_) return;
+  SkillDeck* deck = usedDeck_.get();
   if (!deck) deck = OwnerDeck();
-  if (deck) deck->Discard(usedSkill);
-  usedSkill.reset();
-  usedDeck.reset();
+  if (deck) deck->Discard(usedSkill_);
+  usedSkill_.reset();
+  usedDeck_.reset();
 }
 
 }  // namespace ember

@@ -75,8 +75,8 @@ class PlayerSkillZone : public SkillCardZone, public ISkillUse {
 
   mutable eng::Ref<SkillSwitchButton> skillSwitch;
   mutable eng::Ref<eng::Button> skillButton;
-  std::shared_ptr<Skill> usedSkill;
-  eng::Ref<SkillDeck> usedDeck;
+  std::shared_ptr<Skill> usedSkill_;
+  eng::Ref<SkillDeck> usedDeck_;
 };
 
 }  // namespace ember
