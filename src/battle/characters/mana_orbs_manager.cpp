@@ -69,7 +69,7 @@ void ManaOrbsManager::Initialize(int maxMana, float currentMana) {
     text->fontSize = 24;
     text->alignment = eng::TextAnchor::MiddleLeft;
     text->raycastTarget = false;
-    restLabel = eng::Ref<eng::Text>(text);
+    restLabel_ = eng::Ref<eng::Text>(text);
   }
   ChangeMana(int(currentMana) - MaxMana, false);
   ShowRest();
@@ -83,7 +83,7 @@ std::string ManaOrbsManager::RestText() const {
 }
 
 void ManaOrbsManager::ShowRest() {
-  if (eng::Text* text = restLabel.get()) text->text = RestText();
+  if (eng::Text* text = restLabel_.get()) text->text = RestText();
 }
 
 void ManaOrbsManager::ChangeMana(int deltaMana, bool showTween) {

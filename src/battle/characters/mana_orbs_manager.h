@@ -35,7 +35,7 @@ class ManaOrbsManager : public eng::Component {
  private:
   std::vector<eng::Ref<eng::UIImage>> manaOrbs;
   eng::tween::Sequence manaSequence;
-  eng::Ref<eng::Text> restLabel;
+  eng::Ref<eng::Text> restLabel_;
   bool initialized = false;
   void ShowRest();
 };
