@@ -84,14 +84,14 @@ void TurnManager::Start() {
   PlaceDeck();
 
   eng::Ref<TurnManager> self(this);
-  openingSequence = eng::tween::NewSequence();
-  openingSequence.Insert(INITIAL_GAME_DELAY, DealTableAndHands());
-  openingSequence.AppendInterval(BETWEEN_TURN_DELAY);
-  openingSequence.AppendCallback([self] {
+  openingSequence_ = eng::tween::NewSequence();
+  openingSequence_.Insert(INITIAL_GAME_DELAY, DealTableAndHands());
+  openingSequence_.AppendInterval(BETWEEN_TURN_DELAY);
+  openingSequence_.AppendCallback([self] {
     if (TurnManager* tm = self.get()) tm->ChangeTurnState(StartTurn());
   });
-  if (auto indicator = ShowTurnIndicator(StartTurn())) openingSequence.Append(indicator);
-  openingSequence.Play();
+  if (auto indicator = ShowTurnIndicator(StartTurn())) openingSequence_.Append(indicator);
+  openingSequence_.Play();
 
   AnalyticsManager::CombatStart(PlayerStats(), EnemyStats());
 }
@@ -117,9 +117,9 @@ void TurnManager::Turn() {
     if (enemy) move = enemy->TurnUpdate();
     next = TurnState::PLAYER;
     Raise(OnEnemyTurn);
-    if (!enemy && !missingSideLogged) {
+    if (!enemy && !missingSideLogged_) {
       eng::Log::Error("[TurnManager] No enemy combatant; its turn never ends");
-      missingSideLogged = true;
+      missingSideLogged_ = true;
     }
   } else if (CurrentTurn() == TurnState::PLAYER) {
     PlayerCharacter* player = PlayerScript.get();
@@ -127,9 +127,9 @@ void TurnManager::Turn() {
     next = TurnState::ENEMY;
     Increment(roundNumberVar);
     Raise(OnPlayerTurn);
-    if (!player && !missingSideLogged) {
+    if (!player && !missingSideLogged_) {
       eng::Log::Error("[TurnManager] No player combatant; its turn never ends");
-      missingSideLogged = true;
+      missingSideLogged_ = true;
     }
   } else {
     return;

@@ -115,8 +115,8 @@ class TurnManager : public eng::Component, public TurnStatics {
   InterfaceRef<IBattleRecord> playerInfo;
   InterfaceRef<IEnemyStats> enemyInfo;
   ParamMap lossParameters;
-  eng::tween::Sequence openingSequence;
-  bool missingSideLogged = false;
+  eng::tween::Sequence openingSequence_;
+  bool missingSideLogged_ = false;
 };
 
 }  // namespace ember
