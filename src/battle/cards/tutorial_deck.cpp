@@ -33,16 +33,16 @@ void TutorialDeck::Shuffle() {
   switch (StageOrFinished()) {
     case TutorialStage::FIGHT1:
       deck = kFight1Order;
-      designed = true;
+      designed_ = true;
       return;
     case TutorialStage::FIGHT2:
       deck = kFight2Order;
-      designed = true;
+      designed_ = true;
       return;
     default:
       // Back to the forty cards once the tutorial's fight is over.
-      if (designed) deck.reset();
-      designed = false;
+      if (designed_) deck.reset();
+      designed_ = false;
       Deck::Shuffle();
   }
 }

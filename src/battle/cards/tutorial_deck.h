@@ -26,7 +26,7 @@ class TutorialDeck : public Deck {
 
  private:
   // The value array holds a designed order, not the forty cards.
-  bool designed = false;
+  bool designed_ = false;
 };
 
 }  // namespace ember
