@@ -182,10 +182,10 @@ void WinStatsIncrease::SetEXPBar() {
   // The bar is full at the moment the count reaches the level-up.
   const float duration =
       expGained < expNeeded ? STAT_TWEEN_TIME : STAT_TWEEN_TIME / float(expGained) * float(expNeeded);
-  screen->barSequence.Kill();
-  screen->barSequence = eng::tween::NewSequence();
-  screen->barSequence.Append(anim::FillTo(*fill, end, duration));
-  screen->barSequence.Play();
+  screen->barSequence_.Kill();
+  screen->barSequence_ = eng::tween::NewSequence();
+  screen->barSequence_.Append(anim::FillTo(*fill, end, duration));
+  screen->barSequence_.Play();
 }
 
 void WinStatsIncrease::SetStats() {

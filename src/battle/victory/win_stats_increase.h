@@ -93,7 +93,7 @@ class WinStatsIncrease : public eng::Component {
   void LeaveBattle();
 
   // The bar's running fill tween.
-  const eng::tween::Sequence& BarSequence() const { return barSequence; }
+  const eng::tween::Sequence& BarSequence() const { return barSequence_; }
 
   void Awake() override;
   void OnDestroy() override;
@@ -107,7 +107,7 @@ class WinStatsIncrease : public eng::Component {
 
   ParamMap parameters;
   InterfaceRef<IMapVictory> mapManager;
-  eng::tween::Sequence barSequence;
+  eng::tween::Sequence barSequence_;
 
   // ---- the running count, written only by the count itself
   static inline int level = 0;
