@@ -292,8 +292,8 @@ void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
 }
 
 void PlayerInfo::EnsureLoaded() {
-  if (loaded || duplicate) return;
-  loaded = true;
+  if (loaded_ || duplicate_) return;
+  loaded_ = true;
   enemyInfo = EnemyInfo::Instance();
   totalExpToNextLevel = CalcExpReq(Level() + 1);
   const std::vector<int32_t> start = StartArray();
@@ -314,7 +314,7 @@ void PlayerInfo::Awake() {
   SaveDataGeneric<int32_t> runIDSave("runID", -1);
   (void)runIDSave;
   if (PlayerInfo* live = g_instance.get(); live && live != this) {
-    duplicate = true;
+    duplicate_ = true;
     eng::Destroy(&gameObject());
     return;
   }

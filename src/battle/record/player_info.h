@@ -116,8 +116,8 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   void NewRunId();
 
   eng::Ref<EnemyInfo> enemyInfo;
-  bool loaded = false;
-  bool duplicate = false;
+  bool loaded_ = false;
+  bool duplicate_ = false;
 };
 
 // The stat array as text for log lines: "[1, 1, 8, ...]".
