@@ -54,7 +54,7 @@ bool PlayerCharacter::TrySkill() {
     if (PlayerCharacter* p = self.get()) p->ModifyMana(-cost);
   });
   effect.Play();
-  skillSequence = effect;
+  skillSequence_ = effect;
 
   parameters.Clear();
   parameters.Add("Round number", int32_t(TurnStatics::TurnNumber()));
@@ -81,12 +81,12 @@ void PlayerCharacter::TryMulligan() {
     if (PlayerCharacter* p = self.get()) p->isUsingMulligan = false;
   });
   seq.Play();
-  mulliganSequence = seq;
+  mulliganSequence_ = seq;
 }
 
 eng::tween::Sequence PlayerCharacter::TurnUpdate() {
-  if (isUsingSkill && !skillSequence.IsActive()) isUsingSkill = false;
-  if (isUsingMulligan && !mulliganSequence.IsActive()) isUsingMulligan = false;
+  if (isUsingSkill && !skillSequence_.IsActive()) isUsingSkill = false;
+  if (isUsingMulligan && !mulliganSequence_.IsActive()) isUsingMulligan = false;
   if (isUsingSkill || isUsingMulligan) return {};
 
   PlayerZone* hand = playerCardZone.get();

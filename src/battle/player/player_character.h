@@ -53,8 +53,8 @@ class PlayerCharacter : public Character {
   ParamMap parameters;
   // The running skill and mulligan; a sequence killed before its last
   // callback must not leave the turn locked.
-  eng::tween::Sequence skillSequence;
-  eng::tween::Sequence mulliganSequence;
+  eng::tween::Sequence skillSequence_;
+  eng::tween::Sequence mulliganSequence_;
 };
 
 }  // namespace ember
