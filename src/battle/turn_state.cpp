@@ -10,7 +10,7 @@ void TurnStatics::Reset() {
   turnNumber_ = 0;
 }
 
-const eng::AutoReset TurnStatics::resetter_{"ember.TurnStatics", [] { Reset(); }};
+eng::AutoReset TurnStatics::resetter_{"ember.TurnStatics", [] { Reset(); }};
 
 const char* TurnStateName(TurnState state) {
   switch (state) {

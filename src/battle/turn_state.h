@@ -39,7 +39,7 @@ class TurnStatics {
   static inline TurnState currentTurn_ = TurnState::NONE;
   static inline TurnState startTurn_ = TurnState::PLAYER;
   static inline int turnNumber_ = 0;
-  static const eng::AutoReset resetter_;
+  static eng::AutoReset resetter_;
 };
 
 }  // namespace ember

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "battle/rules/capture.h"
+
 namespace ember {
 
 class PlayerZone;
@@ -63,7 +65,7 @@ void SelectTargets(const SkillTargets& targets, PlayerZone& hand, TableZone& tab
 std::vector<int> ValidIndices(const std::vector<int>& picked, size_t count);
 
 // Whether `value` is a number card's: 1 to 10.
-inline bool IsCardValue(int value) { return value >= 1 && value <= 10; }
+inline bool IsCardValue(int value) { return value >= rules::kMinCardValue && value <= rules::kMaxCardValue; }
 
 // The most cards of `table` whose values add up exactly to `value` (0 when
 // none do): what a hand card of that value can capture.

@@ -82,7 +82,7 @@ void AppendSavedSkill(const std::string& id) {
 
 }  // namespace
 
-const eng::AutoReset WinStatsIncrease::resetter_{"ember.battle.WinStatsIncrease", [] {
+eng::AutoReset WinStatsIncrease::resetter_{"ember.battle.WinStatsIncrease", [] {
   g_instance.reset();
   level = totExp = expNeeded = 0;
   expGained = expThisLevel = 0;

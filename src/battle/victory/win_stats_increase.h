@@ -119,7 +119,7 @@ class WinStatsIncrease : public eng::Component {
   static inline int startDef = 0;
   static inline int startHealth = 0;
   static inline intVar* playerLevelStatic = nullptr;
-  static const eng::AutoReset resetter_;
+  static eng::AutoReset resetter_;
 };
 
 }  // namespace ember
