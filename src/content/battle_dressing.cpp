@@ -314,30 +314,6 @@ float TableCardWidth() {
   return w;
 }
 
-// The defeat screen as a panel like the victory's, saying where the player goes.
-void DressDefeat(const BattleWiring& b) {
-  eng::GameObject* lose = b.loseOverlay;
-  if (!lose) return;
-  eng::Transform* root = &lose->transform();
-  if (eng::Transform* old = root->Find("LoseOverlayText")) old->gameObject().SetActive(false);
-  eng::Transform* panel = Rect("DefeatPanel", root, {0, 60}, {940, 1100});
-  panel->SetAsFirstSibling();
-  eng::UIImage* img = Picture(*panel, procgen::kPanel, eng::Color(1, 1, 1, 0.92f));
-  img->type = eng::ImageType::Sliced;
-  eng::Transform* heading = Rect("DefeatHeading", panel, {0, 360}, {860, 200});
-  Words(*heading, "DEFEAT", 130, eng::TextAnchor::MiddleCenter, eng::Color::Bytes(255, 110, 95));
-  eng::Transform* message = Rect("DefeatMessage", panel, {0, 60}, {820, 300});
-  eng::Text* words = Words(*message, "Your ship falls back to\nyour last checkpoint.\n\nThe map shows where\nyou start again.", 50,
-                           eng::TextAnchor::MiddleCenter, eng::Color::Bytes(215, 220, 245), false);
-  words->wrap = true;
-  if (eng::Transform* button = root->Find("DefeatContinueButton")) {
-    button->SetParent(panel, false);
-    button->SetAnchoredPosition({0, -380});
-    if (eng::Transform* label = button->Find("DefeatContinueButtonLabel"))
-      if (auto* t = label->gameObject().GetComponent<eng::Text>()) t->text = "BACK TO MAP";
-  }
-}
-
 }  // namespace
 
 void BuildBattleBackdrop(int planet) {
@@ -408,7 +384,25 @@ BattleLayout BattleScreenLayout() {
   return at;
 }
 
-void DressBattleScreen(const BattleWiring& b, const SkillHand& skills) {
+eng::Transform* BuildDefeatPanel(const BattleWiring& b) {
+  eng::GameObject* lose = b.loseOverlay;
+  if (!lose) return nullptr;
+  if (b.loseOverlayLabel) b.loseOverlayLabel->SetActive(false);
+  eng::Transform* panel = Rect("DefeatPanel", &lose->transform(), {0, 60}, {940, 1100});
+  panel->SetAsFirstSibling();
+  eng::UIImage* img = Picture(*panel, procgen::kPanel, eng::Color(1, 1, 1, 0.92f));
+  img->type = eng::ImageType::Sliced;
+  eng::Transform* heading = Rect("DefeatHeading", panel, {0, 360}, {860, 200});
+  Words(*heading, "DEFEAT", 130, eng::TextAnchor::MiddleCenter, eng::Color::Bytes(255, 110, 95));
+  eng::Transform* message = Rect("DefeatMessage", panel, {0, 60}, {820, 300});
+  eng::Text* words = Words(*message, "Your ship falls back to\nyour last checkpoint.\n\nThe map shows where\nyou start again.", 50,
+                           eng::TextAnchor::MiddleCenter, eng::Color::Bytes(215, 220, 245), false);
+  words->wrap = true;
+  return panel;
+}
+
+void DressBattleScreen(const BattleWiring& b, const SkillHand& skills, const VictoryScreen& victory,
+                       eng::Transform* defeatPanel) {
   using namespace layout;
   if (b.matcher) {
     b.matcher->MatchExplosion = [](eng::Transform* parent) { return BuildMatchExplosion(parent); };
@@ -460,13 +454,12 @@ void DressBattleScreen(const BattleWiring& b, const SkillHand& skills) {
     fit->height = 150;
   }
 
-  DressDefeat(b);
-  for (auto [overlay, panel] : {std::pair{b.winOverlay, "VictoryPanel"}, std::pair{b.loseOverlay, "DefeatPanel"}}) {
+  for (auto [overlay, panel] : {std::pair{b.winOverlay, victory.panel}, std::pair{b.loseOverlay, defeatPanel}}) {
     if (!overlay) continue;
     auto* reveal = overlay->AddComponent<EndScreenReveal>();
     reveal->group = overlay->GetComponent<eng::UIGroup>();
     reveal->cover = overlay->GetComponent<eng::UIImage>();
-    if (eng::Transform* p = overlay->transform().Find(panel)) reveal->panel = p;
+    if (panel) reveal->panel = panel;
   }
   // The end screens stay over everything added here.
   if (b.winOverlay) b.winOverlay->transform().SetAsLastSibling();

@@ -5,6 +5,7 @@
 // screens. The loading screen's backdrop is built here too.
 #include "battle/skills/skill_hand_builder.h"
 #include "battle/turn/battle_wiring.h"
+#include "battle/victory/victory_screen.h"
 
 namespace eng {
 class Transform;
@@ -17,9 +18,14 @@ void BuildBattleBackdrop(int planet);
 // Where the finished screen puts the wiring's pieces; the battle is built
 // with it so each piece is placed once.
 BattleLayout BattleScreenLayout();
+// The defeat screen as a panel like the victory's, saying where the player
+// goes; the victory screen puts the way back into it. Null without a defeat
+// overlay.
+eng::Transform* BuildDefeatPanel(const BattleWiring& b);
 // Effects, labels and pictures; call inside the battle's build, after the
-// skill hand, the set-up and the victory screen are built.
-void DressBattleScreen(const BattleWiring& b, const SkillHand& skills);
+// skill hand, the set-up, the defeat panel and the victory screen are built.
+void DressBattleScreen(const BattleWiring& b, const SkillHand& skills, const VictoryScreen& victory,
+                       eng::Transform* defeatPanel);
 // A constellation backdrop as the first child of `loadingScreen`.
 void BuildLoadingBackdrop(eng::Transform& loadingScreen);
 

@@ -142,9 +142,15 @@ void BuildBattle(bool tutorial) {
   SkillHand skills = BuildSkillHand(b, skillOptions);
   AddManaOrbs(b);
   AddBattleSetup(b);
-  BuildVictoryScreen({b.winOverlay, b.loseOverlay, &a.playerLevel, &a.levelUpEvent});
+  eng::Transform* defeatPanel = BuildDefeatPanel(b);
+  VictoryScreenOptions victoryOptions{b.winOverlay, b.loseOverlay, &a.playerLevel, &a.levelUpEvent};
+  victoryOptions.overlayLabel = b.winOverlayLabel;
+  victoryOptions.defeatButtonParent = defeatPanel;
+  victoryOptions.defeatButtonPosition = {0, -380};
+  victoryOptions.defeatButtonText = "BACK TO MAP";
+  const VictoryScreen victory = BuildVictoryScreen(victoryOptions);
   Dress(b, planet);
-  DressBattleScreen(b, skills);
+  DressBattleScreen(b, skills, victory, defeatPanel);
 
   if (CurrentGameConfig().dev) {
     DevPanelOptions dev;

@@ -142,6 +142,7 @@ inline void BuildBattle() {
   VictoryScreenOptions v;
   v.winOverlay = g_battle.winOverlay;
   v.loseOverlay = g_battle.loseOverlay;
+  v.overlayLabel = g_battle.winOverlayLabel;
   v.playerLevel = &g_assets->playerLevel;
   v.levelUpEvent = &g_assets->levelUpEvent;
   BuildVictoryScreen(v);

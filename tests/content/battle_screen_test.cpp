@@ -14,6 +14,7 @@
 #include "core/save_manager.h"
 #include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
+#include "effects/end_screen_reveal.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "support/game_options.h"
@@ -129,6 +130,27 @@ TEST(BattleScreen, ControlsAHeldSkillCardAndTheHandNeverCoverEachOther) {
   for (size_t i = 0; i < pieces.size(); ++i)
     for (size_t j = i + 1; j < pieces.size(); ++j)
       EXPECT_FALSE(Overlap(pieces[i].second, pieces[j].second)) << pieces[i].first << " / " << pieces[j].first;
+}
+
+// The end screens are dressed over the wiring's plain overlays: each reveal
+// pops its own panel, and the defeat's way back sits on the defeat panel.
+TEST(BattleScreen, EachEndScreenRevealsItsPanelAndTheDefeatsWayBackSitsOnIt) {
+  eng::test::Harness h(GameOptions());
+  h.Load("CombatScene");
+  h.Step();
+  for (auto [overlay, panel] : {std::pair{"WinOverlay", "VictoryPanel"}, std::pair{"LoseOverlay", "DefeatPanel"}}) {
+    auto* reveal = h.engine().FindIncludingInactive(overlay)->GetComponent<EndScreenReveal>();
+    ASSERT_NE(reveal, nullptr) << overlay;
+    ASSERT_NE(reveal->panel.get(), nullptr) << overlay;
+    EXPECT_EQ(reveal->panel->gameObject().name(), panel);
+    EXPECT_FALSE(h.engine().FindIncludingInactive(std::string(overlay) + "Text")->activeSelf())
+        << "the plain heading gives way to the panel's";
+  }
+  eng::GameObject* button = h.engine().FindIncludingInactive("DefeatContinueButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->transform().parent()->gameObject().name(), "DefeatPanel");
+  EXPECT_EQ(button->transform().anchoredPosition(), eng::Vec2(0, -380));
+  EXPECT_EQ(h.engine().FindIncludingInactive("DefeatContinueButtonLabel")->GetComponent<eng::Text>()->text, "BACK TO MAP");
 }
 
 TEST(BattleScreen, TheDeveloperPanelComesOnlyWithTheDevFlag) {

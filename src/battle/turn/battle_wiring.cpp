@@ -22,11 +22,12 @@ eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, con
   return &t->gameObject();
 }
 
-eng::GameObject* MakeOverlay(const std::string& name, eng::Transform* parent, const std::string& text) {
+eng::GameObject* MakeOverlay(const std::string& name, eng::Transform* parent, const std::string& text,
+                             eng::GameObject*& label) {
   eng::Transform* t = Rect(name, parent, {0, 0}, {0, 0});
   t->Stretch();
   Picture(*t, "UI/White", eng::Color(0, 0, 0, 0.7f), true);
-  Label(*t, name + "Text", text, 120);
+  label = &Label(*t, name + "Text", text, 120)->gameObject();
   t->gameObject().AddComponent<eng::UIGroup>()->Show(false);
   return &t->gameObject();
 }
@@ -143,8 +144,8 @@ BattleWiring Build(const BattleOptions& o) {
   b.damage->PlayerScript = b.player;
   b.damage->EnemyScript = b.enemy;
 
-  b.winOverlay = MakeOverlay("WinOverlay", canvas, "VICTORY");
-  b.loseOverlay = MakeOverlay("LoseOverlay", canvas, "DEFEAT");
+  b.winOverlay = MakeOverlay("WinOverlay", canvas, "VICTORY", b.winOverlayLabel);
+  b.loseOverlay = MakeOverlay("LoseOverlay", canvas, "DEFEAT", b.loseOverlayLabel);
 
   // Last, so it wakes after everything it looks up.
   TurnManager* tm = tmObject->AddComponent<TurnManager>();

@@ -101,6 +101,8 @@ struct BattleWiring {
   eng::GameObject* mulliganButton = nullptr;   // confirms a mulligan
   eng::GameObject* winOverlay = nullptr;
   eng::GameObject* loseOverlay = nullptr;
+  eng::GameObject* winOverlayLabel = nullptr;   // the overlays' plain headings
+  eng::GameObject* loseOverlayLabel = nullptr;
   eng::UIImage* playerIndicator = nullptr;
   eng::UIImage* enemyIndicator = nullptr;
   eng::UIImage* skillsGlow = nullptr;
