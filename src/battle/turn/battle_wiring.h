@@ -44,7 +44,7 @@ struct BattleBox {
   eng::Vec2 size;
 };
 
-// One side's pieces; `up` of the enemy's is +1, of the player's -1.
+// Where one side's pieces sit: the player's below the table, the enemy's above.
 struct BattleSideLayout {
   BattleBox portrait;
   BattleBox healthBar;
