@@ -4,19 +4,13 @@
 
 namespace ember {
 
-TurnState TurnStatics::CurrentTurn = TurnState::NONE;
-TurnState TurnStatics::StartTurn = TurnState::PLAYER;
-int TurnStatics::TurnNumber = 0;
-
 void TurnStatics::Reset() {
-  CurrentTurn = TurnState::NONE;
-  StartTurn = TurnState::PLAYER;
-  TurnNumber = 0;
+  currentTurn_ = TurnState::NONE;
+  startTurn_ = TurnState::PLAYER;
+  turnNumber_ = 0;
 }
 
-namespace {
-eng::AutoReset resetTurnState{"ember.TurnStatics", [] { TurnStatics::Reset(); }};
-}
+eng::AutoReset TurnStatics::resetter_{"ember.TurnStatics", [] { Reset(); }};
 
 const char* TurnStateName(TurnState state) {
   switch (state) {

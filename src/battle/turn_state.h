@@ -1,9 +1,14 @@
 #pragma once
 // Whose move it is, readable by every battle component. Only the turn manager
-// writes these; it calls TurnStatics::Reset() when each battle's turn manager
-// is created. TurnManager derives from TurnStatics so that the values read as
-// TurnManager::CurrentTurn, TurnManager::StartTurn and TurnManager::TurnNumber.
+// writes it; it resets the state when each battle's turn manager is created.
+// TurnManager derives from TurnStatics so that the values read as
+// TurnManager::CurrentTurn(), TurnManager::StartTurn() and
+// TurnManager::TurnNumber().
 #include <string>
+
+namespace eng {
+struct AutoReset;
+}
 
 namespace ember {
 
@@ -12,18 +17,29 @@ enum class TurnState { NONE = 0, PLAYER = 1, ENEMY = 2 };
 // "NONE", "PLAYER" or "ENEMY" (the turn manager's log lines use these).
 const char* TurnStateName(TurnState state);
 
-struct TurnStatics {
+class TurnStatics {
+ public:
   // Whose move it is; NONE while a move, a deal or the end of a hand is
   // shown, and after the battle.
-  static TurnState CurrentTurn;
+  static TurnState CurrentTurn() { return currentTurn_; }
   // The side that opens the current hand: PLAYER or ENEMY.
-  static TurnState StartTurn;
+  static TurnState StartTurn() { return startTurn_; }
   // Turns of the opening side over the whole battle: 1 during the first.
-  static int TurnNumber;
+  static int TurnNumber() { return turnNumber_; }
+
+ private:
+  friend class TurnManager;
+  // Tests set a turn without running a battle (tests/support/battle_seams.h).
+  friend struct TurnStateSeam;
 
   // NONE, PLAYER, 0: the state of a battle that has not begun. Also run by
   // the reset registry when the app restarts.
   static void Reset();
+
+  static inline TurnState currentTurn_ = TurnState::NONE;
+  static inline TurnState startTurn_ = TurnState::PLAYER;
+  static inline int turnNumber_ = 0;
+  static eng::AutoReset resetter_;
 };
 
 }  // namespace ember

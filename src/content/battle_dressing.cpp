@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "battle/cards/card.h"
+#include "battle/skills/skill_switch_button.h"
+#include "battle/skills/skill_zone.h"
 #include "battle/turn/turn_manager.h"
 #include "content/assets.h"
 #include "content/procgen/paths.h"
@@ -52,7 +54,6 @@ constexpr float kButtonsY = -460;  // between the table and the player's hand
 }  // namespace layout
 
 eng::SpritePtr Sprite(const std::string& path) { return eng::Resources::Get().LoadSprite(path); }
-eng::GameObject* Named(const std::string& name) { return eng::Engine::Get().FindIncludingInactive(name); }
 
 eng::UIImage* Layer(eng::Transform* parent, const std::string& name, const std::string& sprite,
                     eng::Color c = eng::Color::White()) {
@@ -197,14 +198,6 @@ void BuildVoidOutBanner(MatchManager& matcher, eng::Transform* canvas) {
   banner->VO3 = &centre->gameObject();
 }
 
-eng::Transform* At(const std::string& name, eng::Vec2 pos, eng::Vec2 size) {
-  eng::GameObject* go = Named(name);
-  if (!go) return nullptr;
-  go->transform().SetAnchoredPosition(pos);
-  go->transform().SetSizeDelta(size);
-  return &go->transform();
-}
-
 // A soft glow behind `target`, drawn just before it.
 eng::UIImage* GlowBehind(eng::Transform& target, const std::string& name, float size, eng::Color c) {
   eng::Transform* parent = target.parent();
@@ -217,10 +210,11 @@ eng::UIImage* GlowBehind(eng::Transform& target, const std::string& name, float 
 
 // One side's row: portrait, its attack badge, the health bar with "n / max",
 // the level, and the glow that says the side is on turn.
-eng::UIImage* DressSide(const MinimalBattle& b, Character& c, const std::string& side, float up) {
+eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& side) {
   using namespace layout;
   const bool player = side == "Player";
-  eng::Transform* portrait = At(side + "Portrait", {kPortraitX, up * kPortraitY}, {240, 240});
+  eng::GameObject* portraitObject = player ? b.playerPortrait : b.enemyPortrait;
+  eng::Transform* portrait = portraitObject ? &portraitObject->transform() : nullptr;
   eng::UIImage* glow = nullptr;
   if (portrait)
     glow = GlowBehind(*portrait, side + "TurnGlow", 420,
@@ -228,12 +222,11 @@ eng::UIImage* DressSide(const MinimalBattle& b, Character& c, const std::string&
 
   // The attack counter as a badge on the portrait's rim: a bold number on a
   // deep ball of the side's colour.
-  if (eng::Transform* badge = At(side + "AttackCircle", {kBadgeX, up * kBadgeY}, {kBadgeSize, kBadgeSize})) {
+  if (eng::UIImage* img = player ? b.playerAttackCircle : b.enemyAttackCircle) {
+    eng::Transform* badge = &img->transform();
     badge->SetAsLastSibling();
-    if (auto* img = badge->gameObject().GetComponent<eng::UIImage>()) {
-      img->sprite = Sprite(player ? procgen::kAttackBadgeBlue : procgen::kAttackBadgeRed);
-      img->color = eng::Color::White();
-    }
+    img->sprite = Sprite(player ? procgen::kAttackBadgeBlue : procgen::kAttackBadgeRed);
+    img->color = eng::Color::White();
     if (eng::Text* count = c.CollectedText.get()) {
       count->fontSize = 70;
       count->bold = true;
@@ -244,7 +237,8 @@ eng::UIImage* DressSide(const MinimalBattle& b, Character& c, const std::string&
     Picture(*icon, procgen::kIconSword);
   }
 
-  if (eng::Transform* bar = At(side + "HealthBarBack", {kBarX, up * kBarY + (player ? 20.0f : 0.0f)}, {kBarW, kBarH})) {
+  if (eng::UIImage* frame = player ? b.playerHealthBarBack : b.enemyHealthBarBack) {
+    eng::Transform* bar = &frame->transform();
     if (eng::Text* number = c.HealthText.get()) {
       eng::Transform& t = number->transform();
       t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -287,7 +281,7 @@ eng::UIImage* DressSide(const MinimalBattle& b, Character& c, const std::string&
 }
 
 // The turn banner between the table and the enemy's hand.
-void BuildTurnBanner(const MinimalBattle& b, eng::UIImage* playerGlow, eng::UIImage* enemyGlow) {
+void BuildTurnBanner(const BattleWiring& b, eng::UIImage* playerGlow, eng::UIImage* enemyGlow) {
   using namespace layout;
   eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
   eng::Transform* holder = Rect("TurnBanner", canvas, {90, kStripY}, {700, 104});
@@ -318,30 +312,6 @@ float TableCardWidth() {
   const float h = w / Card::ASPECT_RATIO;
   if (kTableH < spacing + (spacing + h) * 2) w = Card::ASPECT_RATIO * (kTableH - spacing * 3) / 2;
   return w;
-}
-
-// The defeat screen as a panel like the victory's, saying where the player goes.
-void DressDefeat(const MinimalBattle& b) {
-  eng::GameObject* lose = b.loseOverlay;
-  if (!lose) return;
-  eng::Transform* root = &lose->transform();
-  if (eng::Transform* old = root->Find("LoseOverlayText")) old->gameObject().SetActive(false);
-  eng::Transform* panel = Rect("DefeatPanel", root, {0, 60}, {940, 1100});
-  panel->SetAsFirstSibling();
-  eng::UIImage* img = Picture(*panel, procgen::kPanel, eng::Color(1, 1, 1, 0.92f));
-  img->type = eng::ImageType::Sliced;
-  eng::Transform* heading = Rect("DefeatHeading", panel, {0, 360}, {860, 200});
-  Words(*heading, "DEFEAT", 130, eng::TextAnchor::MiddleCenter, eng::Color::Bytes(255, 110, 95));
-  eng::Transform* message = Rect("DefeatMessage", panel, {0, 60}, {820, 300});
-  eng::Text* words = Words(*message, "Your ship falls back to\nyour last checkpoint.\n\nThe map shows where\nyou start again.", 50,
-                           eng::TextAnchor::MiddleCenter, eng::Color::Bytes(215, 220, 245), false);
-  words->wrap = true;
-  if (eng::Transform* button = root->Find("DefeatContinueButton")) {
-    button->SetParent(panel, false);
-    button->SetAnchoredPosition({0, -380});
-    if (eng::Transform* label = button->Find("DefeatContinueButtonLabel"))
-      if (auto* t = label->gameObject().GetComponent<eng::Text>()) t->text = "BACK TO MAP";
-  }
 }
 
 }  // namespace
@@ -388,7 +358,51 @@ void BuildLoadingBackdrop(eng::Transform& loadingScreen) {
   ConstellationLayers(t);
 }
 
-void DressBattleScreen(const MinimalBattle& b) {
+BattleLayout BattleScreenLayout() {
+  using namespace layout;
+  BattleLayout at;
+  // The deck rests above the table's panel at the left, clear of it; the
+  // turn's first frame moves it left by one and a half card widths.
+  at.deck.position = {kDeckX + 1.5f * TableCardWidth(), kStripY};
+  // The enemy's face-down hand is smaller than the player's; the table wider.
+  at.table = {{0, 0}, {kTableW, kTableH}};
+  at.tableCardsPerRow = kTableCardsPerRow;
+  at.enemyHand = {{0, kEnemyHandY}, {1000, kEnemyHandH}};
+  // The controls between the table and the hand, side by side.
+  at.placeButton = {{0, kButtonsY}, {280, 92}};
+  at.mulliganButton = {{305, kButtonsY}, {280, 92}};
+  // The attack counter as a badge on the portrait's rim; the turn's glow
+  // over the side's whole hand.
+  for (auto [side, up] : {std::pair{&at.player, -1.0f}, std::pair{&at.enemy, 1.0f}}) {
+    side->portrait = {{kPortraitX, up * kPortraitY}, {240, 240}};
+    side->healthBar = {{kBarX, up * kBarY + (up < 0 ? 20.0f : 0.0f)}, {kBarW, kBarH}};
+    side->attackCircle = {{kBadgeX, up * kBadgeY}, {kBadgeSize, kBadgeSize}};
+  }
+  at.player.indicator = {{0, at.playerHand.position.y}, {1200, 520}};
+  at.enemy.indicator = {{0, kEnemyHandY}, {1200, 520}};
+  at.enemyName = BattleBox{{kBarX - 20, kNameY}, {kBarW - 40, 70}};
+  return at;
+}
+
+eng::Transform* BuildDefeatPanel(const BattleWiring& b) {
+  eng::GameObject* lose = b.loseOverlay;
+  if (!lose) return nullptr;
+  if (b.loseOverlayLabel) b.loseOverlayLabel->SetActive(false);
+  eng::Transform* panel = Rect("DefeatPanel", &lose->transform(), {0, 60}, {940, 1100});
+  panel->SetAsFirstSibling();
+  eng::UIImage* img = Picture(*panel, procgen::kPanel, eng::Color(1, 1, 1, 0.92f));
+  img->type = eng::ImageType::Sliced;
+  eng::Transform* heading = Rect("DefeatHeading", panel, {0, 360}, {860, 200});
+  Words(*heading, "DEFEAT", 130, eng::TextAnchor::MiddleCenter, eng::Color::Bytes(255, 110, 95));
+  eng::Transform* message = Rect("DefeatMessage", panel, {0, 60}, {820, 300});
+  eng::Text* words = Words(*message, "Your ship falls back to\nyour last checkpoint.\n\nThe map shows where\nyou start again.", 50,
+                           eng::TextAnchor::MiddleCenter, eng::Color::Bytes(215, 220, 245), false);
+  words->wrap = true;
+  return panel;
+}
+
+void DressBattleScreen(const BattleWiring& b, const SkillHand& skills, const VictoryScreen& victory,
+                       eng::Transform* defeatPanel) {
   using namespace layout;
   if (b.matcher) {
     b.matcher->MatchExplosion = [](eng::Transform* parent) { return BuildMatchExplosion(parent); };
@@ -408,61 +422,44 @@ void DressBattleScreen(const MinimalBattle& b) {
     }
   }
 
-  eng::UIImage* playerGlow = b.player ? DressSide(b, *b.player, "Player", -1) : nullptr;
-  eng::UIImage* enemyGlow = b.enemy ? DressSide(b, *b.enemy, "Enemy", 1) : nullptr;
-  if (eng::GameObject* name = Named("EnemyName")) {
-    name->transform().SetAnchoredPosition({kBarX - 20, kNameY});
-    name->transform().SetSizeDelta({kBarW - 40, 70});
-  }
+  eng::UIImage* playerGlow = b.player ? DressSide(b, *b.player, "Player") : nullptr;
+  eng::UIImage* enemyGlow = b.enemy ? DressSide(b, *b.enemy, "Enemy") : nullptr;
   BuildTurnBanner(b, playerGlow, enemyGlow);
 
   // The side's hand glows for a moment when it gets the turn, behind the cards.
-  for (auto [name, y] : {std::pair{"PlayerIndicator", -720.0f}, std::pair{"EnemyIndicator", kEnemyHandY}}) {
-    eng::Transform* t = At(name, {0, y}, {1200, 520});
-    if (!t) continue;
-    if (b.playArea) t->SetSiblingIndex(b.playArea->transform().GetSiblingIndex());
-    if (auto* img = t->gameObject().GetComponent<eng::UIImage>()) img->sprite = Sprite(procgen::kParticleGlow);
+  for (auto [img, color] : {std::pair{b.playerIndicator, eng::Color(0.5f, 0.8f, 1.0f, 0)},
+                            std::pair{b.enemyIndicator, eng::Color(1.0f, 0.45f, 0.4f, 0)}}) {
+    if (!img) continue;
+    if (b.playArea) img->transform().SetSiblingIndex(b.playArea->transform().GetSiblingIndex());
+    img->sprite = Sprite(procgen::kParticleGlow);
+    img->color = color;
   }
 
-  // The enemy's face-down hand is smaller than the player's; the table wider.
-  At("EnemyCardZone", {0, kEnemyHandY}, {1000, kEnemyHandH});
-  At("TableCardZone", {0, 0}, {kTableW, kTableH});
-  if (b.table) b.table->MaxCardsPerRow = kTableCardsPerRow;
-  // The table's panel goes behind the deck, so the deck sliding in to deal
-  // is drawn over it, and the dealt cards over the deck.
-  if (eng::GameObject* panel = Named("TablePanel"); panel && b.playArea) {
-    eng::Transform& t = panel->transform();
-    t.SetParent(&b.playArea->transform(), false);
-    t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    t.SetAnchoredPosition({0, 0});
-    t.SetSizeDelta({kTableW + 40, kTableH + 40});
-    t.SetAsFirstSibling();
+  // The table sits on a faint panel so the two rows read as one place. It
+  // goes behind the deck, so the deck sliding in to deal is drawn over it,
+  // and the dealt cards over the deck.
+  if (b.playArea) {
+    eng::Transform* panel = Rect("TablePanel", &b.playArea->transform(), {0, 0}, {kTableW + 40, kTableH + 40});
+    panel->SetAsFirstSibling();
+    eng::UIImage* img = Picture(*panel, procgen::kPanel, eng::Color(1, 1, 1, 0.35f));
+    img->type = eng::ImageType::Sliced;
   }
-  // The deck rests above the table's panel at the left, clear of it; the
-  // turn's first frame moves it left by one and a half card widths.
-  if (eng::GameObject* deck = Named("Deck"))
-    deck->transform().SetAnchoredPosition({kDeckX + 1.5f * TableCardWidth(), kStripY});
 
-  // The controls between the table and the hand, side by side.
   // A selected skill card waits on the switch; at hand size it would cover
   // the hand and the buttons, so it shrinks to the strip's height there.
-  if (eng::GameObject* sw = Named("SkillSwitchButton"))
-    if (eng::GameObject* skills = Named("PlayerSkillZone")) {
-      auto* fit = sw->AddComponent<HeldCardFit>();
-      fit->zone = skills->GetComponent<PlayerSkillZone>();
-      fit->spot = &sw->transform();
-      fit->height = 150;
-    }
-  At("PlaceButton", {0, kButtonsY}, {280, 92});
-  At("MulliganProceedButton", {305, kButtonsY}, {280, 92});
+  if (skills.skillSwitch && skills.zone) {
+    auto* fit = skills.skillSwitch->gameObject().AddComponent<HeldCardFit>();
+    fit->zone = skills.zone;
+    fit->spot = &skills.skillSwitch->transform();
+    fit->height = 150;
+  }
 
-  DressDefeat(b);
-  for (auto [overlay, panel] : {std::pair{b.winOverlay, "VictoryPanel"}, std::pair{b.loseOverlay, "DefeatPanel"}}) {
+  for (auto [overlay, panel] : {std::pair{b.winOverlay, victory.panel}, std::pair{b.loseOverlay, defeatPanel}}) {
     if (!overlay) continue;
     auto* reveal = overlay->AddComponent<EndScreenReveal>();
     reveal->group = overlay->GetComponent<eng::UIGroup>();
     reveal->cover = overlay->GetComponent<eng::UIImage>();
-    if (eng::Transform* p = overlay->transform().Find(panel)) reveal->panel = p;
+    if (panel) reveal->panel = panel;
   }
   // The end screens stay over everything added here.
   if (b.winOverlay) b.winOverlay->transform().SetAsLastSibling();

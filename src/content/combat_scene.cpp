@@ -5,7 +5,7 @@
 #include "battle/setup/battle_setup.h"
 #include "battle/skills/skill_hand_builder.h"
 #include "battle/victory/victory_screen.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "content/assets.h"
 #include "content/battle_dressing.h"
 #include "content/game_setup.h"
@@ -30,15 +30,13 @@ namespace {
 
 eng::SpritePtr Sprite(const std::string& path) { return eng::Resources::Get().LoadSprite(path); }
 
-eng::GameObject* Named(const std::string& name) { return eng::Engine::Get().FindIncludingInactive(name); }
-
-void Restyle(const std::string& name, const std::string& sprite, eng::Color color = eng::Color::White()) {
-  if (eng::GameObject* go = Named(name))
-    if (auto* img = go->GetComponent<eng::UIImage>()) {
-      if (auto s = Sprite(sprite)) img->sprite = s;
-      img->color = color;
-    }
+void Restyle(eng::UIImage* img, const std::string& sprite, eng::Color color = eng::Color::White()) {
+  if (!img) return;
+  if (auto s = Sprite(sprite)) img->sprite = s;
+  img->color = color;
 }
+
+eng::UIImage* ImageOn(eng::GameObject* go) { return go ? go->GetComponent<eng::UIImage>() : nullptr; }
 
 // One mana orb: a socket with the orb over it, placed after the orbs already
 // in its row.
@@ -65,7 +63,7 @@ eng::GameObject* ManaOrb(eng::Transform* row) {
 }
 
 // The player's mana as a row of orbs under the health bar.
-void AddManaOrbs(const MinimalBattle& b) {
+void AddManaOrbs(const BattleWiring& b) {
   if (!b.player || !b.canvas) return;
   auto* row = eng::GameObject::CreateUI("PlayerManaOrbs", &b.canvas->transform());
   row->transform().SetAnchoredPosition({150, -1060});
@@ -76,41 +74,27 @@ void AddManaOrbs(const MinimalBattle& b) {
 }
 
 // Panels, frames and pictures over the plain wiring of the battle.
-void Dress(const MinimalBattle& b, int planet) {
+void Dress(const BattleWiring& b, int planet) {
   // The player's ship; the enemy's portrait comes from the roster at set-up.
   procgen::EnsurePortraits(planet);
-  Restyle("PlayerPortrait", procgen::kPlayerPortrait);
-  for (const char* side : {"Player", "Enemy"}) {
-    std::string s = side;
-    if (eng::GameObject* portrait = Named(s + "Portrait")) {
-      auto* frame = eng::GameObject::CreateUI(s + "PortraitFrame", &portrait->transform());
-      frame->transform().Stretch();
-      frame->transform().SetSizeDelta({40, 40});
-      auto* img = frame->AddComponent<eng::UIImage>();
-      img->sprite = Sprite(procgen::kPortraitFrame);
-      img->raycastTarget = false;
-    }
-    Restyle(s + "HealthBarBack", procgen::kBarFrame);
-    Restyle(s + "HealthBar", procgen::kBarFillHealth);
-    Restyle(s + "AttackCircle", s == "Player" ? procgen::kAttackBallBlue : procgen::kAttackBallRed);
-  }
-  Restyle("PlaceButton", procgen::kButton);
-  Restyle("MulliganProceedButton", procgen::kButtonBlue);
-  Restyle("PlayerIndicator", procgen::kWhite, eng::Color(0.5f, 0.8f, 1.0f, 0));
-  Restyle("EnemyIndicator", procgen::kWhite, eng::Color(1.0f, 0.45f, 0.4f, 0));
-  Restyle("SkillsGlow", procgen::kParticleGlow, eng::Color::Bytes(255, 220, 120, 200));
-  // The table sits on a faint panel so the two rows read as one place.
-  if (b.table) {
-    auto* panel = eng::GameObject::CreateUI("TablePanel", &b.table->transform());
-    panel->transform().Stretch();
-    panel->transform().SetSizeDelta({40, 40});
-    panel->transform().SetAsFirstSibling();
-    auto* img = panel->AddComponent<eng::UIImage>();
-    img->sprite = Sprite(procgen::kPanel);
-    img->type = eng::ImageType::Sliced;
-    img->color = eng::Color(1, 1, 1, 0.35f);
+  Restyle(ImageOn(b.playerPortrait), procgen::kPlayerPortrait);
+  for (auto [portrait, name] : {std::pair{b.playerPortrait, "PlayerPortraitFrame"},
+                                std::pair{b.enemyPortrait, "EnemyPortraitFrame"}}) {
+    if (!portrait) continue;
+    auto* frame = eng::GameObject::CreateUI(name, &portrait->transform());
+    frame->transform().Stretch();
+    frame->transform().SetSizeDelta({40, 40});
+    auto* img = frame->AddComponent<eng::UIImage>();
+    img->sprite = Sprite(procgen::kPortraitFrame);
     img->raycastTarget = false;
   }
+  Restyle(b.playerHealthBarBack, procgen::kBarFrame);
+  Restyle(b.enemyHealthBarBack, procgen::kBarFrame);
+  for (Character* c : {static_cast<Character*>(b.player), static_cast<Character*>(b.enemy)})
+    if (c) Restyle(c->HealthBar.get(), procgen::kBarFillHealth);
+  Restyle(ImageOn(b.placeButton), procgen::kButton);
+  Restyle(ImageOn(b.mulliganButton), procgen::kButtonBlue);
+  Restyle(b.skillsGlow, procgen::kParticleGlow, eng::Color::Bytes(255, 220, 120, 200));
 }
 
 // A battle opened on its own (--scene) gets its music; one entered from the
@@ -146,7 +130,8 @@ void BuildBattle(bool tutorial) {
   options.assets.levelOfEnemy = &a.levelOfEnemy;
   options.assets.playerLevel = &a.playerLevel;
   if (tutorial) options.addDeck = AddTutorialBattleDeck;
-  MinimalBattle b = BuildMinimalBattle(options);
+  options.layout = BattleScreenLayout();
+  BattleWiring b = BuildBattleWiring(options);
 
   SkillHandOptions skillOptions;
   skillOptions.startingSkills = StartingSkillIds();
@@ -154,12 +139,18 @@ void BuildBattle(bool tutorial) {
   skillOptions.switchPosition = {-455, -460};
   skillOptions.switchSize = {120, 120};
   skillOptions.tutorialDeck = tutorial;
-  BuildSkillHand(b, skillOptions);
+  SkillHand skills = BuildSkillHand(b, skillOptions);
   AddManaOrbs(b);
   AddBattleSetup(b);
-  BuildVictoryScreen({b.winOverlay, b.loseOverlay, &a.playerLevel, &a.levelUpEvent});
+  eng::Transform* defeatPanel = BuildDefeatPanel(b);
+  VictoryScreenOptions victoryOptions{b.winOverlay, b.loseOverlay, &a.playerLevel, &a.levelUpEvent};
+  victoryOptions.overlayLabel = b.winOverlayLabel;
+  victoryOptions.defeatButtonParent = defeatPanel;
+  victoryOptions.defeatButtonPosition = {0, -380};
+  victoryOptions.defeatButtonText = "BACK TO MAP";
+  const VictoryScreen victory = BuildVictoryScreen(victoryOptions);
   Dress(b, planet);
-  DressBattleScreen(b);
+  DressBattleScreen(b, skills, victory, defeatPanel);
 
   if (CurrentGameConfig().dev) {
     DevPanelOptions dev;

@@ -8,7 +8,7 @@
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_card.h"
 #include "battle/skills/skill_zone.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "battle/zones/number_card_zone.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -160,7 +160,7 @@ void DevCheatsButton::ModifyValue(NumberCard& card) {
   int value = card.CardValue() + 1;
   if (value > 10) value = 1;
   card.SetCardValue(value);
-  if (value >= 1 && size_t(value) <= Deck::CardFaces.size()) card.CardFace = Deck::CardFaces[size_t(value - 1)];
+  if (value >= 1 && size_t(value) <= Deck::CardFaces().size()) card.CardFace = Deck::CardFaces()[size_t(value - 1)];
   card.SpriteFlip(card.CardFace);
   MoveToTable::ClearHasMatch();
 }
@@ -255,7 +255,7 @@ eng::GameObject* Control(const std::string& name, eng::Transform* parent, eng::V
 
 }  // namespace
 
-DevPanel BuildDevPanel(const MinimalBattle& battle, const DevPanelOptions& o) {
+DevPanel BuildDevPanel(const BattleWiring& battle, const DevPanelOptions& o) {
   DevPanel d;
   eng::Transform* canvas = battle.canvas ? &battle.canvas->transform() : nullptr;
   auto* root = eng::GameObject::CreateUI("DevTools", canvas);

@@ -22,7 +22,7 @@ class NumberCard;
 class SkillCard;
 class SkillCardZone;
 class Skill;
-struct MinimalBattle;
+struct BattleWiring;
 
 // The in-game console: the newest log lines in a text field.
 class LogConsole : public eng::Component {
@@ -137,7 +137,7 @@ struct DevPanel {
   eng::GameObject* skillMenu = nullptr;   // "DevSkillMenu"
 };
 
-// The panel laid over a battle built with BuildMinimalBattle, inside its build.
-DevPanel BuildDevPanel(const MinimalBattle& battle, const DevPanelOptions& options = {});
+// The panel laid over a battle built with BuildBattleWiring, inside its build.
+DevPanel BuildDevPanel(const BattleWiring& battle, const DevPanelOptions& options = {});
 
 }  // namespace ember

@@ -26,7 +26,7 @@ void TurnBanner::Name(TurnState side) {
 }
 
 void TurnBanner::LateUpdate() {
-  const TurnState now = TurnManager::CurrentTurn;
+  const TurnState now = TurnManager::CurrentTurn();
   const bool over = now == TurnState::NONE && handOver && handOver();
   if (now != TurnState::NONE && (now != shown_ || exchange_)) {
     Name(now);

@@ -77,7 +77,7 @@ void MapNode::SendStatsToGame() {
     carrier->enemyLevel = EnemyLevel;
     carrier->attackStat = attackStat;
     carrier->defenseStat = defenseStat;
-    carrier->enemyMana = EnemyInfo::ENEMY_MANA;
+    carrier->enemyMana = EnemyInfo::kEnemyMana;
     carrier->enemyHealth = enemyHealth;
     carrier->enemyExp = enemyExpPoints;
     carrier->isBoss = isBoss;

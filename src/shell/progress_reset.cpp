@@ -15,7 +15,7 @@ namespace {
 IntArrayPtr StoredInitialStats(const SaveDataGeneric<IntArrayPtr>& slot) {
   try {
     IntArrayPtr stats = slot.Value();
-    if (stats && stats->size() == size_t(PlayerInfo::STAT_COUNT)) return stats;
+    if (stats && stats->size() == size_t(PlayerInfo::kStatCount)) return stats;
     if (stats) eng::Log::Error("[Settings] \"initialStatsSave\" holds a stat array of the wrong length; it is not used");
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("[Settings] ") + e.what());
@@ -36,12 +36,7 @@ void DeleteAllProgress() {
   }
   // The record's start values are known once it has read the store.
   record->EnsureLoaded();
-  if (IntArrayPtr stored = StoredInitialStats(slot)) {
-    PlayerInfo::initData.assign(stored->begin(), stored->end());
-  } else {
-    slot.SetValue(std::make_shared<IntArray>(PlayerInfo::initData.begin(), PlayerInfo::initData.end()));
-  }
-  const std::vector<int32_t> initial = PlayerInfo::initData;
+  const std::vector<int32_t> initial = PlayerInfo::KeepInitData(StoredInitialStats(slot), slot);
   record->SetValues(initial);
 
   SaveManager::WipeFile();

@@ -106,7 +106,7 @@ bool HintManager::HintDue() const {
   const size_t next = index < 0 ? 0 : size_t(index);
   if (next >= Hints.size()) return false;
   const Hint& h = Hints[next];
-  return !h.CombatHint || (TurnStatics::CurrentTurn == h.ShowDuringTurn && TurnStatics::TurnNumber == h.TurnNumber);
+  return !h.CombatHint || (TurnStatics::CurrentTurn() == h.ShowDuringTurn && TurnStatics::TurnNumber() == h.TurnNumber);
 }
 
 void HintManager::Report(bool isStart) {
@@ -135,8 +135,8 @@ eng::Routine HintManager::ShowNext() {
   betweenHints = true;
   const size_t at = size_t(index);
   if (Hints[at].CombatHint) {
-    while (!(TurnStatics::CurrentTurn == Hints[at].ShowDuringTurn && TurnStatics::TurnNumber == Hints[at].TurnNumber)) {
-      if (Hints[at].TurnNumber < TurnStatics::TurnNumber) {
+    while (!(TurnStatics::CurrentTurn() == Hints[at].ShowDuringTurn && TurnStatics::TurnNumber() == Hints[at].TurnNumber)) {
+      if (Hints[at].TurnNumber < TurnStatics::TurnNumber()) {
         eng::Log::Info("SKIPPING HINT");
         StartRoutine(ShowNext());
         co_return;

@@ -18,7 +18,7 @@ std::vector<int> ShuffledValues(int seed) {
 
 // Plays the first hand card: its capture when it has one, else the lay.
 void PlayerBot(Battle& t) {
-  if (TurnStatics::CurrentTurn != TurnState::PLAYER || t.b.player->IsUsingSkill()) return;
+  if (TurnStatics::CurrentTurn() != TurnState::PLAYER || t.b.player->IsUsingSkill()) return;
   std::vector<NumberCard*> hand = t.b.hand->CardList();
   std::vector<NumberCard*> table = t.b.table->CardList();
   if (hand.empty() || !t.b.hand->SelectedList().empty() || !t.b.table->SelectedList().empty()) return;
@@ -60,7 +60,7 @@ TEST(WholeBattle, RunsToAWinnerWithEqualHands) {
     EXPECT_GE(hands, 2);
     EXPECT_TRUE(t.b.player->Health <= 0 || t.b.enemy->Health <= 0);
     EXPECT_EQ(t.battlesFought.Value(), 1);
-    EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE);
+    EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
     EXPECT_GT(t.deck->CurTopCard(), 0);
     EXPECT_EQ(t.b.player->Collected + t.b.enemy->Collected, 0) << "the exchange spends every charge";
     // The test's audio manager has no clips; anything else is a fault.

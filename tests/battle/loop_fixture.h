@@ -1,5 +1,5 @@
 #pragma once
-// A whole battle in the headless engine, built with BuildMinimalBattle: a
+// A whole battle in the headless engine, built with BuildBattleWiring: a
 // stacked deck, recording analytics events, shared variables and events,
 // and the game's audio manager with silent clips (PlayedAudio hears them).
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 #include "battle/cards/card_template.h"
 #include "battle/seams.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "core/audio_manager.h"
 #include "core/save_manager.h"
 #include "engine/engine.h"
@@ -98,17 +98,17 @@ struct Battle {
     bool startTurns = true;  // false: the turn manager stays off (damage tests)
     float mulliganEffect = 0.5f;
     std::function<void()> beforeBattle;  // more scene objects, built first
-    std::function<void(MinimalBattle&)> afterBattle;  // wiring added before anything wakes
+    std::function<void(BattleWiring&)> afterBattle;  // wiring added before anything wakes
 
     Setup& Deck(std::vector<int> values) { deck = std::move(values); return *this; }
     Setup& WithRecord() { record = true; return *this; }
     Setup& TurnsOff() { startTurns = false; return *this; }
     Setup& MulliganEffect(float seconds) { mulliganEffect = seconds; return *this; }
-    Setup& After(std::function<void(MinimalBattle&)> fn) { afterBattle = std::move(fn); return *this; }
+    Setup& After(std::function<void(BattleWiring&)> fn) { afterBattle = std::move(fn); return *this; }
   };
 
   eng::test::Harness h;
-  MinimalBattle b;
+  BattleWiring b;
   StackedDeck* deck = nullptr;
   FakeRecord* record = nullptr;
   FakeCarrier* carrier = nullptr;
@@ -149,7 +149,7 @@ struct Battle {
         deck->order = s.deck;
         return deck;
       };
-      b = BuildMinimalBattle(o);
+      b = BuildBattleWiring(o);
       playerDeath = b.playerPortrait->AddComponent<CountingDeathEffect>();
       enemyDeath = b.enemyPortrait->AddComponent<CountingDeathEffect>();
       if (!s.startTurns) b.turnManager->SetEnabled(false);
@@ -168,14 +168,14 @@ struct Battle {
     return -1;
   }
   bool WaitForTurn(TurnState t, float maxSeconds = 20) {
-    return StepUntil([t] { return TurnStatics::CurrentTurn == t; }, maxSeconds) >= 0;
+    return StepUntil([t] { return TurnStatics::CurrentTurn() == t; }, maxSeconds) >= 0;
   }
   // A card of `value` added to `zone`, as a deal gives it.
   NumberCard* Give(NumberCardZone& zone, int value) {
     eng::GameObject* go = eng::Engine::Get().Instantiate(NumberCardTemplate(), nullptr);
     auto* card = go->GetComponent<NumberCard>();
     card->SetCardValue(value);
-    if (value >= 1 && value <= int(Deck::CardFaces.size())) card->CardFace = Deck::CardFaces[size_t(value - 1)];
+    if (value >= 1 && value <= int(Deck::CardFaces().size())) card->CardFace = Deck::CardFaces()[size_t(value - 1)];
     zone.AddCard(card);
     return card;
   }

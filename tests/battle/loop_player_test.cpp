@@ -30,17 +30,17 @@ TEST(PlayerMoves, ALayIsRefusedWhileACaptureExistsAndTheCaptureEndsTheTurn) {
   t.h.Step();
   t.h.Tap(*t.b.placeButton);
   t.h.Step(20);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   EXPECT_TRUE(t.b.hand->Contains(seven)) << "the 7 shakes and stays";
   EXPECT_TRUE(MoveToTable::HasMatchContains(seven));
   EXPECT_EQ(t.b.player->Mana, 15);
 
   t.Tap(t.TableCard(3));
   t.h.Step();
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   t.Tap(t.TableCard(4));
   t.h.Step();
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE) << "no further tap is needed";
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE) << "no further tap is needed";
   EXPECT_FALSE(MoveToTable::HasMatchContains(seven)) << "the capture empties the cache";
   ASSERT_TRUE(t.WaitForTurn(TurnState::ENEMY));
   EXPECT_EQ(t.b.player->Collected, 2);
@@ -56,13 +56,13 @@ TEST(PlayerMoves, ALayGainsOneManaAtTheStartOfTheMove) {
   EXPECT_TRUE(seven->IsSelected());
   t.h.Tap(*t.b.placeButton);
   // The click lands on the second frame of the tap; the move starts there.
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
   EXPECT_EQ(t.b.player->Mana, 5);
   EXPECT_TRUE(t.b.table->Contains(seven));
   EXPECT_EQ(seven->Image()->sprite, seven->CardFace);
   // The table's 0.4 s slide and the pause between turns (the move has
   // already had the click frame).
-  const float enemyAt = t.StepUntil([] { return TurnStatics::CurrentTurn == TurnState::ENEMY; }, 2) + t.Frame();
+  const float enemyAt = t.StepUntil([] { return TurnStatics::CurrentTurn() == TurnState::ENEMY; }, 2) + t.Frame();
   EXPECT_AT(enemyAt, 0.55f, t.Frame());
   EXPECT_EQ(Values(*t.b.hand), (std::vector<int>{5, 6}));
   EXPECT_EQ(t.b.player->Mana, 5);
@@ -82,7 +82,7 @@ TEST(PlayerMoves, ACaptureTakesExactlyOneHandCard) {
   EXPECT_EQ(t.b.table->Sum, 11);
   EXPECT_FALSE(t.b.player->TurnUpdate()) << "two hand cards are no capture";
   t.h.Step(3);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   EXPECT_EQ(t.b.hand->SelectedList().size(), 1u);
 
   // In the mulligan state several hand cards may be selected: still no capture.
@@ -94,7 +94,7 @@ TEST(PlayerMoves, ACaptureTakesExactlyOneHandCard) {
   t.Tap(t.TableCard(10));
   t.Tap(t.TableCard(1));
   t.h.Step(3);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   EXPECT_EQ(t.b.hand->Count(), 3);
   // One hand card that matches captures, mulligan state or not.
   t.b.hand->DeselectAll();
@@ -103,10 +103,10 @@ TEST(PlayerMoves, ACaptureTakesExactlyOneHandCard) {
   t.Tap(t.HandCard(5));
   t.Tap(t.TableCard(4));
   t.h.Step();
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   t.Tap(t.TableCard(1));
   t.h.Step();
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
 }
 
 // A skill hand as the skills will provide it: one card, ready on demand.
@@ -135,10 +135,10 @@ class FakeSkills : public eng::Component, public ISkillUse {
 
 TEST(PlayerMoves, ASkillCostsItsManaAtItsStartAndKeepsTheTurn) {
   FakeSkills* skills = nullptr;
-  PlayerTurn t(Deal({3, 4, 9, 10}), Battle::Setup().After([&](MinimalBattle& b) {
+  PlayerTurn t(Deal({3, 4, 9, 10}), Battle::Setup().After([&](BattleWiring& b) {
                  skills = b.hand->gameObject().AddComponent<FakeSkills>();
                }));
-  ASSERT_EQ(t.b.player->SkillUse.get(), skills) << "found on the player's object";
+  ASSERT_EQ(t.b.player->skillUse.get(), skills) << "found on the player's object";
   t.b.player->Mana = 10;
 
   // Selected, targets not chosen yet: nothing, and a confirmed mulligan waits.
@@ -164,7 +164,7 @@ TEST(PlayerMoves, ASkillCostsItsManaAtItsStartAndKeepsTheTurn) {
   const Boxed* name = t.skillCardEvent.calls[0].Find("Skill name");
   ASSERT_TRUE(name && std::holds_alternative<std::string>(*name));
   EXPECT_EQ(std::get<std::string>(*name), "Plus One");
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   EXPECT_TRUE(t.b.player->IsUsingSkill());
 
   // While the effect plays the turn step waits, although taps still select.
@@ -172,15 +172,15 @@ TEST(PlayerMoves, ASkillCostsItsManaAtItsStartAndKeepsTheTurn) {
   t.Tap(t.TableCard(3));
   t.Tap(t.TableCard(4));
   t.h.RunFor(0.5f);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   t.h.RunFor(0.4f);
   EXPECT_FALSE(t.b.player->IsUsingSkill());
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE) << "the waiting capture goes ahead";
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE) << "the waiting capture goes ahead";
 }
 
 TEST(PlayerMoves, ASkillEffectKilledBeforeItsEndDoesNotLockTheTurn) {
   FakeSkills* skills = nullptr;
-  PlayerTurn t(Deal({8, 9, 10, 10}), Battle::Setup().After([&](MinimalBattle& b) {
+  PlayerTurn t(Deal({8, 9, 10, 10}), Battle::Setup().After([&](BattleWiring& b) {
                  skills = b.hand->gameObject().AddComponent<FakeSkills>();
                }));
   skills->selected = skills->ready = true;
@@ -191,7 +191,7 @@ TEST(PlayerMoves, ASkillEffectKilledBeforeItsEndDoesNotLockTheTurn) {
   t.Tap(t.HandCard(7));
   t.b.mover->PlayerClick();
   t.h.Step();
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
 }
 
 struct Mull : PlayerTurn {
@@ -224,7 +224,7 @@ TEST(Mulligan, TwoCardsShrinkTogetherAndTwoNewOnesAreDealt) {
   for (int k = 1; k <= 130; ++k) {
     t.h.Step();
     if (t.b.hand->Count() != last) counts.push_back({float(k) * t.Frame() + 0.1f + t.Frame(), last = t.b.hand->Count()});
-    EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER) << "the player keeps the turn";
+    EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER) << "the player keeps the turn";
   }
   // Destroyed at 0.25 s (landing at the hand's next step), new cards at 0.9
   // and 1.0 s, the hand back to normal at 1.9 s.
@@ -242,12 +242,12 @@ TEST(Mulligan, TwoCardsShrinkTogetherAndTwoNewOnesAreDealt) {
   EXPECT_TRUE(t.b.hand->SelectedList().empty());
   EXPECT_FALSE(t.b.player->IsUsingMulligan());
   EXPECT_EQ(t.drawCards, draws + 1);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   // The turn goes on as usual.
   t.Tap(t.HandCard(2));
   t.b.mover->PlayerClick();
   t.h.Step();
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
 }
 
 TEST(Mulligan, TapsDuringTheDiscardChangeNothingOfWhatIsReplaced) {

@@ -51,12 +51,12 @@ TEST(TurnLoop, OpeningDealAndTheFirstTurn) {
     for (; e < t.b.enemyHand->CardList().size(); ++e) arrivals.push_back({now, 'E'});
     for (; tb < t.b.table->CardList().size(); ++tb) arrivals.push_back({now, 'T'});
     if (drawAt < 0 && t.drawCards > 0) drawAt = now;
-    if (playerTurnAt < 0 && TurnStatics::CurrentTurn == TurnState::PLAYER) {
+    if (playerTurnAt < 0 && TurnStatics::CurrentTurn() == TurnState::PLAYER) {
       playerTurnAt = now;
-      EXPECT_EQ(TurnStatics::TurnNumber, 1);
+      EXPECT_EQ(TurnStatics::TurnNumber(), 1);
     }
     if (k < 134) {
-      EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE) << "frame " << k;
+      EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE) << "frame " << k;
     }
   }
   const std::string order = "PEPEPETTTT";
@@ -108,8 +108,8 @@ class TwoHandsOfLays : public ::testing::Test {
     }
   }
   bool WaitFor(TurnState s) {
-    for (int i = 0; i < 1200 && TurnStatics::CurrentTurn != s; ++i) Step();
-    return TurnStatics::CurrentTurn == s;
+    for (int i = 0; i < 1200 && TurnStatics::CurrentTurn() != s; ++i) Step();
+    return TurnStatics::CurrentTurn() == s;
   }
   void Lay(int value) {
     t.Tap(t.HandCard(value));
@@ -133,7 +133,7 @@ class TwoHandsOfLays : public ::testing::Test {
   // The enemy's last card, the end of hand 1, the next deal, and the
   // enemy's turn that opens hand 2.
   void OpenHandTwo() {
-    for (int i = 0; i < 1200 && TurnStatics::StartTurn != TurnState::ENEMY; ++i) Step();
+    for (int i = 0; i < 1200 && TurnStatics::StartTurn() != TurnState::ENEMY; ++i) Step();
     ASSERT_TRUE(WaitFor(TurnState::ENEMY));
   }
   void PlayHandOne() {
@@ -153,8 +153,8 @@ class TwoHandsOfLays : public ::testing::Test {
 
 TEST_F(TwoHandsOfLays, ThePlayersTurnWaitsAndItsPerFrameStepsRun) {
   ASSERT_NO_FATAL_FAILURE(OpenHandOne());
-  EXPECT_EQ(TurnStatics::StartTurn, TurnState::PLAYER);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::StartTurn(), TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   // The turn came in the tween step of a frame; its per-frame steps start
   // with the next frame.
   EXPECT_EQ(t.roundNumber.Value(), 40) << "one count per frame of the player's turn";
@@ -164,7 +164,7 @@ TEST_F(TwoHandsOfLays, ThePlayersTurnWaitsAndItsPerFrameStepsRun) {
 TEST_F(TwoHandsOfLays, ALayEndsTheTurnAtOnceWithOneManaMore) {
   ASSERT_NO_FATAL_FAILURE(OpenHandOne());
   Lay(5);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE) << "the move ends the turn at once";
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE) << "the move ends the turn at once";
   EXPECT_EQ(t.b.player->Mana, 6) << "+1 mana at the start of the lay";
   ASSERT_NO_FATAL_FAILURE(LayRestOfHandOne());
   EXPECT_EQ(t.b.player->Mana, 8);
@@ -187,24 +187,24 @@ TEST_F(TwoHandsOfLays, EachRoundEndIsReportedWithItsNumber) {
 
 TEST_F(TwoHandsOfLays, TurnsAlternateAndOnlyTheOpenersTurnsAreCounted) {
   ASSERT_NO_FATAL_FAILURE(OpenHandOne());
-  EXPECT_EQ(TurnStatics::TurnNumber, 1);
+  EXPECT_EQ(TurnStatics::TurnNumber(), 1);
   Lay(5);
   ASSERT_TRUE(WaitFor(TurnState::ENEMY));
   ASSERT_TRUE(WaitFor(TurnState::PLAYER));
-  EXPECT_EQ(TurnStatics::TurnNumber, 2);
+  EXPECT_EQ(TurnStatics::TurnNumber(), 2);
   EXPECT_EQ(Values(*t.b.table), (std::vector<int>{10, 10, 10, 10, 5, 9}));
   Lay(6);
   ASSERT_TRUE(WaitFor(TurnState::PLAYER));
-  EXPECT_EQ(TurnStatics::TurnNumber, 3);
+  EXPECT_EQ(TurnStatics::TurnNumber(), 3);
   Lay(7);
   ASSERT_NO_FATAL_FAILURE(OpenHandTwo());
-  EXPECT_EQ(TurnStatics::StartTurn, TurnState::ENEMY);
-  EXPECT_EQ(TurnStatics::TurnNumber, 4);
+  EXPECT_EQ(TurnStatics::StartTurn(), TurnState::ENEMY);
+  EXPECT_EQ(TurnStatics::TurnNumber(), 4);
   ASSERT_TRUE(WaitFor(TurnState::PLAYER));
-  EXPECT_EQ(TurnStatics::TurnNumber, 4) << "counts the opener's turns only";
+  EXPECT_EQ(TurnStatics::TurnNumber(), 4) << "counts the opener's turns only";
   Lay(1);
   ASSERT_TRUE(WaitFor(TurnState::ENEMY));
-  EXPECT_EQ(TurnStatics::TurnNumber, 5);
+  EXPECT_EQ(TurnStatics::TurnNumber(), 5);
 }
 
 TEST_F(TwoHandsOfLays, AHandOfEqualCountersEndsWithoutAnExchangeAndDealsAgain) {
@@ -259,10 +259,10 @@ TEST(TurnLoop, ABattleWonInTheFirstHand) {
   t.h.Step();
   t.Tap(t.TableCard(3));
   t.h.Step();
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   t.Tap(t.TableCard(4));
   t.h.Step();
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE) << "the capture starts on the frame the sums agree";
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE) << "the capture starts on the frame the sums agree";
   for (int value : {5, 6}) {
     ASSERT_TRUE(t.WaitForTurn(TurnState::PLAYER));
     t.Tap(t.HandCard(value));
@@ -276,7 +276,7 @@ TEST(TurnLoop, ABattleWonInTheFirstHand) {
 
   EXPECT_EQ(t.b.enemy->Health, 0);
   EXPECT_EQ(t.gameEnds, 1);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
   EXPECT_EQ(t.battlesFought.Value(), 1);
   EXPECT_TRUE(SaveDataGeneric<bool>("justWon").Value());
   EXPECT_EQ(t.b.winOverlay->GetComponent<eng::UIGroup>()->alpha, 1);
@@ -296,7 +296,7 @@ TEST(TurnLoop, ABattleWonInTheFirstHand) {
   EXPECT_TRUE(t.lossEvent.calls.empty());
   // The loop idles: no new deal, nobody gets the turn.
   t.h.RunFor(5);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
   EXPECT_EQ(t.drawCards, 1);
 }
 
@@ -341,8 +341,8 @@ TEST_P(WinnerCheck, DefeatComesBeforeVictory) {
   if (!c.defeat && !c.victory) {
     // The next hand: dealt, then the other side opens it.
     t.h.RunFor(2.0f);
-    EXPECT_EQ(TurnStatics::StartTurn, TurnState::ENEMY);
-    EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::ENEMY);
+    EXPECT_EQ(TurnStatics::StartTurn(), TurnState::ENEMY);
+    EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::ENEMY);
     EXPECT_EQ(t.b.hand->Count(), 3);
     EXPECT_EQ(t.b.enemyHand->Count(), 3);
   }

@@ -20,7 +20,7 @@
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_deck.h"
 #include "battle/skills/skill_definition.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "battle/victory/victory_screen.h"
 #include "battle/victory/win_stats_increase.h"
 #include "core/audio_manager.h"
@@ -102,13 +102,13 @@ struct SceneConfig {
   bool tutorialDeck = false;
   bool turns = false;           // the turn manager runs the battle
   std::function<void()> beforeScene;  // runs first in every scene build
-  std::function<void(MinimalBattle&)> afterBattle;  // more wiring, before anything wakes
+  std::function<void(BattleWiring&)> afterBattle;  // more wiring, before anything wakes
 };
 
 // What the scene builders read; reset by each World.
 inline Assets* g_assets = nullptr;
 inline SceneConfig g_config;
-inline MinimalBattle g_battle;
+inline BattleWiring g_battle;
 
 class StackedDeck : public Deck {
  public:
@@ -137,11 +137,12 @@ inline void BuildBattle() {
     d->order = g_config.deck;
     return d;
   };
-  g_battle = BuildMinimalBattle(o);
+  g_battle = BuildBattleWiring(o);
   AddBattleSetup(g_battle);
   VictoryScreenOptions v;
   v.winOverlay = g_battle.winOverlay;
   v.loseOverlay = g_battle.loseOverlay;
+  v.overlayLabel = g_battle.winOverlayLabel;
   v.playerLevel = &g_assets->playerLevel;
   v.levelUpEvent = &g_assets->levelUpEvent;
   BuildVictoryScreen(v);

@@ -12,7 +12,7 @@ TEST(ProgressFlow, TheFirstTutorialVictorySurvivesARestart) {
   config.turns = true;
   World w(config);
   w.Open("ProgressBattle");
-  ASSERT_TRUE(w.h().RunUntil([] { return TurnStatics::CurrentTurn == TurnState::PLAYER; }, 5));
+  ASSERT_TRUE(w.h().RunUntil([] { return TurnStatics::CurrentTurn() == TurnState::PLAYER; }, 5));
 
   // The battle a new player starts in: the first tutorial enemy, the start record.
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FIGHT1);

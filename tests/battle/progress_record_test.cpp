@@ -65,7 +65,7 @@ TEST(PlayerRecord, FirstStartStoresTheStartValues) {
   const std::vector<int32_t> start = {1, 1, 8, 8, 3, 12, 0, 0, 18, 0, 0};
   EXPECT_EQ(StoredArray("currentInfoSave"), start);
   EXPECT_EQ(StoredArray("initialStatsSave"), start);
-  EXPECT_EQ(PlayerInfo::initData, start);
+  EXPECT_EQ(PlayerInfo::initData(), start);
   EXPECT_EQ(Stats(p), start);
   ASSERT_TRUE(StoredStack());
   ASSERT_EQ(StoredStack()->Count(), 1u);

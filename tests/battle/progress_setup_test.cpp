@@ -36,7 +36,7 @@ TEST(BattleSetup, TheEnemyComesFromTheCarrierAndTheRoster) {
   for (bool comet : {false, true}) {
     CountingComet* background = nullptr;
     SceneConfig config;
-    config.afterBattle = [&](MinimalBattle&) {
+    config.afterBattle = [&](BattleWiring&) {
       background = eng::GameObject::Create("Comet")->AddComponent<CountingComet>();
     };
     World w(config);
@@ -74,10 +74,10 @@ TEST(BattleSetup, TheEnemyComesFromTheCarrierAndTheRoster) {
 TEST(BattleSetup, WithoutACarrierTheFirstEnemyShowsAndKeepsTheDefaults) {
   eng::test::Harness h;
   RegisterTestContent();
-  MinimalBattle b;
+  BattleWiring b;
   h.Build([&] {
     eng::GameObject::Create("Roster")->AddComponent<EnemyList>()->zoneList = TestRoster();
-    b = BuildMinimalBattle();
+    b = BuildBattleWiring();
     AddBattleSetup(b);
     b.turnManager->SetEnabled(false);
   });
@@ -119,7 +119,7 @@ TEST(BattleSetup, TheFirstTutorialValues) {
 TEST(BattleSetup, ThePlayerStartsWithTheRecordsCurrentHealthAndMana) {
   SceneConfig config;
   ManaOrbsManager* orbs = nullptr;
-  config.afterBattle = [&](MinimalBattle& b) {
+  config.afterBattle = [&](BattleWiring& b) {
     orbs = eng::GameObject::CreateUI("PlayerMana", &b.canvas->transform())->AddComponent<ManaOrbsManager>();
     b.player->ManaOrbBar = orbs;
   };
@@ -180,7 +180,7 @@ struct DealtBattle {
           return c;
         }()) {
     w.Open("ProgressBattle");
-    w.h().RunUntil([] { return TurnStatics::CurrentTurn == TurnState::PLAYER; }, 5);
+    w.h().RunUntil([] { return TurnStatics::CurrentTurn() == TurnState::PLAYER; }, 5);
   }
 };
 
@@ -200,7 +200,7 @@ TEST(TutorialDeck, TheFirstFightDealsItsDesignedOrderAndStartsItAgain) {
 TEST(TutorialDeck, OtherStagesDealTheirOrderOrThePlainDeck) {
   {
     DealtBattle t(TutorialStage::FIGHT2);
-    EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::FIGHT2_ORDER);
+    EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::kFight2Order);
     EXPECT_EQ(Values(*g_battle.hand), (std::vector<int>{3, 3, 9}));
   }
   {
@@ -216,7 +216,7 @@ TEST(TutorialDeck, ANewPlayerSentStraightInIsInTheFirstFight) {
   DealtBattle t(TutorialStage::START);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FIGHT1);
   EXPECT_TRUE(t.w.h().LogHas("[TutorialProgress] Advanced: FIGHT1"));
-  EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::FIGHT1_ORDER);
+  EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::kFight1Order);
 }
 
 TEST(LevelCommand, PrintsTheRequirementAndHealth) {

@@ -44,7 +44,7 @@ TEST_F(Victory, EighteenPointsInOneSecondTheLastGainsALevel) {
   for (int k = 1; k <= 150; ++k) {
     w.h().Step();
     const float now = float(k) * w.h().frame();
-    for (; lastTotal < WinStatsIncrease::totExp; ++lastTotal) points.push_back(now);
+    for (; lastTotal < WinStatsIncrease::TotalExp(); ++lastTotal) points.push_back(now);
     if (levelAt < 0 && w.Level() == 1) levelAt = now;
     if (proceedAt < 0 && ProceedShown()) proceedAt = now;
   }

@@ -1,5 +1,5 @@
 // The fast capture rules against the literal removal walks, plus the worked
-// cases designers reason with.
+// cases the rules are tuned with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,11 +187,11 @@ bool AllOf(std::size_t count, const std::function<bool(std::size_t)>& check) {
 // which still exercises the dropping and the index bookkeeping.
 std::vector<int> WithHigherCards(const std::vector<int>& f, int card, std::size_t pattern) {
   pattern %= 3;
-  if (card == MAX_CARD_VALUE || pattern == 0) return f;
+  if (card == kMaxCardValue || pattern == 0) return f;
   std::vector<int> table;
   int next = card;
   const auto higher = [&] {
-    next = next == MAX_CARD_VALUE ? card + 1 : next + 1;
+    next = next == kMaxCardValue ? card + 1 : next + 1;
     table.push_back(next);
   };
   for (int v : f) {
@@ -205,14 +205,14 @@ std::vector<int> WithHigherCards(const std::vector<int>& f, int card, std::size_
 // The rank-th sequence of `length` values from 1 to `top`.
 std::vector<int> NthSequence(std::size_t rank, int length, int top) {
   std::vector<int> seq(length);
-  for (int i = length - 1; i >= 0; --i, rank /= top) seq[i] = MIN_CARD_VALUE + static_cast<int>(rank % top);
+  for (int i = length - 1; i >= 0; --i, rank /= top) seq[i] = kMinCardValue + static_cast<int>(rank % top);
   return seq;
 }
 
 // Every multiset of `size` values from 1 to `top`, each ascending.
 std::vector<std::vector<int>> AllMultisets(int size, int top) {
   std::vector<std::vector<int>> all;
-  std::vector<int> set(size, MIN_CARD_VALUE);
+  std::vector<int> set(size, kMinCardValue);
   while (true) {
     all.push_back(set);
     int i = size - 1;
@@ -233,7 +233,7 @@ std::vector<int> Arranged(std::vector<int> set, std::size_t order, std::size_t s
 }
 
 TEST(RulesFastEqualsWalk, EveryTableOfUpToFiveCardsInEveryOrder) {
-  for (int card = MIN_CARD_VALUE; card <= MAX_CARD_VALUE; ++card) {
+  for (int card = kMinCardValue; card <= kMaxCardValue; ++card) {
     for (int length = 0; length <= 5; ++length) {
       std::size_t count = 1;
       for (int i = 0; i < length; ++i) count *= card;
@@ -249,7 +249,7 @@ TEST(RulesFastEqualsWalk, EveryTableOfUpToFiveCardsInEveryOrder) {
 // Seven cards: every multiset in one of those orders, taken in turn, which
 // keeps the walk's 7! removal orders affordable.
 TEST(RulesFastEqualsWalk, EveryMultisetOfSixAndSevenCards) {
-  for (int card = MIN_CARD_VALUE; card <= MAX_CARD_VALUE; ++card) {
+  for (int card = kMinCardValue; card <= kMaxCardValue; ++card) {
     const auto six = AllMultisets(6, card);
     bool ok = AllOf(six.size() * 3, [&](std::size_t i) {
       const std::size_t rank = i / 3, order = i % 3;
@@ -272,16 +272,16 @@ TEST(RulesFastEqualsWalk, RandomLargerTables) {
   std::atomic<int> compared{0};
   const bool ok = AllOf(ROUNDS, [&](std::size_t round) {
     std::mt19937 rng(static_cast<std::uint32_t>(7 + round));
-    const int card = std::uniform_int_distribution<int>(MIN_CARD_VALUE, MAX_CARD_VALUE)(rng);
+    const int card = std::uniform_int_distribution<int>(kMinCardValue, kMaxCardValue)(rng);
     const int low = std::uniform_int_distribution<int>(0, 9)(rng);
-    const int size = card == MAX_CARD_VALUE
+    const int size = card == kMaxCardValue
                          ? std::max(low, 8)
                          : std::uniform_int_distribution<int>(std::max(low, 8), 40)(rng);
     std::vector<int> table;
     for (int i = 0; i < size; ++i) {
-      const bool lowCard = i < low || card == MAX_CARD_VALUE;
-      table.push_back(lowCard ? std::uniform_int_distribution<int>(MIN_CARD_VALUE, card)(rng)
-                              : std::uniform_int_distribution<int>(card + 1, MAX_CARD_VALUE)(rng));
+      const bool lowCard = i < low || card == kMaxCardValue;
+      table.push_back(lowCard ? std::uniform_int_distribution<int>(kMinCardValue, card)(rng)
+                              : std::uniform_int_distribution<int>(card + 1, kMaxCardValue)(rng));
     }
     std::shuffle(table.begin(), table.end(), rng);
     oracle::WalkBudget budget{20000};
@@ -300,7 +300,7 @@ TEST(RulesFastEqualsWalk, RandomHandsAndCacheRuns) {
   std::atomic<int> compared{0};
   const bool ok = AllOf(ROUNDS, [&](std::size_t round) {
     std::mt19937 rng(static_cast<std::uint32_t>(99 + round));
-    std::uniform_int_distribution<int> value(MIN_CARD_VALUE, MAX_CARD_VALUE);
+    std::uniform_int_distribution<int> value(kMinCardValue, kMaxCardValue);
     std::vector<int> table(std::uniform_int_distribution<int>(8, 40)(rng));
     for (int& v : table) v = value(rng);
     std::vector<int> hand(std::uniform_int_distribution<int>(1, 4)(rng));
@@ -342,15 +342,15 @@ TEST(RulesFastEqualsWalk, RandomHandsAndCacheRuns) {
 TEST(RulesEnemy, LargeTablesPickTheBiggestSubsetWithEarliestLeftOutCards) {
   std::mt19937 rng(5);
   for (int round = 0; round < 300; ++round) {
-    const int card = std::uniform_int_distribution<int>(2, MAX_CARD_VALUE)(rng);
+    const int card = std::uniform_int_distribution<int>(2, kMaxCardValue)(rng);
     // Up to 12 cards below the hand card (none equal to it), among cards above.
     std::vector<int> table(std::uniform_int_distribution<int>(2, 12)(rng));
     for (int& v : table) v = std::uniform_int_distribution<int>(1, card - 1)(rng);
-    if (card < MAX_CARD_VALUE) {
+    if (card < kMaxCardValue) {
       // Up to 72 cards, past the point where the search leaves the stack.
       const int high = std::uniform_int_distribution<int>(0, 72 - static_cast<int>(table.size()))(rng);
       for (int i = 0; i < high; ++i)
-        table.push_back(std::uniform_int_distribution<int>(card + 1, MAX_CARD_VALUE)(rng));
+        table.push_back(std::uniform_int_distribution<int>(card + 1, kMaxCardValue)(rng));
     }
     std::shuffle(table.begin(), table.end(), rng);
     Indices f;

@@ -4,6 +4,7 @@
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "skill_fixture.h"
+#include "support/battle_seams.h"
 
 namespace ember::skill_test {
 namespace {
@@ -172,9 +173,9 @@ TEST(SkillCard, AHoldShowsTheDescriptionAndOnlyAShortPressIsATap) {
   EXPECT_FALSE(box->activeSelf());
 
   // A press outside the player's turn is not timed, so its release is no tap.
-  TurnStatics::CurrentTurn = TurnState::ENEMY;
+  TurnStateSeam::SetCurrentTurn(TurnState::ENEMY);
   card->OnPress();
-  TurnStatics::CurrentTurn = TurnState::PLAYER;
+  TurnStateSeam::SetCurrentTurn(TurnState::PLAYER);
   card->OnRelease();
   EXPECT_FALSE(card->IsSelected());
 
@@ -267,7 +268,7 @@ TEST(SkillUse, ASkillCostsItsManaKeepsTheTurnAndLeavesTheNumberHandShown) {
   t.h().RunFor(1.0f);
   EXPECT_FALSE(cardRef) << "the card shrinks away";
   EXPECT_EQ(three->CardValue(), 4);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER) << "a skill keeps the turn";
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER) << "a skill keeps the turn";
   EXPECT_FALSE(t.b().player->IsUsingSkill());
   EXPECT_FALSE(sw.ShowingSkills());
   EXPECT_EQ(t.b().hand->transform().anchoredPosition(), eng::Vec2(0, 0));
@@ -282,7 +283,7 @@ TEST(SkillUse, ABotPlaysTheSuggestedSkillByTaps) {
   o.deck = {7, 9, 5, 8, 6, 4, 4, 4, 9, 10};  // hand 7 5 6, table 4 4 9 10
   SkillBattle t(o);
   ASSERT_TRUE(t.battle->WaitForTurn(TurnState::PLAYER));
-  MinimalBattle& b = t.b();
+  BattleWiring& b = t.b();
   std::optional<SkillPlan> plan =
       PlanSkillUse(*t.skills.zone, *b.hand, *b.table, b.enemyHand, b.damage, int(b.player->Mana));
   ASSERT_TRUE(plan) << "raising the 7 to 8 takes 4 + 4";
@@ -304,7 +305,7 @@ TEST(SkillUse, ABotPlaysTheSuggestedSkillByTaps) {
   t.h().Tap(seven->gameObject());
   t.h().RunFor(1.0f);
   EXPECT_EQ(seven->CardValue(), 8);
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
 
   // Nothing left that helps: the 8 already takes both 4s.
   EXPECT_FALSE(PlanSkillUse(*t.skills.zone, *b.hand, *b.table, b.enemyHand, b.damage, int(b.player->Mana)));

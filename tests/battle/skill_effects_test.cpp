@@ -97,8 +97,8 @@ TEST(SkillEffects, AModifierChangesTheCardAtHalfTimeAndClearsTheSelection) {
   EXPECT_TRUE(MoveToTable::HasMatchContains(seven));
   t.h().RunFor(0.05f);
   EXPECT_EQ(eight->CardValue(), 10);
-  EXPECT_EQ(eight->CardFace, Deck::CardFaces[9]);
-  EXPECT_EQ(eight->Image()->sprite, Deck::CardFaces[9]);
+  EXPECT_EQ(eight->CardFace, Deck::CardFaces()[9]);
+  EXPECT_EQ(eight->Image()->sprite, Deck::CardFaces()[9]);
   EXPECT_FALSE(MoveToTable::HasMatchContains(seven)) << "the change empties the capture cache";
   EXPECT_TRUE(t.b().table->IsInSelected(eight));
   t.h().RunFor(0.42f);
@@ -164,7 +164,7 @@ TEST(SkillEffects, ASplitAddsTheOtherHalfBesideItsCard) {
     EXPECT_EQ(target->CardValue(), c.first);
     EXPECT_EQ(added->CardValue(), c.second);
     EXPECT_EQ(added->Zone.get(), static_cast<NumberCardZone*>(t.b().table));
-    EXPECT_EQ(added->Image()->sprite, Deck::CardFaces[size_t(c.second - 1)]) << "face up from the start";
+    EXPECT_EQ(added->Image()->sprite, Deck::CardFaces()[size_t(c.second - 1)]) << "face up from the start";
     EXPECT_GT(added->CardGlow->color.a, 0.6f);
     // It starts where the split card was and slides to its slot.
     EXPECT_LT((added->transform().position() - at).Length(), 200.0f);

@@ -18,6 +18,7 @@
 #include "battle/skills/skill_zone.h"
 #include "battle/skills/value_skills.h"
 #include "loop_fixture.h"
+#include "support/battle_seams.h"
 
 namespace ember::skill_test {
 
@@ -70,17 +71,17 @@ struct SkillBattle {
     s.deck = o.deck;
     s.startTurns = o.turns;
     s.beforeBattle = o.before;
-    s.afterBattle = [this, o](MinimalBattle& b) { skills = BuildSkillHand(b, o.hand); };
+    s.afterBattle = [this, o](BattleWiring& b) { skills = BuildSkillHand(b, o.hand); };
     battle = std::make_unique<Battle>(s);
     // Turns off: play as the player's turn, with the zones laid out.
     if (!o.turns) {
-      TurnStatics::CurrentTurn = TurnState::PLAYER;
+      TurnStateSeam::SetCurrentTurn(TurnState::PLAYER);
       h().Step();
     }
   }
 
   eng::test::Harness& h() { return battle->h; }
-  MinimalBattle& b() { return battle->b; }
+  BattleWiring& b() { return battle->b; }
   float Frame() { return h().frame(); }
 
   NumberCard* Give(NumberCardZone& zone, int value) { return battle->Give(zone, value); }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/random.h"
+#include "support/battle_seams.h"
 #include "table_fixture.h"
 
 namespace ember::table_test {
@@ -132,7 +133,7 @@ TEST(Cards, MarkedCardsPulseForever) {
     heal ? card->HealthOnPickup() : card->HealthDrainOnPickup();
     EXPECT_EQ(card->GivesHealthOnPickup, heal);
     EXPECT_EQ(card->DrainsHealthOnPickup, !heal);
-    const eng::Color target = heal ? NumberCard::HEAL_PULSE_COLOR : NumberCard::DRAIN_PULSE_COLOR;
+    const eng::Color target = heal ? NumberCard::kHealPulseColor : NumberCard::kDrainPulseColor;
     t.h.RunFor(1.0f);
     EXPECT_NEAR(card->Image()->color.g, target.g, 0.02f);
     t.h.RunFor(1.0f);
@@ -143,15 +144,13 @@ TEST(Cards, MarkedCardsPulseForever) {
 }
 
 TEST(TurnState, ResetGivesABattleThatHasNotBegun) {
-  TurnStatics::CurrentTurn = TurnState::ENEMY;
-  TurnStatics::StartTurn = TurnState::ENEMY;
-  TurnStatics::TurnNumber = 7;
+  TurnStateSeam::Set(TurnState::ENEMY, TurnState::ENEMY, 7);
   {
     eng::test::Harness h;  // an app start resets process-wide state
   }
-  EXPECT_EQ(TurnStatics::CurrentTurn, TurnState::NONE);
-  EXPECT_EQ(TurnStatics::StartTurn, TurnState::PLAYER);
-  EXPECT_EQ(TurnStatics::TurnNumber, 0);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
+  EXPECT_EQ(TurnStatics::StartTurn(), TurnState::PLAYER);
+  EXPECT_EQ(TurnStatics::TurnNumber(), 0);
   EXPECT_STREQ(TurnStateName(TurnState::PLAYER), "PLAYER");
   EXPECT_STREQ(TurnStateName(TurnState::ENEMY), "ENEMY");
   EXPECT_STREQ(TurnStateName(TurnState::NONE), "NONE");

@@ -102,6 +102,7 @@ struct Table {
       matcher = m->AddComponent<MatchManager>();
       banner = m->AddComponent<CountingBanner>();
       matcher->TableCardZone = table;
+      matcher->PlayArea = playArea;
       matcher->PlayerAttackCircle = playerCircle;
       matcher->EnemyAttackCircle = enemyCircle;
 

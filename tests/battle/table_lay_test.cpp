@@ -1,5 +1,6 @@
 // The capture check, its cache, the lay request and laying to the table.
 #include "battle/rules/capture.h"
+#include "support/battle_seams.h"
 #include "table_fixture.h"
 
 namespace ember::table_test {
@@ -32,13 +33,13 @@ TEST(CaptureCheck, AnswersAndCacheEntriesFollowTheTable) {
     NumberCard* other = t.Give(*t.hand, c.hand);
     EXPECT_EQ(t.mover->MatchExists(*card), c.exists);
     // Only positive answers are kept, one entry for the card asked about.
-    ASSERT_EQ(MoveToTable::HasMatch.size(), c.exists ? 1u : 0u);
+    ASSERT_EQ(MoveToTable::HasMatch().size(), c.exists ? 1u : 0u);
     if (c.exists) {
-      EXPECT_EQ(MoveToTable::HasMatch[0].get(), card);
+      EXPECT_EQ(MoveToTable::HasMatch()[0].get(), card);
     }
     // A cached card is answered from the cache and not entered twice.
     EXPECT_EQ(t.mover->MatchExists(*card), c.exists);
-    EXPECT_EQ(MoveToTable::HasMatch.size(), c.exists ? 1u : 0u);
+    EXPECT_EQ(MoveToTable::HasMatch().size(), c.exists ? 1u : 0u);
     EXPECT_FALSE(MoveToTable::HasMatchContains(other));
     // The same answer as the slow rules, for the candidates below the card.
     std::vector<NumberCard*> below;
@@ -62,21 +63,21 @@ TEST(CaptureCheck, TheCacheAnswersYesUntilSomethingEmptiesIt) {
   EXPECT_TRUE(t.mover->MatchExists(*seven));
   // ...and the cache must not keep that answer once the card is gone.
   t.h.Step();
-  EXPECT_TRUE(MoveToTable::HasMatch.empty());
+  EXPECT_TRUE(MoveToTable::HasMatch().empty());
   EXPECT_FALSE(t.mover->MatchExists(*seven));
 
   // A change of a card's value empties the cache at once.
   NumberCard* three = t.Give(*t.table, 3);
   ASSERT_TRUE(t.mover->MatchExists(*seven));
   three->SetCardValue(2);
-  EXPECT_TRUE(MoveToTable::HasMatch.empty());
+  EXPECT_TRUE(MoveToTable::HasMatch().empty());
   EXPECT_FALSE(t.mover->MatchExists(*seven));
 }
 
 struct Lay : ::testing::Test {
   Table t;
   NumberCard* seven = nullptr;
-  void SetUp() override { TurnStatics::CurrentTurn = TurnState::PLAYER; }
+  void SetUp() override { TurnStateSeam::SetCurrentTurn(TurnState::PLAYER); }
   void Deal(std::initializer_list<int> table) {
     t.Give(*t.table, table);
     seven = t.Give(*t.hand, 7);
@@ -109,7 +110,7 @@ TEST_F(Lay, ACardWithoutCaptureGoesFaceUpToTheTable) {
   auto seq = t.mover->ToTable(*t.hand, *seven);
   EXPECT_EQ(SoundCount("Card Place"), placed + 1);
   EXPECT_FLOAT_EQ(seq.Duration(), 0.4f);
-  EXPECT_TRUE(MoveToTable::HasMatch.empty());
+  EXPECT_TRUE(MoveToTable::HasMatch().empty());
   // On the table at once, still listed in the hand until the hand's step.
   EXPECT_EQ(Values(*t.table), (std::vector<int>{8, 9, 10, 7}));
   EXPECT_TRUE(t.hand->Contains(seven));

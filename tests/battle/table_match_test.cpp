@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/save_manager.h"
+#include "support/battle_seams.h"
 #include "table_fixture.h"
 
 namespace ember::table_test {
@@ -12,7 +13,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct Capture : ::testing::Test {
   Table t;
-  void SetUp() override { TurnStatics::CurrentTurn = TurnState::PLAYER; }
+  void SetUp() override { TurnStateSeam::SetCurrentTurn(TurnState::PLAYER); }
   // Deals, waits for the layout, then selects by tapping like the player.
   std::vector<NumberCard*> Deal(std::initializer_list<int> table) {
     auto cards = t.Give(*t.table, table);
@@ -52,7 +53,7 @@ TEST_F(Capture, PlayerTakesThreeAndFourWithSevenAndLeavesTheNine) {
   EXPECT_TRUE(t.hand->Cards.empty());
   EXPECT_TRUE(t.table->Selected.empty());
   EXPECT_EQ(t.table->Sum, 0);
-  EXPECT_TRUE(MoveToTable::HasMatch.empty());
+  EXPECT_TRUE(MoveToTable::HasMatch().empty());
 }
 
 TEST_F(Capture, CardsAreDestroyedAtOneSecondAndTheMoveLastsOnePointFour) {
@@ -84,7 +85,7 @@ TEST(CaptureCases, VoidOutCountsEveryTableCardTwice) {
   for (const VoidOutCase& c : {VoidOutCase{{3, 4}, 7, 4}, VoidOutCase{{5}, 5, 2}}) {
     SCOPED_TRACE(c.hand);
     Table x;
-    TurnStatics::CurrentTurn = TurnState::PLAYER;
+    TurnStateSeam::SetCurrentTurn(TurnState::PLAYER);
     std::vector<NumberCard*> table;
     for (int v : c.table) table.push_back(x.Give(*x.table, v));
     NumberCard* card = x.Give(*x.hand, c.hand);

@@ -1,4 +1,5 @@
 // Zones frame by frame: what is immediate, what waits for the per-frame step.
+#include "support/battle_seams.h"
 #include "table_fixture.h"
 
 namespace ember::table_test {
@@ -6,7 +7,7 @@ namespace {
 
 struct Zones : ::testing::Test {
   Table t;
-  void SetUp() override { TurnStatics::CurrentTurn = TurnState::PLAYER; }
+  void SetUp() override { TurnStateSeam::SetCurrentTurn(TurnState::PLAYER); }
 };
 
 TEST_F(Zones, ASecondHandTapSelectsAtOnceAndDropsTheFirstAtTheStep) {
@@ -30,18 +31,18 @@ TEST_F(Zones, TapsSelectAndDeselectOnlyOnThePlayersTurn) {
   auto cards = t.Give(*t.table, {2, 6});
   t.h.RunFor(0.5f);
   for (TurnState s : {TurnState::ENEMY, TurnState::NONE}) {
-    TurnStatics::CurrentTurn = s;
+    TurnStateSeam::SetCurrentTurn(s);
     t.h.Tap(cards[0]->gameObject());
     EXPECT_TRUE(t.table->Selected.empty());
   }
-  TurnStatics::CurrentTurn = TurnState::PLAYER;
+  TurnStateSeam::SetCurrentTurn(TurnState::PLAYER);
   t.h.Tap(cards[0]->gameObject());
   t.h.Tap(cards[1]->gameObject());
   EXPECT_EQ(t.table->Sum, 8);
   t.h.Tap(cards[0]->gameObject());  // a second tap deselects
   t.h.Step();
   EXPECT_EQ(t.table->Sum, 6);
-  TurnStatics::CurrentTurn = TurnState::ENEMY;
+  TurnStateSeam::SetCurrentTurn(TurnState::ENEMY);
   t.h.Tap(cards[1]->gameObject());
   t.h.Step();
   EXPECT_EQ(t.table->Sum, 6);

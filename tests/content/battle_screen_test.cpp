@@ -14,6 +14,7 @@
 #include "core/save_manager.h"
 #include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
+#include "effects/end_screen_reveal.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "support/game_options.h"
@@ -71,11 +72,11 @@ TEST(BattleScreen, AnOrdinaryBattleLeavesTheCometWaitingOffScreen) {
 TEST(BattleScreen, TheBackdropMovesWhileThePlayerThinks) {
   eng::test::Harness h(GameOptions());
   h.Load("CombatScene");
-  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
   const eng::Vec3 cloud = h.Get("CloudsFrontTop")->transform().position();
   const float fade = Image(h, "Const2")->color.a;
   h.RunFor(1.0f);
-  EXPECT_EQ(TurnManager::CurrentTurn, TurnState::PLAYER) << "nobody moved";
+  EXPECT_EQ(TurnManager::CurrentTurn(), TurnState::PLAYER) << "nobody moved";
   EXPECT_NE(h.Get("CloudsFrontTop")->transform().position(), cloud);
   EXPECT_NE(Image(h, "Const2")->color.a, fade);
 }
@@ -108,7 +109,7 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b) {
 TEST(BattleScreen, ControlsAHeldSkillCardAndTheHandNeverCoverEachOther) {
   eng::test::Harness h(GameOptions());
   h.Load("CombatScene");
-  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
   auto* hand = h.engine().FindObjectOfType<PlayerZone>();
   hand->SetStateMull();  // REPLACE shows beside PLACE
   h.Tap(hand->Cards[0]->gameObject());  // a selected hand card grows
@@ -129,6 +130,27 @@ TEST(BattleScreen, ControlsAHeldSkillCardAndTheHandNeverCoverEachOther) {
   for (size_t i = 0; i < pieces.size(); ++i)
     for (size_t j = i + 1; j < pieces.size(); ++j)
       EXPECT_FALSE(Overlap(pieces[i].second, pieces[j].second)) << pieces[i].first << " / " << pieces[j].first;
+}
+
+// The end screens are dressed over the wiring's plain overlays: each reveal
+// pops its own panel, and the defeat's way back sits on the defeat panel.
+TEST(BattleScreen, EachEndScreenRevealsItsPanelAndTheDefeatsWayBackSitsOnIt) {
+  eng::test::Harness h(GameOptions());
+  h.Load("CombatScene");
+  h.Step();
+  for (auto [overlay, panel] : {std::pair{"WinOverlay", "VictoryPanel"}, std::pair{"LoseOverlay", "DefeatPanel"}}) {
+    auto* reveal = h.engine().FindIncludingInactive(overlay)->GetComponent<EndScreenReveal>();
+    ASSERT_NE(reveal, nullptr) << overlay;
+    ASSERT_NE(reveal->panel.get(), nullptr) << overlay;
+    EXPECT_EQ(reveal->panel->gameObject().name(), panel);
+    EXPECT_FALSE(h.engine().FindIncludingInactive(std::string(overlay) + "Text")->activeSelf())
+        << "the plain heading gives way to the panel's";
+  }
+  eng::GameObject* button = h.engine().FindIncludingInactive("DefeatContinueButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->transform().parent()->gameObject().name(), "DefeatPanel");
+  EXPECT_EQ(button->transform().anchoredPosition(), eng::Vec2(0, -380));
+  EXPECT_EQ(h.engine().FindIncludingInactive("DefeatContinueButtonLabel")->GetComponent<eng::Text>()->text, "BACK TO MAP");
 }
 
 TEST(BattleScreen, TheDeveloperPanelComesOnlyWithTheDevFlag) {

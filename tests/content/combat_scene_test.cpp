@@ -25,7 +25,7 @@ TEST(CombatScene, BeginsWithThePersistentServicesAndDealsThePlayerTheFirstTurn) 
   // The save store is the scene's first object.
   ASSERT_FALSE(h.engine().persistentScene().roots().empty());
   EXPECT_EQ(h.engine().persistentScene().roots().front()->name(), "SaveManager");
-  EXPECT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  EXPECT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
   EXPECT_NEAR(eng::Time::time(), 2.25f, 0.1f);
   EXPECT_EQ(h.engine().FindObjectOfType<PlayerZone>()->Count(), 3);
   EXPECT_EQ(h.engine().FindObjectOfType<TableZone>()->Count(), 4);
@@ -40,7 +40,7 @@ TEST(CombatScene, AnUnreadableSaveIsSetAsideBeforeTheSceneReadsIt) {
   h.Step();
   EXPECT_TRUE(std::filesystem::exists(save + ".unreadable"));
   EXPECT_TRUE(h.LogHas("kept it as"));
-  EXPECT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  EXPECT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
 }
 
 TEST(CombatScene, TheBotPlaysABattleToTheEndThroughTaps) {
@@ -53,7 +53,7 @@ TEST(CombatScene, TheBotPlaysABattleToTheEndThroughTaps) {
   EXPECT_GE(results[0].hands, 1);
   EXPECT_GE(results[0].turns, 1);
   EXPECT_GT(results[0].seconds, 2.0f);
-  EXPECT_EQ(TurnManager::CurrentTurn, TurnState::NONE);
+  EXPECT_EQ(TurnManager::CurrentTurn(), TurnState::NONE);
 }
 
 }  // namespace

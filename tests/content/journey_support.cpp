@@ -102,7 +102,7 @@ int JourneyGame::Battles() const {
   const bool onTurn = h.RunUntil([&] {
     player = eng::FindObjectOfType<PlayerCharacter>();
     enemy = eng::FindObjectOfType<EnemyCharacter>();
-    return Scene() == scenes::kCombat && player && enemy && TurnManager::CurrentTurn == TurnState::PLAYER;
+    return Scene() == scenes::kCombat && player && enemy && TurnManager::CurrentTurn() == TurnState::PLAYER;
   }, 600);
   if (!onTurn) return ::testing::AssertionFailure() << "no battle came to the player's turn; in " << Scene();
   // The first hit settles it.

@@ -189,8 +189,8 @@ TEST(SavedValues, AWrongValueIsReportedOnceSetAsideAndTheBattleIsPlayed) {
     EXPECT_EQ(LinesWith(c.report), 1) << "reported once, however often the value is read";
     EXPECT_FALSE(std::filesystem::exists(save + ".bad.2"));
     if (auto* orbs = h.engine().FindObjectOfType<ManaOrbsManager>()) {
-      EXPECT_LE(orbs->Orbs().size(), size_t(orbs->MaxDrawnOrbs));
-      if (orbs->MaxMana > orbs->MaxDrawnOrbs) {
+      EXPECT_LE(orbs->Orbs().size(), size_t(orbs->maxDrawnOrbs));
+      if (orbs->MaxMana > orbs->maxDrawnOrbs) {
         EXPECT_EQ(orbs->RestText().substr(0, 1), "+");
       }
     }

@@ -152,7 +152,7 @@ TEST_F(TitleFlowTest, ALoadAskedForDuringAnotherEndsInTheLaterScene) {
 
 TEST_F(TitleFlowTest, TheBattlesControlsClickButItsCardsKeepTheirOwnSounds) {
   h.Load(scenes::kCombat);
-  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn == TurnState::PLAYER; }, 5));
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
   int controls = 0;
   h.engine().ForEachObject([&](eng::GameObject& go) {
     if (!go.GetComponent<eng::Button>()) return;

@@ -11,11 +11,12 @@
 #include "battle/skills/skill_hand_builder.h"
 #include "battle/skills/skill_definition.h"
 #include "battle/skills/skill_zone.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "devtools/dev_panel.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "support/battle_seams.h"
 #include "support/fakes.h"
 #include "support/harness.h"
 
@@ -26,7 +27,7 @@ using eng::test::FakeSprite;
 
 struct Panel : ::testing::Test {
   eng::test::Harness h;
-  MinimalBattle b;
+  BattleWiring b;
   SkillHand skills;
   DevPanel dev;
 
@@ -44,7 +45,7 @@ struct Panel : ::testing::Test {
       }
     RegisterSkills(res, definitions);
     h.Build([&] {
-      b = BuildMinimalBattle();
+      b = BuildBattleWiring();
       skills = BuildSkillHand(b);
       b.turnManager->SetEnabled(false);
       DevPanelOptions o;
@@ -59,7 +60,7 @@ struct Panel : ::testing::Test {
     eng::GameObject* go = eng::Engine::Get().Instantiate(NumberCardTemplate(), nullptr);
     auto* card = go->GetComponent<NumberCard>();
     card->SetCardValue(value);
-    card->CardFace = Deck::CardFaces[size_t(value - 1)];
+    card->CardFace = Deck::CardFaces()[size_t(value - 1)];
     zone.AddCard(card);
     return card;
   }
@@ -133,14 +134,14 @@ TEST_F(Panel, RaisingTheSelectedCardTableFirstWrappingTenToOne) {
   h.RunFor(0.1f);
   b.table->SelectCard(table10);
   b.hand->SelectCard(hand4);
-  MoveToTable::HasMatch.push_back(eng::Ref<Card>(hand4));
+  CaptureCacheSeam::Record(*hand4);
   dev.cheats->ChangeNumberCard();
   h.Step(2);
   EXPECT_EQ(table10->CardValue(), 1);
-  EXPECT_EQ(table10->CardFace, Deck::CardFaces[0]);
-  EXPECT_EQ(table10->Image()->sprite, Deck::CardFaces[0]) << "the face shows at once";
+  EXPECT_EQ(table10->CardFace, Deck::CardFaces()[0]);
+  EXPECT_EQ(table10->Image()->sprite, Deck::CardFaces()[0]) << "the face shows at once";
   EXPECT_EQ(hand4->CardValue(), 4) << "the table's selection comes first";
-  EXPECT_TRUE(MoveToTable::HasMatch.empty());
+  EXPECT_TRUE(MoveToTable::HasMatch().empty());
   EXPECT_TRUE(b.table->SelectedList().empty());
   EXPECT_TRUE(b.hand->SelectedList().empty());
 

@@ -5,6 +5,7 @@
 #include "battle/turn/turn_manager.h"
 #include "effects/turn_banner.h"
 #include "effects_fixture.h"
+#include "support/battle_seams.h"
 
 namespace ember {
 namespace {
@@ -38,14 +39,14 @@ TEST(TurnBanner, AlwaysSaysWhoseTurnItIs) {
       {TurnState::PLAYER, false, TurnBanner::kPlayerText, true, false},
   };
   for (const Step& st : steps) {
-    TurnManager::CurrentTurn = st.turn;
+    TurnStateSeam::SetCurrentTurn(st.turn);
     handsEmpty = st.handsEmpty;
     s.Run(1.0f / 60);
     EXPECT_EQ(banner->label->text, st.label) << st.label;
     EXPECT_EQ(banner->playerGlow->color.a > 0, st.playerLit) << st.label;
     EXPECT_EQ(banner->enemyGlow->color.a > 0, st.enemyLit) << st.label;
   }
-  TurnManager::CurrentTurn = TurnState::NONE;
+  TurnStateSeam::SetCurrentTurn(TurnState::NONE);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(SettingsTest, DeletingProgressLeavesOnlyTheFreshRecordAndReturnsToTheTitl
   PlayerInfo* record = PlayerInfo::Instance();
   ASSERT_NE(record, nullptr);
   record->EnsureLoaded();
-  const std::vector<int32_t> start = PlayerInfo::initData;
+  const std::vector<int32_t> start = PlayerInfo::initData();
   // A player well into the game.
   SaveManager::SetData(keys::kGdpr, true);
   TutorialProgress::SetStage(TutorialStage::FINISHED);

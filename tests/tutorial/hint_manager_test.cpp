@@ -1,3 +1,4 @@
+#include "support/battle_seams.h"
 #include "tutorial/hint_manager.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,7 @@ HintManager::Hint CombatHint(eng::UIImage* image, const std::string& text, int t
 }
 
 void SetTurn(TurnState state, int number) {
-  TurnStatics::CurrentTurn = state;
-  TurnStatics::TurnNumber = number;
+  TurnStateSeam::Set(state, TurnStatics::StartTurn(), number);
 }
 
 TEST(HintManager, AnEmptyListHidesTheDisplayOnTheFirstFrameAndEndsAtOnce) {

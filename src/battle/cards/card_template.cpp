@@ -24,7 +24,7 @@ eng::GameObject* BuildNumberCard(eng::Transform* parent) {
   // The glow is the first child: a void-out tints the first child's image.
   eng::GameObject* glowObj = eng::GameObject::CreateUI("Glow", &t);
   eng::Transform& gt = glowObj->transform();
-  const float pad = (CARD_GLOW_SCALE - 1) / 2;
+  const float pad = (kCardGlowScale - 1) / 2;
   gt.SetAnchors({-pad, -pad}, {1 + pad, 1 + pad});
   gt.SetOffsetMin({0, 0});
   gt.SetOffsetMax({0, 0});

@@ -1,5 +1,5 @@
 #pragma once
-// The number card's object tree as the editor template builds it, shared by
+// The number card's object tree as the built-in template builds it, shared by
 // the content layer and the tests:
 //   "NumberCard" (rect; UIImage picture, AspectRatioKeeper, Button, NumberCard)
 //     "Glow" (first child; UIImage, alpha 0, 1.25 x the card, not touchable)
@@ -13,6 +13,6 @@ namespace ember {
 eng::GameObject* BuildNumberCard(eng::Transform* parent);
 eng::Template NumberCardTemplate();
 
-inline constexpr float CARD_GLOW_SCALE = 1.25f;
+inline constexpr float kCardGlowScale = 1.25f;
 
 }  // namespace ember

@@ -8,25 +8,25 @@
 
 namespace ember {
 
-std::vector<eng::SpritePtr> Deck::CardFaces;
-
 namespace {
+std::vector<eng::SpritePtr> cardFaces;
 bool facesLoaded = false;
 eng::AutoReset resetFaces{"ember.Deck.CardFaces", [] {
-                            Deck::CardFaces.clear();
+                            cardFaces.clear();
                             facesLoaded = false;
                           }};
 }  // namespace
 
+const std::vector<eng::SpritePtr>& Deck::CardFaces() { return cardFaces; }
 bool Deck::CardFacesLoaded() { return facesLoaded; }
 
 void Deck::Awake() {
   if (!facesLoaded) {
-    CardFaces = eng::Resources::Get().LoadAllSprites("NumberCardSprites");
+    cardFaces = eng::Resources::Get().LoadAllSprites("NumberCardSprites");
     // Nothing registered yet (a bare test scene): try again with the next deck.
-    facesLoaded = !CardFaces.empty();
-    if (facesLoaded && CardFaces.size() < 10)
-      eng::Log::Warning("Deck: \"NumberCardSprites\" holds " + std::to_string(CardFaces.size()) +
+    facesLoaded = !cardFaces.empty();
+    if (facesLoaded && cardFaces.size() < 10)
+      eng::Log::Warning("Deck: \"NumberCardSprites\" holds " + std::to_string(cardFaces.size()) +
                         " faces; cards above that value show no face");
   }
   Shuffle();
@@ -34,8 +34,8 @@ void Deck::Awake() {
 
 void Deck::Shuffle() {
   if (!deck) {
-    deck.emplace(DECK_SIZE);
-    for (int i = 0; i < DECK_SIZE; ++i) (*deck)[size_t(i)] = (i % 10) + 1;
+    deck.emplace(kDeckSize);
+    for (int i = 0; i < kDeckSize; ++i) (*deck)[size_t(i)] = (i % 10) + 1;
   }
   curTopCard = 0;
   // The clock, plus a count of shuffles: two shuffles within one millisecond
@@ -68,7 +68,7 @@ eng::GameObject* Deck::Draw() {
       card->CardBack = CardBack;
       card->SpriteFlip(CardBack);
     }
-    card->CardFace = (value >= 1 && size_t(value) <= CardFaces.size()) ? CardFaces[size_t(value - 1)] : nullptr;
+    card->CardFace = (value >= 1 && size_t(value) <= cardFaces.size()) ? cardFaces[size_t(value - 1)] : nullptr;
   } else {
     eng::Log::Error("Deck: the card template has no NumberCard");
   }

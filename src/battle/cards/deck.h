@@ -14,15 +14,16 @@ namespace ember {
 class Deck : public eng::Component {
  public:
   static constexpr int SHUFFLE_COUNT = 3;
-  static constexpr int DECK_SIZE = 40;
+  static constexpr int kDeckSize = 40;
 
   // The card object every draw copies; the built-in number card unless the
   // scene gives another.
   eng::Template Card = NumberCardTemplate();
   eng::SpritePtr CardBack;
   // Face pictures shared by every deck, loaded once per run from
-  // "NumberCardSprites": element i is the face of value i + 1.
-  static std::vector<eng::SpritePtr> CardFaces;
+  // "NumberCardSprites" by the first deck created: element i is the face of
+  // value i + 1.
+  static const std::vector<eng::SpritePtr>& CardFaces();
   static bool CardFacesLoaded();
 
   // Creation hook: loads the faces if needed, then Shuffle().

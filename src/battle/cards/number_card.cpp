@@ -31,7 +31,7 @@ std::string NumberCard::ToString() const {
 }
 
 void NumberCard::OnClick() {
-  if (TurnStatics::CurrentTurn != TurnState::PLAYER) return;
+  if (TurnStatics::CurrentTurn() != TurnState::PLAYER) return;
   NumberCardZone* zone = Zone.get();
   if (!zone) return;
   if (isSelected)
@@ -42,12 +42,12 @@ void NumberCard::OnClick() {
 
 void NumberCard::HealthOnPickup() {
   GivesHealthOnPickup = true;
-  StartPulse(HEAL_PULSE_COLOR);
+  StartPulse(kHealPulseColor);
 }
 
 void NumberCard::HealthDrainOnPickup() {
   DrainsHealthOnPickup = true;
-  StartPulse(DRAIN_PULSE_COLOR);
+  StartPulse(kDrainPulseColor);
 }
 
 void NumberCard::StartPulse(eng::Color color) {

@@ -19,7 +19,7 @@ class NumberCard : public Card {
 
   int CardValue() const { return cardValue_; }
   // A change of value while the card lies in a zone empties the capture cache
-  // (MoveToTable::HasMatch): a capture found for the old value may be gone.
+  // (MoveToTable::HasMatch()): a capture found for the old value may be gone.
   void SetCardValue(int value);
 
   // "Value: 7, isSelected: True".
@@ -34,8 +34,8 @@ class NumberCard : public Card {
   void Awake() override;
   std::string TypeName() const override { return "NumberCard"; }
 
-  static constexpr eng::Color HEAL_PULSE_COLOR = eng::Color::Bytes(255, 138, 138, 255);
-  static constexpr eng::Color DRAIN_PULSE_COLOR = eng::Color::Bytes(188, 72, 250, 255);
+  static constexpr eng::Color kHealPulseColor = eng::Color::Bytes(255, 138, 138, 255);
+  static constexpr eng::Color kDrainPulseColor = eng::Color::Bytes(188, 72, 250, 255);
 
  private:
   void StartPulse(eng::Color color);

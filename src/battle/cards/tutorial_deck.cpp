@@ -6,8 +6,8 @@
 
 namespace ember {
 
-const std::vector<int> TutorialDeck::FIGHT1_ORDER = {4, 3, 4, 2, 1, 10, 2, 2, 3, 4};
-const std::vector<int> TutorialDeck::FIGHT2_ORDER = {3, 1, 3, 6, 9, 6, 1, 2, 5, 10, 1, 9, 4, 2, 10, 10};
+const std::vector<int> TutorialDeck::kFight1Order = {4, 3, 4, 2, 1, 10, 2, 2, 3, 4};
+const std::vector<int> TutorialDeck::kFight2Order = {3, 1, 3, 6, 9, 6, 1, 2, 5, 10, 1, 9, 4, 2, 10, 10};
 
 namespace {
 
@@ -32,17 +32,17 @@ void TutorialDeck::Shuffle() {
   curTopCard = 0;
   switch (StageOrFinished()) {
     case TutorialStage::FIGHT1:
-      deck = FIGHT1_ORDER;
-      designed = true;
+      deck = kFight1Order;
+      designed_ = true;
       return;
     case TutorialStage::FIGHT2:
-      deck = FIGHT2_ORDER;
-      designed = true;
+      deck = kFight2Order;
+      designed_ = true;
       return;
     default:
       // Back to the forty cards once the tutorial's fight is over.
-      if (designed) deck.reset();
-      designed = false;
+      if (designed_) deck.reset();
+      designed_ = false;
       Deck::Shuffle();
   }
 }

@@ -13,8 +13,8 @@ class TutorialDeck : public Deck {
  public:
   // The designed orders, as dealt: player, enemy alternately three times,
   // then four to the table in the first hand.
-  static const std::vector<int> FIGHT1_ORDER;
-  static const std::vector<int> FIGHT2_ORDER;
+  static const std::vector<int> kFight1Order;
+  static const std::vector<int> kFight2Order;
 
   // A new player sent straight into the tutorial battle (no title screen
   // before it) is in their first fight: the stage records it as the title's
@@ -26,7 +26,7 @@ class TutorialDeck : public Deck {
 
  private:
   // The value array holds a designed order, not the forty cards.
-  bool designed = false;
+  bool designed_ = false;
 };
 
 }  // namespace ember

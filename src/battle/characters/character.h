@@ -64,7 +64,6 @@ class Character : public eng::Component {
   void ReplenishSkillCards();
 
   ISkillDeck* SkillDeck() const { return skillDeck.get(); }
-  void SetSkillDeck(InterfaceRef<ISkillDeck> deck) { skillDeck = std::move(deck); }
   // The running health animation.
   const eng::tween::Sequence& HealthSequence() const { return healthSequence; }
 

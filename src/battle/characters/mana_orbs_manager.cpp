@@ -47,7 +47,7 @@ void ManaOrbsManager::Initialize(int maxMana, float currentMana) {
   const eng::Template tmpl = ManaOrbTemplate ? ManaOrbTemplate : eng::Template(PlainOrb);
   // Past the row's room the last orbs' place goes to the number.
   constexpr int kOrbsTheNumberTakes = 3;
-  const int room = std::max(MaxDrawnOrbs, 0);
+  const int room = std::max(maxDrawnOrbs, 0);
   const int drawn = maxMana > room ? std::max(room - kOrbsTheNumberTakes, 0) : std::max(maxMana, 0);
   for (int i = 0; i < drawn; ++i) {
     eng::GameObject* orb = eng::Engine::Get().Instantiate(tmpl, &transform());
@@ -69,7 +69,7 @@ void ManaOrbsManager::Initialize(int maxMana, float currentMana) {
     text->fontSize = 24;
     text->alignment = eng::TextAnchor::MiddleLeft;
     text->raycastTarget = false;
-    restLabel = eng::Ref<eng::Text>(text);
+    restLabel_ = eng::Ref<eng::Text>(text);
   }
   ChangeMana(int(currentMana) - MaxMana, false);
   ShowRest();
@@ -83,7 +83,7 @@ std::string ManaOrbsManager::RestText() const {
 }
 
 void ManaOrbsManager::ShowRest() {
-  if (eng::Text* text = restLabel.get()) text->text = RestText();
+  if (eng::Text* text = restLabel_.get()) text->text = RestText();
 }
 
 void ManaOrbsManager::ChangeMana(int deltaMana, bool showTween) {

@@ -17,7 +17,7 @@ class ManaOrbsManager : public eng::Component {
   float CurrentMana = 4;
   // Orbs that fit the row; mana beyond them is shown as a number beside it,
   // so no saved maximum can make the row build without bound.
-  int MaxDrawnOrbs = 12;
+  int maxDrawnOrbs = 12;
   // One orb: a UI image (on the root or below it) whose fill is 1 full, 0 empty.
   eng::Template ManaOrbTemplate;
 
@@ -27,8 +27,6 @@ class ManaOrbsManager : public eng::Component {
   void ChangeMana(int deltaMana, bool showTween);
 
   const std::vector<eng::Ref<eng::UIImage>>& Orbs() const { return manaOrbs; }
-  bool Initialized() const { return initialized; }
-  const eng::tween::Sequence& ManaSequence() const { return manaSequence; }
   // "+current/maximum" of the mana beyond the drawn orbs; empty when all fit.
   std::string RestText() const;
 
@@ -37,7 +35,7 @@ class ManaOrbsManager : public eng::Component {
  private:
   std::vector<eng::Ref<eng::UIImage>> manaOrbs;
   eng::tween::Sequence manaSequence;
-  eng::Ref<eng::Text> restLabel;
+  eng::Ref<eng::Text> restLabel_;
   bool initialized = false;
   void ShowRest();
 };

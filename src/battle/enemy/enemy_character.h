@@ -43,9 +43,7 @@ class EnemyCharacter : public Character {
 
   // The stored capture for `handCard`, or null.
   const CardList* ComboFor(const NumberCard* handCard) const;
-  const std::vector<Combo>& Combos() const { return combos; }
   EnemyZone* EnemyCardZone() const { return enemyCardZone.get(); }
-  void SetEnemyCardZone(EnemyZone* zone) { enemyCardZone = zone; }
 
   std::string TypeName() const override { return "EnemyCharacter"; }
 

@@ -69,7 +69,7 @@ eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character
     eng::Log::Error("MatchManager: no table zone; the capture is not resolved");
     return seq;
   }
-  const bool enemy = hand.gameObject().name() == "EnemyCardZone";
+  const bool enemy = dynamic_cast<EnemyZone*>(&hand) != nullptr;
   const float E = enemy ? ENEMY_ZONE_OFFSET : 0.0f;
   const bool voidOut = table->AllSelected();
   eng::Ref<MatchManager> self(this);
@@ -181,7 +181,7 @@ void MatchManager::ApplyHealthEffect(NumberCard& card, Character& capturer) {
     eng::Log::Info("got back " + std::to_string(amount) + " health");
   } else if (card.DrainsHealthOnPickup) {
     capturer.ModifyHealth(-amount);
-    if (eng::GameObject* area = eng::Engine::Get().Find("PlayArea"))
+    if (eng::GameObject* area = PlayArea.get())
       anim::ShakePosition(area->transform(), 0.5f, {20, 20, 0}, 10, 60, false, true);
     if (eng::AnimationController* a = capturer.Animator.get()) a->SetTrigger("GotHurt");
     eng::Log::Info("lost " + std::to_string(amount) + " health");
@@ -199,7 +199,7 @@ eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::
     eng::GameObject* burst = eng::Engine::Get().Instantiate(m->MatchExplosion, point, eng::Quat(), m->ParticleParent());
     if (!burst) return;
     for (auto* ps : burst->GetComponentsInChildren<eng::ParticleSystem>(true)) {
-      ps->startLifetime = PARTICLE_LIFETIME;
+      ps->startLifetime = kParticleLifetime;
       // Particles emitted on creation took the template's lifetime.
       if (ps->isPlaying()) {
         ps->Stop(true);
@@ -214,7 +214,7 @@ eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::
     eng::GameObject* stream = eng::Engine::Get().Instantiate(m->MatchParticles, point, eng::Quat(), m->ParticleParent());
     if (!stream) return;
     if (auto* ps = stream->GetComponentInChildren<eng::ParticleSystem>(true)) {
-      ps->startLifetime = PARTICLE_LIFETIME;
+      ps->startLifetime = kParticleLifetime;
       if (ps->isPlaying()) {
         ps->Stop(true);
         ps->Play();
@@ -222,7 +222,7 @@ eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::
     }
     const eng::Vec3 end = target.get() ? target->position() : point;
     eng::Ref<eng::GameObject> s(stream);
-    anim::Move(stream->transform(), end, PARTICLE_LIFETIME)
+    anim::Move(stream->transform(), end, kParticleLifetime)
         .SetEase(eng::tween::Ease::InQuad)
         .OnComplete([s] {
           if (eng::GameObject* g = s.get()) eng::Destroy(g);

@@ -23,12 +23,14 @@ class MatchManager : public eng::Component {
   static constexpr float COUNTER_INCREMENT_INTERVAL = 0.1f;
   static constexpr int MANA_ON_MATCH = 0;
   // Particle lifetime of the burst and the stream.
-  static constexpr float PARTICLE_LIFETIME = 0.6f;
+  static constexpr float kParticleLifetime = 0.6f;
   static inline const eng::Color VOID_OUT_GLOW = eng::Color::Bytes(216, 181, 43, 1);
 
   eng::Ref<TableZone> TableCardZone;
   eng::Ref<eng::Transform> PlayerAttackCircle;
   eng::Ref<eng::Transform> EnemyAttackCircle;
+  // Shakes when a capture drains the capturer's health.
+  eng::Ref<eng::GameObject> PlayArea;
   eng::Template MatchParticles;
   eng::Template MatchExplosion;
 
@@ -40,8 +42,7 @@ class MatchManager : public eng::Component {
   // The enemy's capture: its hand card is revealed first, everything else
   // runs ENEMY_ZONE_OFFSET later.
   eng::tween::Sequence Match(EnemyZone& hand, Character& capturer);
-  // Not yet played. The hand is the enemy's exactly when its object is named
-  // "EnemyCardZone".
+  // Not yet played. The hand is the enemy's exactly when it is an EnemyZone.
   eng::tween::Sequence MatchInternal(NumberCardZone& hand, Character& capturer, eng::Transform* counter);
   // One card's flight to `point`, shrink and destruction in `zone`: 1.4 s,
   // destroyed at 1.0 s.

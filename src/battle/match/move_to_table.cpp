@@ -10,10 +10,10 @@
 
 namespace ember {
 
-std::vector<eng::Ref<Card>> MoveToTable::HasMatch;
+std::vector<eng::Ref<Card>> MoveToTable::hasMatch_;
 
 namespace {
-eng::AutoReset resetHasMatch{"ember.MoveToTable.HasMatch", [] { MoveToTable::HasMatch.clear(); }};
+eng::AutoReset resetHasMatch{"ember.MoveToTable.HasMatch", [] { MoveToTable::ClearHasMatch(); }};
 
 std::vector<int> ValuesOf(const std::vector<NumberCard*>& cards) {
   std::vector<int> v;
@@ -25,14 +25,14 @@ std::vector<int> ValuesOf(const std::vector<NumberCard*>& cards) {
 
 bool MoveToTable::HasMatchContains(const Card* card) {
   if (!card) return false;
-  for (auto& r : HasMatch)
+  for (auto& r : hasMatch_)
     if (r.get() == card) return true;
   return false;
 }
 
 void MoveToTable::Awake() {
   tableCardZone = GetComponent<TableZone>();
-  HasMatch = {};
+  hasMatch_ = {};
 }
 
 void MoveToTable::PlayerClick() {
@@ -87,7 +87,7 @@ bool MoveToTable::MatchExists(NumberCard& card) {
 bool MoveToTable::ListMatch(const std::vector<NumberCard*>& cards, NumberCard& card) {
   try {
     const rules::CaptureAnswer answer = rules::CheckCapture(card.CardValue(), ValuesOf(cards), HasMatchContains(&card));
-    if (answer.record) HasMatch.emplace_back(&card);
+    if (answer.record) hasMatch_.emplace_back(&card);
     return answer.exists;
   } catch (const std::invalid_argument& e) {
     eng::Log::Error(std::string("MoveToTable: ") + e.what());

@@ -22,9 +22,9 @@ class MoveToTable : public eng::Component {
   // the order found. Shared by every instance; a new MoveToTable starts it
   // empty. Whoever changes which cards lie on the table or in a hand, or a
   // card's value, empties it (ClearHasMatch).
-  static std::vector<eng::Ref<Card>> HasMatch;
+  static const std::vector<eng::Ref<Card>>& HasMatch() { return hasMatch_; }
   static bool HasMatchContains(const Card* card);
-  static void ClearHasMatch() { HasMatch.clear(); }
+  static void ClearHasMatch() { hasMatch_.clear(); }
 
   void Awake() override;
 
@@ -51,9 +51,15 @@ class MoveToTable : public eng::Component {
   std::string TypeName() const override { return "MoveToTable"; }
 
  private:
+  // Tests fill the cache without a search (tests/support/battle_seams.h).
+  friend struct CaptureCacheSeam;
+
   eng::Routine ClearClickAtEndOfFrame();
   eng::Ref<TableZone> tableCardZone;
   bool playerClicked = false;
+
+  // Filled only by MatchExists and ListMatch.
+  static std::vector<eng::Ref<Card>> hasMatch_;
 };
 
 }  // namespace ember

@@ -33,7 +33,6 @@ class Mulligan : public eng::Component {
   // Adds the discard of the selected cards at `index` and every index below.
   void DestroyMultipleCards(int index, eng::tween::Sequence& sequence);
 
-  void SetPlayerZone(PlayerZone* zone) { playerZone = zone; }
   void SetTurnManager(TurnManager* tm);
   int SelectedCards() const { return selectedCards; }
   bool Proceeding() const { return proceeding; }

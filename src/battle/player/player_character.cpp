@@ -15,13 +15,12 @@ void PlayerCharacter::Awake() {
   if (!playerCardZone) playerCardZone = GetComponent<PlayerZone>();
   if (!mull) mull = GetComponent<Mulligan>();
   if (!playerCardZone) eng::Log::Error("PlayerCharacter: no player hand zone on " + gameObject().name());
-  if (!SkillUse) {
-    if (eng::Component* zone = SkillZone.component()) SkillUse = InterfaceOn<ISkillUse>(&zone->gameObject());
-    if (!SkillUse) SkillUse = InterfaceOn<ISkillUse>(&gameObject());
+  if (!skillUse) {
+    if (eng::Component* zone = SkillZone.component()) skillUse = InterfaceOn<ISkillUse>(&zone->gameObject());
+    if (!skillUse) skillUse = InterfaceOn<ISkillUse>(&gameObject());
   }
 }
 
-void PlayerCharacter::SetMulligan(Mulligan* m) { mull = m; }
 
 eng::tween::Sequence PlayerCharacter::TryCapture(PlayerZone& hand) {
   TableZone* table = TableCardZone.get();
@@ -38,7 +37,7 @@ eng::tween::Sequence PlayerCharacter::TryCapture(PlayerZone& hand) {
 }
 
 bool PlayerCharacter::TrySkill() {
-  ISkillUse* skills = SkillUse.get();
+  ISkillUse* skills = skillUse.get();
   ISkillUse::SelectedSkill selected;
   if (!skills || !skills->FirstSelected(selected)) return false;
   eng::tween::Sequence effect = skills->TryActivate(int(Mana));
@@ -55,10 +54,10 @@ bool PlayerCharacter::TrySkill() {
     if (PlayerCharacter* p = self.get()) p->ModifyMana(-cost);
   });
   effect.Play();
-  skillSequence = effect;
+  skillSequence_ = effect;
 
   parameters.Clear();
-  parameters.Add("Round number", int32_t(TurnStatics::TurnNumber));
+  parameters.Add("Round number", int32_t(TurnStatics::TurnNumber()));
   parameters.Add("Skill name", selected.name);
   if (skillCardEvent) {
     try {
@@ -82,12 +81,12 @@ void PlayerCharacter::TryMulligan() {
     if (PlayerCharacter* p = self.get()) p->isUsingMulligan = false;
   });
   seq.Play();
-  mulliganSequence = seq;
+  mulliganSequence_ = seq;
 }
 
 eng::tween::Sequence PlayerCharacter::TurnUpdate() {
-  if (isUsingSkill && !skillSequence.IsActive()) isUsingSkill = false;
-  if (isUsingMulligan && !mulliganSequence.IsActive()) isUsingMulligan = false;
+  if (isUsingSkill && !skillSequence_.IsActive()) isUsingSkill = false;
+  if (isUsingMulligan && !mulliganSequence_.IsActive()) isUsingMulligan = false;
   if (isUsingSkill || isUsingMulligan) return {};
 
   PlayerZone* hand = playerCardZone.get();

@@ -24,7 +24,7 @@ class PlayerCharacter : public Character {
 
   // The skill cards' use; found at creation on the skill hand or on this
   // object unless the scene sets it. Absent: the player has no skills.
-  InterfaceRef<ISkillUse> SkillUse;
+  InterfaceRef<ISkillUse> skillUse;
 
   // Creation hook: the skill deck, then the hand and the mulligan on the
   // same object (unless the scene has set them).
@@ -34,8 +34,6 @@ class PlayerCharacter : public Character {
   eng::tween::Sequence TurnUpdate() override;
 
   void SetSkillCardEvent(AnalyticsEvent* event) { skillCardEvent = event; }
-  void SetPlayerCardZone(PlayerZone* zone) { playerCardZone = zone; }
-  void SetMulligan(Mulligan* m);
   PlayerZone* PlayerCardZone() const { return playerCardZone.get(); }
   bool IsUsingSkill() const { return isUsingSkill; }
   bool IsUsingMulligan() const { return isUsingMulligan; }
@@ -55,8 +53,8 @@ class PlayerCharacter : public Character {
   ParamMap parameters;
   // The running skill and mulligan; a sequence killed before its last
   // callback must not leave the turn locked.
-  eng::tween::Sequence skillSequence;
-  eng::tween::Sequence mulliganSequence;
+  eng::tween::Sequence skillSequence_;
+  eng::tween::Sequence mulliganSequence_;
 };
 
 }  // namespace ember

@@ -21,7 +21,7 @@ std::optional<int> ParseLevel(const std::string& text) {
   int value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc{} || ptr != end || value < 0 || value > MAX_TOOL_LEVEL) return std::nullopt;
+  if (text.empty() || ec != std::errc{} || ptr != end || value < 0 || value > kMaxToolLevel) return std::nullopt;
   return value;
 }
 
@@ -55,7 +55,7 @@ int RunLevelCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (!text) return Fail(err, "missing --level");
   const std::optional<int> level = ParseLevel(*text);
   if (!level)
-    return Fail(err, "--level needs a whole number 0 to " + std::to_string(MAX_TOOL_LEVEL) + ", not \"" + *text + "\"");
+    return Fail(err, "--level needs a whole number 0 to " + std::to_string(kMaxToolLevel) + ", not \"" + *text + "\"");
   out << "{\"level\": " << *level << ", \"required\": " << PlayerInfo::CalcExpReq(*level)
       << ", \"maxHealth\": " << PlayerInfo::MaxHealthForLevel(*level) << "}\n";
   return 0;

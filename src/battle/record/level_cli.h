@@ -1,5 +1,5 @@
 #pragma once
-// The designer's level calculator behind the tools program:
+// The level calculator behind the tools program, for tuning the levels:
 //   level --level L   -> {"level": L, "required": N, "maxHealth": H}
 // N is the experience from level L to L + 1, H the maximum health at level L.
 // The option takes its value as the next argument or after '='. `args`
@@ -10,7 +10,7 @@
 
 namespace ember {
 
-constexpr int MAX_TOOL_LEVEL = 1000000;
+constexpr int kMaxToolLevel = 1000000;
 
 // 0 on success; 2 with the reason and a usage line on `err` for bad
 // arguments. `--help` prints the usage on `out` and returns 0.

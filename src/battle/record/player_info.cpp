@@ -15,9 +15,9 @@
 
 namespace ember {
 
-std::vector<int32_t> PlayerInfo::initData;
-
 namespace {
+
+std::vector<int32_t> g_initData;
 
 eng::Ref<PlayerInfo> g_instance;
 // Without a level variable in the scene the level is kept here.
@@ -25,7 +25,7 @@ int32_t g_levelFallback = 0;
 eng::AutoReset g_reset{"ember.battle.PlayerInfo", [] {
                          g_instance.reset();
                          g_levelFallback = 0;
-                         PlayerInfo::initData.clear();
+                         g_initData.clear();
                        }};
 
 IntArrayPtr ArrayOf(const std::vector<int32_t>& v) { return std::make_shared<IntArray>(v.begin(), v.end()); }
@@ -67,6 +67,16 @@ int32_t CurNode() {
 
 }  // namespace
 
+const std::vector<int32_t>& PlayerInfo::initData() { return g_initData; }
+
+const std::vector<int32_t>& PlayerInfo::KeepInitData(const IntArrayPtr& stored, SaveDataGeneric<IntArrayPtr>& slot) {
+  if (stored)
+    g_initData.assign(stored->begin(), stored->end());
+  else
+    slot.SetValue(ArrayOf(g_initData));
+  return g_initData;
+}
+
 PlayerInfo* PlayerInfo::Instance() { return g_instance.get(); }
 
 int PlayerInfo::CalcExpReq(int level) {
@@ -100,9 +110,9 @@ std::vector<int32_t> PlayerInfo::StartArray() const {
 }
 
 void PlayerInfo::SetValues(const std::vector<int32_t>& s) {
-  if (s.size() != size_t(STAT_COUNT)) {
+  if (s.size() != size_t(kStatCount)) {
     eng::Log::Error("[PlayerInfo] A stat array holds " + std::to_string(s.size()) + " values instead of " +
-                    std::to_string(STAT_COUNT) + "; the record stays as it is");
+                    std::to_string(kStatCount) + "; the record stays as it is");
     return;
   }
   attackStat = s[0];
@@ -266,15 +276,15 @@ void PlayerInfo::ConfirmInitData(const std::vector<int32_t>& startValues) {
 void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
   SaveDataGeneric<IntArrayPtr> initial("initialStatsSave", ArrayOf(saveData));
   IntArrayPtr stored = ReadArray(initial);
-  if (!stored || stored->size() != size_t(STAT_COUNT)) {
+  if (!stored || stored->size() != size_t(kStatCount)) {
     if (stored) eng::Log::Error("[PlayerInfo] \"initialStatsSave\" holds a stat array of the wrong length; it is replaced");
     stored = ArrayOf(saveData);
     initial.SetValue(stored);
   }
-  initData.assign(stored->begin(), stored->end());
+  g_initData.assign(stored->begin(), stored->end());
 
   CheckpointStackPtr stack = CheckpointSaves();
-  if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(initData), 0});
+  if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(g_initData), 0});
 
   // Its own copy: a later change of one key's array must not show in the other.
   SaveDataGeneric<IntArrayPtr> current("currentInfoSave", ArrayOf(saveData));
@@ -282,8 +292,8 @@ void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
 }
 
 void PlayerInfo::EnsureLoaded() {
-  if (loaded || duplicate) return;
-  loaded = true;
+  if (loaded_ || duplicate_) return;
+  loaded_ = true;
   enemyInfo = EnemyInfo::Instance();
   totalExpToNextLevel = CalcExpReq(Level() + 1);
   const std::vector<int32_t> start = StartArray();
@@ -291,7 +301,7 @@ void PlayerInfo::EnsureLoaded() {
   SaveAndLoadStats(start);
 
   IntArrayPtr current = ReadArray(currentInfoSave);
-  if (!current || current->size() != size_t(STAT_COUNT)) {
+  if (!current || current->size() != size_t(kStatCount)) {
     eng::Log::Error("[PlayerInfo] \"currentInfoSave\" holds no usable stat array; the record starts from the start values");
     currentInfoSave.SetValue(ArrayOf(start));
     SetValues(start);
@@ -304,7 +314,7 @@ void PlayerInfo::Awake() {
   SaveDataGeneric<int32_t> runIDSave("runID", -1);
   (void)runIDSave;
   if (PlayerInfo* live = g_instance.get(); live && live != this) {
-    duplicate = true;
+    duplicate_ = true;
     eng::Destroy(&gameObject());
     return;
   }

@@ -32,11 +32,11 @@ class ICheckpointMap {
 
 class PlayerInfo : public eng::Component, public IBattleRecord {
  public:
-  static constexpr int STAT_COUNT = 11;
+  static constexpr int kStatCount = 11;
   static constexpr int NUMBER_OF_HITS = 4;
   static constexpr int HEALTH_MULTIPLIER = 4;
 
-  // ---- the record; the values here are the designer's start values. Level 0
+  // ---- the record; the values here are a new player's start values. Level 0
   // with these stats makes the first tutorial victory (18 experience) reach
   // level 1 exactly.
   int attackStat = 1;
@@ -53,8 +53,13 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   intVar* playerLevel = nullptr;
   intVar* runID = nullptr;
 
-  // A copy of the start stat array, kept for the delete-progress action.
-  static std::vector<int32_t> initData;
+  // A copy of the start stat array, kept for the delete-progress action;
+  // written by SaveAndLoadStats and KeepInitData.
+  static const std::vector<int32_t>& initData();
+  // The delete-progress action's start values: `stored` (the valid array
+  // under "initialStatsSave") when there is one, else this run's, which are
+  // then stored in `slot`.
+  static const std::vector<int32_t>& KeepInitData(const IntArrayPtr& stored, SaveDataGeneric<IntArrayPtr>& slot);
 
   // The instance that survives scene loads (null before one is created).
   static PlayerInfo* Instance();
@@ -92,7 +97,6 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   // it; set-ups that read the record on the app's very first frame call it
   // first, since the order of first frames is not fixed.
   void EnsureLoaded();
-  bool Loaded() const { return loaded; }
 
   // IBattleRecord
   StatArray RecordStats() const override;
@@ -112,8 +116,8 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   void NewRunId();
 
   eng::Ref<EnemyInfo> enemyInfo;
-  bool loaded = false;
-  bool duplicate = false;
+  bool loaded_ = false;
+  bool duplicate_ = false;
 };
 
 // The stat array as text for log lines: "[1, 1, 8, ...]".

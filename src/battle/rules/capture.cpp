@@ -9,7 +9,7 @@
 namespace ember::rules {
 namespace {
 
-using ValueCounts = std::array<int, MAX_CARD_VALUE + 1>;
+using ValueCounts = std::array<int, kMaxCardValue + 1>;
 
 // Bit s set when some choice of the counted cards below `target` adds up to
 // s, for s up to `target`. Values are at least 1, so no value needs more
@@ -17,7 +17,7 @@ using ValueCounts = std::array<int, MAX_CARD_VALUE + 1>;
 std::uint32_t ReachableSums(const ValueCounts& counts, int target) {
   const std::uint32_t keep = (std::uint32_t{2} << target) - 1;
   std::uint32_t reach = 1;
-  for (int value = MIN_CARD_VALUE; value < target; ++value) {
+  for (int value = kMinCardValue; value < target; ++value) {
     const int copies = std::min(counts[value], target / value);
     for (int i = 0; i < copies; ++i) reach = (reach | (reach << value)) & keep;
     if (reach >> target & 1) break;
@@ -26,9 +26,9 @@ std::uint32_t ReachableSums(const ValueCounts& counts, int target) {
 }
 
 // Tables up to this size keep the search's rows on the stack.
-constexpr std::size_t STACK_ROWS = 64;
+constexpr std::size_t kStackRows = 64;
 
-using Row = std::array<std::int8_t, MAX_CARD_VALUE + 1>;
+using Row = std::array<std::int8_t, kMaxCardValue + 1>;
 
 // The table's values must already have been checked.
 std::optional<std::vector<std::size_t>> EnemyCaptureUnchecked(int v, std::span<const int> table) {
@@ -58,10 +58,10 @@ std::optional<std::vector<std::size_t>> EnemyCaptureUnchecked(int v, std::span<c
   // most[i][t]: the most cards of F among table[i..] adding up to exactly t,
   // -1 if none can.
   const std::size_t n = table.size();
-  std::array<Row, STACK_ROWS + 1> stackRows;
+  std::array<Row, kStackRows + 1> stackRows;
   std::vector<Row> heapRows;
   Row* most = stackRows.data();
-  if (n > STACK_ROWS) {
+  if (n > kStackRows) {
     heapRows.resize(n + 1);
     most = heapRows.data();
   }
@@ -94,10 +94,10 @@ std::optional<std::vector<std::size_t>> EnemyCaptureUnchecked(int v, std::span<c
 }  // namespace
 
 void RequireCardValue(int value) {
-  if (value < MIN_CARD_VALUE || value > MAX_CARD_VALUE)
+  if (value < kMinCardValue || value > kMaxCardValue)
     throw std::invalid_argument("card value " + std::to_string(value) + " is outside " +
-                                std::to_string(MIN_CARD_VALUE) + ".." +
-                                std::to_string(MAX_CARD_VALUE));
+                                std::to_string(kMinCardValue) + ".." +
+                                std::to_string(kMaxCardValue));
 }
 
 void RequireCardValues(std::span<const int> values) {

@@ -13,8 +13,8 @@
 
 namespace ember::rules {
 
-inline constexpr int MIN_CARD_VALUE = 1;
-inline constexpr int MAX_CARD_VALUE = 10;
+inline constexpr int kMinCardValue = 1;
+inline constexpr int kMaxCardValue = 10;
 
 // Throws std::invalid_argument when a value lies outside 1..10. Every public
 // function below checks its inputs this way: a card outside that range cannot

@@ -16,7 +16,7 @@ int FormulaDamage(int attack, int defense) {
 }
 
 int HitDamage(Side attacker, int attack, int defense, int planetNumber) {
-  if (attacker == Side::ENEMY && planetNumber == GENTLE_PLANET) return GENTLE_ENEMY_HIT;
+  if (attacker == Side::ENEMY && planetNumber == kGentlePlanet) return kGentleEnemyHit;
   return FormulaDamage(attack, defense);
 }
 

@@ -6,8 +6,8 @@ namespace ember::rules {
 
 inline constexpr int DAMAGE_MULTIPLIER = 4;
 // The first planet, where enemy hits are softened for new players.
-inline constexpr int GENTLE_PLANET = 0;
-inline constexpr int GENTLE_ENEMY_HIT = 1;
+inline constexpr int kGentlePlanet = 0;
+inline constexpr int kGentleEnemyHit = 1;
 
 enum class Side { PLAYER, ENEMY };
 

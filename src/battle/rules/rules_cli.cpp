@@ -16,8 +16,8 @@
 namespace ember::rules {
 namespace {
 
-constexpr int MIN_PLANET = 0;
-constexpr int MAX_PLANET = 9;
+constexpr int kMinPlanet = 0;
+constexpr int kMaxPlanet = 9;
 
 struct Command {
   const char* name;
@@ -74,9 +74,9 @@ int ParseRange(const std::string& option, const std::string& text, int lo, int h
 
 int ParseCardValue(const std::string& option, std::string_view text) {
   const auto value = ParseInt(text);
-  if (!value || *value < MIN_CARD_VALUE || *value > MAX_CARD_VALUE)
-    throw UsageError("--" + option + " takes card values " + std::to_string(MIN_CARD_VALUE) +
-                     " to " + std::to_string(MAX_CARD_VALUE) + ", not \"" + std::string(text) +
+  if (!value || *value < kMinCardValue || *value > kMaxCardValue)
+    throw UsageError("--" + option + " takes card values " + std::to_string(kMinCardValue) +
+                     " to " + std::to_string(kMaxCardValue) + ", not \"" + std::string(text) +
                      "\"");
   return *value;
 }
@@ -155,10 +155,10 @@ nlohmann::ordered_json RunDamage(const Options& options) {
   }
   std::optional<int> planet;
   if (const auto it = options.find("planet"); it != options.end())
-    planet = ParseRange("planet", it->second, MIN_PLANET, MAX_PLANET, "a planet number 0 to 9");
+    planet = ParseRange("planet", it->second, kMinPlanet, kMaxPlanet, "a planet number 0 to 9");
   // The enemy's damage hangs on the planet; guessing one would mislead.
   if (attacker == Side::ENEMY && !planet) throw UsageError("--attacker enemy needs --planet");
-  return {{"damage", HitDamage(attacker, attack, defense, planet.value_or(MIN_PLANET))}};
+  return {{"damage", HitDamage(attacker, attack, defense, planet.value_or(kMinPlanet))}};
 }
 
 void PrintUsage(std::ostream& os) {

@@ -1,5 +1,5 @@
 #pragma once
-// The designer's rule calculators behind the tools program:
+// The rule calculators behind the tools program, for tuning the rules:
 //   capture --card V --table A,B,...          -> {"exists":true|false}
 //   enemy-move --hand A,B,... --table C,D,... -> {"card":V,"capture":[...]}
 //   damage --attack A --defense D [--attacker player|enemy] [--planet P]

@@ -2,7 +2,7 @@
 
 #include "battle/record/player_info.h"
 #include "battle/setup/battle_init.h"
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 
@@ -20,16 +20,16 @@ ProgressServices BuildProgressServices(intVar* playerLevel, intVar* runID, std::
   return s;
 }
 
-BattleSetup AddBattleSetup(const MinimalBattle& b) {
+BattleSetup AddBattleSetup(const BattleWiring& b) {
   BattleSetup s;
   eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
   if (b.enemyPortrait) {
-    // Beside the portrait, over the health bar.
-    eng::Transform& portrait = b.enemyPortrait->transform();
+    // Where the layout says; else beside the portrait, over the health bar.
+    const eng::Vec2 at = b.enemyPortrait->transform().anchoredPosition();
+    const BattleBox box = b.layout.enemyName.value_or(BattleBox{{at.x + 550, at.y + 90}, {640, 80}});
     auto* label = eng::GameObject::CreateUI("EnemyName", canvas);
-    const eng::Vec2 at = portrait.anchoredPosition();
-    label->transform().SetAnchoredPosition({at.x + 550, at.y + 90});
-    label->transform().SetSizeDelta({640, 80});
+    label->transform().SetAnchoredPosition(box.position);
+    label->transform().SetSizeDelta(box.size);
     s.enemyName = label->AddComponent<eng::Text>();
     s.enemyName->fontSize = 52;
     s.enemyName->bold = true;

@@ -1,10 +1,10 @@
 #pragma once
-// How a scene takes the progress components, as the editor lays them out.
+// How a scene takes the progress components.
 //
 //  - BuildProgressServices, among a scene's persistent services (after the
 //    save store): the enemy carrier, the enemy roster and the player record,
 //    each kept across loads; the copies a later scene brings remove themselves.
-//  - AddBattleSetup, inside the same build as BuildMinimalBattle: the enemy's
+//  - AddBattleSetup, inside the same build as BuildBattleWiring: the enemy's
 //    name label and the two set-up components.
 #include <vector>
 
@@ -18,7 +18,7 @@ class Text;
 
 namespace ember {
 
-struct MinimalBattle;
+struct BattleWiring;
 class EnemyInit;
 class PlayerInit;
 class PlayerInfo;
@@ -38,6 +38,6 @@ struct BattleSetup {
   eng::Text* enemyName = nullptr;  // on "EnemyName", beside the enemy's portrait
 };
 
-BattleSetup AddBattleSetup(const MinimalBattle& battle);
+BattleSetup AddBattleSetup(const BattleWiring& battle);
 
 }  // namespace ember

@@ -40,7 +40,7 @@ void EnemyInfo::SetFirstTutorialValues() {
   attackStat = 1;
   defenseStat = 1;
   enemyHealth = 8;
-  enemyMana = ENEMY_MANA;
+  enemyMana = kEnemyMana;
   // Exactly what a level-0 player needs for level 1.
   enemyExp = PlayerInfo::CalcExpReq(1);
   enemyIndex = 0;

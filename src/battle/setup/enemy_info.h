@@ -16,15 +16,15 @@ namespace ember {
 class EnemyInfo : public eng::Component, public IEnemyStats {
  public:
   // Mana of every enemy of the game.
-  static constexpr int ENEMY_MANA = 15;
+  static constexpr int kEnemyMana = 15;
 
-  // The editor's values are the first tutorial enemy's, so a battle opened on
-  // a fresh start fights it.
+  // These start values are the first tutorial enemy's, so a battle opened
+  // on a fresh start fights it.
   int enemyLevel = 1;
   int attackStat = 1;
   int defenseStat = 1;
   int enemyHealth = 8;
-  int enemyMana = ENEMY_MANA;
+  int enemyMana = kEnemyMana;
   int enemyExp = 18;
   // Index of the enemy within its zone of the roster (the map node's index).
   int enemyIndex = 0;

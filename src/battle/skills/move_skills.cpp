@@ -12,15 +12,18 @@ namespace ember {
 
 namespace {
 
-std::vector<int> Valid(const std::vector<int>& picked, size_t count) {
-  std::vector<int> out;
-  for (int i : picked)
-    if (i >= 0 && size_t(i) < count) out.push_back(i);
-  return out;
-}
-
-void InsertIf(eng::tween::Sequence& seq, float time, const eng::tween::Tween& t) {
-  if (t) seq.Insert(time, t);
+// Moves `card` from `from` to `to` at `time` of `seq`; the move empties the
+// capture cache.
+template <class From, class To>
+void InsertMove(eng::tween::Sequence& seq, float time, NumberCard& card, From* from, To* to) {
+  eng::Ref<NumberCard> moved(&card);
+  eng::Ref<From> source(from);
+  eng::Ref<To> destination(to);
+  seq.InsertCallback(time, [moved, source, destination] {
+    if (From* zone = source.get())
+      if (NumberCard* c = moved.get()) zone->SwitchZone(c, destination.get());
+    MoveToTable::ClearHasMatch();
+  });
 }
 
 // More than one table card refused; exactly one chosen.
@@ -38,8 +41,8 @@ int OneTableCard(const std::vector<int>& t, SkillJudgement& j) {
 
 SkillJudgement SwapSkill::Judge(const BattleView& view, const SkillTargets& selection) const {
   SkillJudgement j;
-  const int table = OneTableCard(Valid(selection.table, view.table.size()), j);
-  const std::vector<int> h = Valid(selection.hand, view.hand.size());
+  const int table = OneTableCard(ValidIndices(selection.table, view.table.size()), j);
+  const std::vector<int> h = ValidIndices(selection.hand, view.hand.size());
   const int hand = h.empty() ? -1 : h[0];
   if (table >= 0 && hand >= 0) {
     j.effect = true;
@@ -58,24 +61,15 @@ std::vector<SkillTargets> SwapSkill::Candidates(const BattleView& view) const {
 
 eng::tween::Sequence SwapSkill::BuildEffect(NumberCard* tableTarget, NumberCard* handTarget) {
   if (!tableTarget || !handTarget) return {};
-  eng::Ref<NumberCard> fromTable(tableTarget), fromHand(handTarget);
   eng::Ref<TableZone> table(tableZone);
   eng::Ref<PlayerZone> hand(playerZone);
   auto seq = eng::tween::NewSequence();
-  InsertIf(seq, 0, Glow(*tableTarget, 1, HALF_EFFECT));
-  InsertIf(seq, 0, Glow(*handTarget, 1, HALF_EFFECT));
-  seq.InsertCallback(HALF_EFFECT, [fromTable, table, hand] {
-    if (TableZone* t = table.get())
-      if (NumberCard* c = fromTable.get()) t->SwitchZone(c, hand.get());
-    MoveToTable::ClearHasMatch();
-  });
-  seq.InsertCallback(HALF_EFFECT, [fromHand, table, hand] {
-    if (PlayerZone* h = hand.get())
-      if (NumberCard* c = fromHand.get()) h->SwitchZone(c, table.get());
-    MoveToTable::ClearHasMatch();
-  });
-  InsertIf(seq, HALF_EFFECT, Glow(*tableTarget, 0, HALF_EFFECT));
-  InsertIf(seq, HALF_EFFECT, Glow(*handTarget, 0, HALF_EFFECT));
+  InsertGlow(seq, 0, *tableTarget, 1);
+  InsertGlow(seq, 0, *handTarget, 1);
+  InsertMove(seq, kHalfEffect, *tableTarget, tableZone.get(), playerZone.get());
+  InsertMove(seq, kHalfEffect, *handTarget, playerZone.get(), tableZone.get());
+  InsertGlow(seq, kHalfEffect, *tableTarget, 0);
+  InsertGlow(seq, kHalfEffect, *handTarget, 0);
   seq.InsertCallback(EFFECT_DURATION, [table, hand] {
     if (TableZone* t = table.get()) t->DeselectAll();
     if (PlayerZone* h = hand.get()) h->DeselectAll();
@@ -93,8 +87,6 @@ std::optional<double> SwapSkill::ExpectedScore(const BattleView& view, const Ski
 
 // ---- TransferSkill
 
-EnemyZone* TransferSkill::EnemyHand() const { return enemyZone.get(); }
-
 void TransferSkill::LookUpZones() {
   Skill::LookUpZones();
   if (!enemyZone && eng::Engine::Exists()) enemyZone = eng::FindObjectOfType<EnemyZone>();
@@ -106,9 +98,9 @@ BattleView TransferSkill::CurrentView() const {
 
 SkillJudgement TransferSkill::Judge(const BattleView& view, const SkillTargets& selection) const {
   SkillJudgement j;
-  const std::vector<int> h = Valid(selection.hand, view.hand.size());
+  const std::vector<int> h = ValidIndices(selection.hand, view.hand.size());
   // Table cards take no part; refusing them does not stop a transfer.
-  j.deselectTable = Valid(selection.table, view.table.size());
+  j.deselectTable = ValidIndices(selection.table, view.table.size());
   if (h.empty()) return j;
   if (view.enemyHandCount <= 0) {
     j.deselectHand = {h[0]};
@@ -126,28 +118,20 @@ eng::tween::Sequence TransferSkill::BuildEffect(NumberCard*, NumberCard* handTar
   if (enemyCards.empty()) return {};
   NumberCard* theirs = enemyCards[size_t(eng::Random::Range(0, int(enemyCards.size())))];
 
-  eng::Ref<NumberCard> mine(handTarget), taken(theirs);
+  eng::Ref<NumberCard> mine(handTarget);
   eng::Ref<EnemyZone> enemyRef(enemy);
   eng::Ref<PlayerZone> hand(playerZone);
   auto seq = eng::tween::NewSequence();
-  InsertIf(seq, 0, Glow(*handTarget, 1, HALF_EFFECT));
-  InsertIf(seq, 0, Glow(*theirs, 1, HALF_EFFECT));
+  InsertGlow(seq, 0, *handTarget, 1);
+  InsertGlow(seq, 0, *theirs, 1);
   // Hidden before it travels: the enemy does not show its hand.
   seq.InsertCallback(0, [mine] {
     if (NumberCard* c = mine.get()) c->FlipFaceDown();
   });
-  seq.InsertCallback(HALF_EFFECT, [taken, enemyRef, hand] {
-    if (EnemyZone* e = enemyRef.get())
-      if (NumberCard* c = taken.get()) e->SwitchZone(c, hand.get());
-    MoveToTable::ClearHasMatch();
-  });
-  seq.InsertCallback(HALF_EFFECT, [mine, enemyRef, hand] {
-    if (PlayerZone* h = hand.get())
-      if (NumberCard* c = mine.get()) h->SwitchZone(c, enemyRef.get());
-    MoveToTable::ClearHasMatch();
-  });
-  InsertIf(seq, HALF_EFFECT, Glow(*handTarget, 0, HALF_EFFECT));
-  InsertIf(seq, HALF_EFFECT, Glow(*theirs, 0, HALF_EFFECT));
+  InsertMove(seq, kHalfEffect, *theirs, enemy, playerZone.get());
+  InsertMove(seq, kHalfEffect, *handTarget, playerZone.get(), enemy);
+  InsertGlow(seq, kHalfEffect, *handTarget, 0);
+  InsertGlow(seq, kHalfEffect, *theirs, 0);
   seq.InsertCallback(EFFECT_DURATION, [enemyRef, hand] {
     if (EnemyZone* e = enemyRef.get()) e->DeselectAll();
     if (PlayerZone* h = hand.get()) h->DeselectAll();
@@ -166,10 +150,10 @@ std::optional<SkillTargets> TransferSkill::FallbackSuggestion(const BattleView& 
 
 SkillJudgement DeleteCardSkill::Judge(const BattleView& view, const SkillTargets& selection) const {
   SkillJudgement j;
-  const int table = OneTableCard(Valid(selection.table, view.table.size()), j);
+  const int table = OneTableCard(ValidIndices(selection.table, view.table.size()), j);
   // A deletion takes only a table card; a hand selection is refused but
   // does not stop it.
-  j.deselectHand = Valid(selection.hand, view.hand.size());
+  j.deselectHand = ValidIndices(selection.hand, view.hand.size());
   if (table >= 0) {
     j.effect = true;
     j.tableTarget = table;
@@ -182,9 +166,9 @@ eng::tween::Sequence DeleteCardSkill::BuildEffect(NumberCard* tableTarget, Numbe
   eng::Ref<NumberCard> c(tableTarget);
   eng::Ref<TableZone> table(tableZone);
   auto seq = eng::tween::NewSequence();
-  InsertIf(seq, 0, Glow(*tableTarget, 1, HALF_EFFECT));
-  seq.Insert(0, anim::Scale(tableTarget->transform(), {0, 0, 0}, HALF_EFFECT));
-  seq.InsertCallback(HALF_EFFECT, [c, table] {
+  InsertGlow(seq, 0, *tableTarget, 1);
+  seq.Insert(0, anim::Scale(tableTarget->transform(), {0, 0, 0}, kHalfEffect));
+  seq.InsertCallback(kHalfEffect, [c, table] {
     NumberCard* x = c.get();
     if (!x) return;
     if (TableZone* t = table.get())
@@ -193,7 +177,7 @@ eng::tween::Sequence DeleteCardSkill::BuildEffect(NumberCard* tableTarget, Numbe
       eng::Destroy(&x->gameObject());
     MoveToTable::ClearHasMatch();
   });
-  InsertIf(seq, HALF_EFFECT, Glow(*tableTarget, 0, HALF_EFFECT));
+  InsertGlow(seq, kHalfEffect, *tableTarget, 0);
   seq.InsertCallback(EFFECT_DURATION, [table] {
     if (TableZone* t = table.get()) t->DeselectAll();
   });
@@ -232,7 +216,7 @@ bool Shield::Ready() const {
 
 SkillJudgement Shield::Judge(const BattleView& view, const SkillTargets& selection) const {
   SkillJudgement j;
-  const int table = OneTableCard(Valid(selection.table, view.table.size()), j);
+  const int table = OneTableCard(ValidIndices(selection.table, view.table.size()), j);
   if (table >= 0) {
     j.effect = true;
     j.tableTarget = table;
@@ -246,8 +230,8 @@ eng::tween::Sequence Shield::BuildEffect(NumberCard* tableTarget, NumberCard*) {
   if (DamageManager* d = enemyAttack.get()) d->shieldActive = true;
   eng::Ref<TableZone> table(tableZone);
   auto seq = eng::tween::NewSequence();
-  InsertIf(seq, 0, Glow(*tableTarget, 1, HALF_EFFECT));
-  InsertIf(seq, HALF_EFFECT, Glow(*tableTarget, 0, HALF_EFFECT));
+  InsertGlow(seq, 0, *tableTarget, 1);
+  InsertGlow(seq, kHalfEffect, *tableTarget, 0);
   seq.InsertCallback(EFFECT_DURATION, [table] {
     if (TableZone* t = table.get()) t->DeselectAll();
   });

@@ -33,7 +33,6 @@ class TransferSkill : public SkillOf<TransferSkill> {
  public:
   std::string ClassName() const override { return "TransferSkill"; }
   SkillJudgement Judge(const BattleView& view, const SkillTargets& selection) const override;
-  EnemyZone* EnemyHand() const;
 
  protected:
   void LookUpZones() override;

@@ -153,17 +153,15 @@ eng::tween::Tween Skill::Glow(NumberCard& card, float alpha, float duration) {
   return {};
 }
 
-namespace {
-void InsertIf(eng::tween::Sequence& seq, float time, const eng::tween::Tween& t) {
-  if (t) seq.Insert(time, t);
+void Skill::InsertGlow(eng::tween::Sequence& seq, float time, NumberCard& card, float alpha) {
+  if (eng::tween::Tween t = Glow(card, alpha, kHalfEffect)) seq.Insert(time, t);
 }
-}  // namespace
 
 eng::tween::Sequence Skill::UsualForm(const std::vector<NumberCard*>& targets, std::function<void()> change) {
   auto seq = eng::tween::NewSequence();
-  for (NumberCard* c : targets) InsertIf(seq, 0, Glow(*c, 1, HALF_EFFECT));
-  seq.InsertCallback(HALF_EFFECT, std::move(change));
-  for (NumberCard* c : targets) InsertIf(seq, HALF_EFFECT, Glow(*c, 0, HALF_EFFECT));
+  for (NumberCard* c : targets) InsertGlow(seq, 0, *c, 1);
+  seq.InsertCallback(kHalfEffect, std::move(change));
+  for (NumberCard* c : targets) InsertGlow(seq, kHalfEffect, *c, 0);
   eng::Ref<TableZone> table(tableZone);
   eng::Ref<PlayerZone> hand(playerZone);
   seq.InsertCallback(EFFECT_DURATION, [table, hand] {
@@ -175,7 +173,7 @@ eng::tween::Sequence Skill::UsualForm(const std::vector<NumberCard*>& targets, s
 
 eng::SpritePtr Skill::FaceFor(int value) {
   const std::vector<eng::SpritePtr>& faces =
-      Deck::CardFaces.empty() ? eng::Resources::Get().LoadAllSprites("NumberCardSprites") : Deck::CardFaces;
+      Deck::CardFaces().empty() ? eng::Resources::Get().LoadAllSprites("NumberCardSprites") : Deck::CardFaces();
   return value >= 1 && size_t(value) <= faces.size() ? faces[size_t(value - 1)] : nullptr;
 }
 

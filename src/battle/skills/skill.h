@@ -41,7 +41,7 @@ class Skill {
  public:
   // 0.4 s of glow in, the change, 0.4 s of glow out.
   static constexpr float EFFECT_DURATION = 0.8f;
-  static constexpr float HALF_EFFECT = EFFECT_DURATION / 2;
+  static constexpr float kHalfEffect = EFFECT_DURATION / 2;
 
   virtual ~Skill() = default;
 
@@ -105,6 +105,8 @@ class Skill {
   eng::tween::Sequence UsualForm(const std::vector<NumberCard*>& targets, std::function<void()> change);
   // Glow of `card` to `alpha` over `duration` (a null tween when it has none).
   static eng::tween::Tween Glow(NumberCard& card, float alpha, float duration);
+  // The glow of `card` to `alpha` over kHalfEffect, from `time` of `seq`.
+  static void InsertGlow(eng::tween::Sequence& seq, float time, NumberCard& card, float alpha);
   // Sets the value and shows the face for it at once; empties the capture cache.
   static void SetValueAndFace(NumberCard& card, int value);
   // The number face of `value` (null outside 1..10 or before faces exist).

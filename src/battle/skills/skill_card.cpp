@@ -54,16 +54,16 @@ void SkillCard::ShowManaText(bool shown) {
 }
 
 void SkillCard::ShowTextBox(bool shown) {
-  showingText = shown;
+  showingText_ = shown;
   if (eng::GameObject* box = skillTextBox.get()) box->SetActive(shown);
 }
 
 void SkillCard::OnDestroy() {
-  if (showingText) ShowTextBox(false);
+  if (showingText_) ShowTextBox(false);
 }
 
 eng::tween::Sequence SkillCard::TryActivate(int mana) {
-  if (!hasEnoughMana || used || !SkillData) return {};
+  if (!hasEnoughMana || used_ || !SkillData) return {};
   if (mana < SkillData->ManaCost) {
     // The grey was not told of the last change of mana: catch up, spend nothing.
     UpdateHasEnoughMana(mana);
@@ -71,7 +71,7 @@ eng::tween::Sequence SkillCard::TryActivate(int mana) {
   }
   eng::tween::Sequence effect = SkillData->TryActivate();
   if (!effect) return {};
-  used = true;
+  used_ = true;
   pressed = false;
   PlaySound("Use Skill");
 
@@ -96,7 +96,7 @@ void SkillCard::UpdateHasEnoughMana(int mana) {
   float alpha;
   if (hasEnoughMana && mana < cost) {
     hasEnoughMana = false;
-    alpha = GREY_ALPHA;
+    alpha = kGreyAlpha;
   } else if (!hasEnoughMana && mana >= cost) {
     hasEnoughMana = true;
     alpha = 0;
@@ -104,26 +104,26 @@ void SkillCard::UpdateHasEnoughMana(int mana) {
     return;
   }
   if (eng::UIImage* grey = GreyEffect.get()) {
-    greySequence.Kill();
-    greySequence = eng::tween::NewSequence();
-    greySequence.Append(anim::FadeTo(*grey, alpha, GREY_DURATION));
-    greySequence.SetTarget(static_cast<const void*>(grey), grey->weak_from_this());
+    greySequence_.Kill();
+    greySequence_ = eng::tween::NewSequence();
+    greySequence_.Append(anim::FadeTo(*grey, alpha, kGreyDuration));
+    greySequence_.SetTarget(static_cast<const void*>(grey), grey->weak_from_this());
   }
 }
 
 void SkillCard::OnPress() {
-  pressTimed = false;
-  if (used || TurnStatics::CurrentTurn != TurnState::PLAYER) return;
+  pressTimed_ = false;
+  if (used_ || TurnStatics::CurrentTurn() != TurnState::PLAYER) return;
   pressed = true;
-  pressTimed = true;
+  pressTimed_ = true;
   pressDuration = 0;
 }
 
 void SkillCard::OnRelease() {
   pressed = false;
   // A press that was not timed (outside the player's turn) makes no tap.
-  if (!pressTimed) return;
-  pressTimed = false;
+  if (!pressTimed_) return;
+  pressTimed_ = false;
   if (pressDuration <= TapTime)
     Tap();
   else if (pressDuration >= HoldTime)
@@ -132,7 +132,7 @@ void SkillCard::OnRelease() {
 
 void SkillCard::Tap() {
   SkillCardZone* zone = Zone.get();
-  if (!zone || used) return;
+  if (!zone || used_) return;
   if (isSelected)
     zone->DeselectCard(this);
   else if (!hasEnoughMana)

@@ -17,8 +17,8 @@ class SkillCardZone;
 
 class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
  public:
-  static constexpr float GREY_ALPHA = 0.5f;
-  static constexpr float GREY_DURATION = 0.2f;
+  static constexpr float kGreyAlpha = 0.5f;
+  static constexpr float kGreyDuration = 0.2f;
 
   // ---- set on the template
   eng::Ref<eng::UIImage> GreyEffect;
@@ -64,10 +64,8 @@ class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPoi
   void OnPointerUp(const eng::PointerEventData&) override { OnRelease(); }
 
   bool HasEnoughMana() const { return hasEnoughMana; }
-  bool Pressed() const { return pressed; }
-  float PressDuration() const { return pressDuration; }
   // Activated: its effect is playing and it is on its way out.
-  bool Used() const { return used; }
+  bool Used() const { return used_; }
   eng::Color ManaColor() const { return manaColor; }
 
   std::string TypeName() const override { return "SkillCard"; }
@@ -82,10 +80,10 @@ class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPoi
   float pressDuration = 0;
   bool hasEnoughMana = true;
   // The press being released was timed (it came during the player's turn).
-  bool pressTimed = false;
-  bool used = false;
-  bool showingText = false;
-  eng::tween::Sequence greySequence;
+  bool pressTimed_ = false;
+  bool used_ = false;
+  bool showingText_ = false;
+  eng::tween::Sequence greySequence_;
 };
 
 }  // namespace ember

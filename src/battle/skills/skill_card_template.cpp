@@ -36,7 +36,7 @@ eng::GameObject* BuildSkillCard(eng::Transform* parent) {
 
   // First child, as on every card.
   eng::GameObject* glowObj = eng::GameObject::CreateUI("Glow", &t);
-  const float pad = (CARD_GLOW_SCALE - 1) / 2;
+  const float pad = (kCardGlowScale - 1) / 2;
   Fill(glowObj->transform(), {-pad, -pad}, {1 + pad, 1 + pad});
   auto* glow = glowObj->AddComponent<eng::UIImage>();
   glow->sprite = res.LoadSprite("Cards/CardGlow");

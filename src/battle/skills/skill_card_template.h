@@ -1,5 +1,5 @@
 #pragma once
-// The skill card's object tree as the editor template builds it:
+// The skill card's object tree as the built-in template builds it:
 //   "SkillCard" (rect; UIImage picture, AspectRatioKeeper, SkillCard)
 //     "Glow"       first child; UIImage, alpha 0, 1.25 x the card, not touchable
 //     "GreyEffect" UIImage over the picture, alpha 0 (0.5 while unaffordable)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/cards/packaged_template.h"
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_card.h"
 #include "battle/skills/skill_card_template.h"
@@ -9,7 +10,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 
 namespace ember {
 
@@ -36,21 +36,11 @@ namespace {
 
 constexpr const char* kSaveKey = "skillsSave";
 
-eng::Template* cardPrefab = nullptr;
-eng::AutoReset resetCardPrefab{"ember.SkillDeck.skillCardPrefab", [] {
-                                 delete cardPrefab;
-                                 cardPrefab = nullptr;
-                               }};
+PackagedTemplate cardPrefab{"SkillCard", "ember.SkillDeck.skillCardPrefab", SkillCardTemplate};
 
 }  // namespace
 
-const eng::Template& SkillDeck::SkillCardPrefab() {
-  if (!cardPrefab) {
-    const eng::Template* packaged = eng::Resources::Get().LoadTemplate("SkillCard");
-    cardPrefab = new eng::Template(packaged ? *packaged : SkillCardTemplate());
-  }
-  return *cardPrefab;
-}
+const eng::Template& SkillDeck::SkillCardPrefab() { return cardPrefab.Get(); }
 
 StringListPtr SkillDeck::ReadSavedIds() {
   skillsSave.emplace(kSaveKey, std::make_shared<StringList>());
@@ -90,10 +80,6 @@ void SkillDeck::Awake() {
   eng::Random::InitState(eng::SeededTicks());
   Shuffle();
   if (SkillCardZone* zone = SkillZone.get()) zone->SetOwnerDeck(this);
-}
-
-std::vector<std::string> SkillDeck::SavedIds() const {
-  return savedIds_ ? std::vector<std::string>(savedIds_->begin(), savedIds_->end()) : std::vector<std::string>{};
 }
 
 void SkillDeck::Shuffle() {

@@ -53,8 +53,6 @@ class SkillDeck : public eng::Component, public ISkillDeck {
   const std::vector<std::shared_ptr<Skill>>& DeckSkills() const { return deck; }
   const std::vector<std::shared_ptr<Skill>>& InPlay() const { return inPlay; }
   const std::vector<std::shared_ptr<Skill>>& DiscardPile() const { return discard; }
-  // The saved ids as read at creation.
-  std::vector<std::string> SavedIds() const;
 
   std::string TypeName() const override { return "SkillDeck"; }
 

@@ -3,8 +3,7 @@
 #include "battle/skills/skill_deck.h"
 #include "battle/skills/skill_switch_button.h"
 #include "battle/skills/skill_zone.h"
-#include "battle/turn/battle_fixture.h"
-#include "engine/engine.h"
+#include "battle/turn/battle_wiring.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/ui.h"
@@ -25,7 +24,7 @@ void PutBefore(eng::Transform& moving, const eng::Transform& anchor) {
 
 }  // namespace
 
-SkillHand BuildSkillHand(MinimalBattle& b, const SkillHandOptions& o) {
+SkillHand BuildSkillHand(BattleWiring& b, const SkillHandOptions& o) {
   SkillHand out;
   if (!b.hand || !b.player || !b.table || !b.canvas) {
     eng::Log::Error("BuildSkillHand: the battle has no hand, player, table or canvas");
@@ -80,11 +79,10 @@ SkillHand BuildSkillHand(MinimalBattle& b, const SkillHandOptions& o) {
       PutBefore(*box, overlay->transform());
       PutBefore(*sw, overlay->transform());
     }
-  if (o.moveSkillsGlow)
-    if (eng::GameObject* glow = eng::Engine::Get().FindIncludingInactive("SkillsGlow")) {
-      glow->transform().SetAnchoredPosition(o.switchPosition);
-      PutBefore(glow->transform(), *sw);
-    }
+  if (o.moveSkillsGlow && b.skillsGlow) {
+    b.skillsGlow->transform().SetAnchoredPosition(o.switchPosition);
+    PutBefore(b.skillsGlow->transform(), *sw);
+  }
 
   eng::GameObject& playerObject = b.player->gameObject();
   out.deck = o.tutorialDeck ? playerObject.AddComponent<TutorialSkillDeck>() : playerObject.AddComponent<SkillDeck>();

@@ -1,9 +1,9 @@
 #pragma once
-// The player's skill hand added to a battle built with BuildMinimalBattle:
+// The player's skill hand added to a battle built with BuildBattleWiring:
 // the skill zone sharing the number hand's place (both move into one holder,
 // each shown at (0, 0) of it), the switch button, the description box and
 // the skill deck on the player's object. Call it inside the same build as
-// BuildMinimalBattle, before anything wakes: the player finds its skill hand
+// BuildBattleWiring, before anything wakes: the player finds its skill hand
 // when it wakes.
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ class Text;
 
 namespace ember {
 
-struct MinimalBattle;
+struct BattleWiring;
 class PlayerSkillZone;
 class SkillSwitchButton;
 class SkillDeck;
@@ -31,7 +31,7 @@ struct SkillHandOptions {
   // Anchored position of the switch button in the canvas, and its size.
   eng::Vec2 switchPosition{440, -455};
   eng::Vec2 switchSize{140, 140};
-  // Move the scene's "SkillsGlow" (the turn manager's pulse around the
+  // Move the battle's skills glow (the turn manager's pulse around the
   // switch) behind the switch.
   bool moveSkillsGlow = true;
   std::string toSkillsSprite = "UI/SwitchToSkills";
@@ -48,6 +48,6 @@ struct SkillHand {
   eng::Text* text = nullptr;
 };
 
-SkillHand BuildSkillHand(MinimalBattle& battle, const SkillHandOptions& options = {});
+SkillHand BuildSkillHand(BattleWiring& battle, const SkillHandOptions& options = {});
 
 }  // namespace ember

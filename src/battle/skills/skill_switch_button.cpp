@@ -75,11 +75,11 @@ void SkillSwitchButton::DeselectEverything(bool skillCardsToo) {
 
 void SkillSwitchButton::OnClick() {
   // The button is disabled meanwhile; a press from code is ignored as well.
-  if (switching || lockedBySkill) return;
+  if (switching_ || lockedBySkill_) return;
   showingSkills = !showingSkills;
-  switching = true;
+  switching_ = true;
   RefreshButton();
-  switchSequence.Kill();
+  switchSequence_.Kill();
 
   eng::Ref<SkillSwitchButton> self(this);
   auto seq = eng::tween::NewSequence();
@@ -94,7 +94,7 @@ void SkillSwitchButton::OnClick() {
   auto release = [self] {
     SkillSwitchButton* s = self.get();
     if (!s) return;
-    s->switching = false;
+    s->switching_ = false;
     s->RefreshButton();
   };
   seq.InsertCallback(SWITCH_DURATION, release);
@@ -102,12 +102,12 @@ void SkillSwitchButton::OnClick() {
   // button disabled.
   seq.OnKill(release);
   seq.SetTarget(static_cast<const void*>(this), weak_from_this());
-  switchSequence = seq;
+  switchSequence_ = seq;
 }
 
 void SkillSwitchButton::SwapForSelectingSkill() {
   showingSkills = !showingSkills;
-  switchSequence.Kill();
+  switchSequence_.Kill();
   eng::Ref<SkillSwitchButton> self(this);
   auto seq = ZoneSwapSequence();
   seq.AppendCallback([self] {
@@ -115,16 +115,16 @@ void SkillSwitchButton::SwapForSelectingSkill() {
   });
   seq.Insert(0, ButtonFlipSequence());
   seq.SetTarget(static_cast<const void*>(this), weak_from_this());
-  switchSequence = seq;
+  switchSequence_ = seq;
 }
 
 void SkillSwitchButton::SetLockedBySkill(bool locked) {
-  lockedBySkill = locked;
+  lockedBySkill_ = locked;
   RefreshButton();
 }
 
 void SkillSwitchButton::RefreshButton() {
-  if (eng::Button* b = button.get()) b->interactable = !switching && !lockedBySkill;
+  if (eng::Button* b = button.get()) b->interactable = !switching_ && !lockedBySkill_;
 }
 
 }  // namespace ember

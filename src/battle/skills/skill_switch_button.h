@@ -47,9 +47,7 @@ class SkillSwitchButton : public eng::Component {
   eng::tween::Sequence ZoneSwapSequence();
 
   bool ShowingSkills() const { return showingSkills; }
-  bool Switching() const { return switching; }
-  eng::Vec2 OffscreenPos() const { return offscreenPos; }
-  eng::Vec2 OnscreenPos() const { return onscreenPos; }
+  bool Switching() const { return switching_; }
 
   std::string TypeName() const override { return "SkillSwitchButton"; }
 
@@ -64,9 +62,9 @@ class SkillSwitchButton : public eng::Component {
   eng::Vec2 onscreenPos;
   eng::Ref<eng::Button> button;
   bool showingSkills = false;
-  bool switching = false;
-  bool lockedBySkill = false;
-  eng::tween::Sequence switchSequence;
+  bool switching_ = false;
+  bool lockedBySkill_ = false;
+  eng::tween::Sequence switchSequence_;
 };
 
 }  // namespace ember

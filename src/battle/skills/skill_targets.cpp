@@ -19,6 +19,13 @@ std::vector<CardView> ViewOf(const NumberCardZone* zone) {
 
 }  // namespace
 
+std::vector<int> ValidIndices(const std::vector<int>& picked, size_t count) {
+  std::vector<int> out;
+  for (int i : picked)
+    if (i >= 0 && size_t(i) < count) out.push_back(i);
+  return out;
+}
+
 int CardsCaptured(int value, const std::vector<CardView>& table) {
   if (value <= 0) return 0;
   // best[s]: most cards reaching sum s; -1 unreachable. Values are small, so

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "battle/rules/capture.h"
+
 namespace ember {
 
 class PlayerZone;
@@ -48,8 +50,6 @@ struct SkillJudgement {
   std::vector<int> deselectHand;
 
   bool Refused() const { return !deselectTable.empty() || !deselectHand.empty(); }
-  // Nothing happens yet: the selection is still being made.
-  bool Incomplete() const { return !effect && !Refused(); }
 };
 
 // The view of the live zones (any may be null: it then reads as empty).
@@ -59,6 +59,13 @@ BattleView ReadBattleView(const PlayerZone* hand, const TableZone* table, const 
 // Selects the targets like the player's taps would (hand first, then table).
 // Indices outside the zones are skipped.
 void SelectTargets(const SkillTargets& targets, PlayerZone& hand, TableZone& table);
+
+// The indices of `picked` that lie inside a zone of `count` cards, in
+// selection order.
+std::vector<int> ValidIndices(const std::vector<int>& picked, size_t count);
+
+// Whether `value` is a number card's: 1 to 10.
+inline bool IsCardValue(int value) { return value >= rules::kMinCardValue && value <= rules::kMaxCardValue; }
 
 // The most cards of `table` whose values add up exactly to `value` (0 when
 // none do): what a hand card of that value can capture.

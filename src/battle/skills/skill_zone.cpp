@@ -76,7 +76,7 @@ void PlayerSkillZone::HoldAtSwitch(SkillCard& card) {
   card.layoutSequence.Kill();
   t.SetParent(s->transform().parent(), true);
   auto seq = eng::tween::NewSequence();
-  seq.Append(anim::Move(t, s->transform().position(), TO_SWITCH_DURATION));
+  seq.Append(anim::Move(t, s->transform().position(), kToSwitchDuration));
   seq.SetTarget(static_cast<const void*>(&t), t.weak_from_this());
   card.layoutSequence = seq;
 }
@@ -132,19 +132,19 @@ eng::tween::Sequence PlayerSkillZone::TryActivate(int mana) {
   if (!c) return {};
   eng::tween::Sequence effect = c->TryActivate(mana);
   if (effect) {
-    usedSkill = c->SkillData;
-    usedDeck = OwnerDeck();
+    usedSkill_ = c->SkillData;
+    usedDeck_ = OwnerDeck();
   }
   return effect;
 }
 
 void PlayerSkillZone::DiscardUsed() {
-  if (!usedSkill) return;
-  SkillDeck* deck = usedDeck.get();
+  if (!usedSkill_) return;
+  SkillDeck* deck = usedDeck_.get();
   if (!deck) deck = OwnerDeck();
-  if (deck) deck->Discard(usedSkill);
-  usedSkill.reset();
-  usedDeck.reset();
+  if (deck) deck->Discard(usedSkill_);
+  usedSkill_.reset();
+  usedDeck_.reset();
 }
 
 }  // namespace ember

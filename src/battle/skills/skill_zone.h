@@ -43,7 +43,7 @@ class SkillCardZone : public CardZone<SkillCard>, public ISkillHand {
 
 class PlayerSkillZone : public SkillCardZone, public ISkillUse {
  public:
-  static constexpr float TO_SWITCH_DURATION = 0.4f;
+  static constexpr float kToSwitchDuration = 0.4f;
 
   // Finds the battle's skill switch and its button.
   void Awake() override;
@@ -64,7 +64,6 @@ class PlayerSkillZone : public SkillCardZone, public ISkillUse {
   void DiscardUsed() override;
 
   SkillSwitchButton* SkillSwitch() const;
-  eng::Button* SkillButton() const { return skillButton.get(); }
 
   std::string TypeName() const override { return "PlayerSkillZone"; }
 
@@ -76,8 +75,8 @@ class PlayerSkillZone : public SkillCardZone, public ISkillUse {
 
   mutable eng::Ref<SkillSwitchButton> skillSwitch;
   mutable eng::Ref<eng::Button> skillButton;
-  std::shared_ptr<Skill> usedSkill;
-  eng::Ref<SkillDeck> usedDeck;
+  std::shared_ptr<Skill> usedSkill_;
+  eng::Ref<SkillDeck> usedDeck_;
 };
 
 }  // namespace ember

@@ -4,27 +4,17 @@
 
 #include "battle/cards/card_template.h"
 #include "battle/cards/deck.h"
+#include "battle/cards/packaged_template.h"
 #include "battle/match/move_to_table.h"
 #include "battle/skills/skill_card.h"
 #include "battle/zones/number_card_zone.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 
 namespace ember {
 
 namespace {
-
-bool InRange(int v) { return v >= 1 && v <= 10; }
-
-// The valid indices of a selection, in selection order.
-std::vector<int> Valid(const std::vector<int>& picked, size_t count) {
-  std::vector<int> out;
-  for (int i : picked)
-    if (i >= 0 && size_t(i) < count) out.push_back(i);
-  return out;
-}
 
 // One card of the view: on the table or in the hand.
 struct Pick {
@@ -35,9 +25,9 @@ struct Pick {
 // The single-target rule: the first selected table card, else the first
 // selected hand card.
 std::optional<Pick> FirstTarget(const BattleView& view, const SkillTargets& sel) {
-  const std::vector<int> t = Valid(sel.table, view.table.size());
+  const std::vector<int> t = ValidIndices(sel.table, view.table.size());
   if (!t.empty()) return Pick{true, t[0]};
-  const std::vector<int> h = Valid(sel.hand, view.hand.size());
+  const std::vector<int> h = ValidIndices(sel.hand, view.hand.size());
   if (!h.empty()) return Pick{false, h[0]};
   return std::nullopt;
 }
@@ -52,6 +42,20 @@ void Target(SkillJudgement& j, Pick p) {
 }
 
 void RefuseOne(SkillJudgement& j, Pick p) { (p.table ? j.deselectTable : j.deselectHand).push_back(p.index); }
+
+// The single-target judgement: the first target is taken when its value is
+// accepted, else refused.
+template <class Accepts>
+SkillJudgement JudgeFirstTarget(const BattleView& view, const SkillTargets& selection, Accepts accepts) {
+  SkillJudgement j;
+  const std::optional<Pick> p = FirstTarget(view, selection);
+  if (!p) return j;
+  if (accepts(At(view, *p).value))
+    Target(j, *p);
+  else
+    RefuseOne(j, *p);
+  return j;
+}
 
 BattleView WithValue(BattleView view, Pick p, int value) {
   (p.table ? view.table[size_t(p.index)] : view.hand[size_t(p.index)]).value = value;
@@ -72,25 +76,14 @@ bool HandCanTake(const BattleView& view, int i) {
 
 NumberCard* OneOf(NumberCard* a, NumberCard* b) { return a ? a : b; }
 
-eng::Template* splitPrefab = nullptr;
-eng::AutoReset resetSplitPrefab{"ember.SplitSkill.numberCardPrefab", [] {
-                                  delete splitPrefab;
-                                  splitPrefab = nullptr;
-                                }};
+PackagedTemplate splitPrefab{"NumberCard", "ember.SplitSkill.numberCardPrefab", NumberCardTemplate};
 
 }  // namespace
 
 // ---- ModifierSkill
 
 SkillJudgement ModifierSkill::Judge(const BattleView& view, const SkillTargets& selection) const {
-  SkillJudgement j;
-  const std::optional<Pick> p = FirstTarget(view, selection);
-  if (!p) return j;
-  if (InRange(At(view, *p).value + ModifierValue))
-    Target(j, *p);
-  else
-    RefuseOne(j, *p);
-  return j;
+  return JudgeFirstTarget(view, selection, [this](int v) { return IsCardValue(v + ModifierValue); });
 }
 
 eng::tween::Sequence ModifierSkill::BuildEffect(NumberCard* tableTarget, NumberCard* handTarget) {
@@ -112,17 +105,10 @@ std::optional<double> ModifierSkill::ExpectedScore(const BattleView& view, const
 // ---- RandomModifierSkill
 
 SkillJudgement RandomModifierSkill::Judge(const BattleView& view, const SkillTargets& selection) const {
-  SkillJudgement j;
-  const std::optional<Pick> p = FirstTarget(view, selection);
-  if (!p) return j;
-  const int v = At(view, *p).value;
-  const bool allValid = !PossibleModifiers.empty() && std::all_of(PossibleModifiers.begin(), PossibleModifiers.end(),
-                                                                  [v](int m) { return InRange(v + m); });
-  if (allValid)
-    Target(j, *p);
-  else
-    RefuseOne(j, *p);
-  return j;
+  return JudgeFirstTarget(view, selection, [this](int v) {
+    return !PossibleModifiers.empty() &&
+           std::all_of(PossibleModifiers.begin(), PossibleModifiers.end(), [v](int m) { return IsCardValue(v + m); });
+  });
 }
 
 eng::tween::Sequence RandomModifierSkill::BuildEffect(NumberCard* tableTarget, NumberCard* handTarget) {
@@ -154,7 +140,7 @@ std::vector<int> ChaosSkill::DrawableValues(int current) const {
   std::vector<int> out;
   bool skipped = false;
   for (int v : PossibleValues) {
-    if (!InRange(v)) continue;
+    if (!IsCardValue(v)) continue;
     if (!skipped && v == current) {
       skipped = true;
       continue;
@@ -165,14 +151,7 @@ std::vector<int> ChaosSkill::DrawableValues(int current) const {
 }
 
 SkillJudgement ChaosSkill::Judge(const BattleView& view, const SkillTargets& selection) const {
-  SkillJudgement j;
-  const std::optional<Pick> p = FirstTarget(view, selection);
-  if (!p) return j;
-  if (DrawableValues(At(view, *p).value).empty())
-    RefuseOne(j, *p);
-  else
-    Target(j, *p);
-  return j;
+  return JudgeFirstTarget(view, selection, [this](int v) { return !DrawableValues(v).empty(); });
 }
 
 eng::tween::Sequence ChaosSkill::BuildEffect(NumberCard* tableTarget, NumberCard* handTarget) {
@@ -199,18 +178,12 @@ std::optional<double> ChaosSkill::ExpectedScore(const BattleView& view, const Sk
 
 // ---- SplitSkill
 
-const eng::Template& SplitSkill::NumberCardPrefab() {
-  if (!splitPrefab) {
-    const eng::Template* packaged = eng::Resources::Get().LoadTemplate("NumberCard");
-    splitPrefab = new eng::Template(packaged ? *packaged : NumberCardTemplate());
-  }
-  return *splitPrefab;
-}
+const eng::Template& SplitSkill::NumberCardPrefab() { return splitPrefab.Get(); }
 
 SkillJudgement SplitSkill::Judge(const BattleView& view, const SkillTargets& selection) const {
   SkillJudgement j;
-  const std::vector<int> t = Valid(selection.table, view.table.size());
-  const std::vector<int> h = Valid(selection.hand, view.hand.size());
+  const std::vector<int> t = ValidIndices(selection.table, view.table.size());
+  const std::vector<int> h = ValidIndices(selection.hand, view.hand.size());
   int target = -1;
   if (t.size() > 1)
     j.deselectTable = t;
@@ -239,14 +212,14 @@ eng::tween::Sequence SplitSkill::BuildEffect(NumberCard* tableTarget, NumberCard
   seq.InsertCallback(0, [table] {
     if (TableZone* t = table.get()) t->DeselectAll();
   });
-  if (eng::tween::Tween glow = Glow(*tableTarget, 1, HALF_EFFECT)) seq.Insert(0, glow);
-  seq.InsertCallback(HALF_EFFECT, [c, first] {
+  if (eng::tween::Tween glow = Glow(*tableTarget, 1, kHalfEffect)) seq.Insert(0, glow);
+  seq.InsertCallback(kHalfEffect, [c, first] {
     NumberCard* x = c.get();
     if (!x) return;
     SetValueAndFace(*x, first);
-    Glow(*x, 0, HALF_EFFECT);
+    Glow(*x, 0, kHalfEffect);
   });
-  seq.InsertCallback(HALF_EFFECT, [c, table, second] {
+  seq.InsertCallback(kHalfEffect, [c, table, second] {
     TableZone* t = table.get();
     if (!t) return;
     NumberCard* x = c.get();
@@ -269,7 +242,7 @@ eng::tween::Sequence SplitSkill::BuildEffect(NumberCard* tableTarget, NumberCard
     t->AddCard(card);
     if (eng::UIImage* glow = card->CardGlow.get()) {
       glow->color = eng::Color::White();
-      Glow(*card, 0, HALF_EFFECT);
+      Glow(*card, 0, kHalfEffect);
     }
     MoveToTable::ClearHasMatch();
   });
@@ -290,29 +263,17 @@ std::optional<double> SplitSkill::ExpectedScore(const BattleView& view, const Sk
 
 SkillJudgement AffectHealthByCardValueSkill::Judge(const BattleView& view, const SkillTargets& selection) const {
   SkillJudgement j;
-  const std::vector<int> t = Valid(selection.table, view.table.size());
-  const std::vector<int> h = Valid(selection.hand, view.hand.size());
-  if (t.size() > 1) {
-    j.deselectTable = t;
-    return j;
-  }
-  if (t.size() == 1) {
-    if (view.table[size_t(t[0])].marked)
-      j.deselectTable = t;
-    else
-      Target(j, {true, t[0]});
-    return j;
-  }
-  if (h.size() > 1) {
-    j.deselectHand = h;
-    return j;
-  }
-  if (h.size() == 1) {
-    if (view.hand[size_t(h[0])].marked)
-      j.deselectHand = h;
-    else
-      Target(j, {false, h[0]});
-  }
+  const std::vector<int> t = ValidIndices(selection.table, view.table.size());
+  const std::vector<int> h = ValidIndices(selection.hand, view.hand.size());
+  // The table's selection first; more than one card, or a marked one, is refused.
+  const bool table = !t.empty();
+  const std::vector<int>& picked = table ? t : h;
+  if (picked.empty()) return j;
+  const std::vector<CardView>& cards = table ? view.table : view.hand;
+  if (picked.size() > 1 || cards[size_t(picked[0])].marked)
+    (table ? j.deselectTable : j.deselectHand) = picked;
+  else
+    Target(j, {table, picked[0]});
   return j;
 }
 

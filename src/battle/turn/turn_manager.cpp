@@ -52,8 +52,6 @@ void RunDeathEffect(eng::GameObject* portrait) {
 
 }  // namespace
 
-DamageManager* TurnManager::Damager() const { return damager.get(); }
-
 void TurnManager::Awake() {
   damager = GetComponent<DamageManager>();
   TurnStatics::Reset();
@@ -61,8 +59,6 @@ void TurnManager::Awake() {
   playerInfo = FindInterface<IBattleRecord>();
   enemyInfo = FindInterface<IEnemyStats>();
   if (IEnemyStats* e = enemyInfo.get(); e && levelOfEnemy) levelOfEnemy->SetValue(e->EnemyLevel());
-  if (eng::GameObject* glow = eng::Engine::Get().FindIncludingInactive("SkillsGlow"))
-    skillsGlow = glow->GetComponent<eng::UIImage>();
   if (!damager) eng::Log::Error("[TurnManager] No DamageManager on " + gameObject().name() + "; hands end without damage");
 }
 
@@ -88,14 +84,14 @@ void TurnManager::Start() {
   PlaceDeck();
 
   eng::Ref<TurnManager> self(this);
-  openingSequence = eng::tween::NewSequence();
-  openingSequence.Insert(INITIAL_GAME_DELAY, DealTableAndHands());
-  openingSequence.AppendInterval(BETWEEN_TURN_DELAY);
-  openingSequence.AppendCallback([self] {
-    if (TurnManager* tm = self.get()) tm->ChangeTurnState(StartTurn);
+  openingSequence_ = eng::tween::NewSequence();
+  openingSequence_.Insert(INITIAL_GAME_DELAY, DealTableAndHands());
+  openingSequence_.AppendInterval(BETWEEN_TURN_DELAY);
+  openingSequence_.AppendCallback([self] {
+    if (TurnManager* tm = self.get()) tm->ChangeTurnState(StartTurn());
   });
-  if (auto indicator = ShowTurnIndicator(StartTurn)) openingSequence.Append(indicator);
-  openingSequence.Play();
+  if (auto indicator = ShowTurnIndicator(StartTurn())) openingSequence_.Append(indicator);
+  openingSequence_.Play();
 
   AnalyticsManager::CombatStart(PlayerStats(), EnemyStats());
 }
@@ -107,7 +103,7 @@ bool TurnManager::HandsHoldCards() const {
 }
 
 void TurnManager::Update() {
-  if (CurrentTurn == StartTurn && !HandsHoldCards())
+  if (CurrentTurn() == StartTurn() && !HandsHoldCards())
     EndOfHand();
   else
     Turn();
@@ -116,24 +112,24 @@ void TurnManager::Update() {
 void TurnManager::Turn() {
   eng::tween::Sequence move;
   TurnState next;
-  if (CurrentTurn == TurnState::ENEMY) {
+  if (CurrentTurn() == TurnState::ENEMY) {
     EnemyCharacter* enemy = EnemyScript.get();
     if (enemy) move = enemy->TurnUpdate();
     next = TurnState::PLAYER;
     Raise(OnEnemyTurn);
-    if (!enemy && !missingSideLogged) {
+    if (!enemy && !missingSideLogged_) {
       eng::Log::Error("[TurnManager] No enemy combatant; its turn never ends");
-      missingSideLogged = true;
+      missingSideLogged_ = true;
     }
-  } else if (CurrentTurn == TurnState::PLAYER) {
+  } else if (CurrentTurn() == TurnState::PLAYER) {
     PlayerCharacter* player = PlayerScript.get();
     if (player) move = player->TurnUpdate();
     next = TurnState::ENEMY;
     Increment(roundNumberVar);
     Raise(OnPlayerTurn);
-    if (!player && !missingSideLogged) {
+    if (!player && !missingSideLogged_) {
       eng::Log::Error("[TurnManager] No player combatant; its turn never ends");
-      missingSideLogged = true;
+      missingSideLogged_ = true;
     }
   } else {
     return;
@@ -150,28 +146,28 @@ void TurnManager::Turn() {
   });
   // The move that ends a hand gets no indicator: the next opener gets its
   // own from ChangeStartTurn.
-  if (!(TurnNumber % 3 == 0 && next == StartTurn))
+  if (!(TurnNumber() % 3 == 0 && next == StartTurn()))
     if (auto indicator = ShowTurnIndicator(next)) move.Append(indicator);
   move.Play();
 }
 
 void TurnManager::ChangeTurnState(TurnState state) {
-  if (CurrentTurn == TurnState::PLAYER) {
+  if (CurrentTurn() == TurnState::PLAYER) {
     ParamMap parameters;
-    parameters.Add("Round number", int32_t(TurnNumber));
+    parameters.Add("Round number", int32_t(TurnNumber()));
     Send(roundEndEvent, parameters);
   }
-  CurrentTurn = state;
+  currentTurn_ = state;
   eng::Log::Info(std::string("[TurnManager] Turn state: ") + TurnStateName(state));
-  if (CurrentTurn == StartTurn && HandsHoldCards()) {
-    ++TurnNumber;
-    eng::Log::Info("[TurnManager] Turn number: " + std::to_string(TurnNumber));
+  if (CurrentTurn() == StartTurn() && HandsHoldCards()) {
+    ++turnNumber_;
+    eng::Log::Info("[TurnManager] Turn number: " + std::to_string(TurnNumber()));
   }
 }
 
 void TurnManager::ChangeStartTurn() {
-  StartTurn = StartTurn == TurnState::ENEMY ? TurnState::PLAYER : TurnState::ENEMY;
-  if (auto indicator = ShowTurnIndicator(StartTurn)) indicator.Play();
+  startTurn_ = StartTurn() == TurnState::ENEMY ? TurnState::PLAYER : TurnState::ENEMY;
+  if (auto indicator = ShowTurnIndicator(StartTurn())) indicator.Play();
 }
 
 eng::tween::Sequence TurnManager::ShowTurnIndicator(TurnState state) {
@@ -249,7 +245,7 @@ eng::tween::Sequence TurnManager::DealHands() {
   if (EnemyCharacter* e = EnemyScript.get()) e->ReplenishSkillCards();
   eng::Ref<TurnManager> self(this);
   auto seq = DeckRun(DeckScript.get(), [&](eng::tween::Sequence& s) {
-    for (int i = 0; i < CARDS_PER_HAND; ++i) {
+    for (int i = 0; i < kCardsPerHand; ++i) {
       s.AppendCallback([self] {
         if (TurnManager* tm = self.get())
           if (PlayerZone* hand = tm->PlayerCardZone.get()) tm->DealTo(*hand);
@@ -272,7 +268,7 @@ eng::tween::Sequence TurnManager::DealHands() {
 eng::tween::Sequence TurnManager::DealTableAndHands() {
   auto seq = DealHands();
   eng::Ref<TurnManager> self(this);
-  for (int i = 0; i < OPENING_TABLE_CARDS; ++i)
+  for (int i = 0; i < kOpeningTableCards; ++i)
     seq.InsertCallback(1.0f + DEAL_INTERVAL * float(i), [self] {
       if (TurnManager* tm = self.get())
         if (TableZone* table = tm->TableCardZone.get()) tm->DealTo(*table);
@@ -366,7 +362,7 @@ void TurnManager::WinCheck() {
     if (TurnManager* tm = self.get()) tm->ChangeStartTurn();
   });
   next.AppendCallback([self] {
-    if (TurnManager* tm = self.get()) tm->ChangeTurnState(StartTurn);
+    if (TurnManager* tm = self.get()) tm->ChangeTurnState(StartTurn());
   });
   next.Play();
 }

@@ -6,7 +6,7 @@
 // other side opens the next hand.
 //
 // The turn state (CurrentTurn, StartTurn, TurnNumber) is static and read
-// everywhere as TurnManager::CurrentTurn and so on; only this component
+// everywhere as TurnManager::CurrentTurn() and so on; only this component
 // writes it.
 #include <string>
 
@@ -33,8 +33,8 @@ class TurnManager : public eng::Component, public TurnStatics {
   static constexpr float INITIAL_GAME_DELAY = 0.3f;
   static constexpr float BETWEEN_TURN_DELAY = 0.15f;
   static constexpr float DEAL_INTERVAL = 0.1f;
-  static constexpr int CARDS_PER_HAND = 3;
-  static constexpr int OPENING_TABLE_CARDS = 4;
+  static constexpr int kCardsPerHand = 3;
+  static constexpr int kOpeningTableCards = 4;
 
   // ---- set by the scene
   eng::Ref<EnemyZone> EnemyCardZone;
@@ -48,6 +48,8 @@ class TurnManager : public eng::Component, public TurnStatics {
   eng::Ref<eng::GameObject> LoseOverlay;
   eng::Ref<eng::UIImage> EnemyIndicator;
   eng::Ref<eng::UIImage> PlayerIndicator;
+  // The glow around the skill switch, pulsed with the player's indicator.
+  eng::Ref<eng::UIImage> skillsGlow;
   // Events of the loop; each may be absent.
   UniteEvent* OnDrawCard = nullptr;
   UniteEvent* OnEnemyTurn = nullptr;
@@ -71,7 +73,7 @@ class TurnManager : public eng::Component, public TurnStatics {
   eng::tween::Sequence endOfHandSequence;
 
   // Creation: the damage manager on this object, the turn state afresh, the
-  // player record, the enemy carrier and the skill glow.
+  // player record and the enemy carrier.
   void Awake() override;
   // First frame: places the deck and starts the opening deal; the player
   // gets the first turn about 2.25 s later.
@@ -97,11 +99,7 @@ class TurnManager : public eng::Component, public TurnStatics {
   void EndOfHand();
   void WinCheck();
 
-  DamageManager* Damager() const;
   IBattleRecord* Record() const { return playerInfo.get(); }
-  IEnemyStats* EnemyCarrier() const { return enemyInfo.get(); }
-  eng::UIImage* SkillsGlow() const { return skillsGlow.get(); }
-  const ParamMap& LossParameters() const { return lossParameters; }
   // The stat array and enemy report the combat reports send: the record's and
   // the carrier's when present, else built from the combatants.
   StatArray PlayerStats() const;
@@ -116,10 +114,9 @@ class TurnManager : public eng::Component, public TurnStatics {
   eng::Ref<DamageManager> damager;
   InterfaceRef<IBattleRecord> playerInfo;
   InterfaceRef<IEnemyStats> enemyInfo;
-  eng::Ref<eng::UIImage> skillsGlow;
   ParamMap lossParameters;
-  eng::tween::Sequence openingSequence;
-  bool missingSideLogged = false;
+  eng::tween::Sequence openingSequence_;
+  bool missingSideLogged_ = false;
 };
 
 }  // namespace ember

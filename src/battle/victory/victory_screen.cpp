@@ -41,12 +41,12 @@ eng::Text* Number(const std::string& name, eng::Transform* column, int line, con
 
 }  // namespace
 
-WinStatsIncrease* BuildVictoryScreen(const VictoryScreenOptions& o) {
+VictoryScreen BuildVictoryScreen(const VictoryScreenOptions& o) {
+  VictoryScreen out;
   eng::GameObject* overlay = o.winOverlay;
-  if (!overlay) return nullptr;
+  if (!overlay) return out;
   eng::Transform* root = &overlay->transform();
-  if (o.hideOverlayLabel)
-    if (eng::Transform* heading = root->Find(overlay->name() + "Text")) heading->gameObject().SetActive(false);
+  if (o.overlayLabel) o.overlayLabel->SetActive(false);
   // Over whatever the scene added to the battle after its wiring (the skill
   // switch, labels); the defeat overlay too.
   root->SetAsLastSibling();
@@ -55,6 +55,7 @@ WinStatsIncrease* BuildVictoryScreen(const VictoryScreenOptions& o) {
   const eng::SpritePtr arrow = res.LoadSprite(o.arrowSprite);
 
   eng::Transform* panel = Rect("VictoryPanel", root, {0, 60}, {940, 1500});
+  out.panel = panel;
   eng::UIImage* panelImage = Picture(*panel, o.panelSprite, eng::Color(1, 1, 1, 0.92f));
   panelImage->type = eng::ImageType::Sliced;
 
@@ -126,18 +127,21 @@ WinStatsIncrease* BuildVictoryScreen(const VictoryScreenOptions& o) {
 
   // A defeat has gone back to the last checkpoint; the map shows where.
   if (eng::GameObject* lose = o.loseOverlay) {
-    eng::Transform* again = Rect("DefeatContinueButton", &lose->transform(), {0, -420}, {520, 140});
+    eng::Transform* parent = o.defeatButtonParent ? o.defeatButtonParent : &lose->transform();
+    eng::Transform* again = Rect("DefeatContinueButton", parent, o.defeatButtonPosition, {520, 140});
     eng::UIImage* againImage = Picture(*again, o.buttonSprite);
     againImage->type = eng::ImageType::Sliced;
     againImage->raycastTarget = true;
     eng::Transform* againLabel = Rect("DefeatContinueButtonLabel", again, {0, 0}, {0, 0});
     againLabel->Stretch();
-    Words(*againLabel, "CONTINUE", 60, eng::TextAnchor::MiddleCenter)->bold = true;
+    Words(*againLabel, o.defeatButtonText, 60, eng::TextAnchor::MiddleCenter)->bold = true;
     again->gameObject().AddComponent<eng::Button>()->AddListener([self] {
       if (WinStatsIncrease* s = self.get()) s->LeaveBattle();
     });
+    out.defeatButton = &again->gameObject();
   }
-  return screen;
+  out.count = screen;
+  return out;
 }
 
 }  // namespace ember

@@ -1,16 +1,18 @@
 #pragma once
-// The victory screen's objects inside the battle's victory overlay, as the
-// editor lays them out: the heading, the count's numbers with their labels,
-// the experience bar, the new-skill panel and the proceed button, wired to a
-// WinStatsIncrease on the overlay; and the defeat overlay's way back to the
-// map. Call it inside the battle's build.
+// The victory screen's objects inside the battle's victory overlay: the
+// heading, the count's numbers with their labels, the experience bar, the
+// new-skill panel and the proceed button, wired to a WinStatsIncrease on the
+// overlay; and the defeat overlay's way back to the map. Call it inside the
+// battle's build.
 #include <string>
 
 #include "core/analytics.h"
 #include "core/vars.h"
+#include "engine/math.h"
 
 namespace eng {
 class GameObject;
+class Transform;
 }
 
 namespace ember {
@@ -28,11 +30,21 @@ struct VictoryScreenOptions {
   std::string buttonSprite = "UI/Button";
   std::string barFrameSprite = "UI/BarFrame";
   std::string barFillSprite = "UI/BarFillExp";
-  // The overlay's own heading ("<overlay name>Text") gives way to the screen's.
-  bool hideOverlayLabel = true;
+  // The victory overlay's own heading, hidden: the screen brings its own.
+  eng::GameObject* overlayLabel = nullptr;
+  // The defeat screen's way back: under `defeatButtonParent` (the defeat
+  // overlay when null) at `defeatButtonPosition`, saying `defeatButtonText`.
+  eng::Transform* defeatButtonParent = nullptr;
+  eng::Vec2 defeatButtonPosition{0, -420};
+  std::string defeatButtonText = "CONTINUE";
 };
 
-// Null without a victory overlay.
-WinStatsIncrease* BuildVictoryScreen(const VictoryScreenOptions& options);
+struct VictoryScreen {
+  WinStatsIncrease* count = nullptr;      // null without a victory overlay
+  eng::Transform* panel = nullptr;        // "VictoryPanel"
+  eng::GameObject* defeatButton = nullptr;  // null without a defeat overlay
+};
+
+VictoryScreen BuildVictoryScreen(const VictoryScreenOptions& options);
 
 }  // namespace ember

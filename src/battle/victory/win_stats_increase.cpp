@@ -19,13 +19,6 @@ namespace ember {
 namespace {
 
 eng::Ref<WinStatsIncrease> g_instance;
-eng::AutoReset g_reset{"ember.battle.WinStatsIncrease", [] {
-                         g_instance.reset();
-                         WinStatsIncrease::level = WinStatsIncrease::totExp = WinStatsIncrease::expNeeded = 0;
-                         WinStatsIncrease::expGained = WinStatsIncrease::expThisLevel = 0;
-                         WinStatsIncrease::startAtk = WinStatsIncrease::startDef = WinStatsIncrease::startHealth = 0;
-                         WinStatsIncrease::playerLevelStatic = nullptr;
-                       }};
 
 void Show(const eng::Ref<eng::GameObject>& go, bool shown) {
   if (eng::GameObject* g = go.get()) g->SetActive(shown);
@@ -88,6 +81,14 @@ void AppendSavedSkill(const std::string& id) {
 }
 
 }  // namespace
+
+eng::AutoReset WinStatsIncrease::resetter_{"ember.battle.WinStatsIncrease", [] {
+  g_instance.reset();
+  level = totExp = expNeeded = 0;
+  expGained = expThisLevel = 0;
+  startAtk = startDef = startHealth = 0;
+  playerLevelStatic = nullptr;
+}};
 
 WinStatsIncrease* WinStatsIncrease::instance() { return g_instance.get(); }
 
@@ -158,7 +159,7 @@ eng::tween::Sequence WinStatsIncrease::GainExp() {
     }
 
   auto seq = eng::tween::NewSequence();
-  seq.AppendInterval(COUNT_PAUSE);
+  seq.AppendInterval(kCountPause);
   seq.AppendCallback([] { SetEXPBar(); });
   if (record && expGained >= 1) {
     const float step = STAT_TWEEN_TIME / float(expGained);
@@ -167,7 +168,7 @@ eng::tween::Sequence WinStatsIncrease::GainExp() {
       seq.AppendInterval(step);
     }
   }
-  seq.AppendInterval(COUNT_PAUSE);
+  seq.AppendInterval(kCountPause);
   seq.AppendCallback([] { FinishExpGain(); });
   return seq;
 }
@@ -181,10 +182,10 @@ void WinStatsIncrease::SetEXPBar() {
   // The bar is full at the moment the count reaches the level-up.
   const float duration =
       expGained < expNeeded ? STAT_TWEEN_TIME : STAT_TWEEN_TIME / float(expGained) * float(expNeeded);
-  screen->barSequence.Kill();
-  screen->barSequence = eng::tween::NewSequence();
-  screen->barSequence.Append(anim::FillTo(*fill, end, duration));
-  screen->barSequence.Play();
+  screen->barSequence_.Kill();
+  screen->barSequence_ = eng::tween::NewSequence();
+  screen->barSequence_.Append(anim::FillTo(*fill, end, duration));
+  screen->barSequence_.Play();
 }
 
 void WinStatsIncrease::SetStats() {

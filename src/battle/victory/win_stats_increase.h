@@ -7,7 +7,7 @@
 //
 // The count lives in static fields so the record's victory step can build it
 // (GainExp) without holding the screen; they are reset from the record when
-// each victory screen is created.
+// each victory screen is created, and only the count writes them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +21,10 @@
 #include "engine/ref.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+
+namespace eng {
+struct AutoReset;
+}
 
 namespace ember {
 
@@ -39,7 +43,7 @@ class WinStatsIncrease : public eng::Component {
  public:
   // Seconds over which all gained points are counted.
   static constexpr float STAT_TWEEN_TIME = 1.0f;
-  static constexpr float COUNT_PAUSE = 0.5f;
+  static constexpr float kCountPause = 0.5f;
 
   // ---- set by the scene
   eng::Ref<eng::GameObject> WinOverlay;
@@ -64,16 +68,6 @@ class WinStatsIncrease : public eng::Component {
   // A level was gained and its stat screen not yet shown.
   bool levelUp = false;
 
-  // ---- the running count
-  static inline int level = 0;
-  static inline int totExp = 0;
-  static inline int expNeeded = 0;
-  static inline int expGained = 0;
-  static inline int expThisLevel = 0;
-  static inline int startAtk = 0;
-  static inline int startDef = 0;
-  static inline int startHealth = 0;
-  static inline intVar* playerLevelStatic = nullptr;
   static constexpr eng::Color gold = eng::Color(0.8627451f, 0.63529414f, 0.3254902f, 1);
 
   // The current screen, or null.
@@ -89,6 +83,8 @@ class WinStatsIncrease : public eng::Component {
   // The requirement for the level after the running `level` (the argument is
   // not used).
   static int CalcExpReq(int lvl);
+  // The total experience counted so far.
+  static int TotalExp() { return totExp; }
 
   // The proceed button: the stat changes, then each new skill, then the map.
   void OnClick();
@@ -96,9 +92,8 @@ class WinStatsIncrease : public eng::Component {
   // way out).
   void LeaveBattle();
 
-  const ParamMap& Parameters() const { return parameters; }
   // The bar's running fill tween.
-  const eng::tween::Sequence& BarSequence() const { return barSequence; }
+  const eng::tween::Sequence& BarSequence() const { return barSequence_; }
 
   void Awake() override;
   void OnDestroy() override;
@@ -112,7 +107,19 @@ class WinStatsIncrease : public eng::Component {
 
   ParamMap parameters;
   InterfaceRef<IMapVictory> mapManager;
-  eng::tween::Sequence barSequence;
+  eng::tween::Sequence barSequence_;
+
+  // ---- the running count, written only by the count itself
+  static inline int level = 0;
+  static inline int totExp = 0;
+  static inline int expNeeded = 0;
+  static inline int expGained = 0;
+  static inline int expThisLevel = 0;
+  static inline int startAtk = 0;
+  static inline int startDef = 0;
+  static inline int startHealth = 0;
+  static inline intVar* playerLevelStatic = nullptr;
+  static eng::AutoReset resetter_;
 };
 
 }  // namespace ember

@@ -78,8 +78,6 @@ class CardZone : public eng::Component {
   }
   int NumRows() const { return numRows; }
   float CardSpacing() const { return cSpacing; }
-  // Requests not yet carried out (tests and the developer console).
-  int PendingRequests() const { return int(cardsToRemove.size() + cardsToDeselect.size() + cardsToDestroy.size()); }
 
   std::string TypeName() const override { return "CardZone"; }
 

@@ -41,8 +41,6 @@ class PlayerZone : public NumberCardZone {
   void SetStateNormal();
   void SetStateMull();
 
-  int MaxMulliganCount() const { return maxMulliganCount; }
-  void SetMaxMulliganCount(int n) { maxMulliganCount = n; }
   // Shown only in the mulligan state; set by the scene.
   void SetMulliganProceedButton(eng::GameObject* button) { mulliganProceedButton = button; }
   eng::GameObject* MulliganProceedButton() const { return mulliganProceedButton.get(); }

@@ -131,7 +131,7 @@ void Autoplayer::Update() {
   handWasEmpty_ = empty;
 
   bool victory = false;
-  if (BattleOver(victory) && TurnManager::CurrentTurn == TurnState::NONE) {
+  if (BattleOver(victory) && TurnManager::CurrentTurn() == TurnState::NONE) {
     FinishBattle(victory);
     return;
   }
@@ -141,7 +141,7 @@ void Autoplayer::Update() {
     return;
   }
 
-  if (TurnManager::CurrentTurn != TurnState::PLAYER) {
+  if (TurnManager::CurrentTurn() != TurnState::PLAYER) {
     onTurnFor_ = 0;
     skillsThisTurn_ = 0;
     return;
@@ -228,7 +228,7 @@ void Autoplayer::PlanMove() {
   std::vector<size_t> bestCapture;
   for (size_t i = 0; i < hand.size(); ++i) {
     int v = hand[i]->CardValue();
-    if (v < rules::MIN_CARD_VALUE || v > rules::MAX_CARD_VALUE) continue;
+    if (v < rules::kMinCardValue || v > rules::kMaxCardValue) continue;
     auto capture = rules::EnemyCapture(v, tableValues);
     if (!capture) continue;
     bool better = bestHand < 0 || capture->size() > bestCapture.size() ||
@@ -258,7 +258,7 @@ void Autoplayer::FinishBattle(bool victory) {
   s.number = ++S().played;
   s.victory = victory;
   s.hands = hands_;
-  s.turns = TurnManager::TurnNumber;
+  s.turns = TurnManager::TurnNumber();
   s.seconds = eng::Time::time() - startTime_;
   if (S().reporter)
     S().reporter(s);

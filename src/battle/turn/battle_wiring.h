@@ -5,6 +5,7 @@
 // manager, turn manager, indicators and the two overlays. Tests build their
 // battles with it and the combat scene builds on the same wiring.
 #include <functional>
+#include <optional>
 
 #include "battle/cards/deck.h"
 #include "battle/damage/damage_manager.h"
@@ -36,8 +37,43 @@ struct BattleAssets {
   intVar* playerLevel = nullptr;
 };
 
+// Where one thing of the battle screen sits in the canvas (centre origin)
+// and its size.
+struct BattleBox {
+  eng::Vec2 position;
+  eng::Vec2 size;
+};
+
+// Where one side's pieces sit: the player's below the table, the enemy's above.
+struct BattleSideLayout {
+  BattleBox portrait;
+  BattleBox healthBar;
+  BattleBox attackCircle;
+  BattleBox indicator;  // the flash that says the side is on turn
+};
+
+// Where the wiring puts everything; a scene with its own look passes its
+// own, so each thing is placed once.
+struct BattleLayout {
+  BattleBox deck{{-300, 0}, {160, 160 / Card::ASPECT_RATIO}};
+  BattleBox table{{0, 0}, {1000, 700}};
+  int tableCardsPerRow = 8;
+  BattleBox enemyHand{{0, 720}, {1000, 360}};
+  BattleBox playerHand{{0, -720}, {1000, 360}};
+  BattleBox placeButton{{330, -455}, {300, 80}};
+  BattleBox mulliganButton{{-330, -455}, {300, 80}};
+  BattleBox skillsGlow{{-400, -1040}, {300, 300}};
+  BattleSideLayout player{{{-400, -1040}, {240, 240}}, {{150, -1040}, {600, 50}}, {{430, -460}, {120, 120}},
+                          {{0, -925}, {1000, 16}}};
+  BattleSideLayout enemy{{{-400, 1040}, {240, 240}}, {{150, 1040}, {600, 50}}, {{430, 460}, {120, 120}},
+                         {{0, 925}, {1000, 16}}};
+  // The enemy's name label of the set-up; beside the enemy's portrait when absent.
+  std::optional<BattleBox> enemyName;
+};
+
 struct BattleOptions {
   BattleAssets assets;
+  BattleLayout layout;
   // Puts the deck component on the deck's object; a designed deck derives
   // from Deck. A plain shuffled Deck when empty.
   std::function<Deck*(eng::GameObject& deckObject)> addDeck;
@@ -46,7 +82,8 @@ struct BattleOptions {
 };
 
 // What was built, for the caller to wire further. Valid while the scene lives.
-struct MinimalBattle {
+struct BattleWiring {
+  BattleLayout layout;  // where the wiring put things, for the builders that follow
   eng::Canvas* canvas = nullptr;
   eng::GameObject* playArea = nullptr;
   TableZone* table = nullptr;
@@ -64,17 +101,25 @@ struct MinimalBattle {
   eng::GameObject* mulliganButton = nullptr;   // confirms a mulligan
   eng::GameObject* winOverlay = nullptr;
   eng::GameObject* loseOverlay = nullptr;
+  eng::GameObject* winOverlayLabel = nullptr;   // the overlays' plain headings
+  eng::GameObject* loseOverlayLabel = nullptr;
   eng::UIImage* playerIndicator = nullptr;
   eng::UIImage* enemyIndicator = nullptr;
   eng::UIImage* skillsGlow = nullptr;
   eng::GameObject* playerPortrait = nullptr;
   eng::GameObject* enemyPortrait = nullptr;
+  // The health bars' frames (the fills are the characters' HealthBar) and
+  // the attack counters' pictures.
+  eng::UIImage* playerHealthBarBack = nullptr;
+  eng::UIImage* enemyHealthBarBack = nullptr;
+  eng::UIImage* playerAttackCircle = nullptr;
+  eng::UIImage* enemyAttackCircle = nullptr;
 };
 
 // Builds the battle into the active scene. Inside a scene build the objects
 // wake when the build ends; otherwise this runs its own build, so every field
 // is wired before anything wakes. The combatants keep their default
 // statistics until a set-up writes them.
-MinimalBattle BuildMinimalBattle(const BattleOptions& options = {});
+BattleWiring BuildBattleWiring(const BattleOptions& options = {});
 
 }  // namespace ember

@@ -1,4 +1,4 @@
-#include "battle/turn/battle_fixture.h"
+#include "battle/turn/battle_wiring.h"
 
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
@@ -13,36 +13,44 @@ using eng::build::Label;
 using eng::build::Picture;
 using eng::build::Rect;
 
-eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, eng::Vec2 pos, eng::Vec2 size,
+eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, const BattleBox& box,
                             const std::string& text, std::function<void()> onClick) {
-  eng::Transform* t = Rect(name, parent, pos, size);
+  eng::Transform* t = Rect(name, parent, box.position, box.size);
   Picture(*t, "UI/Button", eng::Color::White(), true)->type = eng::ImageType::Sliced;
   Label(*t, name + "Label", text, 40);
   t->gameObject().AddComponent<eng::Button>()->AddListener(std::move(onClick));
   return &t->gameObject();
 }
 
-eng::GameObject* MakeOverlay(const std::string& name, eng::Transform* parent, const std::string& text) {
+eng::GameObject* MakeOverlay(const std::string& name, eng::Transform* parent, const std::string& text,
+                             eng::GameObject*& label) {
   eng::Transform* t = Rect(name, parent, {0, 0}, {0, 0});
   t->Stretch();
   Picture(*t, "UI/White", eng::Color(0, 0, 0, 0.7f), true);
-  Label(*t, name + "Text", text, 120);
+  label = &Label(*t, name + "Text", text, 120)->gameObject();
   t->gameObject().AddComponent<eng::UIGroup>()->Show(false);
   return &t->gameObject();
 }
 
-// Portrait, health bar and number, and the attack counter of one side. The
-// player's sits below the table, the enemy's above it (`up` is +1 or -1).
-void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, float up, MinimalBattle& out) {
-  eng::Transform* portrait = Rect(side + "Portrait", canvas, {-400, up * 1040}, {240, 240});
+eng::Transform* Rect(const std::string& name, eng::Transform* parent, const BattleBox& box) {
+  return eng::build::Rect(name, parent, box.position, box.size);
+}
+
+// Portrait, health bar and number, and the attack counter of one side.
+void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, const BattleSideLayout& at,
+              BattleWiring& out) {
+  const bool player = side == "Player";
+  eng::Transform* portrait = Rect(side + "Portrait", canvas, at.portrait);
   // The enemy's portrait art comes with the battle set-up; the frame stands in.
-  Picture(*portrait, side == "Player" ? "PortraitArt/Player" : "UI/PortraitFrame", eng::Color::White());
+  Picture(*portrait, player ? "PortraitArt/Player" : "UI/PortraitFrame", eng::Color::White());
   c.CharacterPortrait = portrait;
   c.Animator = portrait->gameObject().AddComponent<eng::AnimationController>();
-  (side == "Player" ? out.playerPortrait : out.enemyPortrait) = &portrait->gameObject();
+  (player ? out.playerPortrait : out.enemyPortrait) = &portrait->gameObject();
 
-  eng::Transform* barBack = Rect(side + "HealthBarBack", canvas, {150, up * 1040}, {600, 50});
-  Picture(*barBack, "UI/BarFrame", eng::Color::White())->type = eng::ImageType::Sliced;
+  eng::Transform* barBack = Rect(side + "HealthBarBack", canvas, at.healthBar);
+  eng::UIImage* frame = Picture(*barBack, "UI/BarFrame", eng::Color::White());
+  frame->type = eng::ImageType::Sliced;
+  (player ? out.playerHealthBarBack : out.enemyHealthBarBack) = frame;
   eng::Transform* bar = Rect(side + "HealthBar", barBack, {0, 0}, {0, 0});
   bar->Stretch();
   eng::UIImage* fill = Picture(*bar, "UI/BarFillHealth", eng::Color::White());
@@ -51,14 +59,17 @@ void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, flo
   c.HealthBar = fill;
   c.HealthText = Label(*barBack, side + "HealthText", std::to_string(int(c.Health)), 40);
 
-  eng::Transform* circle = Rect(side + "AttackCircle", canvas, {430, up * 460}, {120, 120});
-  Picture(*circle, "FX/Glow", side == "Player" ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
+  eng::Transform* circle = Rect(side + "AttackCircle", canvas, at.attackCircle);
+  (player ? out.playerAttackCircle : out.enemyAttackCircle) =
+      Picture(*circle, "FX/Glow", player ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
   c.CollectedText = Label(*circle, side + "Collected", "0", 60);
-  (side == "Player" ? out.matcher->PlayerAttackCircle : out.matcher->EnemyAttackCircle) = circle;
+  (player ? out.matcher->PlayerAttackCircle : out.matcher->EnemyAttackCircle) = circle;
 }
 
-MinimalBattle Build(const BattleOptions& o) {
-  MinimalBattle b;
+BattleWiring Build(const BattleOptions& o) {
+  BattleWiring b;
+  b.layout = o.layout;
+  const BattleLayout& at = o.layout;
   const BattleAssets& a = o.assets;
 
   eng::GameObject* root = eng::GameObject::CreateUI("Canvas", o.parent);
@@ -69,7 +80,7 @@ MinimalBattle Build(const BattleOptions& o) {
   eng::Transform* area = &b.playArea->transform();
 
   // The deck first, so dealt cards draw over it.
-  eng::Transform* deckRect = Rect("Deck", area, {-300, 0}, {160, 160 / Card::ASPECT_RATIO});
+  eng::Transform* deckRect = Rect("Deck", area, at.deck);
   Picture(*deckRect, "Cards/CardBack", eng::Color::White());
   // The deck takes the table's card width on the first frame; its height follows.
   auto* keeper = deckRect->gameObject().AddComponent<eng::AspectRatioKeeper>();
@@ -78,18 +89,17 @@ MinimalBattle Build(const BattleOptions& o) {
   b.deck = o.addDeck ? o.addDeck(deckRect->gameObject()) : deckRect->gameObject().AddComponent<Deck>();
   if (b.deck) b.deck->CardBack = eng::Resources::Get().LoadSprite("Cards/CardBack");
 
-  eng::Transform* tableRect = Rect("TableCardZone", area, {0, 0}, {1000, 700});
+  eng::Transform* tableRect = Rect("TableCardZone", area, at.table);
   b.table = tableRect->gameObject().AddComponent<TableZone>();
   b.table->MaxRows = 2;
-  b.table->MaxCardsPerRow = 8;
+  b.table->MaxCardsPerRow = at.tableCardsPerRow;
   b.mover = tableRect->gameObject().AddComponent<MoveToTable>();
 
-  // Each side's hand zone carries its combatant (the match resolution tells
-  // the enemy by the name "EnemyCardZone").
-  eng::Transform* enemyRect = Rect("EnemyCardZone", area, {0, 720}, {1000, 360});
+  // Each side's hand zone carries its combatant.
+  eng::Transform* enemyRect = Rect("EnemyCardZone", area, at.enemyHand);
   b.enemyHand = enemyRect->gameObject().AddComponent<EnemyZone>();
   b.enemy = enemyRect->gameObject().AddComponent<DumbEnemyAI>();
-  eng::Transform* handRect = Rect("PlayerCardZone", area, {0, -720}, {1000, 360});
+  eng::Transform* handRect = Rect("PlayerCardZone", area, at.playerHand);
   b.hand = handRect->gameObject().AddComponent<PlayerZone>();
   b.player = handRect->gameObject().AddComponent<PlayerCharacter>();
   b.mulligan = handRect->gameObject().AddComponent<Mulligan>();
@@ -102,28 +112,29 @@ MinimalBattle Build(const BattleOptions& o) {
 
   b.matcher = eng::GameObject::CreateUI("MatchManager", canvas)->AddComponent<MatchManager>();
   b.matcher->TableCardZone = b.table;
+  b.matcher->PlayArea = b.playArea;
 
   for (Character* c : {static_cast<Character*>(b.player), static_cast<Character*>(b.enemy)}) {
     c->TableCardZone = b.table;
     c->ToTable = b.mover;
     c->Matcher = b.matcher;
   }
-  BuildHud(*b.player, "Player", canvas, -1, b);
-  BuildHud(*b.enemy, "Enemy", canvas, 1, b);
+  BuildHud(*b.player, "Player", canvas, at.player, b);
+  BuildHud(*b.enemy, "Enemy", canvas, at.enemy, b);
 
   eng::Ref<MoveToTable> mover(b.mover);
-  b.placeButton = MakeButton("PlaceButton", canvas, {330, -455}, {300, 80}, "PLACE", [mover] {
+  b.placeButton = MakeButton("PlaceButton", canvas, at.placeButton, "PLACE", [mover] {
     if (MoveToTable* m = mover.get()) m->PlayerClick();
   });
   eng::Ref<Mulligan> mull(b.mulligan);
-  b.mulliganButton = MakeButton("MulliganProceedButton", canvas, {-330, -455}, {300, 80}, "REPLACE", [mull] {
+  b.mulliganButton = MakeButton("MulliganProceedButton", canvas, at.mulliganButton, "REPLACE", [mull] {
     if (Mulligan* m = mull.get()) m->Proceed();
   });
   b.hand->SetMulliganProceedButton(b.mulliganButton);
 
-  b.playerIndicator = Picture(*Rect("PlayerIndicator", canvas, {0, -925}, {1000, 16}), "UI/White", eng::Color(1, 1, 1, 0));
-  b.enemyIndicator = Picture(*Rect("EnemyIndicator", canvas, {0, 925}, {1000, 16}), "UI/White", eng::Color(1, 1, 1, 0));
-  eng::Transform* glow = Rect("SkillsGlow", canvas, {-400, -1040}, {300, 300});
+  b.playerIndicator = Picture(*Rect("PlayerIndicator", canvas, at.player.indicator), "UI/White", eng::Color(1, 1, 1, 0));
+  b.enemyIndicator = Picture(*Rect("EnemyIndicator", canvas, at.enemy.indicator), "UI/White", eng::Color(1, 1, 1, 0));
+  eng::Transform* glow = Rect("SkillsGlow", canvas, at.skillsGlow);
   glow->SetLocalScale({0, 0, 1});
   b.skillsGlow = Picture(*glow, "FX/Glow", eng::Color::Bytes(255, 220, 120, 160));
 
@@ -133,8 +144,8 @@ MinimalBattle Build(const BattleOptions& o) {
   b.damage->PlayerScript = b.player;
   b.damage->EnemyScript = b.enemy;
 
-  b.winOverlay = MakeOverlay("WinOverlay", canvas, "VICTORY");
-  b.loseOverlay = MakeOverlay("LoseOverlay", canvas, "DEFEAT");
+  b.winOverlay = MakeOverlay("WinOverlay", canvas, "VICTORY", b.winOverlayLabel);
+  b.loseOverlay = MakeOverlay("LoseOverlay", canvas, "DEFEAT", b.loseOverlayLabel);
 
   // Last, so it wakes after everything it looks up.
   TurnManager* tm = tmObject->AddComponent<TurnManager>();
@@ -149,6 +160,7 @@ MinimalBattle Build(const BattleOptions& o) {
   tm->LoseOverlay = b.loseOverlay;
   tm->EnemyIndicator = b.enemyIndicator;
   tm->PlayerIndicator = b.playerIndicator;
+  tm->skillsGlow = b.skillsGlow;
   tm->OnDrawCard = a.OnDrawCard;
   tm->OnEnemyTurn = a.OnEnemyTurn;
   tm->OnPlayerTurn = a.OnPlayerTurn;
@@ -167,10 +179,10 @@ MinimalBattle Build(const BattleOptions& o) {
 
 }  // namespace
 
-MinimalBattle BuildMinimalBattle(const BattleOptions& options) {
+BattleWiring BuildBattleWiring(const BattleOptions& options) {
   eng::Engine& engine = eng::Engine::Get();
   if (engine.building()) return Build(options);
-  MinimalBattle b;
+  BattleWiring b;
   engine.Build([&] { b = Build(options); });
   return b;
 }
