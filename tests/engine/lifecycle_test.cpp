@@ -56,7 +56,7 @@ TEST_F(LifecycleTest, OrderOfCreationFirstFrameAndFrameStepsAcrossTwoObjects) {
     // Nothing wakes while the scene is being built.
     EXPECT_TRUE(g_events.empty());
   });
-  h.engine().fixedDeltaTime = 1.0f / 60.0f;  // one fixed step per frame, to keep the list short
+  h.engine().SetFixedDeltaTime(1.0f / 60.0f);  // one fixed step per frame, to keep the list short
   h.Step();
   std::vector<std::string> expected = {
       "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",  // at build end

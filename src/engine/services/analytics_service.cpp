@@ -184,7 +184,7 @@ const std::string& SessionId() {
 void Send(AnalyticsReport r) {
   auto& s = S();
   if (!s.enabled) return;
-  r.time = Engine::Exists() ? double(Engine::Get().realtimeSinceStartup) : 0.0;
+  r.time = Engine::Exists() ? double(Engine::Get().realtimeSinceStartup()) : 0.0;
   r.session = SessionId();
   if (!s.sink) s.sink = AnalyticsService::FileSink(AppPaths::Join(AppPaths::PersistentDataPath(), "analytics.jsonl"));
   s.sink->Write(r);
