@@ -52,16 +52,11 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
-  static Vec2 mousePosition();
   static Vec2 mouseScrollDelta();
 
   static bool GetKey(int key);
   static bool GetKeyDown(int key);
-  static bool GetKeyUp(int key);
   static const std::string& inputString();  // text typed this frame
-
-  // Whether the mouse counts as finger 0 when no real touch is down.
-  static void SetSimulateTouchWithMouse(bool on);
 
   // Engine side
   static void Queue(const InputEvent& e);

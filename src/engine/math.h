@@ -54,13 +54,11 @@ struct Color {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
   }
   static constexpr Color White() { return {1, 1, 1, 1}; }
-  static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Red() { return {1, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
   constexpr Color WithAlpha(float na) const { return {r, g, b, na}; }
   constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   constexpr bool operator==(const Color&) const = default;
-  uint32_t ToRGBA8() const;
 };
 
 // Rotation as a unit quaternion. Euler angles are applied z, then x, then y,

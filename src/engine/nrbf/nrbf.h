@@ -110,9 +110,7 @@ struct Primitive {
 
   bool AsBoolean() const { return bits != 0; }
   int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
-  int64_t AsInt64() const { return static_cast<int64_t>(bits); }
   float AsSingle() const;
-  double AsDouble() const;
 
   bool operator==(const Primitive&) const = default;
 };

@@ -14,19 +14,6 @@
 
 namespace eng::tween {
 
-// ---- with an explicit key and life
-
-template <class T, class G, class S>
-Tween ToTarget(const void* key, std::weak_ptr<const void> life, G&& get, S&& set, T end, float duration) {
-  return To<T>(std::forward<G>(get), std::forward<S>(set), end, duration).SetTarget(key, std::move(life));
-}
-
-template <class G, class S>
-Tween RotateTarget(const void* key, std::weak_ptr<const void> life, G&& get, S&& set, Vec3 endEuler,
-                   float duration, RotateMode mode = RotateMode::Fast) {
-  return ToRotation(std::forward<G>(get), std::forward<S>(set), endEuler, duration, mode).SetTarget(key, std::move(life));
-}
-
 // ---- on an object owned by a shared_ptr (key: its address; life: weak_from_this())
 
 template <class O>

@@ -139,7 +139,6 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
 
   int AddListener(std::function<void()> fn);
   void RemoveListener(int id);
-  void RemoveAllListeners();
   // What a click does: every listener in the order added.
   void Click();
   bool IsInteractable() const;  // own flag and every enclosing group

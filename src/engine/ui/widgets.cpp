@@ -19,7 +19,6 @@ void Button::RemoveListener(int id) {
                    listeners_.end());
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
 
 void Button::Click() {
   // A listener may add or remove listeners, or destroy this button: run the
