@@ -1,5 +1,5 @@
 #pragma once
-// What the engine needs from the platform. The headless back end serves
+// What the engine needs from a back end. The headless back end serves
 // tests and bots; the SDL2 one a real window and sound device.
 #include <string>
 #include <vector>

@@ -225,7 +225,8 @@ void Engine::ActivationChanged(GameObject* go, bool nowActive) {
     WakeTree(go);
     return;
   }
-  // Going inactive: OnDisable, and routines end, as on a phone build.
+  // Going inactive: OnDisable runs and the object's routines end, down the
+  // subtree as far as it goes inactive with it.
   std::function<void(GameObject*)> off = [&](GameObject* g) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();

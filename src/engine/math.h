@@ -1,6 +1,6 @@
 #pragma once
 // Small value types shared by the whole engine: vectors, colours, quaternions
-// and affine matrices. Angles at the API are degrees, like an editor shows them.
+// and affine matrices. Angles at the API are degrees.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -61,8 +61,8 @@ struct Color {
   constexpr bool operator==(const Color&) const = default;
 };
 
-// Rotation as a unit quaternion. Euler angles are applied z, then x, then y,
-// the order an editor uses for "rotation (x, y, z)".
+// Rotation as a unit quaternion. Euler angles (x, y, z) are applied z, then
+// x, then y.
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
   constexpr Quat() = default;

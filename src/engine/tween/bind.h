@@ -3,7 +3,7 @@
 // so a shortcut is one line. The getter and setter may capture the object by
 // raw pointer: the library checks `life` before every call to either.
 //
-//   Tween DOFade(Image* img, float a, float d) {
+//   Tween Fade(Image* img, float a, float d) {
 //     return tween::ToOn(img, [](Image& i) { return i.color.a; },
 //                        [](Image& i, float v) { i.color.a = v; }, a, d);
 //   }

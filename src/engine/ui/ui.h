@@ -161,7 +161,7 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   bool pressed_ = false;
 };
 
-// Press and release events bound in the scene (the editor's event trigger).
+// Press and release events, bound by the scene that builds the object.
 class PressHandler : public Component, public IPointerDownHandler, public IPointerUpHandler {
  public:
   std::vector<std::function<void()>> onPress;
