@@ -228,13 +228,7 @@ void Engine::ActivationChanged(GameObject* go, bool nowActive) {
   // Going inactive: OnDisable runs and the object's routines end, down the
   // subtree as far as it goes inactive with it.
   std::function<void(GameObject*)> off = [&](GameObject* g) {
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->onEnableCalled_) {
-        c->onEnableCalled_ = false;
-        c->OnDisable();
-      }
-    }
+    DisableComponents(*g);
     StopRoutinesOfObject(g);
     for (Transform* ch : g->transform_->children_)
       if (ch->gameObject().activeSelf_) off(&ch->gameObject());
@@ -488,17 +482,21 @@ void Engine::DestroyComponentNow(Component* c) {
   }
 }
 
+void Engine::DisableComponents(GameObject& go) {
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
+    if (c->onEnableCalled_) {
+      c->onEnableCalled_ = false;
+      c->OnDisable();
+    }
+  }
+}
+
 void Engine::DestroyNow(GameObject* go) {
   std::shared_ptr<GameObject> keep = std::static_pointer_cast<GameObject>(go->shared_from_this());
   // Disable and destroy the whole subtree first, children after parents.
   std::function<void(GameObject*)> teardown = [&](GameObject* g) {
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->onEnableCalled_) {
-        c->onEnableCalled_ = false;
-        c->OnDisable();
-      }
-    }
+    DisableComponents(*g);
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (c->awoken_ && !c->destroyed_ && !dynamic_cast<Transform*>(c)) c->OnDestroy();

@@ -155,6 +155,8 @@ class Engine {
   void ResumeRoutines(WaitKind phase);
   void ProcessDestroyQueue();
   void DestroyNow(GameObject* go);
+  // OnDisable for each of the object's components that had OnEnable.
+  static void DisableComponents(GameObject& go);
   void DestroyComponentNow(Component* c);
   void ClearScene(Scene& s);
   void WakeTree(GameObject* go);
