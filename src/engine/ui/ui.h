@@ -262,7 +262,7 @@ class EventSystem {
   static GameObject* PressedObject(int pointerId);
 };
 
-namespace RectUtil {
+namespace rect_util {
 // Screen point to the rectangle's local space (relative to its pivot).
 Vec2 ScreenToLocal(const Transform& rect, Vec2 screen);
 Vec2 WorldToScreen(Vec3 world);  // identity for overlay canvases
@@ -270,6 +270,6 @@ Vec3 ScreenToWorld(Vec2 screen);
 bool ContainsScreenPoint(const Transform& rect, Vec2 screen);
 // The rectangle's bounds on screen (axis-aligned around its corners).
 Rect ScreenRect(const Transform& rect);
-}  // namespace RectUtil
+}  // namespace rect_util
 
 }  // namespace eng
