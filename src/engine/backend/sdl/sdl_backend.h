@@ -3,7 +3,7 @@
 // input, drawing and sound output.
 //
 // Window mode: a resizable window, by default 90% of the display's height at
-// the phone's 1125:2436 aspect, the picture letterboxed inside it. The
+// the game's 1125:2436 portrait aspect, the picture letterboxed inside it. The
 // game's screen is the letterboxed viewport in output pixels, so text is laid
 // out and drawn at the window's real resolution.
 //
