@@ -141,6 +141,8 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
   h.Build([&] { c = GameObject::Create("C")->AddComponent<Counter>(); });
   h.RunFor(1.0f);  // 60 frames of 1/60 s -> 50 steps of 0.02 s
   EXPECT_NEAR(c->fixed, 50, 1);
+  Time::SetTimeScale(-1);
+  EXPECT_EQ(Time::timeScale(), 0) << "a negative scale stops time as 0 does";
   Time::SetTimeScale(0);
   float unscaledBefore = Time::unscaledTime();
   float scaledBefore = Time::time();
