@@ -127,30 +127,33 @@ std::unique_ptr<Engine> MakeEngine(int threads = 0) {
   return std::make_unique<Engine>(std::move(b));
 }
 
+// An engine showing `build`'s scene, past its first frame (textures and text
+// made once, as on the first frame of a scene); none, with the benchmark
+// skipped, where there is no SDL back end.
+std::unique_ptr<Engine> ShowScene(benchmark::State& state, void (*build)(), int threads = 0) {
+  auto engine = MakeEngine(threads);
+  if (!engine) {
+    state.SkipWithError("no SDL back end");
+    return nullptr;
+  }
+  engine->NewEmptyScene("Busy");
+  engine->Build(build);
+  engine->Step(1.0f / 60.0f);
+  return engine;
+}
+
 void BM_StartupToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    auto engine = MakeEngine();
-    if (!engine) {
-      state.SkipWithError("no SDL back end");
-      return;
-    }
-    engine->NewEmptyScene("Busy");
-    engine->Build(BuildBusyScene);
-    engine->Step(1.0f / 60.0f);
+    auto engine = ShowScene(state, BuildBusyScene);
+    if (!engine) return;
     benchmark::DoNotOptimize(engine.get());
   }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void RunFrames(benchmark::State& state, void (*build)()) {
-  auto engine = MakeEngine(int(state.range(0)));
-  if (!engine) {
-    state.SkipWithError("no SDL back end");
-    return;
-  }
-  engine->NewEmptyScene("Busy");
-  engine->Build(build);
-  engine->Step(1.0f / 60.0f);  // textures and text made once, as on the first frame of a scene
+  auto engine = ShowScene(state, build, int(state.range(0)));
+  if (!engine) return;
   auto& sdl = static_cast<SdlBackend&>(engine->backend());
   int calls = 0;
   for (auto _ : state) {
@@ -194,14 +197,8 @@ void BM_BattleFrameDrawn(benchmark::State& state) {
 BENCHMARK(BM_BattleFrameDrawn)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 void BM_BuildDrawListOnly(benchmark::State& state) {
-  auto engine = MakeEngine();
-  if (!engine) {
-    state.SkipWithError("no SDL back end");
-    return;
-  }
-  engine->NewEmptyScene("Busy");
-  engine->Build(BuildBusyScene);
-  engine->Step(1.0f / 60.0f);
+  auto engine = ShowScene(state, BuildBusyScene);
+  if (!engine) return;
   for (auto _ : state) benchmark::DoNotOptimize(BuildDrawList().size());
 }
 BENCHMARK(BM_BuildDrawListOnly)->Unit(benchmark::kMicrosecond);

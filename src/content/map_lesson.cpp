@@ -44,7 +44,7 @@ MapNode* MapLesson::OpenNode(const MapManager& map) {
   // The nodes orbit: one near the screen's edge would leave no room for the
   // hint's text beside it.
   auto nearEdge = [](const MapNode* n) {
-    const eng::Vec2 p = eng::RectUtil::WorldToScreen(n->transform().position());
+    const eng::Vec2 p = eng::rect_util::WorldToScreen(n->transform().position());
     const float w = eng::Screen::width(), h = eng::Screen::height(), margin = 0.2f * w;
     return p.x < margin || p.x > w - margin || p.y < margin || p.y > h - margin;
   };

@@ -1,5 +1,5 @@
 #pragma once
-// What the engine needs from the platform. The headless back end serves
+// What the engine needs from a back end. The headless back end serves
 // tests and bots; the SDL2 one a real window and sound device.
 #include <string>
 #include <vector>
@@ -19,7 +19,6 @@ class Backend {
   // Draw the frame: called after LateUpdate.
   virtual void Render(Engine&) {}
   virtual Vec2 ScreenSize() const = 0;
-  virtual float Dpi() const { return 160.0f; }
   // Hands the address to the system's browser; false when none took it.
   virtual bool OpenURL(const std::string& url);
   virtual std::string PlatformName() const = 0;

@@ -27,41 +27,41 @@ Routine::Handle Leaf(Routine::Handle h) {
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
   wait = WaitKind::NextFrame;
-  frame = Engine::Get().frameCount;
+  frame = Engine::Get().frameCount();
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
   wait = WaitKind::EndOfFrame;
-  frame = Engine::Get().frameCount;
+  frame = Engine::Get().frameCount();
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(Seconds s) {
   wait = WaitKind::Seconds;
-  until = Engine::Get().time + s.value;
-  frame = Engine::Get().frameCount;
+  until = Engine::Get().time() + s.value;
+  frame = Engine::Get().frameCount();
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(RealSeconds s) {
   wait = WaitKind::RealSeconds;
-  until = Engine::Get().realtimeSinceStartup + s.value;
-  frame = Engine::Get().frameCount;
+  until = Engine::Get().realtimeSinceStartup() + s.value;
+  frame = Engine::Get().frameCount();
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(Until&& u) {
   wait = WaitKind::Until;
   condition = std::move(u.condition);
-  frame = Engine::Get().frameCount;
+  frame = Engine::Get().frameCount();
   return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(While&& w) {
   wait = WaitKind::Until;
   condition = [c = std::move(w.condition)] { return !c(); };
-  frame = Engine::Get().frameCount;
+  frame = Engine::Get().frameCount();
   return {};
 }
 
@@ -118,7 +118,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
   pendingOp_ = std::make_shared<AsyncOperation>();
   pendingOp_->sceneName = name;
   pendingOp_->progress = 0.1f;
-  loadRequestedFrame_ = frameCount;
+  loadRequestedFrame_ = frameCount_;
   return pendingOp_;
 }
 
@@ -225,15 +225,10 @@ void Engine::ActivationChanged(GameObject* go, bool nowActive) {
     WakeTree(go);
     return;
   }
-  // Going inactive: OnDisable, and routines end, as on a phone build.
+  // Going inactive: OnDisable runs and the object's routines end, down the
+  // subtree as far as it goes inactive with it.
   std::function<void(GameObject*)> off = [&](GameObject* g) {
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->onEnableCalled_) {
-        c->onEnableCalled_ = false;
-        c->OnDisable();
-      }
-    }
+    DisableComponents(*g);
     StopRoutinesOfObject(g);
     for (Transform* ch : g->transform_->children_)
       if (ch->gameObject().activeSelf_) off(&ch->gameObject());
@@ -294,36 +289,36 @@ void Engine::Step(float realDt) {
   // 1. input and time
   backend_->PollEvents();
   Input::BeginFrame();
-  ++frameCount;
-  unscaledDeltaTime = std::min(realDt, maximumDeltaTime);
-  deltaTime = unscaledDeltaTime * timeScale;
-  unscaledTime += unscaledDeltaTime;
-  time += deltaTime;
-  realtimeSinceStartup += realDt;
+  ++frameCount_;
+  unscaledDeltaTime_ = std::min(realDt, kMaximumDeltaTime);
+  deltaTime_ = unscaledDeltaTime_ * timeScale_;
+  unscaledTime_ += unscaledDeltaTime_;
+  time_ += deltaTime_;
+  realtimeSinceStartup_ += realDt;
   // 2. UI events
   if (uiEventHook) uiEventHook();
   // 3. a pending scene load completes on a later frame than it was asked for
-  if (!pendingLoad_.empty() && frameCount > loadRequestedFrame_) CompleteSceneLoad();
+  if (!pendingLoad_.empty() && frameCount_ > loadRequestedFrame_) CompleteSceneLoad();
   // 4. first frame
   RunStarts();
   // 5. fixed steps of scaled time
-  fixedAccumulator_ += deltaTime;
+  fixedAccumulator_ += deltaTime_;
   int steps = 0;
-  const float frameDelta = deltaTime;
-  while (timeScale > 0 && fixedAccumulator_ >= fixedDeltaTime && steps < 10) {
-    fixedAccumulator_ -= fixedDeltaTime;
+  const float frameDelta = deltaTime_;
+  while (timeScale_ > 0 && fixedAccumulator_ >= fixedDeltaTime_ && steps < 10) {
+    fixedAccumulator_ -= fixedDeltaTime_;
     ++steps;
-    deltaTime = fixedDeltaTime;
+    deltaTime_ = fixedDeltaTime_;
     ForEachLiveComponent(true, [](Component& c) { c.FixedUpdate(); });
   }
   if (steps == 10) fixedAccumulator_ = 0;  // never spiral after a long stall
-  deltaTime = frameDelta;
+  deltaTime_ = frameDelta;
   // 6. per frame, then waiting routines
   ForEachLiveComponent(true, [](Component& c) { c.Update(); });
   ResumeRoutines(WaitKind::NextFrame);
   // 7. tweens and sound
-  tween::UpdateAll(deltaTime, unscaledDeltaTime);
-  if (audioHook) audioHook(unscaledDeltaTime);
+  tween::UpdateAll(deltaTime_, unscaledDeltaTime_);
+  if (audioHook) audioHook(unscaledDeltaTime_);
   // 8. late step and drawing
   ForEachLiveComponent(true, [](Component& c) { c.LateUpdate(); });
   if (preRenderHook) preRenderHook();
@@ -331,7 +326,7 @@ void Engine::Step(float realDt) {
   // 9. end of frame
   ResumeRoutines(WaitKind::EndOfFrame);
   for (auto& [at, ref] : timedDestroys_)
-    if (at <= time && ref) QueueDestroy(ref.get()), ref.reset();
+    if (at <= time_ && ref) QueueDestroy(ref.get()), ref.reset();
   timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(), [](auto& p) { return !p.second; }),
                        timedDestroys_.end());
   ProcessDestroyQueue();
@@ -385,16 +380,16 @@ void Engine::ResumeRoutines(WaitKind phase) {
         ready = phase == WaitKind::EndOfFrame;
         break;
       case WaitKind::NextFrame:
-        ready = phase == WaitKind::NextFrame && p.frame < frameCount;
+        ready = phase == WaitKind::NextFrame && p.frame < frameCount_;
         break;
       case WaitKind::Seconds:
-        ready = phase == WaitKind::NextFrame && p.frame < frameCount && time >= p.until;
+        ready = phase == WaitKind::NextFrame && p.frame < frameCount_ && time_ >= p.until;
         break;
       case WaitKind::RealSeconds:
-        ready = phase == WaitKind::NextFrame && p.frame < frameCount && realtimeSinceStartup >= p.until;
+        ready = phase == WaitKind::NextFrame && p.frame < frameCount_ && realtimeSinceStartup_ >= p.until;
         break;
       case WaitKind::Until:
-        ready = phase == WaitKind::NextFrame && p.frame < frameCount && p.condition && p.condition();
+        ready = phase == WaitKind::NextFrame && p.frame < frameCount_ && p.condition && p.condition();
         break;
       case WaitKind::None:
         ready = false;
@@ -453,7 +448,7 @@ void Engine::DestroyAfter(GameObject* go, float seconds) {
     QueueDestroy(go);
     return;
   }
-  timedDestroys_.push_back({time + seconds, Ref<GameObject>(go)});
+  timedDestroys_.push_back({time_ + seconds, Ref<GameObject>(go)});
 }
 
 void Engine::ProcessDestroyQueue() {
@@ -487,17 +482,21 @@ void Engine::DestroyComponentNow(Component* c) {
   }
 }
 
+void Engine::DisableComponents(GameObject& go) {
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
+    if (c->onEnableCalled_) {
+      c->onEnableCalled_ = false;
+      c->OnDisable();
+    }
+  }
+}
+
 void Engine::DestroyNow(GameObject* go) {
   std::shared_ptr<GameObject> keep = std::static_pointer_cast<GameObject>(go->shared_from_this());
   // Disable and destroy the whole subtree first, children after parents.
   std::function<void(GameObject*)> teardown = [&](GameObject* g) {
-    for (size_t i = 0; i < g->components_.size(); ++i) {
-      Component* c = g->components_[i].get();
-      if (c->onEnableCalled_) {
-        c->onEnableCalled_ = false;
-        c->OnDisable();
-      }
-    }
+    DisableComponents(*g);
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (c->awoken_ && !c->destroyed_ && !dynamic_cast<Transform*>(c)) c->OnDestroy();

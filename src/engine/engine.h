@@ -114,16 +114,18 @@ class Engine {
   GameObject* FindIncludingInactive(const std::string& nameOrPath) const;
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
-  // ---- time
-  float time = 0;                 // scaled seconds since start
-  float unscaledTime = 0;
-  float realtimeSinceStartup = 0;
-  float deltaTime = 0;            // scaled
-  float unscaledDeltaTime = 0;
-  float fixedDeltaTime = 0.02f;
-  float timeScale = 1;
-  int frameCount = 0;
-  float maximumDeltaTime = 0.3333f;
+  // ---- time: Step advances the clocks; the rest of the game reads them
+  float time() const { return time_; }  // scaled seconds since start
+  float unscaledTime() const { return unscaledTime_; }
+  float realtimeSinceStartup() const { return realtimeSinceStartup_; }
+  float deltaTime() const { return deltaTime_; }  // scaled; the fixed step inside FixedUpdate
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  float timeScale() const { return timeScale_; }
+  int frameCount() const { return frameCount_; }
+  // A negative scale stops scaled time, as 0 does.
+  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds; }
 
   // Hooks the UI and audio modules install.
   std::function<void()> uiEventHook;
@@ -153,6 +155,8 @@ class Engine {
   void ResumeRoutines(WaitKind phase);
   void ProcessDestroyQueue();
   void DestroyNow(GameObject* go);
+  // OnDisable for each of the object's components that had OnEnable.
+  static void DisableComponents(GameObject& go);
   void DestroyComponentNow(Component* c);
   void ClearScene(Scene& s);
   void WakeTree(GameObject* go);
@@ -181,19 +185,30 @@ class Engine {
   bool paused_ = false;
   bool quitRequested_ = false;
   bool quitting_ = false;
+
+  // A frame longer than this (a stall, a breakpoint) counts as this long.
+  static constexpr float kMaximumDeltaTime = 0.3333f;
+  float time_ = 0;
+  float unscaledTime_ = 0;
+  float realtimeSinceStartup_ = 0;
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  float fixedDeltaTime_ = 0.02f;
+  float timeScale_ = 1;
+  int frameCount_ = 0;
 };
 
 // Static views of the running engine's clocks, as game code reads them.
 struct Time {
-  static float time() { return Engine::Get().time; }
-  static float unscaledTime() { return Engine::Get().unscaledTime; }
-  static float deltaTime() { return Engine::Get().deltaTime; }
-  static float unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime; }
-  static float realtimeSinceStartup() { return Engine::Get().realtimeSinceStartup; }
-  static float timeScale() { return Engine::Get().timeScale; }
-  static void SetTimeScale(float s) { Engine::Get().timeScale = s < 0 ? 0 : s; }
-  static int frameCount() { return Engine::Get().frameCount; }
-  static float fixedDeltaTime() { return Engine::Get().fixedDeltaTime; }
+  static float time() { return Engine::Get().time(); }
+  static float unscaledTime() { return Engine::Get().unscaledTime(); }
+  static float deltaTime() { return Engine::Get().deltaTime(); }
+  static float unscaledDeltaTime() { return Engine::Get().unscaledDeltaTime(); }
+  static float realtimeSinceStartup() { return Engine::Get().realtimeSinceStartup(); }
+  static float timeScale() { return Engine::Get().timeScale(); }
+  static void SetTimeScale(float s) { Engine::Get().SetTimeScale(s); }
+  static int frameCount() { return Engine::Get().frameCount(); }
+  static float fixedDeltaTime() { return Engine::Get().fixedDeltaTime(); }
 };
 
 struct SceneManager {

@@ -11,11 +11,9 @@ struct InputState {
   bool mouse[3] = {false, false, false};
   bool mouseDown[3] = {false, false, false};
   bool mouseUp[3] = {false, false, false};
-  Vec2 mousePos;
   Vec2 wheel;
-  std::set<int> keys, keysDown, keysUp;
+  std::set<int> keys, keysDown;
   std::string text;
-  bool simulateTouch = true;
   bool mouseFinger = false;  // the mouse is acting as finger 0
 };
 InputState& S() {
@@ -73,13 +71,10 @@ const std::vector<Touch>& Input::touches() { return S().touches; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouse[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
-Vec2 Input::mousePosition() { return S().mousePos; }
 Vec2 Input::mouseScrollDelta() { return S().wheel; }
 bool Input::GetKey(int k) { return S().keys.count(k) > 0; }
 bool Input::GetKeyDown(int k) { return S().keysDown.count(k) > 0; }
-bool Input::GetKeyUp(int k) { return S().keysUp.count(k) > 0; }
 const std::string& Input::inputString() { return S().text; }
-void Input::SetSimulateTouchWithMouse(bool on) { S().simulateTouch = on; }
 void Input::Queue(const InputEvent& e) { S().queue.push_back(e); }
 
 void Input::BeginFrame() {
@@ -98,7 +93,6 @@ void Input::BeginFrame() {
   for (int i = 0; i < 3; ++i) s.mouseDown[i] = s.mouseUp[i] = false;
   s.wheel = {};
   s.keysDown.clear();
-  s.keysUp.clear();
   s.text.clear();
 
   std::vector<InputEvent> events;
@@ -117,8 +111,8 @@ void Input::BeginFrame() {
           s.mouse[e.id] = true;
           s.mouseDown[e.id] = true;
         }
-        s.mousePos = e.position;
-        if (e.id == 0 && s.simulateTouch && !RealTouchDown() && !FindTouch(kMouseFinger)) {
+        // The left button stands in for finger 0 while no real touch is down.
+        if (e.id == 0 && !RealTouchDown() && !FindTouch(kMouseFinger)) {
           s.mouseFinger = true;
           TouchEvent(K::TouchDown, kMouseFinger, e.position);
         }
@@ -128,11 +122,9 @@ void Input::BeginFrame() {
           s.mouse[e.id] = false;
           s.mouseUp[e.id] = true;
         }
-        s.mousePos = e.position;
         if (e.id == 0 && s.mouseFinger) TouchEvent(K::TouchUp, kMouseFinger, e.position);
         break;
       case K::MouseMove:
-        s.mousePos = e.position;
         if (s.mouseFinger) TouchEvent(K::TouchMove, kMouseFinger, e.position);
         break;
       case K::MouseWheel:
@@ -144,7 +136,6 @@ void Input::BeginFrame() {
         break;
       case K::KeyUp:
         s.keys.erase(e.id);
-        s.keysUp.insert(e.id);
         break;
       case K::Text:
         s.text += e.text;

@@ -17,14 +17,17 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-// Key codes: printable keys are their lower-case ASCII code.
-namespace Key {
-constexpr int Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32;
-constexpr int Delete = 127;
-constexpr int Left = 1001, Right = 1002, Up = 1003, Down = 1004;
-constexpr int LeftControl = 1010, RightControl = 1011, LeftShift = 1012, RightShift = 1013;
-constexpr int F1 = 1101;  // F1 + n - 1 for Fn
-}  // namespace Key
+// Key codes: printable keys are their lower-case ASCII code. The codes stay
+// plain ints (Input::GetKey takes an int), so they convert without a cast.
+struct Key {
+  enum Code : int {
+    Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
+    Delete = 127,
+    Left = 1001, Right = 1002, Up = 1003, Down = 1004,
+    LeftControl = 1010, RightControl = 1011, LeftShift = 1012, RightShift = 1013,
+    F1 = 1101,  // F1 + n - 1 for Fn
+  };
+};
 
 struct InputEvent {
   enum class Kind {
@@ -49,16 +52,11 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
-  static Vec2 mousePosition();
   static Vec2 mouseScrollDelta();
 
   static bool GetKey(int key);
   static bool GetKeyDown(int key);
-  static bool GetKeyUp(int key);
   static const std::string& inputString();  // text typed this frame
-
-  // Whether the mouse counts as finger 0 when no real touch is down.
-  static void SetSimulateTouchWithMouse(bool on);
 
   // Engine side
   static void Queue(const InputEvent& e);

@@ -1,5 +1,5 @@
 #pragma once
-// The platform log. Lines are kept (for tests and the developer console) and
+// The game's log. Lines are kept (for tests and the developer console) and
 // echoed to stderr or a file when the app asks for it.
 #include <functional>
 #include <string>

@@ -2,11 +2,6 @@
 
 namespace eng {
 
-uint32_t Color::ToRGBA8() const {
-  auto c = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
-  return (c(r) << 24) | (c(g) << 16) | (c(b) << 8) | c(a);
-}
-
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   float len = axis.Length();
   if (len == 0) return {};

@@ -1,6 +1,6 @@
 #pragma once
 // Small value types shared by the whole engine: vectors, colours, quaternions
-// and affine matrices. Angles at the API are degrees, like an editor shows them.
+// and affine matrices. Angles at the API are degrees.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -54,17 +54,15 @@ struct Color {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
   }
   static constexpr Color White() { return {1, 1, 1, 1}; }
-  static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Red() { return {1, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
   constexpr Color WithAlpha(float na) const { return {r, g, b, na}; }
   constexpr Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   constexpr bool operator==(const Color&) const = default;
-  uint32_t ToRGBA8() const;
 };
 
-// Rotation as a unit quaternion. Euler angles are applied z, then x, then y,
-// the order an editor uses for "rotation (x, y, z)".
+// Rotation as a unit quaternion. Euler angles (x, y, z) are applied z, then
+// x, then y.
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
   constexpr Quat() = default;

@@ -95,7 +95,6 @@ class Transform : public Component {
   Mat4 LocalToWorld() const;
   Mat4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().MultiplyPoint(local); }
-  Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().MultiplyPoint(world); }
 
   // Hierarchy
   Transform* parent() const { return parent_; }
@@ -204,12 +203,6 @@ class GameObject : public Object {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
     return nullptr;
-  }
-  template <class T> std::vector<T*> GetComponents() const {
-    std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
-    return out;
   }
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;

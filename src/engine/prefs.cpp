@@ -115,20 +115,6 @@ int Prefs::GetInt(const std::string& k, int f) {
   return (it != d.end() && it->is_number_integer()) ? it->get<int>() : f;
 }
 void Prefs::SetInt(const std::string& k, int v) { Data()[k] = v; Save(); }
-float Prefs::GetFloat(const std::string& k, float f) {
-  auto& d = Data();
-  auto it = d.find(k);
-  return (it != d.end() && it->is_number()) ? it->get<float>() : f;
-}
-void Prefs::SetFloat(const std::string& k, float v) { Data()[k] = v; Save(); }
-std::string Prefs::GetString(const std::string& k, const std::string& f) {
-  auto& d = Data();
-  auto it = d.find(k);
-  return (it != d.end() && it->is_string()) ? it->get<std::string>() : f;
-}
-void Prefs::SetString(const std::string& k, const std::string& v) { Data()[k] = v; Save(); }
-void Prefs::DeleteKey(const std::string& k) { Data().erase(k); Save(); }
-void Prefs::DeleteAll() { Data() = nlohmann::json::object(); Save(); }
 void Prefs::Save() {
   // Written whole to a side file and renamed, so a crash never leaves half a file.
   std::string path = FilePath();

@@ -71,7 +71,7 @@ uint32_t Mix(uint32_t a, uint32_t b) {
   return v ^ (v >> 16);
 }
 
-double SimulatedSeconds() { return Engine::Exists() ? double(Engine::Get().realtimeSinceStartup) : 0.0; }
+double SimulatedSeconds() { return Engine::Exists() ? double(Engine::Get().realtimeSinceStartup()) : 0.0; }
 }  // namespace
 
 void SetRunSeed(std::optional<int> seed) {

@@ -79,15 +79,6 @@ AudioClipPtr Resources::LoadClip(const std::string& name) const {
   return it->second;
 }
 
-std::vector<std::string> Resources::TemplatesUnder(const std::string& folder) const {
-  std::vector<std::string> out;
-  std::string prefix = folder;
-  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-  for (auto it = templates_.lower_bound(prefix); it != templates_.end() && it->first.rfind(prefix, 0) == 0; ++it)
-    out.push_back(it->first);
-  return out;
-}
-
 void Resources::Clear() {
   sprites_.clear();
   sheets_.clear();

@@ -53,9 +53,6 @@ class Resources {
     auto it = assets_.find(path);
     return it == assets_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
   }
-  // Every path below `folder/` that holds a template (roster pickers use this).
-  std::vector<std::string> TemplatesUnder(const std::string& folder) const;
-
   bool HasSprite(const std::string& path) const;
   size_t SpriteCount() const { return sprites_.size() + sheets_.size(); }
   void Clear();

@@ -21,7 +21,7 @@ void FollowTarget::ToggleGroupVisibility(bool on) {
 }
 
 eng::Vec3 FollowTarget::OnScreenPosition(eng::Vec3 p) const {
-  eng::Vec2 screen = eng::RectUtil::WorldToScreen(p);
+  eng::Vec2 screen = eng::rect_util::WorldToScreen(p);
   const float scale = canvas ? canvas->scaleFactor() : 1.f;
   const eng::Vec2 size = rectTransform ? rectTransform->size() : eng::Vec2{};
   const eng::Vec2 pivot = rectTransform ? rectTransform->pivot() : eng::Vec2{0.5f, 0.5f};
@@ -34,7 +34,7 @@ eng::Vec3 FollowTarget::OnScreenPosition(eng::Vec3 p) const {
   };
   const float dx = offset(screen.x, size.x * scale, pivot.x, eng::Screen::width());
   const float dy = offset(screen.y, size.y * scale, pivot.y, eng::Screen::height());
-  eng::Vec3 world = eng::RectUtil::ScreenToWorld({screen.x - dx, screen.y - dy});
+  eng::Vec3 world = eng::rect_util::ScreenToWorld({screen.x - dx, screen.y - dy});
   world.z = 0;
   return world;
 }

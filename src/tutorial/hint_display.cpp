@@ -31,7 +31,7 @@ void HintDisplay::ShowHint(eng::UIImage* hintTarget, const std::string& text, Hi
       highlight->preserveAspect = hintTarget->preserveAspect;
       highlightRect->SetPivot(t.pivot());
       // Overlay canvases: the target's screen point is its world position.
-      highlightRect->SetPosition(eng::RectUtil::ScreenToWorld(eng::RectUtil::WorldToScreen(t.position())));
+      highlightRect->SetPosition(eng::rect_util::ScreenToWorld(eng::rect_util::WorldToScreen(t.position())));
       highlightRect->SetLocalScale(t.GlobalScale());
       highlightRect->SetRotation(t.rotation());
       // The same size on screen as the target, whichever canvas each sits on.

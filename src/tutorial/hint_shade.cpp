@@ -27,7 +27,7 @@ void HintShade::Place(eng::UIImage* piece, float x0, float y0, float x1, float y
   const eng::Canvas* canvas = GetComponentInParent<eng::Canvas>();
   const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
   eng::Transform& t = piece->transform();
-  t.SetPosition(eng::RectUtil::ScreenToWorld({x0, y0}));
+  t.SetPosition(eng::rect_util::ScreenToWorld({x0, y0}));
   t.SetSizeDelta({std::max(0.f, x1 - x0) / scale, std::max(0.f, y1 - y0) / scale});
 }
 
@@ -38,7 +38,7 @@ void HintShade::Layout() {
     // Nothing to point at: the whole screen is dimmed.
     hole_ = eng::Rect(w / 2, h / 2, 0, 0);
   } else {
-    eng::Rect r = eng::RectUtil::ScreenRect(*target);
+    eng::Rect r = eng::rect_util::ScreenRect(*target);
     hole_ = eng::Rect(r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin);
   }
   const float x0 = std::clamp(hole_.x, 0.f, w), x1 = std::clamp(hole_.xMax(), 0.f, w);

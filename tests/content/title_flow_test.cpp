@@ -91,7 +91,7 @@ TEST_F(TitleFlowTest, ControlsClickAndTheSlidersKeepTheirVolumes) {
   EXPECT_FLOAT_EQ(h.Get("MasterVolumeSlider")->GetComponent<eng::Slider>()->value(), 0.5f);
   EXPECT_FLOAT_EQ(music->value(), 1.0f);
   // A finger a quarter of the way along the track.
-  eng::Rect track = eng::RectUtil::ScreenRect(music->transform());
+  eng::Rect track = eng::rect_util::ScreenRect(music->transform());
   h.TapAt({track.x + track.width * 0.25f, track.y + track.height * 0.5f});
   EXPECT_NEAR(music->value(), 0.25f, 0.01f);
   EXPECT_FLOAT_EQ(SaveDataGeneric<float>(keys::kMusicVolume).Value(), music->value());

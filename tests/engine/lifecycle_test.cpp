@@ -56,7 +56,7 @@ TEST_F(LifecycleTest, OrderOfCreationFirstFrameAndFrameStepsAcrossTwoObjects) {
     // Nothing wakes while the scene is being built.
     EXPECT_TRUE(g_events.empty());
   });
-  h.engine().fixedDeltaTime = 1.0f / 60.0f;  // one fixed step per frame, to keep the list short
+  h.engine().SetFixedDeltaTime(1.0f / 60.0f);  // one fixed step per frame, to keep the list short
   h.Step();
   std::vector<std::string> expected = {
       "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",  // at build end
@@ -141,6 +141,8 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
   h.Build([&] { c = GameObject::Create("C")->AddComponent<Counter>(); });
   h.RunFor(1.0f);  // 60 frames of 1/60 s -> 50 steps of 0.02 s
   EXPECT_NEAR(c->fixed, 50, 1);
+  Time::SetTimeScale(-1);
+  EXPECT_EQ(Time::timeScale(), 0) << "a negative scale stops time as 0 does";
   Time::SetTimeScale(0);
   float unscaledBefore = Time::unscaledTime();
   float scaledBefore = Time::time();

@@ -156,20 +156,20 @@ TEST_F(RectUtilTest, ScreenAndLocalConvertExactlyThroughRotationAndScale) {
   box->SetLocalScale({1.5f, 0.5f, 1});
   for (Vec2 local : {Vec2{0, 0}, Vec2{200, 100}, Vec2{37, 81}, Vec2{-50, 300}}) {
     Vec3 screen = box->TransformPoint({local.x, local.y, 0});
-    EXPECT_EQ(RectUtil::WorldToScreen(screen), screen.xy());
-    Vec2 back = RectUtil::ScreenToLocal(*box, screen.xy());
+    EXPECT_EQ(rect_util::WorldToScreen(screen), screen.xy());
+    Vec2 back = rect_util::ScreenToLocal(*box, screen.xy());
     EXPECT_NEAR(back.x, local.x, 1e-3f);
     EXPECT_NEAR(back.y, local.y, 1e-3f);
   }
   Vec3 inside = box->TransformPoint({190, 95, 0});
   Vec3 outside = box->TransformPoint({205, 50, 0});
-  EXPECT_TRUE(RectUtil::ContainsScreenPoint(*box, inside.xy()));
-  EXPECT_FALSE(RectUtil::ContainsScreenPoint(*box, outside.xy()));
+  EXPECT_TRUE(rect_util::ContainsScreenPoint(*box, inside.xy()));
+  EXPECT_FALSE(rect_util::ContainsScreenPoint(*box, outside.xy()));
 
   // The screen bounds enclose the rotated corners exactly.
   Vec3 c[4];
   box->GetWorldCorners(c);
-  Rect b = RectUtil::ScreenRect(*box);
+  Rect b = rect_util::ScreenRect(*box);
   for (const Vec3& p : c) {
     EXPECT_GE(p.x, b.x - 1e-3f);
     EXPECT_LE(p.x, b.xMax() + 1e-3f);
@@ -183,12 +183,12 @@ TEST_F(RectUtilTest, ScreenAndLocalConvertExactlyThroughRotationAndScale) {
 TEST_F(RectUtilTest, ARectangleTurnedAboutTheVerticalAxisNarrowsAndIsMissedEdgeOn) {
   Vec3 centre = box->TransformPoint({100, 50, 0});
   box->SetLocalEulerAngles({0, 60, 0});  // half as wide on screen
-  Rect b = RectUtil::ScreenRect(*box);
+  Rect b = rect_util::ScreenRect(*box);
   EXPECT_NEAR(b.width, 100, 0.05f);
-  EXPECT_TRUE(RectUtil::ContainsScreenPoint(*box, {b.x + 90, centre.y}));
-  EXPECT_FALSE(RectUtil::ContainsScreenPoint(*box, {b.x + 110, centre.y}));
+  EXPECT_TRUE(rect_util::ContainsScreenPoint(*box, {b.x + 90, centre.y}));
+  EXPECT_FALSE(rect_util::ContainsScreenPoint(*box, {b.x + 110, centre.y}));
   box->SetLocalEulerAngles({0, 90, 0});
-  EXPECT_FALSE(RectUtil::ContainsScreenPoint(*box, centre.xy()));
+  EXPECT_FALSE(rect_util::ContainsScreenPoint(*box, centre.xy()));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <set>
 
 #include "core/game_names.h"
+#include "engine/paths.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "support/harness.h"
@@ -111,7 +113,11 @@ TEST(Encounter, AStoredPlayerSeedOutsideOneTo999IsDrawnAgain) {
       [] { eng::Prefs::SetInt(keys::kPlayerSeed, 0); },
       [] { eng::Prefs::SetInt(keys::kPlayerSeed, 1000); },
       [] { eng::Prefs::SetInt(keys::kPlayerSeed, -5); },
-      [] { eng::Prefs::SetString(keys::kPlayerSeed, "seven"); },
+      [] {  // a hand-edited prefs.json: the seed as a text
+        std::ofstream(eng::AppPaths::Join(eng::AppPaths::PersistentDataPath(), "prefs.json"))
+            << R"({"PlayerSeed": "seven"})";
+        eng::Prefs::Unload();
+      },
   };
   for (size_t i = 0; i < std::size(stores); ++i) {
     SCOPED_TRACE(i);

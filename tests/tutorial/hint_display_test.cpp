@@ -52,7 +52,7 @@ TEST(HintDisplay, CopiesTheTargetsLookAndPlacementIntoTheHighlight) {
     EXPECT_NEAR(ht.localScale().x, 1.5f, 1e-4f);
     EXPECT_NEAR(ht.localScale().y, 2.f, 1e-4f);
     EXPECT_NEAR(ht.localEulerAngles().z, 30.f, 0.01f);
-    eng::Rect a = eng::RectUtil::ScreenRect(t), b = eng::RectUtil::ScreenRect(ht);
+    eng::Rect a = eng::rect_util::ScreenRect(t), b = eng::rect_util::ScreenRect(ht);
     EXPECT_NEAR(a.x, b.x, 0.5f);
     EXPECT_NEAR(a.y, b.y, 0.5f);
     EXPECT_NEAR(a.width, b.width, 0.5f);

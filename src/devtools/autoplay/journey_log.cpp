@@ -26,7 +26,7 @@ eng::AutoReset g_reset{"ember.journeyLog", [] { S() = JourneyState{}; }};
 
 double Now() {
   if (S().clock) return S().clock();
-  return eng::Engine::Exists() ? double(eng::Engine::Get().unscaledTime) : 0.0;
+  return eng::Engine::Exists() ? double(eng::Engine::Get().unscaledTime()) : 0.0;
 }
 
 void Print(const std::string& line) {

@@ -4,7 +4,7 @@
 namespace eng {
 
 namespace {
-float Now() { return Engine::Exists() ? Engine::Get().time : 0.0f; }
+float Now() { return Engine::Exists() ? Engine::Get().time() : 0.0f; }
 }  // namespace
 
 void AnimationController::SetTrigger(const std::string& name) {

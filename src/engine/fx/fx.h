@@ -20,7 +20,7 @@ class ParticleSystem : public Component {
     float rotation = 0;
     Color color = Color::White();
   };
-  // Settings, as a designer sets them.
+  // Settings, set by the content that builds the system.
   float duration = 1;
   bool loop = false;
   bool playOnAwake = true;

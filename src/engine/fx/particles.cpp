@@ -71,7 +71,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Update() {
   const Engine& e = Engine::Get();
-  Simulate((useUnscaledTime ? e.unscaledDeltaTime : e.deltaTime) * simulationSpeed);
+  Simulate((useUnscaledTime ? e.unscaledDeltaTime() : e.deltaTime()) * simulationSpeed);
 }
 
 void ParticleSystem::Simulate(float dt) {

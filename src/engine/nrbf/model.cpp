@@ -84,7 +84,6 @@ Primitive Primitive::Decimal(std::string text) {
   return p;
 }
 float Primitive::AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
-double Primitive::AsDouble() const { return std::bit_cast<double>(bits); }
 
 bool TypeSpec::operator==(const TypeSpec& o) const {
   if (binary != o.binary) return false;

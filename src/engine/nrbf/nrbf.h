@@ -5,10 +5,10 @@
 // The reader takes untrusted bytes (save files are player-editable): every
 // length and id is checked against what the input can hold, nesting is
 // bounded, and any failure is a FormatError naming the record and its offset.
-// The writer lays the graph out the way the platform's own serializer does
-// (breadth first, strings inline at first use, libraries announced just
-// before they are first needed), so its output can be compared byte for byte
-// with files that serializer wrote.
+// The writer lays the graph out in the format's reference order (breadth
+// first, strings inline at first use, libraries announced just before they
+// are first needed), so its output can be compared byte for byte with save
+// files written in that order.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -110,9 +110,7 @@ struct Primitive {
 
   bool AsBoolean() const { return bits != 0; }
   int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
-  int64_t AsInt64() const { return static_cast<int64_t>(bits); }
   float AsSingle() const;
-  double AsDouble() const;
 
   bool operator==(const Primitive&) const = default;
 };

@@ -1,4 +1,4 @@
-// The writer follows the platform serializer's order so that equal graphs give
+// The writer follows the format's reference order so that equal graphs give
 // equal bytes: ids are handed out as objects are first met (libraries draw
 // from the same counter), objects other than strings are written as
 // references and queued, and a library record goes out just before the
@@ -144,7 +144,7 @@ class Writer {
   }
 
   // A referenced object's library is announced when the reference is made,
-  // as the platform does.
+  // before the object itself is written.
   void PrepareValue(const Value& v) {
     if (const Ref* r = std::get_if<Ref>(&v)) {
       Check(*r);

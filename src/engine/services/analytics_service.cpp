@@ -184,10 +184,18 @@ const std::string& SessionId() {
 void Send(AnalyticsReport r) {
   auto& s = S();
   if (!s.enabled) return;
-  r.time = Engine::Exists() ? double(Engine::Get().realtimeSinceStartup) : 0.0;
+  r.time = Engine::Exists() ? double(Engine::Get().realtimeSinceStartup()) : 0.0;
   r.session = SessionId();
   if (!s.sink) s.sink = AnalyticsService::FileSink(AppPaths::Join(AppPaths::PersistentDataPath(), "analytics.jsonl"));
   s.sink->Write(r);
+}
+
+void SendProgression(const char* kind, const std::string& id, const ProgressionParams& p) {
+  AnalyticsReport r;
+  r.kind = kind;
+  r.name = id;
+  r.progression = p;
+  Send(std::move(r));
 }
 
 void AddTypedValue(ordered_json& j, const AnalyticsValue& v) {
@@ -214,19 +222,11 @@ void AnalyticsService::CustomEvent(const std::string& name, const AnalyticsParam
 }
 
 void AnalyticsService::ProgressionStart(const std::string& id, const ProgressionParams& p) {
-  AnalyticsReport r;
-  r.kind = "progressionStart";
-  r.name = id;
-  r.progression = p;
-  Send(std::move(r));
+  SendProgression("progressionStart", id, p);
 }
 
 void AnalyticsService::ProgressionEnd(const std::string& id, const ProgressionParams& p) {
-  AnalyticsReport r;
-  r.kind = "progressionEnd";
-  r.name = id;
-  r.progression = p;
-  Send(std::move(r));
+  SendProgression("progressionEnd", id, p);
 }
 
 void AnalyticsService::TutorialStep(int32_t step) {

@@ -1,5 +1,5 @@
 #pragma once
-// Opening a web page in the system browser, through the platform back end.
+// Opening a web page in the system browser, through the engine's back end.
 #include <string>
 
 namespace eng::services {

@@ -3,7 +3,7 @@
 // so a shortcut is one line. The getter and setter may capture the object by
 // raw pointer: the library checks `life` before every call to either.
 //
-//   Tween DOFade(Image* img, float a, float d) {
+//   Tween Fade(Image* img, float a, float d) {
 //     return tween::ToOn(img, [](Image& i) { return i.color.a; },
 //                        [](Image& i, float v) { i.color.a = v; }, a, d);
 //   }
@@ -13,19 +13,6 @@
 #include "engine/tween/tween.h"
 
 namespace eng::tween {
-
-// ---- with an explicit key and life
-
-template <class T, class G, class S>
-Tween ToTarget(const void* key, std::weak_ptr<const void> life, G&& get, S&& set, T end, float duration) {
-  return To<T>(std::forward<G>(get), std::forward<S>(set), end, duration).SetTarget(key, std::move(life));
-}
-
-template <class G, class S>
-Tween RotateTarget(const void* key, std::weak_ptr<const void> life, G&& get, S&& set, Vec3 endEuler,
-                   float duration, RotateMode mode = RotateMode::Fast) {
-  return ToRotation(std::forward<G>(get), std::forward<S>(set), endEuler, duration, mode).SetTarget(key, std::move(life));
-}
 
 // ---- on an object owned by a shared_ptr (key: its address; life: weak_from_this())
 

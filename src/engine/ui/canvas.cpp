@@ -69,7 +69,7 @@ void Canvas::OnDisable() {
 
 // ---- Graphic --------------------------------------------------------------------
 
-bool Graphic::Raycast(Vec2 screenPoint) const { return RectUtil::ContainsScreenPoint(transform(), screenPoint); }
+bool Graphic::Raycast(Vec2 screenPoint) const { return rect_util::ContainsScreenPoint(transform(), screenPoint); }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 
@@ -213,7 +213,7 @@ void UIImage::FillShape(Rect r, std::vector<FillVertex>& fan) const {
   }
 }
 
-// ---- RectUtil -------------------------------------------------------------------
+// ---- rect_util ------------------------------------------------------------------
 
 namespace ui_detail {
 
@@ -231,7 +231,7 @@ bool ScreenToLocal(const Mat4& m, Vec2 screen, Vec2& out) {
 
 }  // namespace ui_detail
 
-namespace RectUtil {
+namespace rect_util {
 
 Vec2 ScreenToLocal(const Transform& rect, Vec2 screen) {
   Vec2 out{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
@@ -260,6 +260,6 @@ Rect ScreenRect(const Transform& rect) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-}  // namespace RectUtil
+}  // namespace rect_util
 
 }  // namespace eng

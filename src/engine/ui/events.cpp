@@ -33,8 +33,8 @@ Finger* FindFinger(int id) {
 }
 
 // The nearest object from `from` upwards with a live, enabled component that
-// implements `I`. Like an editor's event system, every such component on that
-// object receives the event.
+// implements `I`. Every such component on that object receives the event, not
+// only the first.
 template <class I>
 GameObject* HandlerObject(GameObject* from) {
   for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())

@@ -139,7 +139,6 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
 
   int AddListener(std::function<void()> fn);
   void RemoveListener(int id);
-  void RemoveAllListeners();
   // What a click does: every listener in the order added.
   void Click();
   bool IsInteractable() const;  // own flag and every enclosing group
@@ -162,7 +161,7 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   bool pressed_ = false;
 };
 
-// Press and release events bound in the scene (the editor's event trigger).
+// Press and release events, bound by the scene that builds the object.
 class PressHandler : public Component, public IPointerDownHandler, public IPointerUpHandler {
  public:
   std::vector<std::function<void()>> onPress;
@@ -263,7 +262,7 @@ class EventSystem {
   static GameObject* PressedObject(int pointerId);
 };
 
-namespace RectUtil {
+namespace rect_util {
 // Screen point to the rectangle's local space (relative to its pivot).
 Vec2 ScreenToLocal(const Transform& rect, Vec2 screen);
 Vec2 WorldToScreen(Vec3 world);  // identity for overlay canvases
@@ -271,6 +270,6 @@ Vec3 ScreenToWorld(Vec2 screen);
 bool ContainsScreenPoint(const Transform& rect, Vec2 screen);
 // The rectangle's bounds on screen (axis-aligned around its corners).
 Rect ScreenRect(const Transform& rect);
-}  // namespace RectUtil
+}  // namespace rect_util
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
-// Small builders for laying out UI in code, as an editor would: a named
-// rectangle, a picture on it, a label filling it.
+// Small builders for laying out UI in code: a named rectangle, a picture on
+// it, a label filling it.
 #include <string>
 
 #include "engine/ui/ui.h"

@@ -53,16 +53,6 @@ Tween Move(Transform& t, Vec3 end, float duration) {
                     end, duration);
 }
 
-Tween MoveX(Transform& t, float endX, float duration) {
-  return ToOn<float>(
-      &t, [](Transform& x) { return x.position().x; },
-      [](Transform& x, float v) {
-        Vec3 p = x.position();
-        x.SetPosition({v, p.y, p.z});
-      },
-      endX, duration);
-}
-
 Tween MoveY(Transform& t, float endY, float duration) {
   return ToOn<float>(
       &t, [](Transform& x) { return x.position().y; },
@@ -86,16 +76,6 @@ Tween LocalMoveX(Transform& t, float endX, float duration) {
         x.SetLocalPosition({v, p.y, p.z});
       },
       endX, duration);
-}
-
-Tween LocalMoveY(Transform& t, float endY, float duration) {
-  return ToOn<float>(
-      &t, [](Transform& x) { return x.localPosition().y; },
-      [](Transform& x, float v) {
-        Vec3 p = x.localPosition();
-        x.SetLocalPosition({p.x, v, p.z});
-      },
-      endY, duration);
 }
 
 // ---- rectangle part

@@ -22,11 +22,9 @@ namespace eng::tween {
 
 // ---- positions (world = screen for an overlay canvas)
 Tween Move(Transform& t, Vec3 end, float duration);
-Tween MoveX(Transform& t, float endX, float duration);
 Tween MoveY(Transform& t, float endY, float duration);
 Tween LocalMove(Transform& t, Vec3 end, float duration);
 Tween LocalMoveX(Transform& t, float endX, float duration);
-Tween LocalMoveY(Transform& t, float endY, float duration);
 
 // ---- rectangle part
 Tween AnchorPos(Transform& t, Vec2 end, float duration);

@@ -19,7 +19,6 @@ void Button::RemoveListener(int id) {
                    listeners_.end());
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
 
 void Button::Click() {
   // A listener may add or remove listeners, or destroy this button: run the
@@ -156,7 +155,7 @@ bool Slider::IsInteractable() const { return interactable && GroupsInteractable(
 
 void Slider::SetFromScreen(Vec2 p) {
   if (!IsInteractable()) return;
-  Vec2 local = RectUtil::ScreenToLocal(transform(), p);
+  Vec2 local = rect_util::ScreenToLocal(transform(), p);
   Rect r = transform().rect();
   if (!(r.width > 0) || std::isnan(local.x)) return;
   SetNormalizedValue((local.x - r.x) / r.width);

@@ -326,7 +326,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
       for (int k = 0; k < frames.steps && !done && !engine.quitRequested(); ++k) {
         if (sdl) sdl->SetDrawing(k + 1 == frames.steps);
         engine.Step(dt * frames.scale);
-        gameTime += engine.unscaledDeltaTime;  // what the game lived through: long stalls are clamped
+        gameTime += engine.unscaledDeltaTime();  // what the game lived through: long stalls are clamped
         if (!o.screenshot.empty() && gameTime + 1e-6 >= o.screenshotAt) {
           if (!sdl->SaveScreenshot(o.screenshot)) status = 1;
           done = true;

@@ -63,7 +63,6 @@ class FrameRenderer {
   void SetDrawThreads(int n) { raster_.SetThreads(n); }
   int drawThreads() const { return raster_.threads(); }
   TextRenderer& text() { return text_; }
-  size_t cachedSprites() const { return sprites_.size(); }
   int drawCalls() const { return calls_; }
 
  private:

@@ -10,7 +10,7 @@
 
 namespace eng::sdl {
 
-// The game's picture keeps the phone's portrait aspect inside any window.
+// The game's picture keeps its portrait aspect inside any window.
 constexpr int kAspectW = 1125;
 constexpr int kAspectH = 2436;
 

@@ -178,14 +178,6 @@ void SdlBackend::UpdateLayout() {
   int w, h;
   OutputSize(w, h);
   viewport_ = sdl::ComputeLetterbox(w, h);
-  if (window_) {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    float ddpi = 0;
-    int display = SDL_GetWindowDisplayIndex(window_);
-    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-      dpi_ = ddpi * (ww > 0 ? float(w) / float(ww) : 1.0f);
-  }
 }
 
 Vec2 SdlBackend::ToScreen(float x, float y) const {

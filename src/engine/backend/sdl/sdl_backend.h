@@ -3,7 +3,7 @@
 // input, drawing and sound output.
 //
 // Window mode: a resizable window, by default 90% of the display's height at
-// the phone's 1125:2436 aspect, the picture letterboxed inside it. The
+// the game's 1125:2436 portrait aspect, the picture letterboxed inside it. The
 // game's screen is the letterboxed viewport in output pixels, so text is laid
 // out and drawn at the window's real resolution.
 //
@@ -58,7 +58,6 @@ class SdlBackend : public Backend {
   void PollEvents() override;
   void Render(Engine& e) override;
   Vec2 ScreenSize() const override { return {float(viewport_.w), float(viewport_.h)}; }
-  float Dpi() const override { return dpi_; }
   bool OpenURL(const std::string& url) override;
   std::string PlatformName() const override;
   bool headless() const override { return false; }
@@ -74,11 +73,8 @@ class SdlBackend : public Backend {
   const sdl::Viewport& viewport() const { return viewport_; }
   SDL_Renderer* renderer() const { return renderer_; }
   sdl::FrameRenderer& frameRenderer() { return *frame_; }
-  bool cpuDrawing() const { return frame_->cpu(); }
   // Off: Render draws nothing (the frames `--speed` runs between shown ones).
   void SetDrawing(bool on) { drawing_ = on; }
-  // Window frames not drawn because nothing moved.
-  int skippedFrames() const { return skippedFrames_; }
   // One refresh of the window's display in microseconds (60 Hz when unknown).
   int RefreshPeriodMicros() const;
   // Output size in pixels (window or offscreen surface).
@@ -108,7 +104,6 @@ class SdlBackend : public Backend {
   std::vector<uint32_t> cpuFrame_;
   std::unique_ptr<sdl::FrameRenderer> frame_;
   sdl::Viewport viewport_;
-  float dpi_ = 160;
   Uint32 subsystems_ = 0;
 
   SDL_AudioDeviceID audioDevice_ = 0;

@@ -44,6 +44,22 @@ inline uint32_t ScaleEach(uint32_t s, const Tint& t) {
 enum class Mode { Plain, Fade, Tint };
 
 template <Mode M>
+inline uint32_t Tinted(uint32_t s, const Tint& t) {
+  if constexpr (M == Mode::Fade) s = ScaleAll(s, t.a);
+  if constexpr (M == Mode::Tint) s = ScaleEach(s, t);
+  return s;
+}
+
+// Over, skipping the arithmetic for opaque and clear texels.
+inline void Blend(uint32_t& d, uint32_t s) {
+  const uint32_t a = s >> 24;
+  if (a == 255)
+    d = s;
+  else if (a != 0)
+    d = Over(s, d);
+}
+
+template <Mode M>
 void TexturedSpan(uint32_t* dst, int n, const Pixmap& tex, int64_t u, int64_t v, int64_t du, int64_t dv,
                   const Tint& t) {
   const int64_t maxU = int64_t(tex.w - 1) << 16, maxV = int64_t(tex.h - 1) << 16;
@@ -53,9 +69,7 @@ void TexturedSpan(uint32_t* dst, int n, const Pixmap& tex, int64_t u, int64_t v,
     const int64_t cu = u < 0 ? 0 : u > maxU ? maxU : u;
     const int64_t cv = v < 0 ? 0 : v > maxV ? maxV : v;
     uint32_t s = src[size_t(cv >> 16) * size_t(stride) + size_t(cu >> 16)];
-    if constexpr (M == Mode::Fade) s = ScaleAll(s, t.a);
-    if constexpr (M == Mode::Tint) s = ScaleEach(s, t);
-    dst[i] = Over(s, dst[i]);
+    dst[i] = Over(Tinted<M>(s, t), dst[i]);
   }
 }
 
@@ -84,9 +98,7 @@ void BilinearSpan(uint32_t* dst, int n, const Pixmap& tex, int64_t u, int64_t v,
     const uint32_t* r0 = src + size_t(y0) * size_t(w);
     const uint32_t* r1 = src + size_t(y1) * size_t(w);
     uint32_t s = Mix(Mix(r0[x0], r0[x1], fx), Mix(r1[x0], r1[x1], fx), fy);
-    if constexpr (M == Mode::Fade) s = ScaleAll(s, t.a);
-    if constexpr (M == Mode::Tint) s = ScaleEach(s, t);
-    dst[i] = Over(s, dst[i]);
+    dst[i] = Over(Tinted<M>(s, t), dst[i]);
   }
 }
 
@@ -114,13 +126,7 @@ void BilinearRowSpan(uint32_t* dst, int n, const Pixmap& tex, int64_t u, int64_t
     const int x0 = std::clamp(x, xa, xb) - xa, x1 = std::clamp(x + 1, xa, xb) - xa;
     const uint32_t fx = uint32_t(u >> 8) & 0xFF;
     uint32_t s = Mix(b[x0], b[x1], fx);
-    if constexpr (M == Mode::Fade) s = ScaleAll(s, t.a);
-    if constexpr (M == Mode::Tint) s = ScaleEach(s, t);
-    const uint32_t a = s >> 24;
-    if (a == 255)
-      dst[i] = s;
-    else if (a != 0)
-      dst[i] = Over(s, dst[i]);
+    Blend(dst[i], Tinted<M>(s, t));
   }
 }
 
@@ -135,13 +141,7 @@ void RowSpan(uint32_t* dst, int n, const uint32_t* row, int texW, int64_t u, int
     int64_t cu = u;
     if (!inside) cu = u < 0 ? 0 : u > maxU ? maxU : u;
     uint32_t s = row[cu >> 16];
-    if constexpr (M == Mode::Fade) s = ScaleAll(s, t.a);
-    if constexpr (M == Mode::Tint) s = ScaleEach(s, t);
-    const uint32_t a = s >> 24;
-    if (a == 255)
-      dst[i] = s;
-    else if (a != 0)
-      dst[i] = Over(s, dst[i]);
+    Blend(dst[i], Tinted<M>(s, t));
   }
 }
 

@@ -47,8 +47,6 @@ class SoftRaster {
   // than it saves there); 1 draws on the caller's thread.
   void SetThreads(int n);
   int threads() const { return threads_; }
-  // Threads the last Finish drew with.
-  int threadsUsed() const { return used_; }
 
   // Drawing goes to `pixels` (ARGB8888, `pitch` in pixels). Vertices are
   // relative to the viewport, which also clips.
