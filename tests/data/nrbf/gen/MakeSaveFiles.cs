@@ -1,6 +1,6 @@
-// Writes the reference save files in tests/data/nrbf/ with the platform's
+// Writes the reference save files in tests/data/nrbf/ with the .NET runtime's
 // own binary serializer, and dumps any save file the same serializer can
-// open (to check that files our writer made read on the platform too).
+// open (to check that files our writer made read there too).
 //
 //   mcs -out:Emberlode.exe MakeSaveFiles.cs
 //   mono Emberlode.exe make ..        (writes the .dat files into ..)
