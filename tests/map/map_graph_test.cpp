@@ -1,4 +1,4 @@
-// The map's designer data: the shipped file passes every rule, and each
+// The map's data file: the shipped file passes every rule, and each
 // broken rule is named with its entry.
 #include "map/map_graph.h"
 
