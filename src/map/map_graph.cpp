@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -20,10 +21,11 @@ using data::Int;
 float Number(const json& obj, const std::string& entry, const char* key) {
   const json& v = Field(obj, entry, key);
   if (!v.is_number()) throw DataError(entry, std::string("\"") + key + "\" must be a number");
-  const float f = v.get<float>();
-  // 1e300 is a JSON number, but no float: it would place a picture nowhere.
-  if (!std::isfinite(f)) throw DataError(entry, std::string("\"") + key + "\" is out of range");
-  return f;
+  // 1e300 is a JSON number, but no float: checked before it is cut down.
+  const double d = v.get<double>();
+  if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+    throw DataError(entry, std::string("\"") + key + "\" is out of range");
+  return float(d);
 }
 
 MapGraphNode ParseNode(const json& j, const std::string& entry) {
