@@ -60,6 +60,12 @@ std::string Text(const nlohmann::json& obj, const std::string& entry, const char
   return v.get<std::string>();
 }
 
+std::string NonEmptyText(const nlohmann::json& obj, const std::string& entry, const char* key) {
+  std::string text = Text(obj, entry, key);
+  if (text.empty()) throw DataError(entry, std::string("\"") + key + "\" must not be empty");
+  return text;
+}
+
 int Int(const nlohmann::json& value, const std::string& entry) {
   if (!value.is_number_integer()) throw DataError(entry, "must be a whole number");
   // A count past what int64_t holds arrives unsigned; it must not wrap into range.
@@ -82,6 +88,14 @@ const nlohmann::json& List(const nlohmann::json& obj, const std::string& entry, 
   const nlohmann::json& v = Field(obj, entry, key);
   if (!v.is_array()) throw DataError(entry, std::string("\"") + key + "\" must be a list");
   return v;
+}
+
+bool Bool(const nlohmann::json& obj, const std::string& entry, const char* key, bool absent) {
+  if (!obj.is_object()) throw DataError(entry, "must be an object");
+  auto it = obj.find(key);
+  if (it == obj.end()) return absent;
+  if (!it->is_boolean()) throw DataError(entry, std::string("\"") + key + "\" must be true or false");
+  return it->get<bool>();
 }
 
 std::string Quoted(const std::string& text) {

@@ -35,10 +35,14 @@ std::string At(const std::string& list, size_t i);
 const nlohmann::json& Field(const nlohmann::json& obj, const std::string& entry, const char* key);
 // obj[key] as a text (empty allowed), a whole number in -1000000..1000000, a list.
 std::string Text(const nlohmann::json& obj, const std::string& entry, const char* key);
+// obj[key] as a text that holds at least one character.
+std::string NonEmptyText(const nlohmann::json& obj, const std::string& entry, const char* key);
 int Int(const nlohmann::json& obj, const std::string& entry, const char* key);
 // A list element (or any value) as such a whole number.
 int Int(const nlohmann::json& value, const std::string& entry);
 const nlohmann::json& List(const nlohmann::json& obj, const std::string& entry, const char* key);
+// obj[key] as true or false; `absent` when obj does not hold key.
+bool Bool(const nlohmann::json& obj, const std::string& entry, const char* key, bool absent);
 // `text` in double quotes for a rule, clipped to 40 bytes (at a character's
 // start) with "..." so that a runaway text keeps the log line readable.
 std::string Quoted(const std::string& text);

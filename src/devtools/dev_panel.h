@@ -34,7 +34,6 @@ class LogConsole : public eng::Component {
   void OnDisable() override;
   void OnDestroy() override;
   void LateUpdate() override;
-  const std::vector<std::string>& Lines() const { return lines_; }
   std::string TypeName() const override { return "LogConsole"; }
 
  private:
@@ -54,8 +53,6 @@ class DevButton : public eng::Component {
   void OnPress();
   void OnRelease();
 
-  bool Pressed() const { return pressed; }
-  float PressDuration() const { return pressDuration; }
   std::string TypeName() const override { return "DevButton"; }
 
  private:
@@ -92,8 +89,6 @@ class DevCheatsButton : public eng::Component {
   void ChangeSkillCard(const std::string& skillString);
   static void ChangeSkill(SkillCard& skillCard, std::shared_ptr<Skill> skill);
 
-  PlayerCharacter* Player() const { return playerScript.get(); }
-  PlayerZone* Hand() const { return playerZone.get(); }
   std::string TypeName() const override { return "DevCheatsButton"; }
 
  private:

@@ -1,6 +1,8 @@
 #include "map/map_graph.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -12,34 +14,18 @@ namespace {
 
 using nlohmann::json;
 
-std::string At(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
-
-const json& Field(const json& obj, const std::string& entry, const char* key) {
-  if (!obj.is_object()) throw DataError(entry, "must be an object");
-  auto it = obj.find(key);
-  if (it == obj.end()) throw DataError(entry, std::string("\"") + key + "\" is missing");
-  return *it;
-}
-
-int Int(const json& obj, const std::string& entry, const char* key) {
-  const json& v = Field(obj, entry, key);
-  if (!v.is_number_integer()) throw DataError(entry, std::string("\"") + key + "\" must be a whole number");
-  const auto n = v.get<int64_t>();
-  if (n < -1000000 || n > 1000000) throw DataError(entry, std::string("\"") + key + "\" is out of range");
-  return int(n);
-}
+using data::At;
+using data::Field;
+using data::Int;
 
 float Number(const json& obj, const std::string& entry, const char* key) {
   const json& v = Field(obj, entry, key);
   if (!v.is_number()) throw DataError(entry, std::string("\"") + key + "\" must be a number");
-  return v.get<float>();
-}
-
-std::string Text(const json& obj, const std::string& entry, const char* key) {
-  const json& v = Field(obj, entry, key);
-  if (!v.is_string() || v.get<std::string>().empty())
-    throw DataError(entry, std::string("\"") + key + "\" must be a non-empty text");
-  return v.get<std::string>();
+  // 1e300 is a JSON number, but no float: checked before it is cut down.
+  const double d = v.get<double>();
+  if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+    throw DataError(entry, std::string("\"") + key + "\" is out of range");
+  return float(d);
 }
 
 MapGraphNode ParseNode(const json& j, const std::string& entry) {
@@ -50,10 +36,7 @@ MapGraphNode ParseNode(const json& j, const std::string& entry) {
   if (n.enemyIndex < 0) throw DataError(entry, "enemyIndex must not be negative");
   if (n.ring < 0 || n.ring > MapGraph::kBossRing) throw DataError(entry, "ring must be 0 to 3");
   if (n.nodeIndex < 0 || n.nodeIndex > 3) throw DataError(entry, "nodeIndex must be 0 to 3");
-  if (auto it = j.find("shrine"); it != j.end()) {
-    if (!it->is_boolean()) throw DataError(entry, "\"shrine\" must be true or false");
-    n.shrine = it->get<bool>();
-  }
+  n.shrine = data::Bool(j, entry, "shrine", false);
   if (auto it = j.find("tags"); it != j.end()) {
     if (!it->is_array()) throw DataError(entry, "\"tags\" must be a list of texts");
     for (const json& t : *it) {
@@ -63,18 +46,19 @@ MapGraphNode ParseNode(const json& j, const std::string& entry) {
   }
   const json& adj = Field(j, entry, "adjacent");
   if (!adj.is_array()) throw DataError(entry, "\"adjacent\" must be a list of enemyIndex values");
-  for (const json& a : adj) {
-    if (!a.is_number_integer()) throw DataError(entry, "\"adjacent\" must be a list of enemyIndex values");
-    n.adjacent.push_back(a.get<int>());
+  for (size_t i = 0; i < adj.size(); ++i) {
+    if (!adj[i].is_number_integer()) throw DataError(entry, "\"adjacent\" must be a list of enemyIndex values");
+    // Read whole: a huge value cut down to an int could name another node.
+    n.adjacent.push_back(Int(adj[i], At(entry + ".adjacent", i)));
   }
   return n;
 }
 
 MapPlanetEntry ParsePlanet(const json& j, const std::string& entry) {
   MapPlanetEntry p;
-  p.background = Text(j, entry, "background");
-  p.planetSprite = Text(j, entry, "planetSprite");
-  p.shrine = Text(j, entry, "shrine");
+  p.background = data::NonEmptyText(j, entry, "background");
+  p.planetSprite = data::NonEmptyText(j, entry, "planetSprite");
+  p.shrine = data::NonEmptyText(j, entry, "shrine");
   p.shrineHeal = Int(j, entry, "shrineHeal");
   p.overviewPivot = Number(j, entry, "overviewPivot");
   p.pointerY = Number(j, entry, "pointerY");
@@ -134,9 +118,9 @@ MapGraph MapGraph::Parse(const json& doc) {
   if (!doc.is_object()) throw DataError("", "the file must hold one object");
   MapGraph g;
   g.startNode = Int(doc, "startNode", "startNode");
-  g.backgroundFolder = Text(doc, "", "backgroundFolder");
-  g.planetSpriteFolder = Text(doc, "", "planetSpriteFolder");
-  g.shrineSpriteFolder = Text(doc, "", "shrineSpriteFolder");
+  g.backgroundFolder = data::NonEmptyText(doc, "", "backgroundFolder");
+  g.planetSpriteFolder = data::NonEmptyText(doc, "", "planetSpriteFolder");
+  g.shrineSpriteFolder = data::NonEmptyText(doc, "", "shrineSpriteFolder");
 
   const json& nodes = Field(doc, "", "nodes");
   if (!nodes.is_array()) throw DataError("nodes", "must be a list");

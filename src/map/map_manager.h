@@ -86,7 +86,6 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   // The first frame's routine has run: the nodes show what can be chosen.
   bool Ready() const { return ready_; }
   MapNode* Current() const;
-  const ParamMap& Parameters() const { return parameters; }
 
   // ICheckpointMap
   bool IsCometNode(int enemyIndex) const override;

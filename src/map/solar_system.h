@@ -35,8 +35,6 @@ class SolarSystem : public eng::Component {
   void TransitionBetweenPlanets(bool lastSceneMain, bool completedPlanet);
   // Moves a rectangle's pivot without moving the rectangle.
   static void SetPivot(eng::Transform* rect, eng::Vec2 pivot);
-  // The running transition (empty when the overview was skipped).
-  const eng::tween::Sequence& Transition() const { return transition_; }
   // The overview is gone and the map takes taps.
   bool Done() const { return done_; }
 

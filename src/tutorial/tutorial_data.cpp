@@ -13,39 +13,23 @@ namespace {
 using nlohmann::json;
 using HT = HintManager::HintType;
 
-const json& Field(const json& obj, const std::string& entry, const char* key) {
-  auto it = obj.find(key);
-  if (it == obj.end()) throw DataError(entry, std::string("\"") + key + "\" is missing");
-  return *it;
-}
+using data::At;
+using data::Field;
 
+// A required text must hold something; an optional one may be absent.
 std::string Text(const json& obj, const std::string& entry, const char* key, bool required = true) {
-  if (!obj.contains(key)) {
-    if (required) throw DataError(entry, std::string("\"") + key + "\" is missing");
-    return {};
-  }
-  const json& v = obj.at(key);
-  if (!v.is_string()) throw DataError(entry, std::string("\"") + key + "\" must be a string");
-  std::string s = v.get<std::string>();
-  if (required && s.empty()) throw DataError(entry, std::string("\"") + key + "\" must not be empty");
-  return s;
+  if (required) return data::NonEmptyText(obj, entry, key);
+  return obj.contains(key) ? data::Text(obj, entry, key) : std::string();
 }
 
-int Int(const json& obj, const std::string& entry, const char* key, int def, int lo, int hi) {
-  if (!obj.contains(key)) return def;
-  const json& v = obj.at(key);
-  if (!v.is_number_integer()) throw DataError(entry, std::string("\"") + key + "\" must be a whole number");
-  const long long n = v.get<long long>();
+// `absent` when the key is not there, else a whole number from lo to hi.
+int Int(const json& obj, const std::string& entry, const char* key, int absent, int lo, int hi) {
+  if (!obj.contains(key)) return absent;
+  const int n = data::Int(obj, entry, key);
   if (n < lo || n > hi)
     throw DataError(entry, std::string("\"") + key + "\" " + std::to_string(n) + " must be between " +
                                std::to_string(lo) + " and " + std::to_string(hi));
-  return int(n);
-}
-
-bool Bool(const json& obj, const std::string& entry, const char* key, bool def) {
-  if (!obj.contains(key)) return def;
-  if (!obj.at(key).is_boolean()) throw DataError(entry, std::string("\"") + key + "\" must be true or false");
-  return obj.at(key).get<bool>();
+  return n;
 }
 
 void OnlyKeys(const json& obj, const std::string& entry, std::initializer_list<const char*> keys) {
@@ -105,7 +89,7 @@ HintData ParseHint(const json& h, const std::string& entry, bool combatByDefault
       throw DataError(entry, "\"delay\" must be a number of seconds from 0 to 60");
     out.delay = d.get<float>();
   }
-  out.combat = Bool(h, entry, "combat", combatByDefault);
+  out.combat = data::Bool(h, entry, "combat", combatByDefault);
   if (out.combat) {
     if (!h.contains("turn")) throw DataError(entry, "a combat hint needs its \"turn\"");
     out.turn = Int(h, entry, "turn", 1, 1, 1000);
@@ -116,7 +100,7 @@ HintData ParseHint(const json& h, const std::string& entry, bool combatByDefault
   } else if (h.contains("turn") || h.contains("during")) {
     throw DataError(entry, "\"turn\" and \"during\" belong to combat hints only");
   }
-  out.analytics = Bool(h, entry, "analytics", true);
+  out.analytics = data::Bool(h, entry, "analytics", true);
   return out;
 }
 
@@ -124,7 +108,7 @@ std::vector<HintData> ParseHints(const json& list, const std::string& entry, boo
   if (!list.is_array()) throw DataError(entry, "must be a list of hints");
   if (list.empty()) throw DataError(entry, "must hold at least one hint");
   std::vector<HintData> out;
-  for (size_t i = 0; i < list.size(); ++i) out.push_back(ParseHint(list[i], entry + "[" + std::to_string(i) + "]", combat));
+  for (size_t i = 0; i < list.size(); ++i) out.push_back(ParseHint(list[i], At(entry, i), combat));
   // Turns only move forward: a hint for an earlier turn than the one before
   // it would be skipped every time.
   for (size_t i = 1; i < out.size(); ++i)
@@ -170,7 +154,7 @@ DeckObject ParseDeck(const json& d, const std::string& entry) {
   if (!cards.is_array() || cards.empty()) throw DataError(entry, "\"cards\" must be a list of card values");
   for (size_t i = 0; i < cards.size(); ++i) {
     if (!cards[i].is_number_integer() || cards[i].get<long long>() < 1 || cards[i].get<long long>() > 10)
-      throw DataError(entry + ".cards[" + std::to_string(i) + "]", "a card value must be a whole number from 1 to 10");
+      throw DataError(At(entry + ".cards", i), "a card value must be a whole number from 1 to 10");
     out.cards.push_back(cards[i].get<int32_t>());
   }
   return out;
@@ -187,7 +171,7 @@ TutorialData ParseTutorialData(const json& doc) {
   if (!sections.is_array()) throw DataError("battle.sections", "must be a list of sections");
   std::set<std::string> names;
   for (size_t i = 0; i < sections.size(); ++i) {
-    const std::string entry = "battle.sections[" + std::to_string(i) + "]";
+    const std::string entry = At("battle.sections", i);
     SectionData s = ParseSection(sections[i], entry);
     if (!names.insert(s.name).second) throw DataError(entry, "a second section named \"" + s.name + "\"");
     out.battle.push_back(std::move(s));
@@ -195,7 +179,7 @@ TutorialData ParseTutorialData(const json& doc) {
   if (battle.contains("decks")) {
     const json& decks = battle.at("decks");
     if (!decks.is_array()) throw DataError("battle.decks", "must be a list of decks");
-    for (size_t i = 0; i < decks.size(); ++i) out.decks.push_back(ParseDeck(decks[i], "battle.decks[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < decks.size(); ++i) out.decks.push_back(ParseDeck(decks[i], At("battle.decks", i)));
   }
   const json& map = Field(doc, "", "map");
   OnlyKeys(map, "map", {"planet", "node", "unbeaten", "beaten"});

@@ -1,5 +1,5 @@
 #pragma once
-// The tutorial's designer data (data/tutorial.json): the tutorial battle's
+// The tutorial's data file (data/tutorial.json): the tutorial battle's
 // script of sections with their hints and designed decks, and the hints of
 // the first map visit. Targets are scene objects named in the file.
 #include <string>

@@ -93,6 +93,8 @@ TEST(DataReaders, RefuseWhatIsMissingOrOfTheWrongKind) {
   const Read text = [](const nlohmann::json& o) { data::Text(o, "e", "k"); };
   const Read whole = [](const nlohmann::json& o) { data::Int(o, "e", "k"); };
   const Read list = [](const nlohmann::json& o) { data::List(o, "e", "k"); };
+  const Read name = [](const nlohmann::json& o) { data::NonEmptyText(o, "e", "k"); };
+  const Read flag = [](const nlohmann::json& o) { data::Bool(o, "e", "k", false); };
   struct Case {
     const char* json;
     const Read* read;
@@ -108,6 +110,10 @@ TEST(DataReaders, RefuseWhatIsMissingOrOfTheWrongKind) {
       // Past int64_t: must not wrap round into range.
       {R"({"k": 18446744073709551615})", &whole, "\"k\" is out of range"},
       {R"({"k": {}})", &list, "\"k\" must be a list"},
+      {R"({"k": ""})", &name, "\"k\" must not be empty"},
+      {R"({"k": 3})", &name, "\"k\" must be a text"},
+      {"[]", &flag, "must be an object"},
+      {R"({"k": 1})", &flag, "\"k\" must be true or false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -121,6 +127,8 @@ TEST(DataReaders, RefuseWhatIsMissingOrOfTheWrongKind) {
   }
   EXPECT_EQ(data::Int(nlohmann::json::parse(R"({"k": -1000000})"), "e", "k"), -1000000);
   EXPECT_EQ(data::Text(nlohmann::json::parse(R"({"k": ""})"), "e", "k"), "");
+  EXPECT_TRUE(data::Bool(nlohmann::json::object(), "e", "k", true));  // absent
+  EXPECT_FALSE(data::Bool(nlohmann::json::parse(R"({"k": false})"), "e", "k", true));
 }
 
 TEST(DataReaders, QuotedClipsARunawayTextAtACharacter) {

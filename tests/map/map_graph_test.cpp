@@ -1,13 +1,14 @@
-// The map's designer data: the shipped file passes every rule, and each
+// The map's data file: the shipped file passes every rule, and each
 // broken rule is named with its entry.
 #include "map/map_graph.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
+#include <set>
 
 #include "core/game_data.h"
+#include "support/data_files.h"
 #include "support/harness.h"
 
 namespace ember {
@@ -15,11 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-json Shipped() {
-  auto text = GameData::BuiltIn(MapGraph::kFileName);
-  EXPECT_TRUE(text.has_value());
-  return json::parse(std::string(*text));
-}
+json Shipped() { return ShippedData(MapGraph::kFileName); }
 
 // The node entry with this enemyIndex.
 json& NodeOf(json& doc, int enemyIndex) {
@@ -43,56 +40,64 @@ TEST(MapGraph, TheShippedFileKeepsEveryRule) {
 }
 
 TEST(MapGraph, EveryBrokenRuleNamesItsEntry) {
-  struct Case {
-    const char* name;
-    std::function<void(json&)> breakIt;
-    const char* entry;
-    const char* rule;  // a part of the rule's text
-  } cases[] = {
+  const BrokenData cases[] = {
       {"node 1 off ring 0", [](json& d) { NodeOf(d, 1)["ring"] = 1; }, "nodes[0]", "enemyIndex 1 must be on ring 0"},
-      {"no node 1", [](json& d) { NodeOf(d, 1)["enemyIndex"] = 99; }, "nodes", "no node has enemyIndex 1"},
+      {"no node 1", [](json& d) { NodeOf(d, 1)["enemyIndex"] = 99; }, "nodes",
+       "no node has enemyIndex 1, where every planet starts"},
       {"too few nodes", [](json& d) { d["nodes"].erase(d["nodes"].begin() + 10, d["nodes"].end() - 1); }, "nodes",
-       "at least 12 nodes"},
+       "the map needs at least 12 nodes, it has 11"},
       {"no comet candidate",
        [](json& d) {
          for (size_t i = 1; i <= 11; ++i) d["nodes"][i]["tags"] = json::array({"NotMoon"});
        },
-       "nodes", "free of the tag \"NotMoon\""},
-      {"planet entries missing", [](json& d) { d["planets"].erase(9); }, "planets", "each planet 0 to 9"},
+       "nodes", "one of nodes[1] to nodes[11] must be free of the tag \"NotMoon\" for the comet"},
+      {"planet entries missing", [](json& d) { d["planets"].erase(9); }, "planets",
+       "needs one entry for each planet 0 to 9, it has 9"},
       {"planet entry broken", [](json& d) { d["planets"][4].erase("shrine"); }, "planets[4]", "\"shrine\" is missing"},
-      {"pivot outside 0..1", [](json& d) { d["planets"][2]["overviewPivot"] = 1.5; }, "planets[2]", "overviewPivot"},
+      {"picture name empty", [](json& d) { d["planets"][4]["planetSprite"] = ""; }, "planets[4]",
+       "\"planetSprite\" must not be empty"},
+      {"folder not a text", [](json& d) { d["backgroundFolder"] = 3; }, "", "\"backgroundFolder\" must be a text"},
+      {"pivot outside 0..1", [](json& d) { d["planets"][2]["overviewPivot"] = 1.5; }, "planets[2]",
+       "overviewPivot must be 0 to 1"},
+      {"pointer past any float", [](json& d) { d["planets"][2]["pointerY"] = 1e300; }, "planets[2]",
+       "\"pointerY\" is out of range"},
       {"boss out of reach",
        [](json& d) {
          for (json& n : d["nodes"])
            if (n["ring"] == 2) n["adjacent"] = json::array();
        },
-       "nodes", "to the boss on ring 3"},
+       "nodes", "no path of adjacent nodes leads from node 1 to the boss on ring 3 (a move never goes to an outer ring)"},
       {"reach only by going outward",
        [](json& d) {
          for (int ring1 : {5, 6, 7, 12}) NodeOf(d, ring1)["adjacent"] = json::array({1});
        },
-       "nodes", "to the boss"},
+       "nodes", "no path of adjacent nodes leads from node 1 to the boss on ring 3 (a move never goes to an outer ring)"},
       {"checkpoint of node 8 not on the ring before", [](json& d) { NodeOf(d, 7)["ring"] = 2; }, "nodes[8]",
-       "returns to node 7, which must be on ring 1"},
-      {"checkpoint of node 8 missing", [](json& d) { NodeOf(d, 5)["enemyIndex"] = 55; }, "nodes", ""},
+       "a checkpoint at node 8 returns to node 7, which must be on ring 1"},
+      {"checkpoint of node 8 missing",
+       [](json& d) {
+         NodeOf(d, 5)["enemyIndex"] = 55;
+         for (json& n : d["nodes"])
+           for (json& a : n["adjacent"])
+             if (a == 5) a = 55;
+       },
+       "nodes[8]", "a checkpoint at node 8 returns to node 5, which must be on ring 1"},
       {"adjacent node unknown", [](json& d) { NodeOf(d, 2)["adjacent"].push_back(42); }, "nodes[1]",
        "adjacent node 42 does not exist"},
-      {"duplicate identifier", [](json& d) { NodeOf(d, 3)["enemyIndex"] = 2; }, "nodes[2]", "already used by nodes[1]"},
+      // 2^32 + 3 cut down to an int would be node 3, which exists.
+      {"adjacent node past any int", [](json& d) { NodeOf(d, 2)["adjacent"].push_back(4294967299LL); },
+       "nodes[1].adjacent[3]", "is out of range"},
+      {"duplicate identifier", [](json& d) { NodeOf(d, 3)["enemyIndex"] = 2; }, "nodes[2]",
+       "enemyIndex 2 is already used by nodes[1]"},
       {"ring out of range", [](json& d) { NodeOf(d, 2)["ring"] = 4; }, "nodes[1]", "ring must be 0 to 3"},
-      {"shrine could be the comet", [](json& d) { NodeOf(d, 12).erase("tags"); }, "nodes[7]", "must carry the tag"},
-      {"not a whole number", [](json& d) { NodeOf(d, 2)["nodeIndex"] = "one"; }, "nodes[1]", "whole number"},
+      {"shrine could be the comet", [](json& d) { NodeOf(d, 12).erase("tags"); }, "nodes[7]",
+       "a shrine must carry the tag \"NotMoon\""},
+      {"shrine not true or false", [](json& d) { NodeOf(d, 12)["shrine"] = 1; }, "nodes[7]",
+       "\"shrine\" must be true or false"},
+      {"not a whole number", [](json& d) { NodeOf(d, 2)["nodeIndex"] = "one"; }, "nodes[1]",
+       "\"nodeIndex\" must be a whole number"},
   };
-  for (const Case& c : cases) {
-    json doc = Shipped();
-    c.breakIt(doc);
-    try {
-      MapGraph::Parse(doc);
-      ADD_FAILURE() << c.name << ": accepted";
-    } catch (const DataError& e) {
-      EXPECT_EQ(e.entry().rfind(c.entry, 0), 0u) << c.name << ": entry " << e.entry();
-      EXPECT_NE(e.rule().find(c.rule), std::string::npos) << c.name << ": " << e.rule();
-    }
-  }
+  ExpectEachRefused(&MapGraph::Parse, Shipped(), cases);
 }
 
 TEST(MapGraph, ABrokenFileIsReportedAndTheBuiltInCopyUsed) {

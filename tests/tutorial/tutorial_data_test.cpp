@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "core/game_data.h"
 #include "engine/log.h"
+#include "support/data_files.h"
 #include "support/harness.h"
 
 namespace ember::test {
@@ -49,57 +49,75 @@ TEST(TutorialData, AValidFileReadsAsWritten) {
 }
 
 TEST(TutorialData, EachBrokenRuleNamesItsEntry) {
-  struct Case {
-    std::function<void(json&)> breakIt;
-    std::string entry, rule;
-  } cases[] = {
-      {[](json& j) { j.erase("map"); }, "", "\"map\" is missing"},
-      {[](json& j) { j["extra"] = 1; }, "", "unknown key \"extra\""},
-      {[](json& j) { j["battle"]["sections"][2]["name"] = "Welcome"; }, "battle.sections[2]", "a second section named"},
-      {[](json& j) { j["battle"]["sections"][0]["kind"] = "wait"; }, "battle.sections[0]", "kind \"wait\""},
-      {[](json& j) { j["battle"]["sections"][0]["orientation"] = "NORTH"; }, "battle.sections[0]", "orientation \"NORTH\""},
-      {[](json& j) { j["battle"]["sections"][0]["text"] = std::string(200, 'a'); }, "battle.sections[0]", "at most 160"},
-      {[](json& j) { j["battle"]["sections"][1]["hints"] = json::array(); }, "battle.sections[1].hints", "at least one hint"},
-      {[](json& j) { j["battle"]["sections"][1]["hints"][0]["type"] = "Card"; }, "battle.sections[1].hints[0]", "type \"Card\""},
-      {[](json& j) { j["battle"]["sections"][1]["hints"][0].erase("card"); }, "battle.sections[1].hints[0]", "\"card\""},
-      {[](json& j) { j["battle"]["sections"][1]["hints"][0]["card"] = -1; }, "battle.sections[1].hints[0]", "between 0 and 40"},
-      {[](json& j) { j["battle"]["sections"][1]["hints"][0]["skill"] = "x"; }, "battle.sections[1].hints[0]", "skill card hints only"},
-      {[](json& j) { j["battle"]["sections"][1]["hints"][0].erase("turn"); }, "battle.sections[1].hints[0]", "needs its \"turn\""},
-      {[](json& j) { j["battle"]["sections"][1]["hints"][0]["during"] = "NONE"; }, "battle.sections[1].hints[0]", "PLAYER or ENEMY"},
-      {[](json& j) { j["battle"]["sections"][1]["hints"][1]["delay"] = -1; }, "battle.sections[1].hints[1]", "0 to 60"},
-      {[](json& j) { j["battle"]["sections"][1]["hints"][1]["turn"] = 0; }, "battle.sections[1].hints[1]", "between 1 and"},
-      {[](json& j) {
-         j["battle"]["sections"][1]["hints"][0]["turn"] = 4;
-       },
-       "battle.sections[1].hints[1]", "would always be skipped"},
-      {[](json& j) { j["battle"]["sections"][2]["event"] = "win"; }, "battle.sections[2]", "event \"win\""},
-      {[](json& j) { j["battle"]["decks"][0]["cards"][1] = 11; }, "battle.decks[0].cards[1]", "from 1 to 10"},
-      {[](json& j) { j["battle"]["decks"][0]["cards"] = json::array(); }, "battle.decks[0]", "list of card values"},
-      {[](json& j) { j["map"]["unbeaten"][0].erase("target"); }, "map.unbeaten[0]", "\"target\" is missing"},
-      {[](json& j) { j["map"]["beaten"][0]["turn"] = 1; }, "map.beaten[0]", "combat hints only"},
-      {[](json& j) { j["map"].erase("beaten"); }, "map", "\"beaten\" is missing"},
-      {[](json& j) { j["map"]["hints"] = json::array(); }, "map", "unknown key \"hints\""},
-      {[](json& j) { j["map"].erase("node"); }, "map", "\"node\""},
-      {[](json& j) { j["map"].erase("planet"); }, "map", "\"planet\""},
-      {[](json& j) { j["map"]["planet"] = 10; }, "map", "between 0 and 9"},
+  const std::string hint0 = "battle.sections[1].hints[0]", hint1 = "battle.sections[1].hints[1]";
+  const BrokenData cases[] = {
+      {"no map", [](json& j) { j.erase("map"); }, "", "\"map\" is missing"},
+      {"unknown key", [](json& j) { j["extra"] = 1; }, "", "unknown key \"extra\""},
+      {"two sections of one name", [](json& j) { j["battle"]["sections"][2]["name"] = "Welcome"; },
+       "battle.sections[2]", "a second section named \"Welcome\""},
+      {"section name empty", [](json& j) { j["battle"]["sections"][2]["name"] = ""; }, "battle.sections[2]",
+       "\"name\" must not be empty"},
+      {"section name not a text", [](json& j) { j["battle"]["sections"][2]["name"] = 2; }, "battle.sections[2]",
+       "\"name\" must be a text"},
+      {"unknown kind", [](json& j) { j["battle"]["sections"][0]["kind"] = "wait"; }, "battle.sections[0]",
+       "kind \"wait\" must be tap, hints or event"},
+      {"unknown orientation", [](json& j) { j["battle"]["sections"][0]["orientation"] = "NORTH"; },
+       "battle.sections[0]", "orientation \"NORTH\" must be UP, RIGHT, DOWN, LEFT or CENTER"},
+      {"text too long", [](json& j) { j["battle"]["sections"][0]["text"] = std::string(200, 'a'); },
+       "battle.sections[0]", "text is 200 characters; at most 160"},
+      {"no hints", [](json& j) { j["battle"]["sections"][1]["hints"] = json::array(); }, "battle.sections[1].hints",
+       "must hold at least one hint"},
+      {"unknown hint type", [](json& j) { j["battle"]["sections"][1]["hints"][0]["type"] = "Card"; }, hint0,
+       "type \"Card\" must be Normal, NumberCard, SkillCard, SkillManaCost or Button"},
+      {"card hint without its card", [](json& j) { j["battle"]["sections"][1]["hints"][0].erase("card"); }, hint0,
+       "\"card\" (the card's place in its zone) is missing"},
+      {"card place below 0", [](json& j) { j["battle"]["sections"][1]["hints"][0]["card"] = -1; }, hint0,
+       "\"card\" -1 must be between 0 and 40"},
+      {"card place not whole", [](json& j) { j["battle"]["sections"][1]["hints"][0]["card"] = 1.5; }, hint0,
+       "\"card\" must be a whole number"},
+      {"skill on a number card hint", [](json& j) { j["battle"]["sections"][1]["hints"][0]["skill"] = "x"; }, hint0,
+       "\"skill\" belongs to skill card hints only"},
+      {"skill not a text", [](json& j) { j["battle"]["sections"][1]["hints"][1]["skill"] = 7; }, hint1,
+       "\"skill\" must be a text"},
+      {"combat hint without its turn", [](json& j) { j["battle"]["sections"][1]["hints"][0].erase("turn"); }, hint0,
+       "a combat hint needs its \"turn\""},
+      {"turn of no side", [](json& j) { j["battle"]["sections"][1]["hints"][0]["during"] = "NONE"; }, hint0,
+       "\"during\" \"NONE\" must be PLAYER or ENEMY"},
+      {"combat not true or false", [](json& j) { j["battle"]["sections"][1]["hints"][0]["combat"] = "yes"; }, hint0,
+       "\"combat\" must be true or false"},
+      {"negative delay", [](json& j) { j["battle"]["sections"][1]["hints"][1]["delay"] = -1; }, hint1,
+       "\"delay\" must be a number of seconds from 0 to 60"},
+      {"turn 0", [](json& j) { j["battle"]["sections"][1]["hints"][1]["turn"] = 0; }, hint1,
+       "\"turn\" 0 must be between 1 and 1000"},
+      {"turns going back", [](json& j) { j["battle"]["sections"][1]["hints"][0]["turn"] = 4; }, hint1,
+       "turn 3 comes after a hint for turn 4; it would always be skipped"},
+      {"unknown event", [](json& j) { j["battle"]["sections"][2]["event"] = "win"; }, "battle.sections[2]",
+       "event \"win\" must be battleEnd or victoryScreenLeft"},
+      {"card value 11", [](json& j) { j["battle"]["decks"][0]["cards"][1] = 11; }, "battle.decks[0].cards[1]",
+       "a card value must be a whole number from 1 to 10"},
+      {"deck without cards", [](json& j) { j["battle"]["decks"][0]["cards"] = json::array(); }, "battle.decks[0]",
+       "\"cards\" must be a list of card values"},
+      {"map hint without target", [](json& j) { j["map"]["unbeaten"][0].erase("target"); }, "map.unbeaten[0]",
+       "\"target\" is missing"},
+      {"turn on a map hint", [](json& j) { j["map"]["beaten"][0]["turn"] = 1; }, "map.beaten[0]",
+       "\"turn\" and \"during\" belong to combat hints only"},
+      {"no beaten hints", [](json& j) { j["map"].erase("beaten"); }, "map", "\"beaten\" is missing"},
+      {"unknown map key", [](json& j) { j["map"]["hints"] = json::array(); }, "map", "unknown key \"hints\""},
+      {"no map node", [](json& j) { j["map"].erase("node"); }, "map",
+       "\"node\" (the enemyIndex the hints are made for) is missing"},
+      {"no map planet", [](json& j) { j["map"].erase("planet"); }, "map",
+       "\"planet\" (the planet the hints are made for) is missing"},
+      {"planet 10", [](json& j) { j["map"]["planet"] = 10; }, "map", "\"planet\" 10 must be between 0 and 9"},
   };
-  for (const Case& c : cases) {
-    json doc = Valid();
-    c.breakIt(doc);
-    try {
-      ParseTutorialData(doc);
-      ADD_FAILURE() << "accepted; expected: " << c.rule;
-    } catch (const DataError& e) {
-      EXPECT_EQ(e.entry(), c.entry) << c.rule;
-      EXPECT_NE(e.rule().find(c.rule), std::string::npos) << e.rule();
-    }
-  }
+  ExpectEachRefused(&ParseTutorialData, Valid(), cases);
 }
 
 TEST(TutorialData, TheShippedFileIsValid) {
+  const json shipped = ShippedData("tutorial.json");
   auto builtIn = GameData::BuiltIn("tutorial.json");
   ASSERT_TRUE(builtIn);
-  tutorial::TutorialData d = ParseTutorialData(json::parse(*builtIn));
+  EXPECT_EQ(json::parse(*builtIn), shipped);  // the copy used when the file breaks
+  tutorial::TutorialData d = ParseTutorialData(shipped);
   EXPECT_FALSE(d.battle.empty());
   EXPECT_FALSE(d.decks.empty());
   EXPECT_FALSE(d.mapHintsUnbeaten.empty());

@@ -29,7 +29,6 @@ namespace {
 struct AutoplayState {
   int played = 0;
   std::function<void(const BattleSummary&)> reporter;
-  AutoplaySkillHook skillHook;
 };
 AutoplayState& S() {
   static AutoplayState s;
@@ -42,8 +41,6 @@ eng::AutoReset g_reset{"ember.autoplay", [] {
 }  // namespace
 
 void Autoplayer::SetReporter(std::function<void(const BattleSummary&)> r) { S().reporter = std::move(r); }
-void Autoplayer::SetSkillHook(AutoplaySkillHook hook) { S().skillHook = std::move(hook); }
-int Autoplayer::BattlesPlayed() { return S().played; }
 
 std::string Autoplayer::FormatSummary(const BattleSummary& s) {
   char buf[160];
@@ -151,7 +148,6 @@ void Autoplayer::Update() {
   if (onTurnFor_ < thinkTime) return;
   onTurnFor_ = 0;
   if (CleanUpSkillSelection()) return;
-  if (S().skillHook && S().skillHook(*this)) return;
   if (useSkills && skillsThisTurn_ < 2 && PlanSkill()) return;
   PlanMove();
 }

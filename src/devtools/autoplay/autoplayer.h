@@ -31,23 +31,17 @@ struct BattleSummary {
   float seconds = 0;  // simulated
 };
 
-// Extension point: a skill user the autoplayer consults before its number
-// move (the skills module installs one). Returns true when it started taps.
-using AutoplaySkillHook = std::function<bool(class Autoplayer&)>;
-
 class Autoplayer : public eng::Component {
  public:
   std::string layButtonName = "PlaceButton";
   float thinkTime = 0.25f;  // seconds on turn before the first tap, as a player would look
   bool backToBack = false;  // reload the battle scene after each battle
   std::string sceneName = scenes::kCombat;
-  float battleTimeout = 900;
-  float afterBattleDelay = 3.0f;  // the victory or defeat screen stays this long before the next battle  // simulated seconds before a stuck battle is given up
+  float battleTimeout = 900;      // simulated seconds before a stuck battle is given up
+  float afterBattleDelay = 3.0f;  // the victory or defeat screen stays this long before the next battle
 
   // Called with every finished battle; the default prints the line.
   static void SetReporter(std::function<void(const BattleSummary&)> r);
-  static void SetSkillHook(AutoplaySkillHook hook);
-  static int BattlesPlayed();
   static std::string FormatSummary(const BattleSummary& s);
 
   // Chance per turn of trying a skill on a random card, so that refusals
@@ -64,7 +58,6 @@ class Autoplayer : public eng::Component {
   std::string proceedButtonName = "ProceedButton";
   int proceedTaps = 6;  // taps through the victory's level-up and skill screens
   std::string defeatButtonName = "DefeatContinueButton";
-  bool Busy() const { return !taps_.empty() || holding_; }
 
   void Start() override;
   void Update() override;
