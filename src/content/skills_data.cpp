@@ -7,6 +7,7 @@
 #include "battle/skills/skill_card_template.h"
 #include "battle/skills/skill_deck.h"
 #include "content/procgen/paths.h"
+#include "core/art_paths.h"
 #include "core/game_data.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -137,7 +138,7 @@ int RegisterSkillContent(eng::Resources& res) {
   std::vector<std::string> wanted = StartingSkillIds();
   for (const std::string& id : RewardSkillIds()) wanted.push_back(id);
   for (const std::string& id : wanted)
-    if (!res.LoadAsset<Skill>("Skills/" + id)) eng::Log::Error("no skill asset for \"" + id + "\"");
+    if (!res.LoadAsset<Skill>(art::kSkillsFolder + id)) eng::Log::Error("no skill asset for \"" + id + "\"");
   return registered;
 }
 

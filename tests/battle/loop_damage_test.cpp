@@ -1,5 +1,6 @@
 // The end-of-hand damage exchange: collisions, hits, short hits, the first
 // planet's one-point hits and the shield, frame by frame.
+#include "core/game_names.h"
 #include "loop_fixture.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ TEST(DamageExchange, CountersBecomeHitsByTheFormula) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Exchange x;
-    SaveManager::SetData("planetNumber", int32_t(c.planet));
+    SaveManager::SetData(keys::kPlanetNumber, int32_t(c.planet));
     x.Set(c.p, c.e, c.pAtk, c.pDef, c.eAtk, c.eDef, c.pHealth, c.eHealth);
     x.b.damage->shieldActive = c.shield;
     auto seq = x.b.damage->DealDamage();
@@ -78,7 +79,7 @@ TEST(DamageExchange, CountersBecomeHitsByTheFormula) {
 
 TEST(DamageExchange, ThreeAgainstOneFrameByFrame) {
   Exchange x;
-  SaveManager::SetData("planetNumber", int32_t(2));
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(2));
   x.Set(3, 1, 5, 0, 0, 3);
   auto seq = x.b.damage->DealDamage();
   EXPECT_TRUE(seq.IsActive());
@@ -122,8 +123,8 @@ TEST(DamageExchange, ThreeAgainstOneFrameByFrame) {
   EXPECT_AT(hurt[0], 1.8f, x.Frame());
   EXPECT_AT(hurt[1], 3.0f, x.Frame());
   EXPECT_EQ(x.b.enemy->Health, 76);
-  EXPECT_EQ(SoundCount("Collide"), 1);
-  EXPECT_EQ(SoundCount("Take Damage"), 2);
+  EXPECT_EQ(SoundCount(sounds::kCollide), 1);
+  EXPECT_EQ(SoundCount(sounds::kTakeDamage), 2);
   EXPECT_EQ(x.Balls(), 0);
 }
 
@@ -155,9 +156,9 @@ TEST(DamageExchange, BallsStartAtTheirCounterWithItsSize) {
   const float gap = balls[1]->position().y - balls[0]->position().y;
   EXPECT_LT(gap, halfwayGap * 0.2f);
   EXPECT_GT(gap, 0.0f);
-  EXPECT_EQ(SoundCount("Collide"), 0);
+  EXPECT_EQ(SoundCount(sounds::kCollide), 0);
   x.h.Step();  // 0.7 s
-  EXPECT_EQ(SoundCount("Collide"), 1);
+  EXPECT_EQ(SoundCount(sounds::kCollide), 1);
   x.h.Step();
   EXPECT_EQ(balls.size(), 2u);
   int left = 0;
@@ -168,7 +169,7 @@ TEST(DamageExchange, BallsStartAtTheirCounterWithItsSize) {
 
 TEST(DamageExchange, TheShieldIsSpentOnlyByHitsAndLogsTheChange) {
   Exchange x;
-  SaveManager::SetData("planetNumber", int32_t(2));
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(2));
   x.b.damage->shieldActive = true;
   x.Set(1, 1, 5, 3, 5, 3);
   x.RunOut(x.b.damage->DealDamage());
@@ -188,7 +189,7 @@ TEST(DamageExchange, TheShieldIsSpentOnlyByHitsAndLogsTheChange) {
 
 TEST(DamageExchange, WithoutAPlanetInTheStoreTheBattleCountsAsTheFirstPlanet) {
   Exchange x;
-  SaveManager::RemoveData("planetNumber");
+  SaveManager::RemoveData(keys::kPlanetNumber);
   x.Set(0, 1, 0, 0, 30, 0);
   x.RunOut(x.b.damage->DealDamage());
   x.h.RunFor(0.5f);

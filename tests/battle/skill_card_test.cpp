@@ -1,6 +1,7 @@
 // Skill cards, the skill deck, the skill hand and its switch, and a skill
 // used through the player's turn.
 #include "battle/skills/skill_planner.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "skill_fixture.h"
@@ -10,14 +11,14 @@ namespace ember::skill_test {
 namespace {
 
 std::vector<std::string> SavedSkills() {
-  const SaveValue v = SaveManager::GetData("skillsSave");
+  const SaveValue v = SaveManager::GetData(keys::kSkillsSave);
   const StringListPtr* list = std::get_if<StringListPtr>(&v);
   if (!list || !*list) return {};
   return {(*list)->begin(), (*list)->end()};
 }
 
 std::function<void()> SaveSkills(std::vector<std::string> ids) {
-  return [ids] { SaveManager::SetData("skillsSave", std::make_shared<StringList>(ids.begin(), ids.end())); };
+  return [ids] { SaveManager::SetData(keys::kSkillsSave, std::make_shared<StringList>(ids.begin(), ids.end())); };
 }
 
 std::vector<std::string> HandIds(const SkillCardZone& zone) {
@@ -75,12 +76,12 @@ TEST(SkillDeck, SavedSkillsWinAndAMissingAssetIsLoggedAndSkipped) {
 
 TEST(SkillDeck, AnUnreadableSaveIsLeftAloneAndTheBattleUsesTheStartingSkills) {
   SkillBattleOptions o = Starting({"Test/Plus1"});
-  o.before = [] { SaveManager::SetData("skillsSave", int32_t(7)); };
+  o.before = [] { SaveManager::SetData(keys::kSkillsSave, int32_t(7)); };
   SkillBattle t(o);
   EXPECT_TRUE(eng::Log::Contains("[SkillDeck] the saved skills cannot be read"));
   ASSERT_EQ(t.skills.deck->DeckSkills().size(), 1u);
   EXPECT_EQ(t.skills.deck->DeckSkills()[0]->Id, "Test/Plus1");
-  EXPECT_EQ(std::get<int32_t>(SaveManager::GetData("skillsSave")), 7);
+  EXPECT_EQ(std::get<int32_t>(SaveManager::GetData(keys::kSkillsSave)), 7);
 }
 
 TEST(SkillDeck, TheTutorialDeckDealsInReverseSavedOrder) {
@@ -127,11 +128,11 @@ TEST(SkillCard, AnUnaffordableCardIsGreyedAndATapBlinksItsCost) {
   t.h().RunFor(0.25f);
   EXPECT_NEAR(card->GreyEffect->color.a, 0.5f, 0.01f);
 
-  const int sounds = SoundCount("Not Enough Mana");
+  const int sounds = SoundCount(sounds::kNotEnoughMana);
   card->OnPress();
   t.h().Step();
   card->OnRelease();
-  EXPECT_EQ(SoundCount("Not Enough Mana"), sounds + 1);
+  EXPECT_EQ(SoundCount(sounds::kNotEnoughMana), sounds + 1);
   EXPECT_FALSE(card->IsSelected());
   int blinks = 0;
   bool red = false;
@@ -252,10 +253,10 @@ TEST(SkillUse, ASkillCostsItsManaKeepsTheTurnAndLeavesTheNumberHandShown) {
   t.h().Tap(card->gameObject());
   t.h().RunFor(0.45f);
   NumberCard* three = t.battle->TableCard(3);
-  const int uses = SoundCount("Use Skill");
+  const int uses = SoundCount(sounds::kUseSkill);
   t.h().Tap(three->gameObject());
   EXPECT_TRUE(eng::Log::Contains("Using Skill Card"));
-  EXPECT_EQ(SoundCount("Use Skill"), uses + 1);
+  EXPECT_EQ(SoundCount(sounds::kUseSkill), uses + 1);
   t.h().Step();
   EXPECT_EQ(t.b().player->Mana, mana - 1) << "paid at the start of the effect";
   ASSERT_EQ(t.battle->skillCardEvent.calls.size(), 1u);

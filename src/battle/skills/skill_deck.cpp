@@ -7,6 +7,7 @@
 #include "battle/skills/skill_card.h"
 #include "battle/skills/skill_card_template.h"
 #include "battle/skills/skill_zone.h"
+#include "core/game_names.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -34,8 +35,6 @@ const SkillDeck::IdGroups SkillDeck::UnlockableSkills = {
 
 namespace {
 
-constexpr const char* kSaveKey = "skillsSave";
-
 PackagedTemplate cardPrefab{"SkillCard", "ember.SkillDeck.skillCardPrefab", SkillCardTemplate};
 
 }  // namespace
@@ -43,7 +42,7 @@ PackagedTemplate cardPrefab{"SkillCard", "ember.SkillDeck.skillCardPrefab", Skil
 const eng::Template& SkillDeck::SkillCardPrefab() { return cardPrefab.Get(); }
 
 StringListPtr SkillDeck::ReadSavedIds() {
-  skillsSave.emplace(kSaveKey, std::make_shared<StringList>());
+  skillsSave.emplace(keys::kSkillsSave, std::make_shared<StringList>());
   StringListPtr list;
   try {
     list = skillsSave->ValueOrThrow();

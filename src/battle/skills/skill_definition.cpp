@@ -5,6 +5,7 @@
 
 #include "battle/skills/move_skills.h"
 #include "battle/skills/value_skills.h"
+#include "core/art_paths.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -120,7 +121,7 @@ int RegisterSkills(eng::Resources& res, const std::vector<SkillDefinition>& defi
       eng::Log::Error("skill \"" + def.id + "\" is listed twice; the first stands");
       continue;
     }
-    eng::SpritePtr art = res.LoadSprite("Skills/" + def.id);
+    eng::SpritePtr art = res.LoadSprite(art::kSkillsFolder + def.id);
     if (!art) eng::Log::Warning("skill \"" + def.id + "\" has no artwork; its card shows no face");
     std::string error;
     std::shared_ptr<Skill> skill = MakeSkill(def, art, &error);
