@@ -6,7 +6,7 @@
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_card_template.h"
 #include "battle/skills/skill_deck.h"
-#include "content/procgen/paths.h"
+#include "battle/skills/skill_ids.h"
 #include "core/art_paths.h"
 #include "core/game_data.h"
 #include "engine/log.h"
@@ -80,7 +80,7 @@ std::vector<std::pair<std::string, std::string>> NeededSkills() {
   const json builtIn = json::parse(GameData::BuiltIn(kStartingSkillsFile).value_or("{}"), nullptr, false);
   for (const std::string& id : StartingSkillList(builtIn)) needed.emplace_back(id, "a starting skill");
   for (const std::string& id : RewardSkillIds()) needed.emplace_back(id, "a victory's reward");
-  needed.emplace_back(procgen::kShieldSkillId, "the shield");
+  needed.emplace_back(skill_ids::kShield, "the shield");
   return needed;
 }
 

@@ -6,6 +6,7 @@
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_card.h"
 #include "battle/skills/skill_card_template.h"
+#include "battle/skills/skill_ids.h"
 #include "battle/skills/skill_zone.h"
 #include "core/game_names.h"
 #include "engine/engine.h"
@@ -17,20 +18,20 @@ namespace ember {
 // Raise +1 and Lower -1 are starting skills (the tutorial battle teaches
 // with them), so no victory grants them again.
 const SkillDeck::IdGroups SkillDeck::TutorialSkills = {
-    {"Modifiers/Plus1Or2_Modifier"},
-    {"Modifiers/Minus2_Modifier"},
+    {skill_ids::kPlus1Or2Modifier},
+    {skill_ids::kMinus2Modifier},
 };
 
 const SkillDeck::IdGroups SkillDeck::UnlockableSkills = {
-    {"Modifiers/Plus2_Modifier", "Modifiers/Minus1Or2_Modifier", "ClassCards/ChaosSkill"},
-    {"ClassCards/HandTableSwap_SwapSkill"},
-    {"ClassCards/HealthSapSkill"},
-    {"Modifiers/Plus3_Modifier"},
-    {"ClassCards/TransferSkill"},
-    {"ClassCards/SplitSkill"},
-    {"ClassCards/HealthDrainSkill"},
-    {"Modifiers/Minus3_Modifier"},
-    {"ClassCards/DeleteSkill"},
+    {skill_ids::kPlus2Modifier, skill_ids::kMinus1Or2Modifier, skill_ids::kChaos},
+    {skill_ids::kHandTableSwap},
+    {skill_ids::kHealthSap},
+    {skill_ids::kPlus3Modifier},
+    {skill_ids::kTransfer},
+    {skill_ids::kSplit},
+    {skill_ids::kHealthDrain},
+    {skill_ids::kMinus3Modifier},
+    {skill_ids::kDelete},
 };
 
 namespace {
