@@ -4,6 +4,7 @@
 #include <set>
 
 #include "battle/skills/move_skills.h"
+#include "battle/skills/skill_targets.h"
 #include "battle/skills/value_skills.h"
 #include "core/art_paths.h"
 #include "engine/log.h"
@@ -12,8 +13,6 @@
 namespace ember {
 
 namespace {
-
-bool InRange(int v) { return v >= 1 && v <= 10; }
 
 // An amount that leaves at least one card value somewhere in 1..10.
 bool UsableAmount(int m) { return m != 0 && m > -10 && m < 10; }
@@ -37,8 +36,9 @@ std::string ValidateSkillDefinition(const SkillDefinition& def) {
         return where + "a random modifier needs amounts between -9 and 9, none of them 0";
       break;
     case SkillKind::Chaos: {
-      if (!std::all_of(def.values.begin(), def.values.end(), InRange))
-        return where + "chaos values must lie in 1..10";
+      if (!std::all_of(def.values.begin(), def.values.end(), IsCardValue))
+        return where + "chaos values must lie in " + std::to_string(rules::kMinCardValue) + ".." +
+               std::to_string(rules::kMaxCardValue);
       if (std::set<int>(def.values.begin(), def.values.end()).size() < 2)
         return where + "chaos needs at least two different values";
       break;
