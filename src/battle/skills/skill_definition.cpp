@@ -44,8 +44,8 @@ std::string ValidateSkillDefinition(const SkillDefinition& def) {
       break;
     }
     case SkillKind::AffectHealth:
-      if (def.giveOrDrain != AffectHealthByCardValueSkill::GIVE &&
-          def.giveOrDrain != AffectHealthByCardValueSkill::DRAIN)
+      if (def.giveOrDrain != AffectHealthByCardValueSkill::kGive &&
+          def.giveOrDrain != AffectHealthByCardValueSkill::kDrain)
         return where + "a health skill gives (\"Give\") or drains (\"Drain\"), not \"" + def.giveOrDrain + "\"";
       break;
     case SkillKind::Split:
