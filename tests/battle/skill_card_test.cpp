@@ -23,7 +23,7 @@ std::function<void()> SaveSkills(std::vector<std::string> ids) {
 
 std::vector<std::string> HandIds(const SkillCardZone& zone) {
   std::vector<std::string> ids;
-  for (SkillCard* c : zone.CardList()) ids.push_back(c->SkillData->Id);
+  for (SkillCard* c : zone.CardList()) ids.push_back(c->SkillData->id);
   return ids;
 }
 
@@ -57,7 +57,7 @@ TEST(SkillDeck, ANewPlayerGetsTheStartingSkillsSavedThenDealt) {
   }
   // Each card has its own copy of the asset.
   EXPECT_NE(t.skills.zone->CardList()[0]->SkillData.get(),
-            FindSkillAsset(t.skills.zone->CardList()[0]->SkillData->Id).get());
+            FindSkillAsset(t.skills.zone->CardList()[0]->SkillData->id).get());
 }
 
 TEST(SkillDeck, SavedSkillsWinAndAMissingAssetIsLoggedAndSkipped) {
@@ -80,7 +80,7 @@ TEST(SkillDeck, AnUnreadableSaveIsLeftAloneAndTheBattleUsesTheStartingSkills) {
   SkillBattle t(o);
   EXPECT_TRUE(eng::Log::Contains("[SkillDeck] the saved skills cannot be read"));
   ASSERT_EQ(t.skills.deck->DeckSkills().size(), 1u);
-  EXPECT_EQ(t.skills.deck->DeckSkills()[0]->Id, "Test/Plus1");
+  EXPECT_EQ(t.skills.deck->DeckSkills()[0]->id, "Test/Plus1");
   EXPECT_EQ(std::get<int32_t>(SaveManager::GetData(keys::kSkillsSave)), 7);
 }
 
@@ -100,7 +100,7 @@ TEST(SkillDeck, AUsedSkillComesBackWhenTheDeckRunsOut) {
   t.b().player->ReplenishSkillCards();
   EXPECT_EQ(t.skills.zone->Count(), 3) << "a full hand draws nothing";
   SkillCard* used = t.skills.zone->CardList()[1];
-  const std::string id = used->SkillData->Id;
+  const std::string id = used->SkillData->id;
   deck.Discard(used->SkillData);
   deck.Discard(used->SkillData);  // a second discard of the same skill changes nothing
   EXPECT_EQ(deck.DiscardPile().size(), 1u);
@@ -111,7 +111,7 @@ TEST(SkillDeck, AUsedSkillComesBackWhenTheDeckRunsOut) {
 
   t.b().player->ReplenishSkillCards();
   EXPECT_EQ(t.skills.zone->Count(), 3);
-  EXPECT_EQ(t.skills.zone->CardList()[2]->SkillData->Id, id);
+  EXPECT_EQ(t.skills.zone->CardList()[2]->SkillData->id, id);
   EXPECT_TRUE(deck.DiscardPile().empty());
   EXPECT_TRUE(deck.DeckSkills().empty());
 }
@@ -288,7 +288,7 @@ TEST(SkillUse, ABotPlaysTheSuggestedSkillByTaps) {
   std::optional<SkillPlan> plan =
       PlanSkillUse(*t.skills.zone, *b.hand, *b.table, b.enemyHand, b.damage, int(b.player->Mana));
   ASSERT_TRUE(plan) << "raising the 7 to 8 takes 4 + 4";
-  EXPECT_EQ(plan->card->SkillData->Id, "Test/Plus1");
+  EXPECT_EQ(plan->card->SkillData->id, "Test/Plus1");
   ASSERT_EQ(plan->hand.size(), 1u);
   EXPECT_EQ(plan->hand[0]->CardValue(), 7);
   EXPECT_TRUE(plan->table.empty());

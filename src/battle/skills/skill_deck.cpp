@@ -124,7 +124,7 @@ void SkillDeck::Discard(const std::shared_ptr<Skill>& skill) {
   auto it = std::find(inPlay.begin(), inPlay.end(), skill);
   if (it == inPlay.end())
     it = std::find_if(inPlay.begin(), inPlay.end(),
-                      [&](const std::shared_ptr<Skill>& s) { return s && s->Id == skill->Id; });
+                      [&](const std::shared_ptr<Skill>& s) { return s && s->id == skill->id; });
   if (it == inPlay.end()) return;
   discard.push_back(*it);
   inPlay.erase(it);

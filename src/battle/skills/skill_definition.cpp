@@ -105,7 +105,7 @@ std::shared_ptr<Skill> MakeSkill(const SkillDefinition& def, eng::SpritePtr artw
       skill = std::make_shared<Shield>();
       break;
   }
-  skill->Id = def.id;
+  skill->id = def.id;
   skill->Name = def.name;
   skill->Description = def.description;
   skill->ManaCost = def.manaCost;
