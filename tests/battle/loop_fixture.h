@@ -128,7 +128,7 @@ struct Battle {
     std::vector<eng::SpritePtr> faces;
     for (int v = 1; v <= 10; ++v) faces.push_back(FakeSprite("face" + std::to_string(v)));
     eng::Resources::Get().AddSprites(art::kNumberCardSprites, faces);
-    eng::Resources::Get().AddSprite("Cards/CardBack", FakeSprite("back"));
+    eng::Resources::Get().AddSprite(art::kCardBack, FakeSprite("back"));
     onDrawCard.RegisterListener([this] { ++drawCards; });
     onEnemyTurn.RegisterListener([this] { ++enemyTurnEvents; });
     onPlayerTurn.RegisterListener([this] { ++playerTurnEvents; });

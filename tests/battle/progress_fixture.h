@@ -69,7 +69,7 @@ inline void RegisterTestContent() {
   std::vector<eng::SpritePtr> faces;
   for (int v = 1; v <= 10; ++v) faces.push_back(FakeSprite("face" + std::to_string(v)));
   res.AddSprites(art::kNumberCardSprites, faces);
-  res.AddSprite("Cards/CardBack", FakeSprite("back"));
+  res.AddSprite(art::kCardBack, FakeSprite("back"));
   for (int z = 0; z < kZones; ++z)
     for (int i = 0; i < kPerZone; ++i) {
       const std::string name = "Test/" + std::to_string(z) + "_" + std::to_string(i);

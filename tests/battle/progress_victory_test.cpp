@@ -1,5 +1,6 @@
 // The victory screen: the experience count with its level-ups and bar, the
 // screens the proceed button steps through, the skills a victory grants.
+#include "battle/skills/skill_ids.h"
 #include "core/game_names.h"
 #include "progress_fixture.h"
 
@@ -142,12 +143,12 @@ TEST_F(Victory, ALevelWithUnchangedStatsShowsThemPlain) {
 
 TEST_F(Victory, TheTutorialBossGrantsTheFirstUnlockableGroup) {
   // The carrier as a fresh start leaves it: the first tutorial enemy, a boss of planet 0.
-  SaveDataGeneric<StringListPtr>(keys::kSkillsSave, std::make_shared<StringList>(StringList{"Modifiers/Plus1_Modifier"}));
+  SaveDataGeneric<StringListPtr>(keys::kSkillsSave, std::make_shared<StringList>(StringList{skill_ids::kPlus1Modifier}));
   Win();
   w.h().RunFor(2.2f);
   const auto& group = SkillDeck::UnlockableSkills[0];
   ASSERT_EQ(group.size(), 3u);
-  std::vector<std::string> saved = {"Modifiers/Plus1_Modifier"};
+  std::vector<std::string> saved = {skill_ids::kPlus1Modifier};
   saved.insert(saved.end(), group.begin(), group.end());
   EXPECT_EQ(StoredSkills(), saved);
 

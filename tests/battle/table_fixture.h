@@ -72,7 +72,7 @@ struct Table {
   Table() {
     for (int v = 1; v <= 10; ++v) faces.push_back(FakeSprite("face" + std::to_string(v)));
     eng::Resources::Get().AddSprites(art::kNumberCardSprites, faces);
-    eng::Resources::Get().AddSprite("Cards/CardBack", back);
+    eng::Resources::Get().AddSprite(art::kCardBack, back);
     h.Build([&] {
       // The game's sound names with silent clips; PlayedAudio hears them.
       eng::GameObject::Create("Audio")->AddComponent<AudioManager>();
