@@ -1,6 +1,8 @@
 // The end-of-hand damage exchange: collisions, hits, short hits, the first
 // planet's one-point hits and the shield, frame by frame.
+#include "battle/rules/damage.h"
 #include "core/game_names.h"
+#include "core/save/save_keys.h"
 #include "loop_fixture.h"
 
 #include <cmath>
@@ -194,6 +196,35 @@ TEST(DamageExchange, WithoutAPlanetInTheStoreTheBattleCountsAsTheFirstPlanet) {
   x.RunOut(x.b.damage->DealDamage());
   x.h.RunFor(0.5f);
   EXPECT_EQ(x.b.player->Health, 99);
+}
+
+TEST(DamageExchange, AStoredPlanetTheMapHasNotCountsAsTheNearestOneAndIsReportedOnce) {
+  struct Case {
+    const char* what;
+    SaveValue stored;
+    int counted;
+  };
+  const Case cases[] = {
+      {"beyond the Sun", int32_t(999), kMaxPlanet},
+      {"before the first planet", int32_t(-3), 0},
+      {"a value of another kind", 1.5f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exchange x;
+    SaveManager::SetData(keys::kPlanetNumber, c.stored);
+    const int hit = rules::HitDamage(rules::Side::ENEMY, 5, 0, c.counted);
+    for (int exchange = 1; exchange <= 2; ++exchange) {
+      x.Set(0, 1, 0, 0, 5, 0, x.b.player->Health);
+      x.RunOut(x.b.damage->DealDamage());
+      x.h.RunFor(0.5f);
+      EXPECT_EQ(x.b.player->Health, 100 - exchange * hit);
+    }
+    EXPECT_EQ(SaveManager::GetData(keys::kPlanetNumber), SaveValue(int32_t(c.counted))) << "the sound value is stored";
+    int reports = 0;
+    for (const eng::LogLine& l : eng::Log::Lines()) reports += l.text.find(keys::kPlanetNumber) != std::string::npos;
+    EXPECT_EQ(reports, 1) << "however often the battle reads it";
+  }
 }
 
 }  // namespace
