@@ -76,7 +76,7 @@ eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character
   auto goldGlow = [](NumberCard& card) {
     eng::Transform& t = card.transform();
     if (t.childCount() == 0) return;
-    if (auto* glow = t.GetChild(0)->gameObject().GetComponent<eng::UIImage>()) glow->color = VOID_OUT_GLOW;
+    if (auto* glow = t.GetChild(0)->gameObject().GetComponent<eng::UIImage>()) glow->color = kVoidOutGlow;
   };
 
   for (NumberCard* card : hand.SelectedList()) {
