@@ -163,7 +163,8 @@ void BuildBattle(bool tutorial) {
 
   if (tutorial) BuildBattleTutorial();
 
-  eng::GameObject::Create("BattleMusic")->AddComponent<BattleMusic>()->track = tutorial ? music::kBattleTutorial : music::kBattleNormal;
+  eng::GameObject::Create("BattleMusic")->AddComponent<BattleMusic>()->track =
+      tutorial ? music::kBattleTutorial : music::kBattleNormal;
 
   if (CurrentGameConfig().autoplay) {
     auto* bot = eng::GameObject::Create("Autoplayer")->AddComponent<Autoplayer>();

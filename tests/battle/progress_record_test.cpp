@@ -226,7 +226,8 @@ TEST(PlayerRecord, DamagedSavedValuesAreReplacedNotTrusted) {
     std::function<void()> store;
   };
   const Case cases[] = {
-      {"a short array", [] { SaveManager::SetData(keys::kCurrentInfoSave, std::make_shared<IntArray>(IntArray{5, 5, 5})); }},
+      {"a short array",
+       [] { SaveManager::SetData(keys::kCurrentInfoSave, std::make_shared<IntArray>(IntArray{5, 5, 5})); }},
       {"another kind", [] { SaveManager::SetData(keys::kCurrentInfoSave, int32_t(7)); }},
       {"a stack of another kind", [] { SaveManager::SetData(keys::kCheckpointSaves, 2.5f); }},
   };

@@ -143,7 +143,8 @@ TEST_F(Victory, ALevelWithUnchangedStatsShowsThemPlain) {
 
 TEST_F(Victory, TheTutorialBossGrantsTheFirstUnlockableGroup) {
   // The carrier as a fresh start leaves it: the first tutorial enemy, a boss of planet 0.
-  SaveDataGeneric<StringListPtr>(keys::kSkillsSave, std::make_shared<StringList>(StringList{skill_ids::kPlus1Modifier}));
+  SaveDataGeneric<StringListPtr>(keys::kSkillsSave,
+                                 std::make_shared<StringList>(StringList{skill_ids::kPlus1Modifier}));
   Win();
   w.h().RunFor(2.2f);
   const auto& group = SkillDeck::UnlockableSkills[0];

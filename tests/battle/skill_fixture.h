@@ -50,8 +50,10 @@ inline const std::vector<SkillDefinition>& TestDefinitions() {
 
 inline void RegisterTestSkills() {
   auto& res = eng::Resources::Get();
-  for (const SkillDefinition& s : TestDefinitions())
-    if (!res.HasSprite(art::kSkillsFolder + s.id)) res.AddSprite(art::kSkillsFolder + s.id, loop_test::FakeSprite("art " + s.id));
+  for (const SkillDefinition& s : TestDefinitions()) {
+    const std::string path = art::kSkillsFolder + s.id;
+    if (!res.HasSprite(path)) res.AddSprite(path, loop_test::FakeSprite("art " + s.id));
+  }
   RegisterSkills(res, TestDefinitions());
 }
 

@@ -159,7 +159,8 @@ CheckpointStackPtr PlayerInfo::CheckpointSaves() const {
 }
 
 void PlayerInfo::SetCheckpointSaves(CheckpointStackPtr stack) {
-  SaveDataGeneric<CheckpointStackPtr>(keys::kCheckpointSaves).SetValue(stack ? std::move(stack) : std::make_shared<CheckpointStack>());
+  SaveDataGeneric<CheckpointStackPtr>(keys::kCheckpointSaves)
+      .SetValue(stack ? std::move(stack) : std::make_shared<CheckpointStack>());
 }
 
 void PlayerInfo::SaveCheckpoint() {

@@ -133,7 +133,8 @@ BattleWiring Build(const BattleOptions& o) {
   });
   b.hand->SetMulliganProceedButton(b.mulliganButton);
 
-  b.playerIndicator = Picture(*Rect("PlayerIndicator", canvas, at.player.indicator), art::kWhite, eng::Color(1, 1, 1, 0));
+  b.playerIndicator =
+      Picture(*Rect("PlayerIndicator", canvas, at.player.indicator), art::kWhite, eng::Color(1, 1, 1, 0));
   b.enemyIndicator = Picture(*Rect("EnemyIndicator", canvas, at.enemy.indicator), art::kWhite, eng::Color(1, 1, 1, 0));
   eng::Transform* glow = Rect("SkillsGlow", canvas, at.skillsGlow);
   glow->SetLocalScale({0, 0, 1});
