@@ -17,7 +17,8 @@
 #include "content/tutorial_content.h"
 #include "content/skills_data.h"
 #include "core/audio_manager.h"
-#include "core/save_slot.h"
+#include "core/game_names.h"
+#include "core/saved_values.h"
 #include "devtools/autoplay/autoplayer.h"
 #include "devtools/dev_panel.h"
 #include "engine/engine.h"
@@ -106,14 +107,13 @@ class BattleMusic : public eng::Component {
     AudioManager* audio = AudioManager::Instance();
     if (!audio) return;
     const AudioFile* current = audio->currentMusic();
-    if (!current || current->name == "Title Theme") audio->PlayMusic(track);
+    if (!current || current->name == music::kTitleTheme) audio->PlayMusic(track);
   }
 };
 
 // One battle screen; the tutorial battle differs in its decks and music.
 void BuildBattle(bool tutorial) {
-  SaveDataGeneric<int32_t> planetSlot("planetNumber", 0);
-  int planet = std::clamp(planetSlot.Value(), 0, procgen::kPlanetCount - 1);
+  const int planet = SavedPlanet();
   BuildBattleBackdrop(planet);
 
   GameAssets& a = GameAssets::Get();
@@ -163,12 +163,13 @@ void BuildBattle(bool tutorial) {
 
   if (tutorial) BuildBattleTutorial();
 
-  eng::GameObject::Create("BattleMusic")->AddComponent<BattleMusic>()->track = tutorial ? "Battle Tutorial" : "Battle Normal";
+  eng::GameObject::Create("BattleMusic")->AddComponent<BattleMusic>()->track =
+      tutorial ? music::kBattleTutorial : music::kBattleNormal;
 
   if (CurrentGameConfig().autoplay) {
     auto* bot = eng::GameObject::Create("Autoplayer")->AddComponent<Autoplayer>();
     bot->backToBack = true;
-    bot->sceneName = tutorial ? "TutNew" : "CombatScene";
+    bot->sceneName = tutorial ? scenes::kTutorial : scenes::kCombat;
   }
 }
 

@@ -6,7 +6,8 @@
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_card_template.h"
 #include "battle/skills/skill_deck.h"
-#include "content/procgen/paths.h"
+#include "battle/skills/skill_ids.h"
+#include "core/art_paths.h"
 #include "core/game_data.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -79,7 +80,7 @@ std::vector<std::pair<std::string, std::string>> NeededSkills() {
   const json builtIn = json::parse(GameData::BuiltIn(kStartingSkillsFile).value_or("{}"), nullptr, false);
   for (const std::string& id : StartingSkillList(builtIn)) needed.emplace_back(id, "a starting skill");
   for (const std::string& id : RewardSkillIds()) needed.emplace_back(id, "a victory's reward");
-  needed.emplace_back(procgen::kShieldSkillId, "the shield");
+  needed.emplace_back(skill_ids::kShield, "the shield");
   return needed;
 }
 
@@ -137,7 +138,7 @@ int RegisterSkillContent(eng::Resources& res) {
   std::vector<std::string> wanted = StartingSkillIds();
   for (const std::string& id : RewardSkillIds()) wanted.push_back(id);
   for (const std::string& id : wanted)
-    if (!res.LoadAsset<Skill>("Skills/" + id)) eng::Log::Error("no skill asset for \"" + id + "\"");
+    if (!res.LoadAsset<Skill>(art::kSkillsFolder + id)) eng::Log::Error("no skill asset for \"" + id + "\"");
   return registered;
 }
 

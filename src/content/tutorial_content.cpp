@@ -98,7 +98,7 @@ bool Resolve(const HintData& d, HintManager::Hint& h) {
       // The hand's order follows the player's skills; the card is found by its skill.
       std::vector<SkillCard*> cards = zone->CardList();
       for (size_t i = 0; i < cards.size(); ++i)
-        if (cards[i]->SkillData && cards[i]->SkillData->Id == d.skill) {
+        if (cards[i]->SkillData && cards[i]->SkillData->id == d.skill) {
           h.CardIndex = int32_t(i);
           return true;
         }

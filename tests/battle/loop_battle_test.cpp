@@ -1,5 +1,6 @@
 // Whole battles played by a simple bot: the loop must reach a winner with
 // the decks reshuffled, hands kept equal and nothing stalled.
+#include "core/game_names.h"
 #include "loop_fixture.h"
 
 #include "battle/rules/capture.h"
@@ -35,7 +36,7 @@ TEST(WholeBattle, RunsToAWinnerWithEqualHands) {
   for (int seed : {1, 2, 3, 4, 5, 6}) {
     SCOPED_TRACE(seed);
     Battle t(Battle::Setup().Deck(ShuffledValues(seed)));
-    SaveManager::SetData("planetNumber", int32_t(2));
+    SaveManager::SetData(keys::kPlanetNumber, int32_t(2));
     for (Character* c : {static_cast<Character*>(t.b.player), static_cast<Character*>(t.b.enemy)}) {
       c->MaxHealth = 30;
       c->Health = 30;

@@ -1,5 +1,8 @@
 // The end-of-hand damage exchange: collisions, hits, short hits, the first
 // planet's one-point hits and the shield, frame by frame.
+#include "battle/rules/damage.h"
+#include "core/game_names.h"
+#include "core/save/save_keys.h"
 #include "loop_fixture.h"
 
 #include <cmath>
@@ -60,7 +63,7 @@ TEST(DamageExchange, CountersBecomeHitsByTheFormula) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Exchange x;
-    SaveManager::SetData("planetNumber", int32_t(c.planet));
+    SaveManager::SetData(keys::kPlanetNumber, int32_t(c.planet));
     x.Set(c.p, c.e, c.pAtk, c.pDef, c.eAtk, c.eDef, c.pHealth, c.eHealth);
     x.b.damage->shieldActive = c.shield;
     auto seq = x.b.damage->DealDamage();
@@ -78,7 +81,7 @@ TEST(DamageExchange, CountersBecomeHitsByTheFormula) {
 
 TEST(DamageExchange, ThreeAgainstOneFrameByFrame) {
   Exchange x;
-  SaveManager::SetData("planetNumber", int32_t(2));
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(2));
   x.Set(3, 1, 5, 0, 0, 3);
   auto seq = x.b.damage->DealDamage();
   EXPECT_TRUE(seq.IsActive());
@@ -122,8 +125,8 @@ TEST(DamageExchange, ThreeAgainstOneFrameByFrame) {
   EXPECT_AT(hurt[0], 1.8f, x.Frame());
   EXPECT_AT(hurt[1], 3.0f, x.Frame());
   EXPECT_EQ(x.b.enemy->Health, 76);
-  EXPECT_EQ(SoundCount("Collide"), 1);
-  EXPECT_EQ(SoundCount("Take Damage"), 2);
+  EXPECT_EQ(SoundCount(sounds::kCollide), 1);
+  EXPECT_EQ(SoundCount(sounds::kTakeDamage), 2);
   EXPECT_EQ(x.Balls(), 0);
 }
 
@@ -155,9 +158,9 @@ TEST(DamageExchange, BallsStartAtTheirCounterWithItsSize) {
   const float gap = balls[1]->position().y - balls[0]->position().y;
   EXPECT_LT(gap, halfwayGap * 0.2f);
   EXPECT_GT(gap, 0.0f);
-  EXPECT_EQ(SoundCount("Collide"), 0);
+  EXPECT_EQ(SoundCount(sounds::kCollide), 0);
   x.h.Step();  // 0.7 s
-  EXPECT_EQ(SoundCount("Collide"), 1);
+  EXPECT_EQ(SoundCount(sounds::kCollide), 1);
   x.h.Step();
   EXPECT_EQ(balls.size(), 2u);
   int left = 0;
@@ -168,7 +171,7 @@ TEST(DamageExchange, BallsStartAtTheirCounterWithItsSize) {
 
 TEST(DamageExchange, TheShieldIsSpentOnlyByHitsAndLogsTheChange) {
   Exchange x;
-  SaveManager::SetData("planetNumber", int32_t(2));
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(2));
   x.b.damage->shieldActive = true;
   x.Set(1, 1, 5, 3, 5, 3);
   x.RunOut(x.b.damage->DealDamage());
@@ -188,11 +191,40 @@ TEST(DamageExchange, TheShieldIsSpentOnlyByHitsAndLogsTheChange) {
 
 TEST(DamageExchange, WithoutAPlanetInTheStoreTheBattleCountsAsTheFirstPlanet) {
   Exchange x;
-  SaveManager::RemoveData("planetNumber");
+  SaveManager::RemoveData(keys::kPlanetNumber);
   x.Set(0, 1, 0, 0, 30, 0);
   x.RunOut(x.b.damage->DealDamage());
   x.h.RunFor(0.5f);
   EXPECT_EQ(x.b.player->Health, 99);
+}
+
+TEST(DamageExchange, AStoredPlanetTheMapHasNotCountsAsTheNearestOneAndIsReportedOnce) {
+  struct Case {
+    const char* what;
+    SaveValue stored;
+    int counted;
+  };
+  const Case cases[] = {
+      {"beyond the Sun", int32_t(999), kMaxPlanet},
+      {"before the first planet", int32_t(-3), 0},
+      {"a value of another kind", 1.5f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exchange x;
+    SaveManager::SetData(keys::kPlanetNumber, c.stored);
+    const int hit = rules::HitDamage(rules::Side::ENEMY, 5, 0, c.counted);
+    for (int exchange = 1; exchange <= 2; ++exchange) {
+      x.Set(0, 1, 0, 0, 5, 0, x.b.player->Health);
+      x.RunOut(x.b.damage->DealDamage());
+      x.h.RunFor(0.5f);
+      EXPECT_EQ(x.b.player->Health, 100 - exchange * hit);
+    }
+    EXPECT_EQ(SaveManager::GetData(keys::kPlanetNumber), SaveValue(int32_t(c.counted))) << "the sound value is stored";
+    int reports = 0;
+    for (const eng::LogLine& l : eng::Log::Lines()) reports += l.text.find(keys::kPlanetNumber) != std::string::npos;
+    EXPECT_EQ(reports, 1) << "however often the battle reads it";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "battle/cards/card_template.h"
 #include "battle/seams.h"
 #include "battle/turn/battle_wiring.h"
+#include "core/art_paths.h"
 #include "core/audio_manager.h"
 #include "core/save_manager.h"
 #include "engine/engine.h"
@@ -126,8 +127,8 @@ struct Battle {
   explicit Battle(const Setup& s) {
     std::vector<eng::SpritePtr> faces;
     for (int v = 1; v <= 10; ++v) faces.push_back(FakeSprite("face" + std::to_string(v)));
-    eng::Resources::Get().AddSprites("NumberCardSprites", faces);
-    eng::Resources::Get().AddSprite("Cards/CardBack", FakeSprite("back"));
+    eng::Resources::Get().AddSprites(art::kNumberCardSprites, faces);
+    eng::Resources::Get().AddSprite(art::kCardBack, FakeSprite("back"));
     onDrawCard.RegisterListener([this] { ++drawCards; });
     onEnemyTurn.RegisterListener([this] { ++enemyTurnEvents; });
     onPlayerTurn.RegisterListener([this] { ++playerTurnEvents; });

@@ -1,5 +1,6 @@
 // The turn loop: the opening deal and the first turn, turn numbers and round
 // events over whole hands, the end of a hand, the winner check.
+#include "core/game_names.h"
 #include "loop_fixture.h"
 
 #include "core/save_slot.h"
@@ -44,7 +45,7 @@ TEST(TurnLoop, OpeningDealAndTheFirstTurn) {
       EXPECT_GT(w, 0);
       EXPECT_NEAR(deck.size().x, w, 0.01f);
       EXPECT_NEAR(deck.anchoredPosition().x, deckAt.x - 1.5f * w, 0.01f);
-      EXPECT_EQ(SoundCount("Long Shuffle"), 2) << "both shuffles sound when the deal is built";
+      EXPECT_EQ(SoundCount(sounds::kLongShuffle), 2) << "both shuffles sound when the deal is built";
       EXPECT_EQ(CustomReports(*sink, "CombatStart"), 1);
     }
     for (; p < t.b.hand->CardList().size(); ++p) arrivals.push_back({now, 'P'});
@@ -98,7 +99,7 @@ struct FlashCounter {
 class TwoHandsOfLays : public ::testing::Test {
  protected:
   void SetUp() override {
-    SaveManager::SetData("planetNumber", int32_t(2));
+    SaveManager::SetData(keys::kPlanetNumber, int32_t(2));
     t.b.player->Mana = 5;
   }
   void Step(int frames = 1) {
@@ -278,15 +279,15 @@ TEST(TurnLoop, ABattleWonInTheFirstHand) {
   EXPECT_EQ(t.gameEnds, 1);
   EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
   EXPECT_EQ(t.battlesFought.Value(), 1);
-  EXPECT_TRUE(SaveDataGeneric<bool>("justWon").Value());
+  EXPECT_TRUE(SaveDataGeneric<bool>(keys::kJustWon).Value());
   EXPECT_EQ(t.b.winOverlay->GetComponent<eng::UIGroup>()->alpha, 1);
   EXPECT_EQ(t.b.loseOverlay->GetComponent<eng::UIGroup>()->alpha, 0);
   EXPECT_TRUE(t.b.enemy->Animator->GetBool("IsDead"));
   EXPECT_FALSE(t.b.player->Animator->GetBool("IsDead"));
   EXPECT_EQ(t.enemyDeath->calls, 1);
   EXPECT_EQ(t.playerDeath->calls, 0);
-  EXPECT_EQ(SoundCount("Death"), 1);
-  EXPECT_EQ(SoundCount("Map Theme"), 1) << "the map's music is asked for";
+  EXPECT_EQ(SoundCount(sounds::kDeath), 1);
+  EXPECT_EQ(SoundCount(music::kMapTheme), 1) << "the map's music is asked for";
   EXPECT_EQ(CustomReports(*sink, "CombatWin"), 1);
   EXPECT_EQ(CustomReports(*sink, "CombatLoss"), 0);
   EXPECT_EQ(t.record->victories, 1);
@@ -334,7 +335,7 @@ TEST_P(WinnerCheck, DefeatComesBeforeVictory) {
     EXPECT_EQ(IntParam(p, "Player level"), 4);
     EXPECT_EQ(IntParam(p, "Planet number"), 3);
     EXPECT_EQ(t.playerDeath->calls, 1);
-    EXPECT_FALSE(SaveManager::GetData("justWon") == SaveValue(true));
+    EXPECT_FALSE(SaveManager::GetData(keys::kJustWon) == SaveValue(true));
   } else {
     EXPECT_TRUE(t.lossEvent.calls.empty());
   }

@@ -23,7 +23,9 @@
 #include "battle/turn/battle_wiring.h"
 #include "battle/victory/victory_screen.h"
 #include "battle/victory/win_stats_increase.h"
+#include "core/art_paths.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "engine/engine.h"
@@ -66,12 +68,12 @@ inline void RegisterTestContent() {
   auto& res = eng::Resources::Get();
   std::vector<eng::SpritePtr> faces;
   for (int v = 1; v <= 10; ++v) faces.push_back(FakeSprite("face" + std::to_string(v)));
-  res.AddSprites("NumberCardSprites", faces);
-  res.AddSprite("Cards/CardBack", FakeSprite("back"));
+  res.AddSprites(art::kNumberCardSprites, faces);
+  res.AddSprite(art::kCardBack, FakeSprite("back"));
   for (int z = 0; z < kZones; ++z)
     for (int i = 0; i < kPerZone; ++i) {
       const std::string name = "Test/" + std::to_string(z) + "_" + std::to_string(i);
-      res.AddTemplate("Portraits/" + name, [name](eng::Transform* parent) {
+      res.AddTemplate(art::kPortraitsFolder + name, [name](eng::Transform* parent) {
         auto* go = eng::GameObject::CreateUI("Portrait " + name, parent);
         go->AddComponent<eng::UIImage>()->sprite = FakeSprite(name);
         go->AddComponent<eng::AnimationController>();
@@ -83,7 +85,7 @@ inline void RegisterTestContent() {
   int cost = 1;
   for (const std::string& id : GrantableIds())
     if (!FindSkillAsset(id)) {
-      res.AddSprite("Skills/" + id, FakeSprite("art " + id));
+      res.AddSprite(art::kSkillsFolder + id, FakeSprite("art " + id));
       definitions.push_back({id, SkillKind::Modifier, "Name of " + id, "About " + id, cost, {1}, ""});
       cost = cost % 5 + 1;
     }
@@ -93,7 +95,7 @@ inline void RegisterTestContent() {
 // The game's shared variables and report assets, made afresh at each start.
 struct Assets {
   intVar playerLevel{"playerLevel", 0};
-  intVar runID{"runID", 0};
+  intVar runID{keys::kRunId, 0};
   RecordingEvent levelUpEvent{"LevelUp"};
 };
 
@@ -217,13 +219,13 @@ inline std::vector<int32_t> StoredArray(const std::string& key) {
 }
 
 inline CheckpointStackPtr StoredStack() {
-  auto v = SaveManager::GetData("checkpointSaves");
+  auto v = SaveManager::GetData(keys::kCheckpointSaves);
   auto* s = std::get_if<CheckpointStackPtr>(&v);
   return s ? *s : nullptr;
 }
 
 inline std::vector<std::string> StoredSkills() {
-  auto v = SaveManager::GetData("skillsSave");
+  auto v = SaveManager::GetData(keys::kSkillsSave);
   auto* s = std::get_if<StringListPtr>(&v);
   if (!s || !*s) return {};
   return std::vector<std::string>((*s)->begin(), (*s)->end());

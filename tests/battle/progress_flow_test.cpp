@@ -1,6 +1,7 @@
 // The first tutorial battle on a fresh data folder, won, counted and saved,
 // and the record, checkpoints and skills found again after a restart.
 #include "battle/turn/turn_manager.h"
+#include "core/game_names.h"
 #include "progress_fixture.h"
 
 namespace ember::progress_test {
@@ -27,7 +28,7 @@ TEST(ProgressFlow, TheFirstTutorialVictorySurvivesARestart) {
   g_battle.player->Health = 6;
   g_battle.player->Mana = 4;
   g_battle.turnManager->WinCheck();
-  EXPECT_TRUE(SaveDataGeneric<bool>("justWon").Value());
+  EXPECT_TRUE(SaveDataGeneric<bool>(keys::kJustWon).Value());
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
   w.h().RunFor(2.2f);
 
@@ -36,7 +37,7 @@ TEST(ProgressFlow, TheFirstTutorialVictorySurvivesARestart) {
   // A boss victory: full health and a quarter of the mana are saved, the
   // checkpoints cleared for the next planet.
   const std::vector<int32_t> won = {1, 1, 16, 16, 3, 12, 1, 18, 18, 0, 0};
-  EXPECT_EQ(StoredArray("currentInfoSave"), won);
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), won);
   EXPECT_EQ(StoredStack()->Count(), 0u);
   const auto& group = SkillDeck::UnlockableSkills[0];
   EXPECT_EQ(StoredSkills(), group);
@@ -50,7 +51,7 @@ TEST(ProgressFlow, TheFirstTutorialVictorySurvivesARestart) {
   EXPECT_EQ(screens, 1 + int(group.size()) + 1);
 
   // The map takes the next planet's first checkpoint.
-  SaveDataGeneric<int32_t>("CurNode", 0).SetValue(1);
+  SaveDataGeneric<int32_t>(keys::kCurNode, 0).SetValue(1);
   p.SaveCheckpoint();
 
   w.Restart();
@@ -64,13 +65,13 @@ TEST(ProgressFlow, TheFirstTutorialVictorySurvivesARestart) {
   EXPECT_EQ(StoredSkills(), group);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
   // The start values are this run's again, whatever the record holds.
-  EXPECT_EQ(StoredArray("initialStatsSave"), (std::vector<int32_t>{1, 1, 8, 8, 3, 12, 0, 0, 18, 0, 0}));
+  EXPECT_EQ(StoredArray(keys::kInitialStatsSave), (std::vector<int32_t>{1, 1, 8, 8, 3, 12, 0, 0, 18, 0, 0}));
 
   // A defeat now returns to that checkpoint.
   again.currentHealth = 0;
   again.UpdatePlayerInfoLoss();
   EXPECT_EQ(Stats(again), won);
-  EXPECT_EQ(SaveDataGeneric<int32_t>("CurNode").Value(), 1);
+  EXPECT_EQ(SaveDataGeneric<int32_t>(keys::kCurNode).Value(), 1);
 }
 
 TEST(ProgressFlow, ABattleThatIsTheFirstSceneUsesTheSavedRecord) {
@@ -91,7 +92,7 @@ TEST(ProgressFlow, ABattleThatIsTheFirstSceneUsesTheSavedRecord) {
   EXPECT_EQ(w.Screen().LevelText->text, "4");
   EXPECT_EQ(w.Screen().ExpNeededText->text, "31");
 
-  SaveDataGeneric<int32_t>("planetNumber", 0).SetValue(4);
+  SaveDataGeneric<int32_t>(keys::kPlanetNumber, 0).SetValue(4);
   w.Carrier().isBoss = false;
   w.Carrier().enemyExp = 31;
   w.Record().UpdatePlayerInfoVictory();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <set>
 
+#include "core/game_names.h"
 #include "progress_fixture.h"
 
 namespace ember::progress_test {
@@ -63,18 +64,18 @@ TEST(PlayerRecord, FirstStartStoresTheStartValues) {
   PlayerInfo& p = w.Record();
   // Attack 1, defense 1, 8 of 8 health, a quarter of 12 mana, level 0, 18 to go.
   const std::vector<int32_t> start = {1, 1, 8, 8, 3, 12, 0, 0, 18, 0, 0};
-  EXPECT_EQ(StoredArray("currentInfoSave"), start);
-  EXPECT_EQ(StoredArray("initialStatsSave"), start);
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), start);
+  EXPECT_EQ(StoredArray(keys::kInitialStatsSave), start);
   EXPECT_EQ(PlayerInfo::initData(), start);
   EXPECT_EQ(Stats(p), start);
   ASSERT_TRUE(StoredStack());
   ASSERT_EQ(StoredStack()->Count(), 1u);
   EXPECT_EQ(std::vector<int32_t>(StoredStack()->Peek().stats->begin(), StoredStack()->Peek().stats->end()), start);
   EXPECT_EQ(StoredStack()->Peek().node, 0);
-  EXPECT_EQ(SaveDataGeneric<int32_t>("runID").Value(), -1);
+  EXPECT_EQ(SaveDataGeneric<int32_t>(keys::kRunId).Value(), -1);
   // The two keys hold arrays of their own.
-  auto a = std::get<IntArrayPtr>(SaveManager::GetData("currentInfoSave"));
-  auto b = std::get<IntArrayPtr>(SaveManager::GetData("initialStatsSave"));
+  auto a = std::get<IntArrayPtr>(SaveManager::GetData(keys::kCurrentInfoSave));
+  auto b = std::get<IntArrayPtr>(SaveManager::GetData(keys::kInitialStatsSave));
   EXPECT_NE(a.get(), b.get());
 }
 
@@ -100,10 +101,10 @@ struct CheckpointFixture : ::testing::Test {
   World w;
   void SetUp() override {
     w.Open("ProgressServices");
-    SaveDataGeneric<int32_t>("CurNode", 0);
+    SaveDataGeneric<int32_t>(keys::kCurNode, 0);
   }
-  void MoveTo(int node) { SaveDataGeneric<int32_t>("CurNode").SetValue(node); }
-  int CurNode() { return SaveDataGeneric<int32_t>("CurNode").Value(); }
+  void MoveTo(int node) { SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(node); }
+  int CurNode() { return SaveDataGeneric<int32_t>(keys::kCurNode).Value(); }
 };
 
 TEST_F(CheckpointFixture, ADefeatPopsTheTopAndRestoresTheOneBelow) {
@@ -122,7 +123,7 @@ TEST_F(CheckpointFixture, ADefeatPopsTheTopAndRestoresTheOneBelow) {
   ASSERT_EQ(StoredStack()->Count(), 3u);
 
   // Beaten nodes and a later state that the defeat throws away.
-  SaveDataGeneric<IntListPtr>("defeatedNodes", std::make_shared<IntList>(IntList{3, 4, 6}));
+  SaveDataGeneric<IntListPtr>(keys::kDefeatedNodes, std::make_shared<IntList>(IntList{3, 4, 6}));
   p.attackStat = 9;
   p.currentHealth = 0;
   w.assets->playerLevel.SetValue(3);
@@ -135,9 +136,9 @@ TEST_F(CheckpointFixture, ADefeatPopsTheTopAndRestoresTheOneBelow) {
   EXPECT_EQ(p.currentHealth, 20);
   EXPECT_EQ(w.Level(), 2);
   EXPECT_EQ(CurNode(), 3);
-  EXPECT_TRUE(std::get<IntListPtr>(SaveManager::GetData("defeatedNodes"))->empty());
-  EXPECT_EQ(StoredArray("currentInfoSave"), Stats(p)) << "the defeat saves the restored record";
-  const int32_t run = SaveDataGeneric<int32_t>("runID").Value();
+  EXPECT_TRUE(std::get<IntListPtr>(SaveManager::GetData(keys::kDefeatedNodes))->empty());
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), Stats(p)) << "the defeat saves the restored record";
+  const int32_t run = SaveDataGeneric<int32_t>(keys::kRunId).Value();
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(before.time_since_epoch()).count();
   EXPECT_NEAR(double(run), double(now), 2.0);
   EXPECT_EQ(w.assets->runID.Value(), run);
@@ -153,9 +154,9 @@ TEST_F(CheckpointFixture, ADefeatPopsTheTopAndRestoresTheOneBelow) {
 }
 
 TEST_F(CheckpointFixture, ADefeatBeforeTheMapFindsNoBeatenList) {
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData("defeatedNodes")));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData(keys::kDefeatedNodes)));
   w.Record().UpdatePlayerInfoLoss();
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData("defeatedNodes")));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData(keys::kDefeatedNodes)));
   EXPECT_EQ(StoredStack()->Count(), 1u);
 }
 
@@ -194,15 +195,15 @@ TEST_F(CheckpointFixture, ABossVictorySavesFullHealthAQuarterOfTheManaAndNoCheck
   p.totalMana = 14;
   w.Carrier().isBoss = true;
   p.SaveWinStats();
-  EXPECT_EQ(StoredArray("currentInfoSave")[2], 40);
-  EXPECT_EQ(StoredArray("currentInfoSave")[4], 3);
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave)[2], 40);
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave)[4], 3);
   EXPECT_EQ(StoredStack()->Count(), 0u);
 
   // Not a boss: the record is saved as it is.
   w.Carrier().isBoss = false;
   p.currentHealth = 12;
   p.SaveWinStats();
-  EXPECT_EQ(StoredArray("currentInfoSave")[2], 12);
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave)[2], 12);
 }
 
 TEST_F(CheckpointFixture, ADefeatWithNoCheckpointLeftReturnsToTheCurrentNodeAtFullHealth) {
@@ -225,25 +226,26 @@ TEST(PlayerRecord, DamagedSavedValuesAreReplacedNotTrusted) {
     std::function<void()> store;
   };
   const Case cases[] = {
-      {"a short array", [] { SaveManager::SetData("currentInfoSave", std::make_shared<IntArray>(IntArray{5, 5, 5})); }},
-      {"another kind", [] { SaveManager::SetData("currentInfoSave", int32_t(7)); }},
-      {"a stack of another kind", [] { SaveManager::SetData("checkpointSaves", 2.5f); }},
+      {"a short array",
+       [] { SaveManager::SetData(keys::kCurrentInfoSave, std::make_shared<IntArray>(IntArray{5, 5, 5})); }},
+      {"another kind", [] { SaveManager::SetData(keys::kCurrentInfoSave, int32_t(7)); }},
+      {"a stack of another kind", [] { SaveManager::SetData(keys::kCheckpointSaves, 2.5f); }},
   };
   for (const Case& c : cases) {
     SceneConfig config;
     config.beforeScene = [&c] {
-      SaveManager::SetData("SaveDataRefresh", 1.0f);
+      SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
       c.store();
     };
     World w(config);
     w.Open("ProgressServices");
     PlayerInfo& p = w.Record();
     EXPECT_EQ(Stats(p), (std::vector<int32_t>{1, 1, 8, 8, 3, 12, 0, 0, 18, 0, 0})) << c.what;
-    EXPECT_EQ(StoredArray("currentInfoSave").size(), 11u) << c.what;
+    EXPECT_EQ(StoredArray(keys::kCurrentInfoSave).size(), 11u) << c.what;
     ASSERT_TRUE(StoredStack()) << c.what;
     EXPECT_GE(StoredStack()->Count(), 1u) << c.what;
     p.UpdatePlayerInfoLoss();
-    EXPECT_EQ(StoredArray("currentInfoSave").size(), 11u) << c.what;
+    EXPECT_EQ(StoredArray(keys::kCurrentInfoSave).size(), 11u) << c.what;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "battle/record/level_cli.h"
 #include "battle/turn/turn_manager.h"
+#include "core/game_names.h"
 #include "progress_fixture.h"
 #include "support/card_values.h"
 
@@ -174,7 +175,7 @@ struct DealtBattle {
           c.tutorialDeck = true;
           c.turns = true;
           c.beforeScene = [stage] {
-            SaveManager::SetData("SaveDataRefresh", 1.0f);
+            SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
             if (stage != TutorialStage::START) TutorialProgress::SetStage(stage);
           };
           return c;

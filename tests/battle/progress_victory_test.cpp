@@ -1,5 +1,7 @@
 // The victory screen: the experience count with its level-ups and bar, the
 // screens the proceed button steps through, the skills a victory grants.
+#include "battle/skills/skill_ids.h"
+#include "core/game_names.h"
 #include "progress_fixture.h"
 
 namespace ember::progress_test {
@@ -12,7 +14,7 @@ struct Victory : ::testing::Test {
 
   // Planet 3, an ordinary enemy: a victory that grants no skill.
   void Ordinary(int exp) {
-    SaveDataGeneric<int32_t>("planetNumber").SetValue(3);
+    SaveDataGeneric<int32_t>(keys::kPlanetNumber).SetValue(3);
     w.Carrier().isBoss = false;
     w.Carrier().zoneNum = 3;
     w.Carrier().enemyLevel = 6;
@@ -64,8 +66,8 @@ TEST_F(Victory, EighteenPointsInOneSecondTheLastGainsALevel) {
   EXPECT_EQ(Text(s.ExpText), "18");
   EXPECT_EQ(Text(s.ExpNeededText), "18");
   // Saved once the count is over.
-  EXPECT_EQ(StoredArray("currentInfoSave"), Stats(p));
-  EXPECT_EQ(StoredArray("currentInfoSave")[6], 1);
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), Stats(p));
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave)[6], 1);
 
   ASSERT_EQ(w.assets->levelUpEvent.calls.size(), 1u);
   const ParamMap& report = w.assets->levelUpEvent.calls[0];
@@ -141,12 +143,13 @@ TEST_F(Victory, ALevelWithUnchangedStatsShowsThemPlain) {
 
 TEST_F(Victory, TheTutorialBossGrantsTheFirstUnlockableGroup) {
   // The carrier as a fresh start leaves it: the first tutorial enemy, a boss of planet 0.
-  SaveDataGeneric<StringListPtr>("skillsSave", std::make_shared<StringList>(StringList{"Modifiers/Plus1_Modifier"}));
+  SaveDataGeneric<StringListPtr>(keys::kSkillsSave,
+                                 std::make_shared<StringList>(StringList{skill_ids::kPlus1Modifier}));
   Win();
   w.h().RunFor(2.2f);
   const auto& group = SkillDeck::UnlockableSkills[0];
   ASSERT_EQ(group.size(), 3u);
-  std::vector<std::string> saved = {"Modifiers/Plus1_Modifier"};
+  std::vector<std::string> saved = {skill_ids::kPlus1Modifier};
   saved.insert(saved.end(), group.begin(), group.end());
   EXPECT_EQ(StoredSkills(), saved);
 
@@ -188,9 +191,9 @@ TEST_F(Victory, WhichSkillsAVictoryGrants) {
       {false, 4, 0, {}},
   };
   for (const Case& c : cases) {
-    SaveDataGeneric<StringListPtr>("skillsSave").SetValue(std::make_shared<StringList>());
-    SaveDataGeneric<int32_t>("planetNumber").SetValue(c.planet);
-    SaveDataGeneric<int32_t>("CurNode").SetValue(c.node);
+    SaveDataGeneric<StringListPtr>(keys::kSkillsSave).SetValue(std::make_shared<StringList>());
+    SaveDataGeneric<int32_t>(keys::kPlanetNumber).SetValue(c.planet);
+    SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(c.node);
     w.Carrier().isBoss = c.boss;
     w.Carrier().enemyExp = 0;
     WinStatsIncrease::GainExp().Kill();
@@ -202,7 +205,7 @@ TEST_F(Victory, WhichSkillsAVictoryGrants) {
 }
 
 TEST_F(Victory, WithoutALevelOrASkillTheFirstTapGoesToTheMap) {
-  eng::Engine::RegisterScene("MapScene", [] { BuildServices(); });
+  eng::Engine::RegisterScene(scenes::kMap, [] { BuildServices(); });
   Ordinary(5);
   Win();
   w.h().RunFor(2.2f);
@@ -210,21 +213,21 @@ TEST_F(Victory, WithoutALevelOrASkillTheFirstTapGoesToTheMap) {
   Proceed();
   EXPECT_FALSE(g_battle.winOverlay->activeSelf());
   EXPECT_FALSE(g_battle.loseOverlay->activeSelf());
-  EXPECT_EQ(SoundCount("Map Theme"), 1);
+  EXPECT_EQ(SoundCount(music::kMapTheme), 1);
   w.h().Step(3);
-  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "MapScene");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), scenes::kMap);
   EXPECT_EQ(w.Record().currentExp, 5) << "the record came along";
 }
 
 TEST_F(Victory, TheDefeatScreenLeadsBackToTheMap) {
-  eng::Engine::RegisterScene("MapScene", [] { BuildServices(); });
+  eng::Engine::RegisterScene(scenes::kMap, [] { BuildServices(); });
   w.Record().SaveCheckpoint();
   g_battle.loseOverlay->GetComponent<eng::UIGroup>()->Show(true);
   w.Record().UpdatePlayerInfoLoss();
   w.h().Tap("DefeatContinueButton");
   EXPECT_FALSE(g_battle.loseOverlay->activeSelf());
   w.h().Step(3);
-  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "MapScene");
+  EXPECT_EQ(eng::SceneManager::ActiveSceneName(), scenes::kMap);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Skill cards, the skill deck, the skill hand and its switch, and a skill
 // used through the player's turn.
 #include "battle/skills/skill_planner.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "skill_fixture.h"
@@ -10,19 +11,19 @@ namespace ember::skill_test {
 namespace {
 
 std::vector<std::string> SavedSkills() {
-  const SaveValue v = SaveManager::GetData("skillsSave");
+  const SaveValue v = SaveManager::GetData(keys::kSkillsSave);
   const StringListPtr* list = std::get_if<StringListPtr>(&v);
   if (!list || !*list) return {};
   return {(*list)->begin(), (*list)->end()};
 }
 
 std::function<void()> SaveSkills(std::vector<std::string> ids) {
-  return [ids] { SaveManager::SetData("skillsSave", std::make_shared<StringList>(ids.begin(), ids.end())); };
+  return [ids] { SaveManager::SetData(keys::kSkillsSave, std::make_shared<StringList>(ids.begin(), ids.end())); };
 }
 
 std::vector<std::string> HandIds(const SkillCardZone& zone) {
   std::vector<std::string> ids;
-  for (SkillCard* c : zone.CardList()) ids.push_back(c->SkillData->Id);
+  for (SkillCard* c : zone.CardList()) ids.push_back(c->SkillData->id);
   return ids;
 }
 
@@ -56,7 +57,7 @@ TEST(SkillDeck, ANewPlayerGetsTheStartingSkillsSavedThenDealt) {
   }
   // Each card has its own copy of the asset.
   EXPECT_NE(t.skills.zone->CardList()[0]->SkillData.get(),
-            FindSkillAsset(t.skills.zone->CardList()[0]->SkillData->Id).get());
+            FindSkillAsset(t.skills.zone->CardList()[0]->SkillData->id).get());
 }
 
 TEST(SkillDeck, SavedSkillsWinAndAMissingAssetIsLoggedAndSkipped) {
@@ -75,12 +76,12 @@ TEST(SkillDeck, SavedSkillsWinAndAMissingAssetIsLoggedAndSkipped) {
 
 TEST(SkillDeck, AnUnreadableSaveIsLeftAloneAndTheBattleUsesTheStartingSkills) {
   SkillBattleOptions o = Starting({"Test/Plus1"});
-  o.before = [] { SaveManager::SetData("skillsSave", int32_t(7)); };
+  o.before = [] { SaveManager::SetData(keys::kSkillsSave, int32_t(7)); };
   SkillBattle t(o);
   EXPECT_TRUE(eng::Log::Contains("[SkillDeck] the saved skills cannot be read"));
   ASSERT_EQ(t.skills.deck->DeckSkills().size(), 1u);
-  EXPECT_EQ(t.skills.deck->DeckSkills()[0]->Id, "Test/Plus1");
-  EXPECT_EQ(std::get<int32_t>(SaveManager::GetData("skillsSave")), 7);
+  EXPECT_EQ(t.skills.deck->DeckSkills()[0]->id, "Test/Plus1");
+  EXPECT_EQ(std::get<int32_t>(SaveManager::GetData(keys::kSkillsSave)), 7);
 }
 
 TEST(SkillDeck, TheTutorialDeckDealsInReverseSavedOrder) {
@@ -99,7 +100,7 @@ TEST(SkillDeck, AUsedSkillComesBackWhenTheDeckRunsOut) {
   t.b().player->ReplenishSkillCards();
   EXPECT_EQ(t.skills.zone->Count(), 3) << "a full hand draws nothing";
   SkillCard* used = t.skills.zone->CardList()[1];
-  const std::string id = used->SkillData->Id;
+  const std::string id = used->SkillData->id;
   deck.Discard(used->SkillData);
   deck.Discard(used->SkillData);  // a second discard of the same skill changes nothing
   EXPECT_EQ(deck.DiscardPile().size(), 1u);
@@ -110,7 +111,7 @@ TEST(SkillDeck, AUsedSkillComesBackWhenTheDeckRunsOut) {
 
   t.b().player->ReplenishSkillCards();
   EXPECT_EQ(t.skills.zone->Count(), 3);
-  EXPECT_EQ(t.skills.zone->CardList()[2]->SkillData->Id, id);
+  EXPECT_EQ(t.skills.zone->CardList()[2]->SkillData->id, id);
   EXPECT_TRUE(deck.DiscardPile().empty());
   EXPECT_TRUE(deck.DeckSkills().empty());
 }
@@ -127,11 +128,11 @@ TEST(SkillCard, AnUnaffordableCardIsGreyedAndATapBlinksItsCost) {
   t.h().RunFor(0.25f);
   EXPECT_NEAR(card->GreyEffect->color.a, 0.5f, 0.01f);
 
-  const int sounds = SoundCount("Not Enough Mana");
+  const int sounds = SoundCount(sounds::kNotEnoughMana);
   card->OnPress();
   t.h().Step();
   card->OnRelease();
-  EXPECT_EQ(SoundCount("Not Enough Mana"), sounds + 1);
+  EXPECT_EQ(SoundCount(sounds::kNotEnoughMana), sounds + 1);
   EXPECT_FALSE(card->IsSelected());
   int blinks = 0;
   bool red = false;
@@ -252,10 +253,10 @@ TEST(SkillUse, ASkillCostsItsManaKeepsTheTurnAndLeavesTheNumberHandShown) {
   t.h().Tap(card->gameObject());
   t.h().RunFor(0.45f);
   NumberCard* three = t.battle->TableCard(3);
-  const int uses = SoundCount("Use Skill");
+  const int uses = SoundCount(sounds::kUseSkill);
   t.h().Tap(three->gameObject());
   EXPECT_TRUE(eng::Log::Contains("Using Skill Card"));
-  EXPECT_EQ(SoundCount("Use Skill"), uses + 1);
+  EXPECT_EQ(SoundCount(sounds::kUseSkill), uses + 1);
   t.h().Step();
   EXPECT_EQ(t.b().player->Mana, mana - 1) << "paid at the start of the effect";
   ASSERT_EQ(t.battle->skillCardEvent.calls.size(), 1u);
@@ -287,7 +288,7 @@ TEST(SkillUse, ABotPlaysTheSuggestedSkillByTaps) {
   std::optional<SkillPlan> plan =
       PlanSkillUse(*t.skills.zone, *b.hand, *b.table, b.enemyHand, b.damage, int(b.player->Mana));
   ASSERT_TRUE(plan) << "raising the 7 to 8 takes 4 + 4";
-  EXPECT_EQ(plan->card->SkillData->Id, "Test/Plus1");
+  EXPECT_EQ(plan->card->SkillData->id, "Test/Plus1");
   ASSERT_EQ(plan->hand.size(), 1u);
   EXPECT_EQ(plan->hand[0]->CardValue(), 7);
   EXPECT_TRUE(plan->table.empty());

@@ -17,6 +17,7 @@
 #include "battle/skills/skill_switch_button.h"
 #include "battle/skills/skill_zone.h"
 #include "battle/skills/value_skills.h"
+#include "core/art_paths.h"
 #include "loop_fixture.h"
 #include "support/battle_seams.h"
 
@@ -49,8 +50,10 @@ inline const std::vector<SkillDefinition>& TestDefinitions() {
 
 inline void RegisterTestSkills() {
   auto& res = eng::Resources::Get();
-  for (const SkillDefinition& s : TestDefinitions())
-    if (!res.HasSprite("Skills/" + s.id)) res.AddSprite("Skills/" + s.id, loop_test::FakeSprite("art " + s.id));
+  for (const SkillDefinition& s : TestDefinitions()) {
+    const std::string path = art::kSkillsFolder + s.id;
+    if (!res.HasSprite(path)) res.AddSprite(path, loop_test::FakeSprite("art " + s.id));
+  }
   RegisterSkills(res, TestDefinitions());
 }
 

@@ -16,6 +16,7 @@
 #include "battle/match/move_to_table.h"
 #include "battle/match/void_out.h"
 #include "battle/turn_state.h"
+#include "core/art_paths.h"
 #include "core/audio_manager.h"
 #include "battle/zones/number_card_zone.h"
 #include "engine/engine.h"
@@ -70,8 +71,8 @@ struct Table {
 
   Table() {
     for (int v = 1; v <= 10; ++v) faces.push_back(FakeSprite("face" + std::to_string(v)));
-    eng::Resources::Get().AddSprites("NumberCardSprites", faces);
-    eng::Resources::Get().AddSprite("Cards/CardBack", back);
+    eng::Resources::Get().AddSprites(art::kNumberCardSprites, faces);
+    eng::Resources::Get().AddSprite(art::kCardBack, back);
     h.Build([&] {
       // The game's sound names with silent clips; PlayedAudio hears them.
       eng::GameObject::Create("Audio")->AddComponent<AudioManager>();

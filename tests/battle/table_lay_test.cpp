@@ -1,5 +1,6 @@
 // The capture check, its cache, the lay request and laying to the table.
 #include "battle/rules/capture.h"
+#include "core/game_names.h"
 #include "support/battle_seams.h"
 #include "table_fixture.h"
 
@@ -106,9 +107,9 @@ TEST_F(Lay, ACardWithoutCaptureGoesFaceUpToTheTable) {
   Deal({8, 9, 10});
   t.mover->PlayerClick();
   ASSERT_TRUE(t.mover->PlayerCanMoveToTable());
-  const int placed = SoundCount("Card Place");
+  const int placed = SoundCount(sounds::kCardPlace);
   auto seq = t.mover->ToTable(*t.hand, *seven);
-  EXPECT_EQ(SoundCount("Card Place"), placed + 1);
+  EXPECT_EQ(SoundCount(sounds::kCardPlace), placed + 1);
   EXPECT_FLOAT_EQ(seq.Duration(), 0.4f);
   EXPECT_TRUE(MoveToTable::HasMatch().empty());
   // On the table at once, still listed in the hand until the hand's step.

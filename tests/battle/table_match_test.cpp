@@ -2,6 +2,7 @@
 // long the move lasts, void-outs and health marks.
 #include <cmath>
 
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "support/battle_seams.h"
 #include "table_fixture.h"
@@ -31,9 +32,9 @@ TEST_F(Capture, PlayerTakesThreeAndFourWithSevenAndLeavesTheNine) {
   t.h.Tap(table[1]->gameObject());
   ASSERT_TRUE(t.hand->ConfirmMatch(*t.table));
 
-  const int placed = SoundCount("Card Place");
+  const int placed = SoundCount(sounds::kCardPlace);
   auto seq = t.matcher->Match(*t.hand, *t.player);
-  EXPECT_EQ(SoundCount("Card Place"), placed + 1);
+  EXPECT_EQ(SoundCount(sounds::kCardPlace), placed + 1);
   EXPECT_EQ(t.banner->calls, 0);
 
   t.h.Step();
@@ -94,11 +95,11 @@ TEST(CaptureCases, VoidOutCountsEveryTableCardTwice) {
     for (NumberCard* tc : table) x.table->SelectCard(tc);
     ASSERT_TRUE(x.table->AllSelected());
 
-    const int sounded = SoundCount("Void Out");
+    const int sounded = SoundCount(sounds::kVoidOut);
     auto seq = x.matcher->Match(*x.hand, *x.player);
     x.h.Step();
     EXPECT_EQ(x.banner->calls, 1);
-    EXPECT_EQ(SoundCount("Void Out"), sounded + 1);
+    EXPECT_EQ(SoundCount(sounds::kVoidOut), sounded + 1);
     eng::Color glow = table[0]->CardGlow->color;
     EXPECT_NEAR(glow.r, 216 / 255.0f, 1e-4f);
     EXPECT_NEAR(glow.g, 181 / 255.0f, 1e-4f);
@@ -168,7 +169,7 @@ TEST(CaptureCases, MarkedCardsHealOrHurtWhoeverCapturesThem) {
   for (const HealthCase& c : cases) {
     SCOPED_TRACE(c.name);
     Table x;
-    SaveManager::SetData("planetNumber", int32_t(c.planet));
+    SaveManager::SetData(keys::kPlanetNumber, int32_t(c.planet));
     NumberCard* marked = x.Give(*x.table, c.value);
     NumberCard* other = x.Give(*x.table, 1);
     NumberCardZone& handZone = c.enemyCaptures ? static_cast<NumberCardZone&>(*x.enemyHand) : *x.hand;
@@ -206,7 +207,7 @@ TEST(CaptureCases, MarkedCardsHealOrHurtWhoeverCapturesThem) {
 }
 
 TEST_F(Capture, TwoHealingCardsInOneCaptureBothCount) {
-  SaveManager::SetData("planetNumber", int32_t(2));
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(2));
   auto table = Deal({3, 4});
   NumberCard* seven = t.Give(*t.hand, 7);
   t.h.RunFor(0.5f);

@@ -1,4 +1,5 @@
 // Zones frame by frame: what is immediate, what waits for the per-frame step.
+#include "core/game_names.h"
 #include "support/battle_seams.h"
 #include "table_fixture.h"
 
@@ -51,18 +52,18 @@ TEST_F(Zones, TapsSelectAndDeselectOnlyOnThePlayersTurn) {
 TEST_F(Zones, SelectionSoundsOnlyWhenTheListChanges) {
   NumberCard* card = t.Give(*t.table, 4);
   NumberCard* stranger = t.Give(*t.hand, 4);
-  const int selects = SoundCount("Card Select"), deselects = SoundCount("Card Deselect");
+  const int selects = SoundCount(sounds::kCardSelect), deselects = SoundCount(sounds::kCardDeselect);
   t.table->SelectCard(stranger);  // not in this zone: nothing
   EXPECT_TRUE(t.table->Selected.empty());
-  EXPECT_EQ(SoundCount("Card Select"), selects);
+  EXPECT_EQ(SoundCount(sounds::kCardSelect), selects);
   t.table->DeselectCard(card);  // not selected: shrinks, no sound
   t.h.Step();
-  EXPECT_EQ(SoundCount("Card Deselect"), deselects);
+  EXPECT_EQ(SoundCount(sounds::kCardDeselect), deselects);
   t.table->SelectCard(card);
-  EXPECT_EQ(SoundCount("Card Select"), selects + 1);
+  EXPECT_EQ(SoundCount(sounds::kCardSelect), selects + 1);
   t.table->DeselectCard(card);
   t.h.Step();
-  EXPECT_EQ(SoundCount("Card Deselect"), deselects + 1);
+  EXPECT_EQ(SoundCount(sounds::kCardDeselect), deselects + 1);
 }
 
 TEST_F(Zones, ReselectingBeforeAQueuedDeselectionLandsKeepsOneSelection) {

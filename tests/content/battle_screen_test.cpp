@@ -11,6 +11,7 @@
 #include "battle/turn/turn_manager.h"
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
@@ -30,14 +31,14 @@ eng::test::Harness::Options GameOptions(bool dev = false) {
 
 // A battle on `planet`, entered as from the map with the carrier set.
 void LoadBattle(eng::test::Harness& h, int planet, bool comet) {
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
   h.Step();
-  SaveManager::SetData("planetNumber", int32_t(planet));
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(planet));
   EnemyInfo* info = h.engine().FindObjectOfType<EnemyInfo>(true);
   ASSERT_NE(info, nullptr);
   info->isComet = comet;
   info->zoneNum = planet;
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
 }
 
 eng::UIImage* Image(eng::test::Harness& h, const std::string& name) {
@@ -71,7 +72,7 @@ TEST(BattleScreen, AnOrdinaryBattleLeavesTheCometWaitingOffScreen) {
 
 TEST(BattleScreen, TheBackdropMovesWhileThePlayerThinks) {
   eng::test::Harness h(GameOptions());
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
   ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
   const eng::Vec3 cloud = h.Get("CloudsFrontTop")->transform().position();
   const float fade = Image(h, "Const2")->color.a;
@@ -83,9 +84,9 @@ TEST(BattleScreen, TheBackdropMovesWhileThePlayerThinks) {
 
 TEST(BattleScreen, TheLoadingScreensBackdropFollowsThePlanet) {
   eng::test::Harness h(GameOptions());
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
   h.Step();
-  SaveManager::SetData("planetNumber", int32_t(6));
+  SaveManager::SetData(keys::kPlanetNumber, int32_t(6));
   SceneLoader::UpdateBackground();
   eng::GameObject* backdrop = h.engine().FindIncludingInactive("LoadingBackdrop");
   ASSERT_NE(backdrop, nullptr);
@@ -108,7 +109,7 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b) {
 
 TEST(BattleScreen, ControlsAHeldSkillCardAndTheHandNeverCoverEachOther) {
   eng::test::Harness h(GameOptions());
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
   ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
   auto* hand = h.engine().FindObjectOfType<PlayerZone>();
   hand->SetStateMull();  // REPLACE shows beside PLACE
@@ -136,7 +137,7 @@ TEST(BattleScreen, ControlsAHeldSkillCardAndTheHandNeverCoverEachOther) {
 // pops its own panel, and the defeat's way back sits on the defeat panel.
 TEST(BattleScreen, EachEndScreenRevealsItsPanelAndTheDefeatsWayBackSitsOnIt) {
   eng::test::Harness h(GameOptions());
-  h.Load("CombatScene");
+  h.Load(scenes::kCombat);
   h.Step();
   for (auto [overlay, panel] : {std::pair{"WinOverlay", "VictoryPanel"}, std::pair{"LoseOverlay", "DefeatPanel"}}) {
     auto* reveal = h.engine().FindIncludingInactive(overlay)->GetComponent<EndScreenReveal>();
@@ -156,7 +157,7 @@ TEST(BattleScreen, EachEndScreenRevealsItsPanelAndTheDefeatsWayBackSitsOnIt) {
 TEST(BattleScreen, TheDeveloperPanelComesOnlyWithTheDevFlag) {
   for (bool dev : {false, true}) {
     eng::test::Harness h(GameOptions(dev));
-    h.Load("CombatScene");
+    h.Load(scenes::kCombat);
     h.Step();
     EXPECT_EQ(h.engine().FindIncludingInactive("DevConsoleButton") != nullptr, dev) << dev;
   }

@@ -184,7 +184,7 @@ TEST_F(Panel, PuttingAnotherSkillOnTheSelectedSkillCard) {
   EXPECT_FALSE(dev.skillMenu->activeSelf());
   dev.cheats->ChangeSkillCard("Dev/Down");
   h.Step(2);
-  EXPECT_EQ(card->SkillData->Id, "Dev/Up");
+  EXPECT_EQ(card->SkillData->id, "Dev/Up");
 
   skills.zone->SelectCard(card);
   dev.cheats->OpenSkillMenu();
@@ -195,7 +195,7 @@ TEST_F(Panel, PuttingAnotherSkillOnTheSelectedSkillCard) {
   h.Tap("DevSkill1");
   h.Step(2);
   EXPECT_FALSE(dev.skillMenu->activeSelf());
-  EXPECT_EQ(card->SkillData->Id, "Dev/Down");
+  EXPECT_EQ(card->SkillData->id, "Dev/Down");
   EXPECT_NE(card->SkillData, FindSkillAsset("Dev/Down")) << "a private copy, as the deck gives";
   EXPECT_EQ(card->CardFace, FindSkillAsset("Dev/Down")->Artwork);
   EXPECT_TRUE(skills.zone->SelectedList().empty());
@@ -205,7 +205,7 @@ TEST_F(Panel, PuttingAnotherSkillOnTheSelectedSkillCard) {
   dev.cheats->ChangeSkillCard("Dev/Missing");
   h.Step(2);
   EXPECT_TRUE(h.LogHas("[DevCheatsButton] No skill \"Dev/Missing\""));
-  EXPECT_EQ(card->SkillData->Id, "Dev/Down");
+  EXPECT_EQ(card->SkillData->id, "Dev/Down");
 }
 
 }  // namespace

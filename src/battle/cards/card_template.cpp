@@ -2,6 +2,7 @@
 
 #include "battle/cards/card.h"
 #include "battle/cards/number_card.h"
+#include "core/art_paths.h"
 #include "engine/ui/ui.h"
 
 namespace ember {
@@ -13,7 +14,7 @@ eng::GameObject* BuildNumberCard(eng::Transform* parent) {
   t.SetSizeDelta({200, 200 / Card::ASPECT_RATIO});
 
   auto* picture = go->AddComponent<eng::UIImage>();
-  eng::SpritePtr back = res.LoadSprite("Cards/CardBack");
+  eng::SpritePtr back = res.LoadSprite(art::kCardBack);
   picture->sprite = back;
   auto* keeper = go->AddComponent<eng::AspectRatioKeeper>();
   // The zones size the card; the keeper only holds its shape.
@@ -29,7 +30,7 @@ eng::GameObject* BuildNumberCard(eng::Transform* parent) {
   gt.SetOffsetMin({0, 0});
   gt.SetOffsetMax({0, 0});
   auto* glow = glowObj->AddComponent<eng::UIImage>();
-  glow->sprite = res.LoadSprite("Cards/CardGlow");
+  glow->sprite = res.LoadSprite(art::kCardGlow);
   glow->color = eng::Color(1, 1, 1, 0);
   glow->raycastTarget = false;
 

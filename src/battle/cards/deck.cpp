@@ -1,6 +1,7 @@
 #include "battle/cards/deck.h"
 
 #include "battle/cards/number_card.h"
+#include "core/art_paths.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -22,11 +23,11 @@ bool Deck::CardFacesLoaded() { return facesLoaded; }
 
 void Deck::Awake() {
   if (!facesLoaded) {
-    cardFaces = eng::Resources::Get().LoadAllSprites("NumberCardSprites");
+    cardFaces = eng::Resources::Get().LoadAllSprites(art::kNumberCardSprites);
     // Nothing registered yet (a bare test scene): try again with the next deck.
     facesLoaded = !cardFaces.empty();
     if (facesLoaded && cardFaces.size() < 10)
-      eng::Log::Warning("Deck: \"NumberCardSprites\" holds " + std::to_string(cardFaces.size()) +
+      eng::Log::Warning("Deck: \"" + art::kNumberCardSprites + "\" holds " + std::to_string(cardFaces.size()) +
                         " faces; cards above that value show no face");
   }
   Shuffle();

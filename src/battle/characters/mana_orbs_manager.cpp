@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "battle/cards/tweens.h"
+#include "core/art_paths.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -29,7 +30,7 @@ eng::GameObject* PlainOrb(eng::Transform* parent) {
   eng::GameObject* go = eng::GameObject::CreateUI("ManaOrb", parent);
   go->transform().SetSizeDelta({90, 90});
   auto* img = go->AddComponent<eng::UIImage>();
-  img->sprite = eng::Resources::Get().LoadSprite("UI/ManaOrb");
+  img->sprite = eng::Resources::Get().LoadSprite(art::kManaOrb);
   img->type = eng::ImageType::Filled;
   img->fillMethod = eng::FillMethod::Vertical;
   img->raycastTarget = false;

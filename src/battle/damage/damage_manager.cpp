@@ -9,7 +9,8 @@
 #include "battle/rules/damage.h"
 #include "battle/seams.h"
 #include "core/audio_manager.h"
-#include "core/save_manager.h"
+#include "core/game_names.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -35,14 +36,6 @@ void DestroyLater(const eng::Ref<eng::GameObject>& ball) {
 }
 
 }  // namespace
-
-int SavedPlanetNumber() {
-  const SaveValue v = SaveManager::GetData("planetNumber");
-  if (const int32_t* p = std::get_if<int32_t>(&v)) return *p;
-  if (!std::holds_alternative<std::monostate>(v))
-    eng::Log::Error("\"planetNumber\" holds no integer; the battle counts as the first planet's");
-  return 0;
-}
 
 bool DamageManager::IsPlayer(const Character& c) const {
   const Character* player = PlayerScript.get();
@@ -94,7 +87,7 @@ eng::tween::Sequence DamageManager::AttackCollide() {
   eng::Ref<eng::GameObject> b(blue), r(red);
   seq.AppendCallback([b] { DestroyLater(b); });
   seq.AppendCallback([r] { DestroyLater(r); });
-  seq.AppendCallback([] { PlaySound("Collide"); });
+  seq.AppendCallback([] { PlaySound(sounds::kCollide); });
   seq.Append(ShakePlayArea(0.3f, 10));
   return seq;
 }
@@ -115,7 +108,7 @@ eng::tween::Sequence DamageManager::GetHit(Character& defender, Character& attac
       if (eng::AnimationController* a = d->Animator.get()) a->SetTrigger("GotHurt");
   });
   seq.AppendCallback([b] { DestroyLater(b); });
-  seq.AppendCallback([] { PlaySound("Take Damage"); });
+  seq.AppendCallback([] { PlaySound(sounds::kTakeDamage); });
   seq.Append(ShakePlayArea(defenderDead ? 0.25f : 0.5f, 20));
   seq.InsertCallback(ATTACK_DURATION, [def, damage] {
     if (Character* d = def.get()) d->ModifyHealth(-damage);
@@ -170,12 +163,12 @@ eng::tween::Sequence DamageManager::DealDamage() {
   if (p - n >= 1) {
     eng::Log::Info("Player attack: " + std::to_string(player->Attack) + ", Enemy defense: " +
                    std::to_string(enemy->Defense));
-    const int damage = rules::HitDamage(rules::Side::PLAYER, player->Attack, enemy->Defense, SavedPlanetNumber());
+    const int damage = rules::HitDamage(rules::Side::PLAYER, player->Attack, enemy->Defense, SavedPlanet());
     seq.Append(TakeDamage(*enemy, *player, damage, p - n));
   } else if (e - n >= 1) {
     eng::Log::Info("Enemy attack: " + std::to_string(enemy->Attack) + ", Player defense: " +
                    std::to_string(player->Defense));
-    const int damage = rules::HitDamage(rules::Side::ENEMY, enemy->Attack, player->Defense, SavedPlanetNumber());
+    const int damage = rules::HitDamage(rules::Side::ENEMY, enemy->Attack, player->Defense, SavedPlanet());
     seq.Append(TakeDamage(*player, *enemy, damage, e - n));
   } else {
     return seq;

@@ -56,8 +56,4 @@ class DamageManager : public eng::Component {
   bool IsPlayer(const Character& c) const;
 };
 
-// The saved planet number; a store without it (a battle opened on its own)
-// counts as the first planet.
-int SavedPlanetNumber();
-
 }  // namespace ember

@@ -7,7 +7,8 @@
 #include "battle/match/move_to_table.h"
 #include "battle/match/void_out.h"
 #include "core/audio_manager.h"
-#include "core/save_manager.h"
+#include "core/game_names.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/log.h"
@@ -15,13 +16,6 @@
 namespace ember {
 
 namespace {
-
-// The saved planet; a store without the key counts as the first planet.
-int PlanetNumber() {
-  const SaveValue v = SaveManager::GetData("planetNumber");
-  if (const int32_t* p = std::get_if<int32_t>(&v)) return *p;
-  return 0;
-}
 
 void KeepWorldUnder(eng::Transform& t, eng::Transform* parent) {
   if (parent) t.SetParent(parent, true);
@@ -37,12 +31,12 @@ void MatchManager::Awake() {
 }
 
 eng::tween::Sequence MatchManager::Match(PlayerZone& hand, Character& capturer) {
-  PlaySound("Card Place");
+  PlaySound(sounds::kCardPlace);
   return MatchInternal(hand, capturer, PlayerAttackCircle.get());
 }
 
 eng::tween::Sequence MatchManager::Match(EnemyZone& hand, Character& capturer) {
-  PlaySound("Card Place");
+  PlaySound(sounds::kCardPlace);
   return MatchInternal(hand, capturer, EnemyAttackCircle.get());
 }
 
@@ -82,7 +76,7 @@ eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character
   auto goldGlow = [](NumberCard& card) {
     eng::Transform& t = card.transform();
     if (t.childCount() == 0) return;
-    if (auto* glow = t.GetChild(0)->gameObject().GetComponent<eng::UIImage>()) glow->color = VOID_OUT_GLOW;
+    if (auto* glow = t.GetChild(0)->gameObject().GetComponent<eng::UIImage>()) glow->color = kVoidOutGlow;
   };
 
   for (NumberCard* card : hand.SelectedList()) {
@@ -175,7 +169,7 @@ eng::tween::Sequence MatchManager::VanishSequence(eng::Vec3 point, NumberCardZon
 }
 
 void MatchManager::ApplyHealthEffect(NumberCard& card, Character& capturer) {
-  const int amount = PlanetNumber() * card.CardValue();
+  const int amount = SavedPlanet() * card.CardValue();
   if (card.GivesHealthOnPickup) {
     capturer.ModifyHealth(amount);
     eng::Log::Info("got back " + std::to_string(amount) + " health");
@@ -191,7 +185,7 @@ void MatchManager::ApplyHealthEffect(NumberCard& card, Character& capturer) {
 eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::Transform* counter) {
   auto seq = eng::tween::NewSequence();
   seq.AppendInterval(0.5f);
-  seq.AppendCallback([] { PlaySound("Match"); });
+  seq.AppendCallback([] { PlaySound(sounds::kMatch); });
   eng::Ref<MatchManager> self(this);
   seq.AppendCallback([self, point] {
     MatchManager* m = self.get();
@@ -234,7 +228,7 @@ eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::
 void MatchManager::StartVOTextCallback() {
   for (auto& c : gameObject().components())
     if (auto* banner = dynamic_cast<IVoidOutBanner*>(c.get()); banner && !c->destroyed()) banner->VOVFX();
-  PlaySound("Void Out");
+  PlaySound(sounds::kVoidOut);
 }
 
 }  // namespace ember

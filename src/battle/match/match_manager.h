@@ -24,7 +24,7 @@ class MatchManager : public eng::Component {
   static constexpr int MANA_ON_MATCH = 0;
   // Particle lifetime of the burst and the stream.
   static constexpr float kParticleLifetime = 0.6f;
-  static inline const eng::Color VOID_OUT_GLOW = eng::Color::Bytes(216, 181, 43, 1);
+  static inline const eng::Color kVoidOutGlow = eng::Color::Bytes(216, 181, 43, 1);
 
   eng::Ref<TableZone> TableCardZone;
   eng::Ref<eng::Transform> PlayerAttackCircle;

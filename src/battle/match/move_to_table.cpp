@@ -5,6 +5,7 @@
 #include "battle/cards/tweens.h"
 #include "battle/rules/capture.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "engine/log.h"
 #include "engine/reset.h"
 
@@ -66,7 +67,7 @@ eng::tween::Sequence MoveToTable::ToTable(NumberCardZone& source, NumberCard& ca
   ClearHasMatch();
   auto seq = eng::tween::NewSequence();
   seq.AppendInterval(0.4f);
-  PlaySound("Card Place");
+  PlaySound(sounds::kCardPlace);
   return seq;
 }
 

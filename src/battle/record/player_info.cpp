@@ -8,6 +8,8 @@
 
 #include "battle/setup/enemy_info.h"
 #include "battle/victory/win_stats_increase.h"
+#include "core/game_names.h"
+#include "core/saved_values.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -53,16 +55,6 @@ CheckpointStackPtr ReadStack(SaveDataGeneric<CheckpointStackPtr>& slot) {
     slot.SetValue(stack);
   }
   return stack;
-}
-
-// "CurNode", which the map creates before any checkpoint is taken.
-int32_t CurNode() {
-  try {
-    return SaveDataGeneric<int32_t>("CurNode").Value();
-  } catch (const std::exception&) {
-    eng::Log::Warning("[PlayerInfo] No \"CurNode\" stored; the checkpoint returns to node 0");
-    return 0;
-  }
 }
 
 }  // namespace
@@ -162,18 +154,19 @@ void PlayerInfo::LevelUp() {
 }
 
 CheckpointStackPtr PlayerInfo::CheckpointSaves() const {
-  SaveDataGeneric<CheckpointStackPtr> slot("checkpointSaves", std::make_shared<CheckpointStack>());
+  SaveDataGeneric<CheckpointStackPtr> slot(keys::kCheckpointSaves, std::make_shared<CheckpointStack>());
   return ReadStack(slot);
 }
 
 void PlayerInfo::SetCheckpointSaves(CheckpointStackPtr stack) {
-  SaveDataGeneric<CheckpointStackPtr>("checkpointSaves").SetValue(stack ? std::move(stack) : std::make_shared<CheckpointStack>());
+  SaveDataGeneric<CheckpointStackPtr>(keys::kCheckpointSaves)
+      .SetValue(stack ? std::move(stack) : std::make_shared<CheckpointStack>());
 }
 
 void PlayerInfo::SaveCheckpoint() {
   const StatArray a = ToStatArray();
   const std::vector<int32_t> stats(a.begin(), a.end());
-  int n = CurNode();
+  int n = SavedCurNode(0);
   if (n == 8) {
     // The node before the boss ring's entrance: 7 or 5, whichever is not the comet.
     // The clock, plus a count of draws: two checkpoints within one
@@ -201,15 +194,15 @@ void PlayerInfo::LoadCheckpoint() {
     StatArray a = ToStatArray();
     a[2] = totalHealth;
     a[4] = totalMana / 4;
-    stack->Push(Checkpoint{std::make_shared<IntArray>(a.begin(), a.end()), CurNode()});
+    stack->Push(Checkpoint{std::make_shared<IntArray>(a.begin(), a.end()), SavedCurNode(0)});
   }
   // The bottom entry, the start of the game or of the planet, stays.
   if (stack->Count() != 1) stack->Pop();
   const Checkpoint& top = stack->Peek();
 
-  const SaveValue beaten = SaveManager::GetData("defeatedNodes");
+  const SaveValue beaten = SaveManager::GetData(keys::kDefeatedNodes);
   if (auto* list = std::get_if<IntListPtr>(&beaten); list && *list) (*list)->clear();
-  SaveDataGeneric<int32_t>("CurNode").SetValue(top.node);
+  SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(top.node);
   if (top.stats)
     SetValues(std::vector<int32_t>(top.stats->begin(), top.stats->end()));
   else
@@ -220,7 +213,7 @@ void PlayerInfo::LoadCheckpoint() {
 void PlayerInfo::NewRunId() {
   const int32_t id = eng::SeededSeconds();
   if (runID) runID->SetValue(id);
-  SaveDataGeneric<int32_t>("runID").SetValue(id);
+  SaveDataGeneric<int32_t>(keys::kRunId).SetValue(id);
 }
 
 EnemyInfo* PlayerInfo::Carrier() const {
@@ -268,13 +261,13 @@ void PlayerInfo::UpdatePlayerInfoLoss() {
 
 void PlayerInfo::ConfirmInitData(const std::vector<int32_t>& startValues) {
   IntArrayPtr start = ArrayOf(startValues);
-  SaveDataGeneric<IntArrayPtr> slot("initialStatsSave", start);
+  SaveDataGeneric<IntArrayPtr> slot(keys::kInitialStatsSave, start);
   // A stored array from an earlier run is replaced: the key holds this run's start values.
   if (ReadArray(slot) != start) slot.SetValue(ArrayOf(startValues));
 }
 
 void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
-  SaveDataGeneric<IntArrayPtr> initial("initialStatsSave", ArrayOf(saveData));
+  SaveDataGeneric<IntArrayPtr> initial(keys::kInitialStatsSave, ArrayOf(saveData));
   IntArrayPtr stored = ReadArray(initial);
   if (!stored || stored->size() != size_t(kStatCount)) {
     if (stored) eng::Log::Error("[PlayerInfo] \"initialStatsSave\" holds a stat array of the wrong length; it is replaced");
@@ -287,7 +280,7 @@ void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
   if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(g_initData), 0});
 
   // Its own copy: a later change of one key's array must not show in the other.
-  SaveDataGeneric<IntArrayPtr> current("currentInfoSave", ArrayOf(saveData));
+  SaveDataGeneric<IntArrayPtr> current(keys::kCurrentInfoSave, ArrayOf(saveData));
   (void)current;
 }
 
@@ -311,7 +304,7 @@ void PlayerInfo::EnsureLoaded() {
 }
 
 void PlayerInfo::Awake() {
-  SaveDataGeneric<int32_t> runIDSave("runID", -1);
+  SaveDataGeneric<int32_t> runIDSave(keys::kRunId, -1);
   (void)runIDSave;
   if (PlayerInfo* live = g_instance.get(); live && live != this) {
     duplicate_ = true;

@@ -12,6 +12,7 @@
 
 #include "battle/seams.h"
 #include "core/analytics.h"
+#include "core/game_names.h"
 #include "core/save_slot.h"
 #include "core/vars.h"
 #include "engine/object.h"
@@ -108,8 +109,8 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   void Start() override;
   std::string TypeName() const override { return "PlayerInfo"; }
 
-  SaveDataGeneric<IntArrayPtr> currentInfoSave{"currentInfoSave"};
-  SaveDataGeneric<IntArrayPtr> initialStatsSave{"initialStatsSave"};
+  SaveDataGeneric<IntArrayPtr> currentInfoSave{keys::kCurrentInfoSave};
+  SaveDataGeneric<IntArrayPtr> initialStatsSave{keys::kInitialStatsSave};
 
  private:
   std::vector<int32_t> StartArray() const;

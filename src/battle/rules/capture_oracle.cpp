@@ -22,7 +22,7 @@ class Walk {
   Walk(WalkBudget* budget, std::size_t cards) : budget_(budget), width_(cards) {
     // A walk never goes deeper than its first list has cards; small walks
     // take all their slices at once, long lists only the depths reached.
-    if (cards <= FLAT_LIMIT) flat_.resize(cards * cards);
+    if (cards <= kFlatLimit) flat_.resize(cards * cards);
   }
 
   bool Exhausted() const { return budget_ && budget_->exhausted; }
@@ -49,7 +49,7 @@ class Walk {
   }
 
  private:
-  static constexpr std::size_t FLAT_LIMIT = 64;
+  static constexpr std::size_t kFlatLimit = 64;
 
   TableCard* Slice(std::size_t depth) {
     if (!flat_.empty()) return flat_.data() + depth * width_;

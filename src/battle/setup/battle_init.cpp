@@ -6,6 +6,7 @@
 #include "battle/record/player_info.h"
 #include "battle/seams.h"
 #include "battle/setup/enemy_info.h"
+#include "core/art_paths.h"
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/log.h"
@@ -58,7 +59,7 @@ void EnemyInit::PlacePortrait(const AnEnemy& enemy) {
     eng::Log::Error("[EnemyInit] No portrait border in the scene; " + enemy.name + " has no portrait");
     return;
   }
-  const std::string path = "Portraits/" + enemy.portrait;
+  const std::string path = art::kPortraitsFolder + enemy.portrait;
   const eng::Template* tmpl = eng::Resources::Get().LoadTemplate(path);
   if (!tmpl) {
     eng::Log::Error("[EnemyInit] No portrait template \"" + path + "\" for " + enemy.name);

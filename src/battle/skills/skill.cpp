@@ -7,6 +7,7 @@
 #include "battle/match/move_to_table.h"
 #include "battle/skills/skill_card.h"
 #include "battle/zones/number_card_zone.h"
+#include "core/art_paths.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 
@@ -14,7 +15,7 @@ namespace ember {
 
 namespace {
 
-const std::string kSkillsFolder = "Skills/";
+using art::kSkillsFolder;
 
 // The card's index in `cards`, or -1.
 int IndexOf(const std::vector<NumberCard*>& cards, const NumberCard* card) {
@@ -173,7 +174,7 @@ eng::tween::Sequence Skill::UsualForm(const std::vector<NumberCard*>& targets, s
 
 eng::SpritePtr Skill::FaceFor(int value) {
   const std::vector<eng::SpritePtr>& faces =
-      Deck::CardFaces().empty() ? eng::Resources::Get().LoadAllSprites("NumberCardSprites") : Deck::CardFaces();
+      Deck::CardFaces().empty() ? eng::Resources::Get().LoadAllSprites(art::kNumberCardSprites) : Deck::CardFaces();
   return value >= 1 && size_t(value) <= faces.size() ? faces[size_t(value - 1)] : nullptr;
 }
 

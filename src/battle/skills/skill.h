@@ -46,7 +46,7 @@ class Skill {
   virtual ~Skill() = default;
 
   // "Modifiers/Plus1_Modifier": the path below "Skills/".
-  std::string Id;
+  std::string id;
   std::string Name;
   std::string Description;
   int ManaCost = 0;

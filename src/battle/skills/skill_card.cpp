@@ -5,6 +5,7 @@
 #include "battle/skills/skill_zone.h"
 #include "battle/turn_state.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "engine/engine.h"
 
 namespace ember {
@@ -73,7 +74,7 @@ eng::tween::Sequence SkillCard::TryActivate(int mana) {
   if (!effect) return {};
   used_ = true;
   pressed = false;
-  PlaySound("Use Skill");
+  PlaySound(sounds::kUseSkill);
 
   eng::Ref<SkillCard> self(this);
   auto exit = eng::tween::NewSequence();
@@ -142,7 +143,7 @@ void SkillCard::Tap() {
 }
 
 void SkillCard::AnimateNotEnoughMana() {
-  PlaySound("Not Enough Mana");
+  PlaySound(sounds::kNotEnoughMana);
   eng::Transform& t = transform();
   auto seq = eng::tween::NewSequence();
   if (eng::Text* text = ManaText.get()) {

@@ -3,6 +3,7 @@
 #include "battle/cards/card.h"
 #include "battle/cards/card_template.h"
 #include "battle/skills/skill_card.h"
+#include "core/art_paths.h"
 #include "engine/ui/ui.h"
 
 namespace ember {
@@ -28,7 +29,7 @@ eng::GameObject* BuildSkillCard(eng::Transform* parent) {
   t.SetSizeDelta({200, 200 / Card::ASPECT_RATIO});
 
   auto* picture = go->AddComponent<eng::UIImage>();
-  eng::SpritePtr back = res.LoadSprite("Cards/SkillCardBack");
+  eng::SpritePtr back = res.LoadSprite(art::kSkillCardBack);
   picture->sprite = back;
   auto* keeper = go->AddComponent<eng::AspectRatioKeeper>();
   keeper->mode = eng::AspectRatioKeeper::Mode::WidthControlsHeight;
@@ -39,14 +40,14 @@ eng::GameObject* BuildSkillCard(eng::Transform* parent) {
   const float pad = (kCardGlowScale - 1) / 2;
   Fill(glowObj->transform(), {-pad, -pad}, {1 + pad, 1 + pad});
   auto* glow = glowObj->AddComponent<eng::UIImage>();
-  glow->sprite = res.LoadSprite("Cards/CardGlow");
+  glow->sprite = res.LoadSprite(art::kCardGlow);
   glow->color = eng::Color(1, 1, 1, 0);
   glow->raycastTarget = false;
 
   eng::GameObject* greyObj = eng::GameObject::CreateUI("GreyEffect", &t);
   Fill(greyObj->transform(), {0, 0}, {1, 1});
   auto* grey = greyObj->AddComponent<eng::UIImage>();
-  grey->sprite = res.LoadSprite("UI/White");
+  grey->sprite = res.LoadSprite(art::kWhite);
   grey->color = eng::Color(0.08f, 0.08f, 0.12f, 0);
   grey->raycastTarget = false;
 

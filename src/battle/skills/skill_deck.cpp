@@ -6,7 +6,9 @@
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_card.h"
 #include "battle/skills/skill_card_template.h"
+#include "battle/skills/skill_ids.h"
 #include "battle/skills/skill_zone.h"
+#include "core/game_names.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -16,25 +18,23 @@ namespace ember {
 // Raise +1 and Lower -1 are starting skills (the tutorial battle teaches
 // with them), so no victory grants them again.
 const SkillDeck::IdGroups SkillDeck::TutorialSkills = {
-    {"Modifiers/Plus1Or2_Modifier"},
-    {"Modifiers/Minus2_Modifier"},
+    {skill_ids::kPlus1Or2Modifier},
+    {skill_ids::kMinus2Modifier},
 };
 
 const SkillDeck::IdGroups SkillDeck::UnlockableSkills = {
-    {"Modifiers/Plus2_Modifier", "Modifiers/Minus1Or2_Modifier", "ClassCards/ChaosSkill"},
-    {"ClassCards/HandTableSwap_SwapSkill"},
-    {"ClassCards/HealthSapSkill"},
-    {"Modifiers/Plus3_Modifier"},
-    {"ClassCards/TransferSkill"},
-    {"ClassCards/SplitSkill"},
-    {"ClassCards/HealthDrainSkill"},
-    {"Modifiers/Minus3_Modifier"},
-    {"ClassCards/DeleteSkill"},
+    {skill_ids::kPlus2Modifier, skill_ids::kMinus1Or2Modifier, skill_ids::kChaos},
+    {skill_ids::kHandTableSwap},
+    {skill_ids::kHealthSap},
+    {skill_ids::kPlus3Modifier},
+    {skill_ids::kTransfer},
+    {skill_ids::kSplit},
+    {skill_ids::kHealthDrain},
+    {skill_ids::kMinus3Modifier},
+    {skill_ids::kDelete},
 };
 
 namespace {
-
-constexpr const char* kSaveKey = "skillsSave";
 
 PackagedTemplate cardPrefab{"SkillCard", "ember.SkillDeck.skillCardPrefab", SkillCardTemplate};
 
@@ -43,7 +43,7 @@ PackagedTemplate cardPrefab{"SkillCard", "ember.SkillDeck.skillCardPrefab", Skil
 const eng::Template& SkillDeck::SkillCardPrefab() { return cardPrefab.Get(); }
 
 StringListPtr SkillDeck::ReadSavedIds() {
-  skillsSave.emplace(kSaveKey, std::make_shared<StringList>());
+  skillsSave.emplace(keys::kSkillsSave, std::make_shared<StringList>());
   StringListPtr list;
   try {
     list = skillsSave->ValueOrThrow();
@@ -124,7 +124,7 @@ void SkillDeck::Discard(const std::shared_ptr<Skill>& skill) {
   auto it = std::find(inPlay.begin(), inPlay.end(), skill);
   if (it == inPlay.end())
     it = std::find_if(inPlay.begin(), inPlay.end(),
-                      [&](const std::shared_ptr<Skill>& s) { return s && s->Id == skill->Id; });
+                      [&](const std::shared_ptr<Skill>& s) { return s && s->id == skill->id; });
   if (it == inPlay.end()) return;
   discard.push_back(*it);
   inPlay.erase(it);

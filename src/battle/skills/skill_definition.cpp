@@ -4,15 +4,15 @@
 #include <set>
 
 #include "battle/skills/move_skills.h"
+#include "battle/skills/skill_targets.h"
 #include "battle/skills/value_skills.h"
+#include "core/art_paths.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
 namespace ember {
 
 namespace {
-
-bool InRange(int v) { return v >= 1 && v <= 10; }
 
 // An amount that leaves at least one card value somewhere in 1..10.
 bool UsableAmount(int m) { return m != 0 && m > -10 && m < 10; }
@@ -36,15 +36,16 @@ std::string ValidateSkillDefinition(const SkillDefinition& def) {
         return where + "a random modifier needs amounts between -9 and 9, none of them 0";
       break;
     case SkillKind::Chaos: {
-      if (!std::all_of(def.values.begin(), def.values.end(), InRange))
-        return where + "chaos values must lie in 1..10";
+      if (!std::all_of(def.values.begin(), def.values.end(), IsCardValue))
+        return where + "chaos values must lie in " + std::to_string(rules::kMinCardValue) + ".." +
+               std::to_string(rules::kMaxCardValue);
       if (std::set<int>(def.values.begin(), def.values.end()).size() < 2)
         return where + "chaos needs at least two different values";
       break;
     }
     case SkillKind::AffectHealth:
-      if (def.giveOrDrain != AffectHealthByCardValueSkill::GIVE &&
-          def.giveOrDrain != AffectHealthByCardValueSkill::DRAIN)
+      if (def.giveOrDrain != AffectHealthByCardValueSkill::kGive &&
+          def.giveOrDrain != AffectHealthByCardValueSkill::kDrain)
         return where + "a health skill gives (\"Give\") or drains (\"Drain\"), not \"" + def.giveOrDrain + "\"";
       break;
     case SkillKind::Split:
@@ -104,7 +105,7 @@ std::shared_ptr<Skill> MakeSkill(const SkillDefinition& def, eng::SpritePtr artw
       skill = std::make_shared<Shield>();
       break;
   }
-  skill->Id = def.id;
+  skill->id = def.id;
   skill->Name = def.name;
   skill->Description = def.description;
   skill->ManaCost = def.manaCost;
@@ -120,7 +121,7 @@ int RegisterSkills(eng::Resources& res, const std::vector<SkillDefinition>& defi
       eng::Log::Error("skill \"" + def.id + "\" is listed twice; the first stands");
       continue;
     }
-    eng::SpritePtr art = res.LoadSprite("Skills/" + def.id);
+    eng::SpritePtr art = res.LoadSprite(art::kSkillsFolder + def.id);
     if (!art) eng::Log::Warning("skill \"" + def.id + "\" has no artwork; its card shows no face");
     std::string error;
     std::shared_ptr<Skill> skill = MakeSkill(def, art, &error);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/art_paths.h"
 #include "engine/math.h"
 
 namespace eng {
@@ -34,9 +35,9 @@ struct SkillHandOptions {
   // Move the battle's skills glow (the turn manager's pulse around the
   // switch) behind the switch.
   bool moveSkillsGlow = true;
-  std::string toSkillsSprite = "UI/SwitchToSkills";
-  std::string toCardsSprite = "UI/SwitchToCards";
-  std::string textBoxSprite = "UI/Panel";
+  std::string toSkillsSprite = art::kSwitchToSkills;
+  std::string toCardsSprite = art::kSwitchToCards;
+  std::string textBoxSprite = art::kPanel;
 };
 
 struct SkillHand {

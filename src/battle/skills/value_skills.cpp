@@ -280,7 +280,7 @@ SkillJudgement AffectHealthByCardValueSkill::Judge(const BattleView& view, const
 eng::tween::Sequence AffectHealthByCardValueSkill::BuildEffect(NumberCard* tableTarget, NumberCard* handTarget) {
   NumberCard* target = OneOf(tableTarget, handTarget);
   if (!target) return {};
-  const bool give = GiveOrDrain == GIVE, drain = GiveOrDrain == DRAIN;
+  const bool give = GiveOrDrain == kGive, drain = GiveOrDrain == kDrain;
   eng::Ref<NumberCard> c(target);
   return UsualForm({target}, [c, give, drain] {
     NumberCard* x = c.get();
@@ -294,14 +294,14 @@ eng::tween::Sequence AffectHealthByCardValueSkill::BuildEffect(NumberCard* table
 
 std::optional<SkillTargets> AffectHealthByCardValueSkill::FallbackSuggestion(
     const BattleView& view, const std::vector<SkillTargets>& accepted) const {
-  if (GiveOrDrain == GIVE) {
+  if (GiveOrDrain == kGive) {
     for (const SkillTargets& s : accepted)
       if (!s.hand.empty() && CardsCaptured(view.hand[size_t(s.hand[0])].value, view.table) > 0) return s;
     for (const SkillTargets& s : accepted)
       if (!s.table.empty() && HandCanTake(view, s.table[0])) return s;
     return std::nullopt;
   }
-  if (GiveOrDrain == DRAIN) {
+  if (GiveOrDrain == kDrain) {
     std::optional<SkillTargets> best;
     int bestValue = 0;
     for (const SkillTargets& s : accepted) {

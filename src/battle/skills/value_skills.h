@@ -83,9 +83,9 @@ class SplitSkill : public SkillOf<SplitSkill> {
 // capture heals ("Give") or hurts ("Drain") the side that captures it.
 class AffectHealthByCardValueSkill : public SkillOf<AffectHealthByCardValueSkill> {
  public:
-  static constexpr const char* GIVE = "Give";
-  static constexpr const char* DRAIN = "Drain";
-  std::string GiveOrDrain = GIVE;
+  static constexpr const char* kGive = "Give";
+  static constexpr const char* kDrain = "Drain";
+  std::string GiveOrDrain = kGive;
 
   std::string ClassName() const override { return "AffectHealthByCardValueSkill"; }
   SkillJudgement Judge(const BattleView& view, const SkillTargets& selection) const override;

@@ -1,5 +1,6 @@
 #include "battle/turn/battle_wiring.h"
 
+#include "core/art_paths.h"
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/resources.h"
@@ -16,7 +17,7 @@ using eng::build::Rect;
 eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, const BattleBox& box,
                             const std::string& text, std::function<void()> onClick) {
   eng::Transform* t = Rect(name, parent, box.position, box.size);
-  Picture(*t, "UI/Button", eng::Color::White(), true)->type = eng::ImageType::Sliced;
+  Picture(*t, art::kButton, eng::Color::White(), true)->type = eng::ImageType::Sliced;
   Label(*t, name + "Label", text, 40);
   t->gameObject().AddComponent<eng::Button>()->AddListener(std::move(onClick));
   return &t->gameObject();
@@ -26,7 +27,7 @@ eng::GameObject* MakeOverlay(const std::string& name, eng::Transform* parent, co
                              eng::GameObject*& label) {
   eng::Transform* t = Rect(name, parent, {0, 0}, {0, 0});
   t->Stretch();
-  Picture(*t, "UI/White", eng::Color(0, 0, 0, 0.7f), true);
+  Picture(*t, art::kWhite, eng::Color(0, 0, 0, 0.7f), true);
   label = &Label(*t, name + "Text", text, 120)->gameObject();
   t->gameObject().AddComponent<eng::UIGroup>()->Show(false);
   return &t->gameObject();
@@ -42,18 +43,18 @@ void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, con
   const bool player = side == "Player";
   eng::Transform* portrait = Rect(side + "Portrait", canvas, at.portrait);
   // The enemy's portrait art comes with the battle set-up; the frame stands in.
-  Picture(*portrait, player ? "PortraitArt/Player" : "UI/PortraitFrame", eng::Color::White());
+  Picture(*portrait, player ? art::kPlayerPortrait : art::kPortraitFrame, eng::Color::White());
   c.CharacterPortrait = portrait;
   c.Animator = portrait->gameObject().AddComponent<eng::AnimationController>();
   (player ? out.playerPortrait : out.enemyPortrait) = &portrait->gameObject();
 
   eng::Transform* barBack = Rect(side + "HealthBarBack", canvas, at.healthBar);
-  eng::UIImage* frame = Picture(*barBack, "UI/BarFrame", eng::Color::White());
+  eng::UIImage* frame = Picture(*barBack, art::kBarFrame, eng::Color::White());
   frame->type = eng::ImageType::Sliced;
   (player ? out.playerHealthBarBack : out.enemyHealthBarBack) = frame;
   eng::Transform* bar = Rect(side + "HealthBar", barBack, {0, 0}, {0, 0});
   bar->Stretch();
-  eng::UIImage* fill = Picture(*bar, "UI/BarFillHealth", eng::Color::White());
+  eng::UIImage* fill = Picture(*bar, art::kBarFillHealth, eng::Color::White());
   fill->type = eng::ImageType::Filled;
   fill->fillMethod = eng::FillMethod::Horizontal;
   c.HealthBar = fill;
@@ -61,7 +62,7 @@ void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, con
 
   eng::Transform* circle = Rect(side + "AttackCircle", canvas, at.attackCircle);
   (player ? out.playerAttackCircle : out.enemyAttackCircle) =
-      Picture(*circle, "FX/Glow", player ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
+      Picture(*circle, art::kParticleGlow, player ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
   c.CollectedText = Label(*circle, side + "Collected", "0", 60);
   (player ? out.matcher->PlayerAttackCircle : out.matcher->EnemyAttackCircle) = circle;
 }
@@ -81,13 +82,13 @@ BattleWiring Build(const BattleOptions& o) {
 
   // The deck first, so dealt cards draw over it.
   eng::Transform* deckRect = Rect("Deck", area, at.deck);
-  Picture(*deckRect, "Cards/CardBack", eng::Color::White());
+  Picture(*deckRect, art::kCardBack, eng::Color::White());
   // The deck takes the table's card width on the first frame; its height follows.
   auto* keeper = deckRect->gameObject().AddComponent<eng::AspectRatioKeeper>();
   keeper->mode = eng::AspectRatioKeeper::Mode::WidthControlsHeight;
   keeper->aspectRatio = Card::ASPECT_RATIO;
   b.deck = o.addDeck ? o.addDeck(deckRect->gameObject()) : deckRect->gameObject().AddComponent<Deck>();
-  if (b.deck) b.deck->CardBack = eng::Resources::Get().LoadSprite("Cards/CardBack");
+  if (b.deck) b.deck->CardBack = eng::Resources::Get().LoadSprite(art::kCardBack);
 
   eng::Transform* tableRect = Rect("TableCardZone", area, at.table);
   b.table = tableRect->gameObject().AddComponent<TableZone>();
@@ -132,11 +133,12 @@ BattleWiring Build(const BattleOptions& o) {
   });
   b.hand->SetMulliganProceedButton(b.mulliganButton);
 
-  b.playerIndicator = Picture(*Rect("PlayerIndicator", canvas, at.player.indicator), "UI/White", eng::Color(1, 1, 1, 0));
-  b.enemyIndicator = Picture(*Rect("EnemyIndicator", canvas, at.enemy.indicator), "UI/White", eng::Color(1, 1, 1, 0));
+  b.playerIndicator =
+      Picture(*Rect("PlayerIndicator", canvas, at.player.indicator), art::kWhite, eng::Color(1, 1, 1, 0));
+  b.enemyIndicator = Picture(*Rect("EnemyIndicator", canvas, at.enemy.indicator), art::kWhite, eng::Color(1, 1, 1, 0));
   eng::Transform* glow = Rect("SkillsGlow", canvas, at.skillsGlow);
   glow->SetLocalScale({0, 0, 1});
-  b.skillsGlow = Picture(*glow, "FX/Glow", eng::Color::Bytes(255, 220, 120, 160));
+  b.skillsGlow = Picture(*glow, art::kParticleGlow, eng::Color::Bytes(255, 220, 120, 160));
 
   eng::GameObject* tmObject = eng::GameObject::CreateUI("TurnManager", canvas);
   b.damage = tmObject->AddComponent<DamageManager>();

@@ -7,8 +7,10 @@
 #include "battle/enemy/enemy_character.h"
 #include "battle/player/player_character.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
+#include "core/saved_values.h"
 #include "core/tutorial_stage.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -261,7 +263,7 @@ eng::tween::Sequence TurnManager::DealHands() {
   seq.OnComplete([self] {
     if (TurnManager* tm = self.get()) Raise(tm->OnDrawCard);
   });
-  PlaySound("Long Shuffle");
+  PlaySound(sounds::kLongShuffle);
   return seq;
 }
 
@@ -273,7 +275,7 @@ eng::tween::Sequence TurnManager::DealTableAndHands() {
       if (TurnManager* tm = self.get())
         if (TableZone* table = tm->TableCardZone.get()) tm->DealTo(*table);
     });
-  PlaySound("Long Shuffle");
+  PlaySound(sounds::kLongShuffle);
   return seq;
 }
 
@@ -309,7 +311,7 @@ EnemyReport TurnManager::EnemyStats() const {
     r.enemyHealth = enemy->MaxHealth;
     r.enemyMana = enemy->MaxMana;
   }
-  r.zoneNum = SavedPlanetNumber();
+  r.zoneNum = SavedPlanet();
   return r;
 }
 
@@ -332,7 +334,7 @@ void TurnManager::WinCheck() {
     lossParameters.Add("Planet number", int32_t(enemyInfo ? enemyInfo->ZoneNum() : carrier.zoneNum));
     Send(lossEvent, lossParameters);
     if (IBattleRecord* r = playerInfo.get()) r->UpdatePlayerInfoLoss();
-    PlaySound("Death");
+    PlaySound(sounds::kDeath);
     Increment(battlesFoughtVar);
     // On the file at once: a game killed on the end screen keeps the outcome.
     SaveManager::WriteProgress();
@@ -342,11 +344,11 @@ void TurnManager::WinCheck() {
     Raise(OnGameEnd);
     SetDead(enemy, true);
     RunDeathEffect(EnemyPortraitFill.get());
-    PlaySound("Death");
-    SaveDataGeneric<bool>("justWon").SetValue(true);
+    PlaySound(sounds::kDeath);
+    SaveDataGeneric<bool>(keys::kJustWon).SetValue(true);
     AnalyticsManager::CombatWin(PlayerStats(), EnemyStats());
     if (IBattleRecord* r = playerInfo.get()) r->SetCurrentHealthAndMana(int(player->Health), int(player->Mana));
-    PlayMusic("Map Theme");
+    PlayMusic(music::kMapTheme);
     ShowObject(WinOverlay.get());
     if (IBattleRecord* r = playerInfo.get()) r->UpdatePlayerInfoVictory();
     TutorialProgress::Advance(false);

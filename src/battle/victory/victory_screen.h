@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/analytics.h"
+#include "core/art_paths.h"
 #include "core/vars.h"
 #include "engine/math.h"
 
@@ -25,11 +26,11 @@ struct VictoryScreenOptions {
   intVar* playerLevel = nullptr;
   AnalyticsEvent* levelUpEvent = nullptr;
   // The picture of "<sprite=0>" in the level-up texts (the arrow).
-  std::string arrowSprite = "UI/IconArrow";
-  std::string panelSprite = "UI/Panel";
-  std::string buttonSprite = "UI/Button";
-  std::string barFrameSprite = "UI/BarFrame";
-  std::string barFillSprite = "UI/BarFillExp";
+  std::string arrowSprite = art::kIconArrow;
+  std::string panelSprite = art::kPanel;
+  std::string buttonSprite = art::kButton;
+  std::string barFrameSprite = art::kBarFrame;
+  std::string barFillSprite = art::kBarFillExp;
   // The victory overlay's own heading, hidden: the screen brings its own.
   eng::GameObject* overlayLabel = nullptr;
   // The defeat screen's way back: under `defeatButtonParent` (the defeat

@@ -8,7 +8,9 @@
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_deck.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "core/save_slot.h"
+#include "core/saved_values.h"
 #include "core/scene_loader.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -43,22 +45,13 @@ eng::Text* FirstChildText(eng::GameObject* go) {
   return go->transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
 }
 
-int32_t SlotOr(const std::string& key, int32_t fallback) {
-  try {
-    return SaveDataGeneric<int32_t>(key, fallback).Value();
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[WinStatsIncrease] ") + e.what());
-    return fallback;
-  }
-}
-
 // The skill ids this victory grants: the planet's unlockable group after a
 // boss, the tutorial group of the node on the first planet, else none.
 const std::vector<std::string>* GrantedGroup(const EnemyInfo* carrier, int planet) {
   if (carrier && carrier->isBoss && planet >= 0 && planet < int(SkillDeck::UnlockableSkills.size()))
     return &SkillDeck::UnlockableSkills[size_t(planet)];
   if (planet == 0) {
-    const int node = SlotOr("CurNode", 0);
+    const int node = SavedCurNode(0);
     // Only the tutorial planet's first fights have a group; later nodes grant nothing.
     if (node >= 0 && node < int(SkillDeck::TutorialSkills.size())) return &SkillDeck::TutorialSkills[size_t(node)];
   }
@@ -66,7 +59,7 @@ const std::vector<std::string>* GrantedGroup(const EnemyInfo* carrier, int plane
 }
 
 void AppendSavedSkill(const std::string& id) {
-  SaveDataGeneric<StringListPtr> slot("skillsSave", std::make_shared<StringList>());
+  SaveDataGeneric<StringListPtr> slot(keys::kSkillsSave, std::make_shared<StringList>());
   StringListPtr list;
   try {
     list = slot.Value();
@@ -129,7 +122,7 @@ void WinStatsIncrease::OnDestroy() {
 eng::tween::Sequence WinStatsIncrease::GainExp() {
   WinStatsIncrease* screen = instance();
   if (screen) screen->newSkills.clear();
-  const int planet = SlotOr("planetNumber", 0);
+  const int planet = SavedPlanet();
   // The record may have been restored from the save after the screen was
   // made (a battle that is the app's first scene); count from what it holds now.
   ReadRecord();
@@ -281,8 +274,8 @@ void WinStatsIncrease::LeaveBattle() {
       if (auto* group = go->GetComponent<eng::UIGroup>()) group->Show(false);
       go->SetActive(false);
     }
-  PlayMusic("Map Theme");
-  SceneLoader::LoadScene("MapScene");
+  PlayMusic(music::kMapTheme);
+  SceneLoader::LoadScene(scenes::kMap);
 }
 
 void WinStatsIncrease::OnClick() {

@@ -15,6 +15,7 @@
 #include "battle/cards/card.h"
 #include "battle/cards/tweens.h"
 #include "core/audio_manager.h"
+#include "core/game_names.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -226,13 +227,13 @@ void CardZone<T>::SelectCardInternal(T* card) {
   }
   Selected.emplace_back(card);
   card->SetSelected(true);
-  PlaySound("Card Select");
+  PlaySound(sounds::kCardSelect);
 }
 
 template <class T>
 void CardZone<T>::DeselectCardInternal(T* card) {
   card->SetSelected(false);
-  if (EraseFirst(Selected, card)) PlaySound("Card Deselect");
+  if (EraseFirst(Selected, card)) PlaySound(sounds::kCardDeselect);
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 // Number card faces, card backs, the card glow and the skill card art.
 #include <cmath>
 
+#include "battle/skills/skill_ids.h"
 #include "content/procgen/art.h"
 
 namespace ember::procgen::detail {
@@ -304,14 +305,14 @@ void SkillIcon(Canvas& c, const std::string& id, Vec2 m, RGBA accent) {
     st.tracking = 0.06f;
     DrawLabel(c, text, m, st, white, pal::kInk, 5, accent, 9);
   };
-  if (id == "Modifiers/Plus1_Modifier") return modifier("+1", 96);
-  if (id == "Modifiers/Plus2_Modifier") return modifier("+2", 96);
-  if (id == "Modifiers/Plus3_Modifier") return modifier("+3", 96);
-  if (id == "Modifiers/Minus1_Modifier") return modifier("-1", 96);
-  if (id == "Modifiers/Minus2_Modifier") return modifier("-2", 96);
-  if (id == "Modifiers/Minus3_Modifier") return modifier("-3", 96);
-  if (id == "Modifiers/Plus1Or2_Modifier" || id == "Modifiers/Minus1Or2_Modifier") {
-    bool plus = id[10] == 'P';
+  if (id == skill_ids::kPlus1Modifier) return modifier("+1", 96);
+  if (id == skill_ids::kPlus2Modifier) return modifier("+2", 96);
+  if (id == skill_ids::kPlus3Modifier) return modifier("+3", 96);
+  if (id == skill_ids::kMinus1Modifier) return modifier("-1", 96);
+  if (id == skill_ids::kMinus2Modifier) return modifier("-2", 96);
+  if (id == skill_ids::kMinus3Modifier) return modifier("-3", 96);
+  if (id == skill_ids::kPlus1Or2Modifier || id == skill_ids::kMinus1Or2Modifier) {
+    bool plus = id == skill_ids::kPlus1Or2Modifier;
     TextStyle st;
     st.size = 62;
     st.stroke = 11;
@@ -322,7 +323,7 @@ void SkillIcon(Canvas& c, const std::string& id, Vec2 m, RGBA accent) {
     c.Line({m.x + 22, m.y - 44}, {m.x - 22, m.y + 48}, 7, Paint(light));
     return;
   }
-  if (id == "ClassCards/ChaosSkill") {
+  if (id == skill_ids::kChaos) {
     // A spiral galaxy: arms of glowing dots.
     c.Glow(m, 70, accent, 0.7f);
     for (int arm = 0; arm < 3; ++arm)
@@ -340,7 +341,7 @@ void SkillIcon(Canvas& c, const std::string& id, Vec2 m, RGBA accent) {
     DrawLabel(c, "?", {m.x - 52, m.y + 46}, st, Paint(RGBA{1, 1, 1}), pal::kInk, 3);
     return;
   }
-  if (id == "ClassCards/HandTableSwap_SwapSkill") {
+  if (id == skill_ids::kHandTableSwap) {
     MiniCard(c, {m.x - 28, m.y + 4}, 78, -0.2f, accent, pal::kGold);
     MiniCard(c, {m.x + 28, m.y - 4}, 78, 0.2f, Shade(accent, -0.3f), pal::kGold);
     Paint ap(RGBA{1, 1, 1});
@@ -348,8 +349,8 @@ void SkillIcon(Canvas& c, const std::string& id, Vec2 m, RGBA accent) {
     Arrow(c, ArcPts(m, 66, kPi * 0.15f, kPi * 0.75f), 7, ap);
     return;
   }
-  if (id == "ClassCards/HealthSapSkill" || id == "ClassCards/HealthDrainSkill") {
-    bool give = id == "ClassCards/HealthSapSkill";
+  if (id == skill_ids::kHealthSap || id == skill_ids::kHealthDrain) {
+    bool give = id == skill_ids::kHealthSap;
     RGBA heart = give ? Hex(0xff5470) : Hex(0x9c3cff);
     c.Glow(m, 80, give ? pal::kHeal : heart, 0.55f);
     auto shape = HeartShape({m.x, m.y + 4}, 118);
@@ -376,7 +377,7 @@ void SkillIcon(Canvas& c, const std::string& id, Vec2 m, RGBA accent) {
     }
     return;
   }
-  if (id == "ClassCards/TransferSkill") {
+  if (id == skill_ids::kTransfer) {
     MiniCard(c, {m.x - 34, m.y + 20}, 76, -0.12f, Hex(0x3f8cff), pal::kGold);
     MiniCard(c, {m.x + 34, m.y - 20}, 76, 0.12f, Hex(0xff4d5e), pal::kGold);
     Paint ap(RGBA{1, 1, 1});
@@ -384,7 +385,7 @@ void SkillIcon(Canvas& c, const std::string& id, Vec2 m, RGBA accent) {
     Arrow(c, {{m.x + 40, m.y + 34}, {m.x + 10, m.y + 58}, {m.x - 16, m.y + 64}}, 7, ap);
     return;
   }
-  if (id == "ClassCards/SplitSkill") {
+  if (id == skill_ids::kSplit) {
     c.Glow(m, 70, accent, 0.6f);
     MiniCard(c, {m.x - 26, m.y}, 96, -0.22f, accent, pal::kGold);
     MiniCard(c, {m.x + 26, m.y}, 96, 0.22f, accent, pal::kGold);
@@ -395,7 +396,7 @@ void SkillIcon(Canvas& c, const std::string& id, Vec2 m, RGBA accent) {
     c.Glow(m, 30, RGBA{1, 1, 1}, 0.5f);
     return;
   }
-  if (id == "ClassCards/DeleteSkill") {
+  if (id == skill_ids::kDelete) {
     // A black hole swallowing a card.
     c.Glow(m, 84, accent, 0.8f);
     for (int i = 0; i < 4; ++i)
@@ -406,7 +407,7 @@ void SkillIcon(Canvas& c, const std::string& id, Vec2 m, RGBA accent) {
     c.Ring(m, 31, 2.5f, Paint(pal::kGoldPale).Alpha(0.9f));
     return;
   }
-  if (id == kShieldSkillId) {
+  if (id == skill_ids::kShield) {
     c.Glow(m, 80, accent, 0.6f);
     c.Polygon(ShieldShape({m.x, m.y + 2}, 124, 144), Paint(pal::kInk));
     c.Polygon(ShieldShape({m.x, m.y}, 112, 130), Paint::Linear({m.x, m.y - 65}, {m.x, m.y + 65}, pal::kGoldPale, pal::kGoldDeep));
@@ -417,19 +418,19 @@ void SkillIcon(Canvas& c, const std::string& id, Vec2 m, RGBA accent) {
 }
 
 SkillLook LookFor(const std::string& id) {
-  if (id.find("Or2") != std::string::npos)
-    return {id.find("Plus") != std::string::npos ? Hex(0x8f6bff) : Hex(0xc4469a),
-            id.find("Plus") != std::string::npos ? "WILD RAISE" : "WILD LOWER"};
-  if (id.rfind("Modifiers/Plus", 0) == 0) return {Hex(0x2f9bff), "RAISE"};
-  if (id.rfind("Modifiers/Minus", 0) == 0) return {Hex(0xff4a4a), "LOWER"};
-  if (id == "ClassCards/ChaosSkill") return {Hex(0xc43cff), "CHAOS"};
-  if (id == "ClassCards/HandTableSwap_SwapSkill") return {Hex(0x17c6b5), "SWAP"};
-  if (id == "ClassCards/HealthSapSkill") return {Hex(0x33d17a), "LIFE SAP"};
-  if (id == "ClassCards/HealthDrainSkill") return {Hex(0x8b2bd9), "LIFE DRAIN"};
-  if (id == "ClassCards/TransferSkill") return {Hex(0xff8a2b), "TRANSFER"};
-  if (id == "ClassCards/SplitSkill") return {Hex(0x3ad6ff), "SPLIT"};
-  if (id == "ClassCards/DeleteSkill") return {Hex(0x7a3cff), "DELETE"};
-  if (id == kShieldSkillId) return {Hex(0x5aa8ff), "SHIELD"};
+  using namespace skill_ids;
+  if (id == kPlus1Or2Modifier) return {Hex(0x8f6bff), "WILD RAISE"};
+  if (id == kMinus1Or2Modifier) return {Hex(0xc4469a), "WILD LOWER"};
+  if (id == kPlus1Modifier || id == kPlus2Modifier || id == kPlus3Modifier) return {Hex(0x2f9bff), "RAISE"};
+  if (id == kMinus1Modifier || id == kMinus2Modifier || id == kMinus3Modifier) return {Hex(0xff4a4a), "LOWER"};
+  if (id == kChaos) return {Hex(0xc43cff), "CHAOS"};
+  if (id == kHandTableSwap) return {Hex(0x17c6b5), "SWAP"};
+  if (id == kHealthSap) return {Hex(0x33d17a), "LIFE SAP"};
+  if (id == kHealthDrain) return {Hex(0x8b2bd9), "LIFE DRAIN"};
+  if (id == kTransfer) return {Hex(0xff8a2b), "TRANSFER"};
+  if (id == kSplit) return {Hex(0x3ad6ff), "SPLIT"};
+  if (id == kDelete) return {Hex(0x7a3cff), "DELETE"};
+  if (id == kShield) return {Hex(0x5aa8ff), "SHIELD"};
   return {Hex(0x8888aa), "SKILL"};
 }
 

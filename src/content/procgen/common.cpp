@@ -1,3 +1,4 @@
+#include "battle/skills/skill_ids.h"
 #include "content/procgen/art.h"
 #include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
@@ -32,12 +33,7 @@ std::string PortraitArtPath(int planet, int index) {
 }
 
 const std::vector<std::string>& SkillIds() {
-  static const std::vector<std::string> ids = {
-      "Modifiers/Plus1_Modifier",  "Modifiers/Plus2_Modifier",   "Modifiers/Plus3_Modifier",
-      "Modifiers/Minus1_Modifier", "Modifiers/Minus2_Modifier",  "Modifiers/Minus3_Modifier",
-      "Modifiers/Plus1Or2_Modifier", "Modifiers/Minus1Or2_Modifier", "ClassCards/ChaosSkill",
-      "ClassCards/HandTableSwap_SwapSkill", "ClassCards/HealthSapSkill", "ClassCards/HealthDrainSkill",
-      "ClassCards/TransferSkill", "ClassCards/SplitSkill", "ClassCards/DeleteSkill", kShieldSkillId};
+  static const std::vector<std::string> ids(skill_ids::kAll.begin(), skill_ids::kAll.end());
   return ids;
 }
 std::string SkillArtPath(const std::string& skillId) { return art::kSkillsFolder + skillId; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/skills/skill_ids.h"
 #include "core/art_paths.h"
 #include "core/saved_values.h"
 
@@ -37,8 +38,8 @@ constexpr float kCardGlowScale = 1.25f;
 constexpr float kSkillManaGemX = 0.17f, kSkillManaGemY = 0.115f, kSkillManaGemR = 0.12f;
 
 // --- Skills ------------------------------------------------------------------
-inline const std::string kShieldSkillId = "ClassCards/ShieldSkill";
-// Every skill id the game grants plus the shield skill.
+inline const std::string kShieldSkillId = skill_ids::kShield;
+// Every skill id the game hands out itself (skill_ids::kAll), the ones drawn.
 const std::vector<std::string>& SkillIds();
 // The artwork of a skill, registered as a sprite under the skill's own path
 // "Skills/" + id (the skill asset itself is registered there as an asset).
