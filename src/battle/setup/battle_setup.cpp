@@ -32,6 +32,11 @@ BattleSetup AddBattleSetup(const BattleWiring& b) {
     label->transform().SetSizeDelta(box.size);
     s.enemyName = label->AddComponent<eng::Text>();
     s.enemyName->fontSize = 52;
+    // One line, smaller for a long name: a second line would fall on the health bar.
+    s.enemyName->wrap = false;
+    s.enemyName->autoSize = true;
+    s.enemyName->fontSizeMin = kEnemyNameMinSize;
+    s.enemyName->fontSizeMax = 52;
     s.enemyName->bold = true;
     s.enemyName->alignment = eng::TextAnchor::MiddleLeft;
   }

@@ -32,6 +32,9 @@ struct ProgressServices {
 // `playerLevel` and `runID` are the shared variables of those names.
 ProgressServices BuildProgressServices(intVar* playerLevel, intVar* runID, std::vector<AZone> roster);
 
+// The enemy's name stays on one line and shrinks to this size for a long one.
+inline constexpr float kEnemyNameMinSize = 30;
+
 struct BattleSetup {
   EnemyInit* enemyInit = nullptr;
   PlayerInit* playerInit = nullptr;
