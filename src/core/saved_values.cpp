@@ -25,7 +25,10 @@ int32_t SoundInt(const char* key, int32_t whenAbsent) {
 }  // namespace
 
 int SavedPlanet() {
-  if (IsNull(SaveManager::GetData(keys::kPlanetNumber))) SaveManager::SetData(keys::kPlanetNumber, int32_t{0});
+  if (IsNull(SaveManager::GetData(keys::kPlanetNumber))) {
+    SaveManager::SetData(keys::kPlanetNumber, int32_t{0});
+    return 0;
+  }
   return SoundInt(keys::kPlanetNumber, 0);
 }
 
