@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_cache.h"
+#include "engine/backend/sdl/app_tools.h"
 #include "engine/backend/sdl/frame_pacer.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/data_folder_lock.h"
@@ -71,6 +72,18 @@ std::string ParseJourneys(const std::string& s, int& out) {
   return {};
 }
 
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    if (comma > start) out.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string AppVersion() { return EMBER_VERSION; }
@@ -102,6 +115,11 @@ std::string AppUsage() {
          "  --analytics on|off  send analytics reports or not\n"
          "  --seed N            draw every random number from N: the same N plays the same game\n"
          "  --journeys N        with --autoplay: quit once the Sun's boss has fallen N times\n"
+         "  --ui-dump FILE      at --screenshot-at, write the screen's texts and tap targets as JSON\n"
+         "  --record FILE       write every touch and click with its game time, one JSON line each\n"
+         "  --replay FILE       play the touches of a --record file back at the same game times\n"
+         "  --layout-check FILE check the layout rules on every screen passed; the breaches go to FILE\n"
+         "  --layout-tour A,B   with --layout-check: tap the objects named A, B, ... in turn\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -174,6 +192,18 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       err = number(o.speed, 0, true);
     } else if (name == "--data-dir") {
       err = text(o.dataDir);
+    } else if (name == "--ui-dump") {
+      err = text(o.uiDump);
+    } else if (name == "--record") {
+      err = text(o.record);
+    } else if (name == "--replay") {
+      err = text(o.replay);
+    } else if (name == "--layout-check") {
+      err = text(o.layoutCheck);
+    } else if (name == "--layout-tour") {
+      std::string list;
+      err = text(list);
+      o.layoutTour = SplitNames(list);
     } else if (name == "--scene") {
       err = text(o.scene);
     } else if (name == "--log") {
@@ -200,6 +230,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
     if (!err.empty()) return fail(err);
   }
   if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
+  if (!o.record.empty() && !o.replay.empty() && o.record == o.replay)
+    return fail("--record and --replay name the same file");
   if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a picture; use --offscreen instead of --headless");
   if (!o.screenshot.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
     return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
@@ -253,6 +285,11 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
     return 2;
   }
+  AppTools tools;
+  if (std::string why = tools.Prepare(o); !why.empty()) {
+    std::cerr << "emberlode: " << why << "\n";
+    return 2;
+  }
   std::unique_ptr<Backend> backend;
   SdlBackend* sdl = nullptr;
   if (o.headless) {
@@ -278,6 +315,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     EventSystem::Install(engine);
     if (!sdl) engine.audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
     if (registerContent) registerContent();
+    tools.Attach(sdl);
 
     const std::string first = o.scene.empty() ? "TitleScene" : o.scene;
     if (Engine::HasScene(first)) {
@@ -295,7 +333,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
 
     // Headless and offscreen runs have nobody watching: fixed frames, as fast
     // as they go, so a screenshot at 1 s is always the 60th frame.
-    const bool fixedFrames = !sdl || sdl->offscreen();
+    const bool fixedFrames = !sdl || sdl->offscreen() || tools.fixedFrames();
     constexpr float kFixedDt = 1.0f / 60.0f;
     // A window never runs faster than its display shows: a vsync that is
     // reported but not real (Xvfb, some virtual machines) and frames not
@@ -309,7 +347,8 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     while (!done && !engine.quitRequested()) {
       const auto frameStart = Clock::now();
       float dt = kFixedDt;
-      if (!fixedFrames) {
+      const bool window = sdl && !sdl->offscreen();
+      if (window) {
         if (engine.paused()) {
           // A paused app runs no frames; it only waits to come back or close.
           sdl->PollEvents();
@@ -317,7 +356,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
           last = Clock::now();
           continue;
         }
-        dt = float(std::chrono::duration<double>(frameStart - last).count());
+        if (!fixedFrames) dt = float(std::chrono::duration<double>(frameStart - last).count());
       }
       last = frameStart;
       // A faster run plays more frames of the same length, so it plays the
@@ -325,20 +364,23 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
       const FramePacer::Frames frames = pacer.Next(fixedFrames);
       for (int k = 0; k < frames.steps && !done && !engine.quitRequested(); ++k) {
         if (sdl) sdl->SetDrawing(k + 1 == frames.steps);
+        tools.BeforeStep();
         engine.Step(dt * frames.scale);
+        tools.AfterStep();
         gameTime += engine.unscaledDeltaTime();  // what the game lived through: long stalls are clamped
-        if (!o.screenshot.empty() && gameTime + 1e-6 >= o.screenshotAt) {
-          if (!sdl->SaveScreenshot(o.screenshot)) status = 1;
+        if (tools.capturesAt(o) && gameTime + 1e-6 >= o.screenshotAt) {
+          if (!tools.Capture(o)) status = 1;
           done = true;
         }
         if (o.seconds > 0 && gameTime + 1e-6 >= o.seconds) done = true;
       }
       if (sdl) sdl->SetDrawing(true);
-      if (!fixedFrames) {
+      if (window) {
         auto spent = Clock::now() - frameStart;
         if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
       }
     }
+    if (!tools.Finish()) status = 1;
   } catch (const std::exception& e) {
     std::cerr << "emberlode: " << e.what() << "\n";
     Log::Error(std::string("Fatal: ") + e.what());
