@@ -43,7 +43,12 @@ void LayoutWatch::AfterFrame() {
   if (!held || !checked_.insert(look).second) return;
   std::string screen = SceneManager::ActiveSceneName() + " screen " + std::to_string(screens_ + 1);
   for (const UiElement& e : frame.elements)
-    if (e.kind == "hint") screen += ", hint \"" + e.text.substr(0, 32) + "\"";
+    if (e.kind == "hint") {
+      std::string said = e.text.substr(0, 32);
+      std::replace(said.begin(), said.end(), '\n', ' ');
+      std::replace(said.begin(), said.end(), '|', ' ');
+      screen += ", hint \"" + said + "\"";
+    }
   Check(SceneManager::ActiveSceneName(), screen);
 }
 
