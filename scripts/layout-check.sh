@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The layout check over every screen a player passes: a tour of the title's
 # panels (consent, tip jar, settings, how to play, credits, deleting progress),
-# then a whole seeded journey played by the bots, both drawn offscreen and
-# judged by the phone's rules. Prints the breaches counted by rule, then each
+# one of the map's comet note and comet page, then a whole seeded journey
+# played by the bots, all drawn offscreen and judged by the phone's rules. Prints the breaches counted by rule, then each
 # one as "rule | scene | element | detail (screen)".
 #
 # Usage: scripts/layout-check.sh [GAME] [--seed N] [--allow FILE] [--out DIR]
@@ -42,14 +42,18 @@ run() {  # NAME ARGS...: a run of the game, its terminal kept for when it fails
     { echo "layout-check: the $name run failed:" >&2; tail -20 "$work/$name.log" >&2; exit 2; }
 }
 run title-tour --seconds 30 --layout-tour "$tour"
+# The map's first visit: its comet note, then the comet's page of the settings.
+run map-tour --seconds 30 --scene MapScene \
+  --layout-tour CloseCometPopupButton,SettingsButton,CometButton,CloseCometPopupButton,CloseSettingsButton
 run journey --autoplay --journeys 1 --seconds 20000
 
 # Breach lines of both runs, once per rule, scene and element.
 breaches="$work/breaches.txt"
-for f in "$work_out/title-tour.txt" "$work_out/journey.txt"; do
+reports=("$work_out/title-tour.txt" "$work_out/map-tour.txt" "$work_out/journey.txt")
+for f in "${reports[@]}"; do
   sed -n '/^breaches/,$p' "$f" | tail -n +2
 done | awk -F' [|] ' '!seen[$1 FS $2 FS $3]++' > "$breaches"
-screens=$(cat "$work_out/title-tour.txt" "$work_out/journey.txt" | awk '/^layout check:/ {n += $3} END {print n}')
+screens=$(cat "${reports[@]}" | awk '/^layout check:/ {n += $3} END {print n}')
 
 echo "layout check (seed $seed): $screens screens, $(wc -l < "$breaches") breaches"
 awk -F' [|] ' '{n[$1]++} END {for (r in n) printf "  %s: %d\n", r, n[r]}' "$breaches" | sort

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/backend/sdl/png_writer.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -72,7 +73,7 @@ void LayoutWatch::Check(const std::string& scene, const std::string& screen) {
     if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
   }
   std::string held;
-  for (size_t i = 0; i < groups.size() && i < 8; ++i) held += (i ? ", " : "") + groups[i];
+  for (size_t i = 0; i < groups.size() && i < 24; ++i) held += (i ? ", " : "") + groups[i];
   screenList_ += "  " + screen + ": " + std::to_string(frame.elements.size()) + " elements (" + held + ")\n";
   if (drawn && !pictures_.empty()) {
     std::error_code ec;
@@ -80,6 +81,7 @@ void LayoutWatch::Check(const std::string& scene, const std::string& screen) {
     char name[32];
     std::snprintf(name, sizeof name, "%03d-", screens_);
     png::Write(pictures_ + "/" + name + scene + ".png", shot);
+    std::ofstream(pictures_ + "/" + name + scene + ".json") << UiDumpJson(frame);
   }
 }
 

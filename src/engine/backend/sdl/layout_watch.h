@@ -18,7 +18,7 @@ class SdlBackend;
 class LayoutWatch {
  public:
   // `tour`: objects to tap in turn, by name, a second apart, once each shows.
-  // `pictures`: a folder for each judged screen's picture ("" for none).
+  // `pictures`: a folder for each judged screen's picture and UI dump ("" for none).
   LayoutWatch(SdlBackend* sdl, std::vector<std::string> tour, std::string pictures)
       : sdl_(sdl), tour_(std::move(tour)), pictures_(std::move(pictures)) {}
   // Call after every frame.
