@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace eng {
 
@@ -176,8 +177,11 @@ void InputRecorder::Write(const InputEvent& e) {
   r.frame = Engine::Exists() ? Engine::Get().frameCount() + 1 : 0;
   r.t = Engine::Exists() ? double(Engine::Get().unscaledTime()) : 0;
   const std::string line = RecordedInputLine(r) + "\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fflush(file_);  // a closed window or a kill keeps what was played
+  // Flushed at once: a closed window or a kill keeps what was played.
+  if ((std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) && !failed_) {
+    failed_ = true;
+    Log::Error("Couldn't write the touch recording; the rest of this play is not recorded");
+  }
 }
 
 void InputReplayer::BeforeFrame() {

@@ -39,6 +39,7 @@ class InputRecorder {
   void Write(const InputEvent& e);
   std::FILE* file_ = nullptr;
   bool mouseHeld_ = false;
+  bool failed_ = false;
 };
 
 // Queues a recording's events before the frames that take them.

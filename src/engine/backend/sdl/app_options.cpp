@@ -232,6 +232,11 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
   if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
   if (!o.record.empty() && !o.replay.empty() && o.record == o.replay)
     return fail("--record and --replay name the same file");
+  if (!o.layoutCheck.empty() && o.headless) return fail("--layout-check measures drawn pixels; use --offscreen instead of --headless");
+  if (!o.layoutTour.empty() && o.layoutCheck.empty()) return fail("--layout-tour needs --layout-check");
+  if (!o.uiDump.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
+    return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
+                FormatSeconds(o.seconds) + "), so no UI dump would be written");
   if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a picture; use --offscreen instead of --headless");
   if (!o.screenshot.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
     return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +

@@ -17,7 +17,6 @@ AppTools::~AppTools() = default;
 std::string AppTools::Prepare(const AppOptions& o) {
   options_ = o;
   fixedFrames_ = !o.record.empty() || !o.replay.empty();
-  if (!o.layoutCheck.empty() && o.headless) return "--layout-check measures drawn pixels; use --offscreen";
   if (!o.replay.empty()) {
     std::vector<RecordedInput> events;
     std::string why;
