@@ -16,6 +16,7 @@
   const bar = document.querySelector('#bar div');
   const statusLine = document.getElementById('status');
   const notice = document.getElementById('notice');
+  const toast = document.getElementById('toast');
 
   const stats = {
     startedAt: performance.now(),
@@ -24,6 +25,7 @@
     workMs: [],               // the game's own time per frame (last 600)
     pixelRatio: 1,
     log: [],                  // every line the game printed
+    errors: [],               // the game's error lines, also shown to the player
     saveSyncs: 0,
     saveErrors: [],
     lock: 'waiting',
@@ -67,6 +69,22 @@
     notice.append(h, p);
     notice.style.display = 'block';
   }
+
+  // The game's errors (an unreadable save set aside, say) go to a terminal on
+  // the desktop; here the player sees them for a while over the game.
+  let toastTimer = 0;
+  function keepLine(line) {
+    stats.log.push(line);
+    if (stats.log.length > 5000) stats.log.splice(0, 1000);
+  }
+  function showError(text) {
+    stats.errors.push(text);
+    toast.textContent = text;
+    toast.style.display = 'block';
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(() => { toast.style.display = 'none'; }, 10000);
+  }
+  toast.addEventListener('click', () => { toast.style.display = 'none'; });
 
   // ---- downloads with a progress bar --------------------------------------
   async function download(url, onBytes) {
@@ -116,6 +134,12 @@
   function mountSave() {
     const FS = Module.FS;
     FS.mkdir(kSaveDir);
+    if (!window.indexedDB) {
+      // Some private modes: the folder lives in memory only.
+      stats.saveErrors.push('no IndexedDB');
+      showError('This browser keeps no storage for this page, so progress lasts only until the page is closed.');
+      return;
+    }
     FS.mount(FS.filesystems.IDBFS, {}, kSaveDir);
     // The game writes a file whole and renames it into place; each such
     // write (and a deletion) is copied to IndexedDB right after.
@@ -124,7 +148,7 @@
       const original = FS[name];
       FS[name] = function (path, ...rest) {
         const result = original.call(this, path, ...rest);
-        if (inSave(path) || inSave(rest[0])) queueSync();
+        if (window.indexedDB && (inSave(path) || inSave(rest[0]))) queueSync();
         return result;
       };
     }
@@ -137,12 +161,24 @@
       Module.removeRunDependency('emberlode-save');
     });
   }
+  const mounted = () => window.indexedDB && window.Module && Module.calledRun;
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden' && window.Module && Module.calledRun) syncSave();
+    if (document.visibilityState === 'hidden' && mounted()) syncSave();
   });
-  window.addEventListener('pagehide', () => { if (window.Module && Module.calledRun) syncSave(); });
+  window.addEventListener('pagehide', () => { if (mounted()) syncSave(); });
 
   // ---- the game -----------------------------------------------------------
+  // A few of the desktop's options may come in the address, for trying
+  // things out and for the tests: ?scene=MapScene&seed=1&verbose
+  function gameArguments() {
+    const args = ['--data-dir', kSaveDir];
+    const q = new URLSearchParams(location.search);
+    if (/^[A-Za-z]{1,40}$/.test(q.get('scene') || '')) args.push('--scene', q.get('scene'));
+    if (/^-?[0-9]{1,9}$/.test(q.get('seed') || '')) args.push('--seed', q.get('seed'));
+    if (q.has('verbose')) args.push('--verbose');
+    return args;
+  }
+
   async function start() {
     stats.lock = 'held';
     let frameStart = 0;
@@ -162,12 +198,16 @@
     setProgress(0.97, 'Starting…');
     window.Module = {
       canvas,
-      arguments: ['--data-dir', kSaveDir],
+      arguments: gameArguments(),
       wasmBinary,
       getPreloadedPackage: () => { const p = dataPackage; dataPackage = null; return p; },
       preRun: [mountSave],
-      print: (line) => { stats.log.push(line); console.log(line); },
-      printErr: (line) => { stats.log.push(line); console.warn(line); },
+      print: (line) => { keepLine(line); console.log(line); },
+      printErr: (line) => {
+        keepLine(line);
+        console.warn(line);
+        if (line.startsWith('error: ')) showError(line.slice(7));
+      },
       setStatus: () => {},
       preMainLoop: () => { frameStart = performance.now(); },
       postMainLoop: () => {
@@ -243,5 +283,6 @@
       return JSON.parse(Module.ccall('ember_ui_elements', 'string', [], []));
     },
     syncSave,
+    saveIdle: () => !syncing && !syncQueued,
   };
 })();

@@ -17,6 +17,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_cache.h"
+#include "engine/backend/sdl/app_tools.h"
 #include "engine/backend/sdl/frame_pacer.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/data_folder_lock.h"
@@ -75,6 +76,18 @@ std::string ParseJourneys(const std::string& s, int& out) {
   return {};
 }
 
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    if (comma > start) out.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string AppVersion() { return EMBER_VERSION; }
@@ -106,6 +119,11 @@ std::string AppUsage() {
          "  --analytics on|off  send analytics reports or not\n"
          "  --seed N            draw every random number from N: the same N plays the same game\n"
          "  --journeys N        with --autoplay: quit once the Sun's boss has fallen N times\n"
+         "  --ui-dump FILE      at --screenshot-at, write the screen's texts and tap targets as JSON\n"
+         "  --record FILE       write every touch and click with its game time, one JSON line each\n"
+         "  --replay FILE       play the touches of a --record file back at the same game times\n"
+         "  --layout-check FILE check the layout rules on every screen passed; the breaches go to FILE\n"
+         "  --layout-tour A,B   with --layout-check: tap the objects named A, B, ... in turn\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -178,6 +196,18 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       err = number(o.speed, 0, true);
     } else if (name == "--data-dir") {
       err = text(o.dataDir);
+    } else if (name == "--ui-dump") {
+      err = text(o.uiDump);
+    } else if (name == "--record") {
+      err = text(o.record);
+    } else if (name == "--replay") {
+      err = text(o.replay);
+    } else if (name == "--layout-check") {
+      err = text(o.layoutCheck);
+    } else if (name == "--layout-tour") {
+      std::string list;
+      err = text(list);
+      o.layoutTour = SplitNames(list);
     } else if (name == "--scene") {
       err = text(o.scene);
     } else if (name == "--log") {
@@ -204,6 +234,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
     if (!err.empty()) return fail(err);
   }
   if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
+  if (!o.record.empty() && !o.replay.empty() && o.record == o.replay)
+    return fail("--record and --replay name the same file");
   if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a picture; use --offscreen instead of --headless");
   if (!o.screenshot.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
     return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
@@ -230,7 +262,7 @@ namespace {
 // native loop and from the browser's animation callback.
 class FrameLoop {
  public:
-  FrameLoop(const AppOptions& o, Engine& engine, SdlBackend* sdl);
+  FrameLoop(const AppOptions& o, Engine& engine, SdlBackend* sdl, AppTools& tools);
   // Runs one frame; returns how long to wait before the next one.
   std::chrono::microseconds Frame();
   bool finished() const;
@@ -241,6 +273,7 @@ class FrameLoop {
   AppOptions o_;
   Engine* engine_;
   SdlBackend* sdl_;
+  AppTools* tools_;
   bool fixedFrames_;
   std::chrono::microseconds frameBudget_;
   Clock::time_point last_;
@@ -250,13 +283,14 @@ class FrameLoop {
   int status_ = 0;
 };
 
-FrameLoop::FrameLoop(const AppOptions& o, Engine& engine, SdlBackend* sdl)
+FrameLoop::FrameLoop(const AppOptions& o, Engine& engine, SdlBackend* sdl, AppTools& tools)
     : o_(o),
       engine_(&engine),
       sdl_(sdl),
+      tools_(&tools),
       // Headless and offscreen runs have nobody watching: fixed frames, as fast
       // as they go, so a screenshot at 1 s is always the 60th frame.
-      fixedFrames_(!sdl || sdl->offscreen()),
+      fixedFrames_(!sdl || sdl->offscreen() || tools.fixedFrames()),
       // A window never runs faster than its display shows: a vsync that is
       // reported but not real (Xvfb, some virtual machines) and frames not
       // drawn because nothing moved would otherwise spin the loop.
@@ -271,14 +305,15 @@ std::chrono::microseconds FrameLoop::Frame() {
   Engine& engine = *engine_;
   const auto frameStart = Clock::now();
   float dt = kFixedDt;
-  if (!fixedFrames_) {
+  const bool window = sdl_ && !sdl_->offscreen();
+  if (window) {
     if (engine.paused()) {
       // A paused app runs no frames; it only waits to come back or close.
       sdl_->PollEvents();
       last_ = Clock::now();
       return std::chrono::milliseconds(30);
     }
-    dt = float(std::chrono::duration<double>(frameStart - last_).count());
+    if (!fixedFrames_) dt = float(std::chrono::duration<double>(frameStart - last_).count());
   }
   last_ = frameStart;
   // A faster run plays more frames of the same length, so it plays the
@@ -286,16 +321,18 @@ std::chrono::microseconds FrameLoop::Frame() {
   const FramePacer::Frames frames = pacer_.Next(fixedFrames_);
   for (int k = 0; k < frames.steps && !finished(); ++k) {
     if (sdl_) sdl_->SetDrawing(k + 1 == frames.steps);
+    tools_->BeforeStep();
     engine.Step(dt * frames.scale);
+    tools_->AfterStep();
     gameTime_ += engine.unscaledDeltaTime();  // what the game lived through: long stalls are clamped
-    if (!o_.screenshot.empty() && gameTime_ + 1e-6 >= o_.screenshotAt) {
-      if (!sdl_->SaveScreenshot(o_.screenshot)) status_ = 1;
+    if (tools_->capturesAt(o_) && gameTime_ + 1e-6 >= o_.screenshotAt) {
+      if (!tools_->Capture(o_)) status_ = 1;
       done_ = true;
     }
     if (o_.seconds > 0 && gameTime_ + 1e-6 >= o_.seconds) done_ = true;
   }
   if (sdl_) sdl_->SetDrawing(true);
-  if (fixedFrames_) return {};
+  if (!window) return {};
   const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frameStart);
   return spent < frameBudget_ ? frameBudget_ - spent : std::chrono::microseconds(0);
 }
@@ -354,6 +391,11 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
     return 2;
   }
+  auto tools = std::make_unique<AppTools>();
+  if (std::string why = tools->Prepare(o); !why.empty()) {
+    std::cerr << "emberlode: " << why << "\n";
+    return 2;
+  }
   std::unique_ptr<Backend> backend;
   SdlBackend* sdl = nullptr;
   if (o.headless) {
@@ -379,6 +421,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     EventSystem::Install(*engine);
     if (!sdl) engine->audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
     if (registerContent) registerContent();
+    tools->Attach(sdl);
 
     const std::string first = o.scene.empty() ? "TitleScene" : o.scene;
     if (Engine::HasScene(first)) {
@@ -394,11 +437,12 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     }
     ReleaseStartupMemory();
 
-    auto loop = std::make_unique<FrameLoop>(o, *engine, sdl);
+    auto loop = std::make_unique<FrameLoop>(o, *engine, sdl, *tools);
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: frames run from its animation callback and
     // RunApp returns at once, so the engine and the loop outlive this call.
     engine.release();
+    tools.release();
     RunInBrowser(loop.release());
     return 0;
 #else
@@ -407,6 +451,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
       if (wait.count() > 0) std::this_thread::sleep_for(wait);
     }
     status = loop->status();
+    if (!tools->Finish()) status = 1;
 #endif
   } catch (const std::exception& e) {
     std::cerr << "emberlode: " << e.what() << "\n";
