@@ -17,9 +17,11 @@ bash scripts/install-deps.sh --web
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 libs="$(WEB_JOBS="$jobs" bash web/build-libs.sh)"
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 mkdir -p "$build"
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DEMBER_WEB_LIBS="$libs" \
-  -DEMBER_BUILD_TESTS=OFF -DEMBER_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 ||
+  -DEMBER_BUILD_TESTS=OFF -DEMBER_BUILD_BENCH=OFF "${launcher[@]}" >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$jobs" --target emberlode
 
