@@ -64,12 +64,17 @@ std::to_chars_result ToChars(char* first, char* last, T v) {
   const int n = int(digits.size());
 
   std::string fixed;
-  if (exp >= n - 1)
-    fixed = digits + std::string(size_t(exp - n + 1), '0');
-  else if (exp >= 0)
+  if (exp >= n - 1) {
+    // A whole number is written with all its digits, exactly (as the native
+    // library does), not the shortest digits padded with zeros.
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%.0f", std::fabs(double(v)));
+    fixed = whole;
+  } else if (exp >= 0) {
     fixed = digits.substr(0, size_t(exp + 1)) + "." + digits.substr(size_t(exp + 1));
-  else
+  } else {
     fixed = "0." + std::string(size_t(-exp - 1), '0') + digits;
+  }
 
   std::string sci = digits.substr(0, 1);
   if (n > 1) sci += "." + digits.substr(1);
