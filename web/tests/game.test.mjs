@@ -119,6 +119,24 @@ describe('the web game in a phone', { concurrency: false }, () => {
     }
   });
 
+  test('the map and its settings open by touch', async () => {
+    const { browser, page } = await openGame('?seed=1&scene=MapScene');
+    try {
+      await tap(page, (await waitFor(page, byText('GOT IT'), { what: "the comet note's button" })).at);
+      await waitFor(page, byText('FIGHT'), { what: 'the map' });
+      const gear = await waitFor(page, hasPath('SettingsButton'), { what: 'the settings button' });
+      await sleep(500);
+      await shot(page, 'map');
+      await tap(page, gear.at);
+      const heading = await waitFor(page, (e) => /settings/i.test(e.text), { what: 'the settings panel' });
+      assert.ok(heading);
+      await sleep(500);
+      await shot(page, 'settings');
+    } finally {
+      await browser.close();
+    }
+  });
+
   test('sound starts on the first touch', async () => {
     const { browser, page } = await openGame();
     try {
