@@ -227,6 +227,16 @@
     document.body.appendChild(script);
   }
 
+  // The game is built with WebAssembly tail calls and exceptions: a browser
+  // without them would fail deep inside loading with nothing to read.
+  function canRunGame() {
+    if (typeof WebAssembly !== 'object') return false;
+    // A module whose one function ends in return_call.
+    const tailCall = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
+      0x0a, 6, 1, 4, 0, 0x12, 0, 0x0b]);
+    try { return WebAssembly.validate(tailCall); } catch (e) { return false; }
+  }
+
   // ---- one tab per save ---------------------------------------------------
   // Two tabs on one save would overwrite each other's progress, as two copies
   // of the desktop game on one data folder would.
@@ -236,7 +246,12 @@
       'The game is already running in another tab or window of this browser, on the same save. ' +
       'Close it there; this page starts by itself once it is closed.');
   }
-  if (navigator.locks && navigator.locks.request) {
+  if (!canRunGame()) {
+    stats.lock = 'none';
+    showNotice('This browser cannot run Emberlode',
+      'The game needs a browser from 2023 or later: Chrome or Edge 112, Firefox 121, Safari 18.2 ' +
+      '(iOS 18.2), or newer.');
+  } else if (navigator.locks && navigator.locks.request) {
     navigator.locks.request(kLockName, { ifAvailable: true }, (lock) => {
       if (lock) { start(); return new Promise(() => {}); }  // held while the page lives
       openElsewhere();

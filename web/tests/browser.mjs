@@ -38,7 +38,7 @@ export async function launch() {
     '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-    '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader',
+    '--autoplay-policy=document-user-activation-required', '--enable-unsafe-swiftshader',
   ];
   // Chromium's sandbox refuses to start as root; everyone else keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');

@@ -140,10 +140,16 @@ describe('the web game in a phone', { concurrency: false }, () => {
   test('sound starts on the first touch', async () => {
     const { browser, page } = await openGame();
     try {
-      const beforeTouch = await page.evaluate(() => window.emberlode.audioState());
+      // Headless Chromium lets audio start at once; a phone's browser keeps it
+      // suspended until a touch, as this does.
+      const beforeTouch = await page.evaluate(async () => {
+        const ctx = window.Module.SDL2.audioContext;
+        await ctx.suspend();
+        return ctx.state;
+      });
+      assert.equal(beforeTouch, 'suspended');
       await tap(page, (await waitFor(page, byText('ACCEPT'))).at);
       await page.waitForFunction(() => window.emberlode.audioState() === 'running', { timeout: 5000 });
-      console.log(`# audio before the first touch: ${beforeTouch}, after: running`);
     } finally {
       await browser.close();
     }
