@@ -25,11 +25,12 @@ eng::Vec3 FollowTarget::OnScreenPosition(eng::Vec3 p) const {
   const float scale = canvas ? canvas->scaleFactor() : 1.f;
   const eng::Vec2 size = rectTransform ? rectTransform->size() : eng::Vec2{};
   const eng::Vec2 pivot = rectTransform ? rectTransform->pivot() : eng::Vec2{0.5f, 0.5f};
-  auto offset = [](float at, float extent, float pivotAt, float screenExtent) {
+  const float margin = ScreenMargin * scale;
+  auto offset = [margin](float at, float extent, float pivotAt, float screenExtent) {
     const float high = at + extent * (1 - pivotAt);
     const float low = at - extent * pivotAt;
-    if (high > screenExtent) return high - screenExtent;
-    if (low < 0) return low;
+    if (high > screenExtent - margin) return high - (screenExtent - margin);
+    if (low < margin) return low - margin;
     return 0.f;
   };
   const float dx = offset(screen.x, size.x * scale, pivot.x, eng::Screen::width());
@@ -46,7 +47,7 @@ void FollowTarget::UpdatePosition() {
 }
 
 void FollowTarget::Follow() {
-  UpdatePosition();
+  if (!HoldStill) UpdatePosition();
   ToggleGroupVisibility(bool(Target.get()));
 }
 
