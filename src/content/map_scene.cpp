@@ -74,10 +74,11 @@ eng::Button* ButtonOn(eng::Transform& t, const std::string& sprite, const std::s
 // their text reads.
 class KeepUpright : public eng::Component {
  public:
-  eng::Vec2 offset;  // from the parent's centre, in the parent's unscaled pixels
+  eng::Vec2 offset;  // from the anchor's centre, in the anchor's unscaled pixels
+  eng::Ref<eng::Transform> anchor;  // the parent when not set
   void LateUpdate() override {
     transform().SetRotation(eng::Quat());
-    if (eng::Transform* p = transform().parent()) {
+    if (eng::Transform* p = anchor ? anchor.get() : transform().parent()) {
       const eng::Vec3 s = p->lossyScale();
       transform().SetPosition(p->position() + eng::Vec3{offset.x * s.x, offset.y * s.y, 0});
     }
@@ -122,6 +123,7 @@ constexpr float kNodeTouch = 190;
 class NodeBadge : public eng::Component {
  public:
   eng::Ref<MapNode> node;
+  eng::Ref<MapManager> map;
   eng::Ref<eng::Text> text;
   eng::Ref<eng::Text> kindLabel;
   eng::Color colour = eng::Color::White();
@@ -129,6 +131,8 @@ class NodeBadge : public eng::Component {
     MapNode* n = node.get();
     eng::Text* t = text.get();
     if (!n || !t) return;
+    // A badge the open stat box would cut in part is left out: the box covers it.
+    if (auto* group = GetComponent<eng::UIGroup>()) group->alpha = UnderOpenBox() ? 0.0f : 1.0f;
     const bool spent = n->disabled && n->Tint() <= MapNode::kBeatenTint;
     const auto* shrine = dynamic_cast<ShrineNode*>(n);
     const int number = shrine ? shrine->Heal() : n->EnemyLevel;
@@ -142,11 +146,36 @@ class NodeBadge : public eng::Component {
     const char* kind = shrine ? "SHRINE" : n->isComet ? "COMET" : n->isBoss ? "BOSS" : "";
     if (k->text != kind) k->text = kind;
     k->color = spent ? kSpentText : shrine ? kShrineGreen : n->isComet ? kCometBlue : kGold;
-    if (k->gameObject().activeSelf() != !k->text.empty()) k->gameObject().SetActive(!k->text.empty());
+    eng::GameObject& panel = k->transform().parent()->gameObject();
+    if (panel.activeSelf() != !k->text.empty()) panel.SetActive(!k->text.empty());
   }
   std::string TypeName() const override { return "NodeBadge"; }
 
  private:
+  bool UnderOpenBox() const {
+    const MapManager* m = map.get();
+    const FollowTarget* box = m ? m->statBox.get() : nullptr;
+    if (!box || !box->gameObject().activeInHierarchy()) return false;
+    auto bounds = [](const eng::Transform& t) {
+      eng::Vec3 c[4];
+      t.GetWorldCorners(c);
+      float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+      for (const eng::Vec3& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+      return eng::Rect{x0, y0, x1 - x0, y1 - y0};
+    };
+    eng::Rect a = bounds(transform()), b = bounds(box->transform());
+    if (const eng::Transform* kind = transform().childCount() > 1 ? transform().GetChild(1) : nullptr;
+        kind && kind->gameObject().activeSelf()) {
+      const eng::Rect k = bounds(*kind);
+      const float bottom = std::min(a.y, k.y);
+      a.height = a.y + a.height - bottom;
+      a.y = bottom;
+    }
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
   int shown_ = -1;
 };
 
@@ -194,7 +223,8 @@ std::vector<eng::Vec2> Circle(float radius) {
 // A node: its glow, its picture (which the comet's replaces), a rim and a
 // sparkle (hidden on comet nodes further in), its ring, its badge and the
 // area that takes its taps.
-MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager* map, const MapGraph& graph) {
+MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, eng::Transform* labels, MapManager* map,
+                   const MapGraph& graph) {
   const bool boss = data.ring == MapGraph::kBossRing;
   const float size = boss ? kBossSize : kNodeSize;
   eng::Transform* root = Rect("MapNode" + std::to_string(data.enemyIndex), parent, {0, 0}, {size, size});
@@ -242,8 +272,11 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
   ringLook->map = map;
   ringLook->line = ringLine;
 
+  // Above every node's pictures (an orbit may carry one node's glow over
+  // another's badge), level and under its node.
   const float badgeY = -size * 0.52f;
-  eng::Transform* badge = Rect("LevelBadge", root, {0, badgeY}, {150, 58});
+  eng::Transform* badge = Rect("LevelBadge" + std::to_string(data.enemyIndex), labels, {0, 0}, {150, 58});
+  badge->gameObject().AddComponent<eng::UIGroup>();
   eng::UIImage* back = Picture(*badge, procgen::kPanel, eng::Color(1, 1, 1, 0.95f));
   back->type = eng::ImageType::Sliced;
   eng::Transform* label = Rect("LevelBadgeText", badge, {0, 0}, {0, 0});
@@ -254,13 +287,23 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
   text->fontSizeMin = 32;
   text->fontSizeMax = 38;
   text->wrap = false;
-  badge->gameObject().AddComponent<KeepUpright>()->offset = {0, badgeY};
-  eng::Transform* kind = Rect("NodeKindLabel", badge, {0, -50}, {240, 46});
-  eng::Text* kindText = Words(*kind, "", 36, kCometBlue, eng::TextAnchor::MiddleCenter, true);
+  auto* upright = badge->gameObject().AddComponent<KeepUpright>();
+  upright->offset = {0, badgeY};
+  upright->anchor = root;
+  // What kind of node, on a backing of its own so that it reads on any sky.
+  eng::Transform* kind = Rect("NodeKind", badge, {0, -54}, {176, 54});
+  Picture(*kind, procgen::kPanel, eng::Color(1, 1, 1, 0.95f))->type = eng::ImageType::Sliced;
+  eng::Transform* kindLabel = Rect("NodeKindLabel", kind, {0, 0}, {0, 0});
+  kindLabel->Stretch();
+  eng::Text* kindText = Words(*kindLabel, "", 34, kCometBlue, eng::TextAnchor::MiddleCenter, true);
+  kindText->autoSize = true;
+  kindText->fontSizeMin = 32;
+  kindText->fontSizeMax = 34;
   kindText->wrap = false;
   kind->gameObject().SetActive(false);
   auto* look = badge->gameObject().AddComponent<NodeBadge>();
   look->node = node;
+  look->map = map;
   look->text = text;
   look->colour = badgeColour;
   look->kindLabel = kindText;
@@ -347,7 +390,8 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   Picture(*barBack, procgen::kBarFrame)->type = eng::ImageType::Sliced;
   eng::Transform* barFill = Rect("PlayerHealthBar", barBack, {0, 0}, {-14, -14});
   barFill->SetAnchors({0, 0}, {1, 1});
-  eng::UIImage* bar = Picture(*barFill, procgen::kBarFillHealth);
+  // A shade darker than the picture: the white numbers on it must read.
+  eng::UIImage* bar = Picture(*barFill, procgen::kBarFillHealth, eng::Color(0.8f, 0.8f, 0.8f));
   bar->type = eng::ImageType::Filled;
   bar->fillMethod = eng::FillMethod::Horizontal;
   eng::Transform* healthLabel = Rect("PlayerHealthText", barBack, {0, 0}, {0, 0});
@@ -502,7 +546,8 @@ FollowTarget* BuildStatBox(eng::Transform* parent, MapManager* map) {
   auto* follow = box->gameObject().AddComponent<FollowTarget>();
   follow->ConfineToScreen = true;
   follow->HoldStill = true;
-  follow->ScreenMargin = 30;
+  // Clear of the region's name above and of the player's health below.
+  follow->ScreenMargins = {30, 30, 620, 280};
   auto* tie = tether->gameObject().AddComponent<StatBoxTether>();
   tie->box = box;
   tie->map = map;
@@ -547,7 +592,9 @@ eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const Ma
   nodes->Stretch();
   map->NodeParent = nodes;
   std::map<int, MapNode*> byIndex;
-  for (const MapGraphNode& n : graph.nodes) byIndex[n.enemyIndex] = BuildNode(n, nodes, map, graph);
+  eng::Transform* labels = Rect("NodeLabels", layoutRect, {0, 0}, {0, 0});
+  labels->Stretch();
+  for (const MapGraphNode& n : graph.nodes) byIndex[n.enemyIndex] = BuildNode(n, nodes, labels, map, graph);
   for (const MapGraphNode& n : graph.nodes)
     for (int a : n.adjacent) byIndex[n.enemyIndex]->AdjacentNodes.emplace_back(byIndex[a]);
   for (auto [a, b] : graph.Edges()) {

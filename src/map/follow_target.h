@@ -15,8 +15,10 @@ class FollowTarget : public eng::Component {
   // Placed where SetTarget finds the target, then left there while the
   // target moves on: a box the player is about to tap holds still.
   bool HoldStill = false;
-  // With ConfineToScreen: the gap kept to the screen's edges, in layout units.
-  float ScreenMargin = 0;
+  // With ConfineToScreen: the gaps kept to the screen's edges, in layout units.
+  struct Margins {
+    float left = 0, right = 0, bottom = 0, top = 0;
+  } ScreenMargins;
 
   // Stores the target, moves at once and shows the group.
   void SetTarget(eng::Transform* target);

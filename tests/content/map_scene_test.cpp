@@ -189,9 +189,9 @@ TEST_F(MapFixture, NodesReadAsLevelsAndTheHealthAgainstItsMost) {
   Return(true, false);
   h.Step();
   for (int id : {1, 2, 5, 13}) {
-    const eng::Transform* badge = Node(id).transform().Find("LevelBadge");
+    const eng::GameObject* badge = h.engine().Find("LevelBadge" + std::to_string(id));
     ASSERT_NE(badge, nullptr) << id;
-    EXPECT_EQ(badge->Find("LevelBadgeText")->gameObject().GetComponent<eng::Text>()->text,
+    EXPECT_EQ(badge->transform().Find("LevelBadgeText")->gameObject().GetComponent<eng::Text>()->text,
               "Lv " + std::to_string(Node(id).EnemyLevel))
         << id;
   }
@@ -199,7 +199,8 @@ TEST_F(MapFixture, NodesReadAsLevelsAndTheHealthAgainstItsMost) {
   EXPECT_EQ(h.Get("PlayerHealthText")->GetComponent<eng::Text>()->text,
             std::to_string(p.currentHealth) + " / " + std::to_string(p.totalHealth));
   auto kind = [this](int id) {
-    return Node(id).transform().Find("LevelBadge")->Find("NodeKindLabel")->gameObject().GetComponent<eng::Text>()->text;
+    eng::GameObject* badge = h.engine().FindIncludingInactive("LevelBadge" + std::to_string(id));
+    return badge->transform().Find("NodeKind")->Find("NodeKindLabel")->gameObject().GetComponent<eng::Text>()->text;
   };
   EXPECT_EQ(kind(12), "SHRINE");
   EXPECT_EQ(kind(13), "BOSS");

@@ -73,7 +73,7 @@ TEST(FollowTarget, FollowsAtPhysicsStepsAndHidesWhenTheTargetDies) {
 TEST(FollowTarget, HeldStillItOpensInsideTheMarginAndStaysWhileTheTargetMoves) {
   FollowScene s;
   s.label->HoldStill = true;
-  s.label->ScreenMargin = 30;
+  s.label->ScreenMargins = {30, 30, 30, 30};
   s.target->transform().SetPosition({1030, 960, 0});
   s.label->SetTarget(&s.target->transform());
   EXPECT_NEAR(s.label->transform().position().x, 950, 0.5f) << "100 px half width and 30 px from the edge";
