@@ -110,7 +110,7 @@ void Prefs::Save() {
   // Written whole to a side file and renamed, so a crash never leaves half a file.
   std::string path = FilePath();
   Data();
-  if (!S().mayWrite) return;
+  if (!S().mayWrite || !AppPaths::WritingProblem().empty()) return;  // said where it was found
   const std::string text = Data().dump(2);
   std::string why;
   if (SafeFile::Replace(path, text, &why)) {

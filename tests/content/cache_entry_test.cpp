@@ -89,7 +89,7 @@ TEST(CacheEntries, AnythingButAWholeEntryIsMadeAgainWithAWarning) {
         e.use();
         EXPECT_EQ(made, 1) << "read back from the cache";
       } else {
-        EXPECT_TRUE(eng::Log::Contains("cannot be stored as " + path));
+        EXPECT_EQ(eng::Log::Count("The cache cannot store " + path + " (a folder stands there); what it cannot keep is made again at every start"), 1);
       }
       eng::ClipCache::SetFolder("");
     }

@@ -151,6 +151,10 @@ bool ReadEntry(const std::string& path, Sink& sink) {
     eng::Log::Warning("Cached pictures " + path + " are damaged (" + why + "); drawing them again");
     return false;
   };
+  if (file.status == eng::SafeFile::ReadStatus::Failed) {
+    eng::ClipCache::CannotUse(path, file.why);
+    return false;
+  }
   if (file.status != eng::SafeFile::ReadStatus::Ok) return damaged(file.why);
   Sink decoded;
   std::string why;
@@ -170,7 +174,7 @@ void WriteEntry(const std::string& path, const Sink& sink) {
   const std::string bytes = std::move(out).str();
   std::string why;
   if (!eng::SafeFile::Replace(path, bytes, &why))
-    eng::Log::Warning("Cached pictures cannot be stored as " + path + " (" + why + "); they are drawn at every start");
+    eng::ClipCache::CannotStore(path, why);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/audio/clip_cache.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/reset.h"
 #include "engine/safe_file.h"
 
 namespace eng {
@@ -17,6 +19,9 @@ std::string& FolderRef() {
   static std::string f;
   return f;
 }
+
+std::atomic<bool> g_saidCannotStore{false}, g_saidCannotUse{false};
+AutoReset g_reset{"eng.clipCache", [] { g_saidCannotStore = g_saidCannotUse = false; }};
 
 constexpr char kMagic[8] = {'E', 'M', 'B', 'C', 'L', 'I', 'P', '1'};
 
@@ -105,7 +110,8 @@ AudioClipPtr ClipCache::Read(const std::string& name, const std::string& version
   if (file.status == SafeFile::ReadStatus::Missing) return nullptr;
   std::string why = file.why;
   AudioClipPtr clip = file.status == SafeFile::ReadStatus::Ok ? Decode(file.bytes, name, &why) : nullptr;
-  if (!clip) Log::Warning("Cached sound " + path + " is damaged (" + why + "); making it again");
+  if (file.status == SafeFile::ReadStatus::Failed) CannotUse(path, why);
+  else if (!clip) Log::Warning("Cached sound " + path + " is damaged (" + why + "); making it again");
   return clip;
 }
 
@@ -126,8 +132,18 @@ bool ClipCache::Write(const std::string& name, const std::string& version, const
   // Written aside and renamed, so a crash never leaves half an entry under the real name.
   std::string why;
   if (SafeFile::Replace(path, bytes, &why)) return true;
-  Log::Warning("A cached sound cannot be stored as " + path + " (" + why + "); it is made at every start");
+  CannotStore(path, why);
   return false;
+}
+
+void ClipCache::CannotStore(const std::string& path, const std::string& why) {
+  if (g_saidCannotStore.exchange(true)) return;
+  Log::Warning("The cache cannot store " + path + " (" + why + "); what it cannot keep is made again at every start");
+}
+
+void ClipCache::CannotUse(const std::string& path, const std::string& why) {
+  if (g_saidCannotUse.exchange(true)) return;
+  Log::Warning("The cache cannot read " + path + " (" + why + "); what it cannot read is made again");
 }
 
 }  // namespace eng

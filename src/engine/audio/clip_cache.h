@@ -41,6 +41,12 @@ class ClipCache {
   static AudioClipPtr Decode(std::string_view bytes, const std::string& name, std::string* why);
   // False when the folder cannot be written (the game goes on without it).
   static bool Write(const std::string& name, const std::string& version, const AudioClip& clip);
+  // Says once a run that an entry cannot be stored (the folder is read-only,
+  // the disk full): the game goes on making what it cannot keep.
+  static void CannotStore(const std::string& path, const std::string& why);
+  // The same for an entry that is out of reach (not readable): a fault of the
+  // folder, not of the entry.
+  static void CannotUse(const std::string& path, const std::string& why);
   // Where the entry lives (tests damage it on purpose).
   static std::string EntryPath(const std::string& name, const std::string& version);
 };

@@ -72,7 +72,7 @@ class FileSinkImpl : public AnalyticsSink {
   }
 
   bool Open() {
-    if (!AppPaths::DataFolderProblem().empty() && path_.rfind(AppPaths::PersistentDataPath(), 0) == 0) {
+    if (!AppPaths::WritingProblem().empty() && AppPaths::InDataFolder(path_)) {
       failed_ = true;  // the folder's one report has been given
       return false;
     }
