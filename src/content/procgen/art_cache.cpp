@@ -94,7 +94,7 @@ class Reader {
   }
   bool Raw(void* p, size_t n) {
     if (n > left()) return false;
-    std::memcpy(p, s_.data() + at_, n);
+    if (n) std::memcpy(p, s_.data() + at_, n);  // an empty picture has no pixel buffer at all
     sum.Add(p, n);
     at_ += n;
     return true;

@@ -75,7 +75,7 @@ AudioClipPtr ClipCache::Decode(std::string_view bytes, const std::string& name, 
     *why = "not a sound entry";
     return nullptr;
   }
-  if (h.channels < 1 || h.channels > 2 || h.sampleRate < 8000 || h.sampleRate > 192000 || h.samples > kMostSamples ||
+  if (h.samples == 0 || h.channels < 1 || h.channels > 2 || h.sampleRate < 8000 || h.sampleRate > 192000 || h.samples > kMostSamples ||
       h.samples % h.channels != 0) {
     *why = "impossible format";
     return nullptr;
