@@ -60,11 +60,10 @@ std::string FreeAsideName(const std::string& path, const std::string& suffix) {
   return candidate;
 }
 
-// Wrong values are mended before anything reads them; the file as it was is
-// copied aside first, so whatever the player had can still be recovered.
-void MendValues(const std::string& path, std::vector<SaveEntry>& entries, Store& s) {
-  std::vector<SaveValueReport> reports = RepairSaveEntries(entries);
-  if (reports.empty()) return;
+// Copies the file as it is to "SaveData.dat.bad" (or the next free name)
+// before the store changes what it held. When that fails the file must stay
+// as it is, so this run does not save. `what` says what is wrong with it.
+void CopyAside(const std::string& path, const std::string& what, Store& s) {
   std::string aside, why;
   bool copied = false;
   // A new file each time: a name taken meanwhile (or a link planted there) is passed over.
@@ -74,13 +73,22 @@ void MendValues(const std::string& path, std::vector<SaveEntry>& entries, Store&
     if (!copied && errno != EEXIST) break;
   }
   if (!copied) {
-    eng::Log::Error("The save file " + path + " holds wrong values and could not be copied aside (" + why +
+    eng::Log::Error("The save file " + path + " " + what + " and could not be copied aside (" + why +
                     "); this run does not save, so the file stays as it is");
     s.keepUnreadableFile = true;
-    s.notSavingBecause = "the save file's wrong values could not be copied aside";
+    s.notSavingBecause = "the save file could not be copied aside";
   } else {
-    eng::Log::Error("The save file holds wrong values; kept a copy as " + aside);
+    eng::Log::Error("The save file " + what + "; kept a copy as " + aside);
   }
+}
+
+// Wrong values are mended before anything reads them; the file as it was is
+// copied aside first, so whatever the player had can still be recovered.
+void MendValues(const std::string& path, std::vector<SaveEntry>& entries,
+                const std::vector<SaveValueReport>& unreadable, Store& s) {
+  std::vector<SaveValueReport> reports = RepairSaveEntries(entries, unreadable);
+  if (reports.empty()) return;
+  CopyAside(path, "holds wrong values", s);
   for (const SaveValueReport& r : reports) eng::Log::Error(r.message);
 }
 
@@ -168,7 +176,7 @@ void SaveManager::ReadFromFile() {
   std::unordered_map<std::string, size_t> seen;
   for (auto& e : entries)
     if (!seen.emplace(e.key, 0).second) throw SaveFileUnreadable(path, "the key \"" + e.key + "\" is saved twice");
-  MendValues(path, entries, s);
+  MendValues(path, entries, r.unreadable, s);
   Store fresh;
   for (auto& e : entries) {
     fresh.index[e.key] = fresh.items.size();
@@ -297,6 +305,14 @@ void SaveManager::Awake() {
   s.hasBeenInstantiated = true;
   ReadOrSetAside();
   if (std::holds_alternative<std::monostate>(GetData(keys::kSaveDataRefresh))) {
+    // The first-run wipe; a store that held something is kept aside first.
+    if (const std::string why = WipeReason(s.items); !why.empty() && !s.keepUnreadableFile) {
+      std::error_code ec;
+      if (fs::exists(nameOfSavingFile(), ec))
+        CopyAside(nameOfSavingFile(), "is wiped: " + why + ", so it counts as a first run", s);
+      else
+        eng::Log::Error("The store is wiped: " + why + ", so it counts as a first run");
+    }
     WipeFile();
     SetData(keys::kSaveDataRefresh, 1.0f);
   }
