@@ -75,6 +75,7 @@ struct Case {
 
 TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
   const std::string art = "cache/" + std::string(procgen::detail::kArtGeneratorVersion) + "/cards.art";
+  const std::string artTmp = art + ".tmp";  // the cases keep pointers: no temporaries
   const Case cases[] = {
       {"SaveData.dat", PlayAndSave},
       {"SaveData.dat.tmp", PlayAndSave},
@@ -106,7 +107,7 @@ TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
          PlayAndSave(h);
        }},
       {art.c_str(), Art("cards")},
-      {(art + ".tmp").c_str(), Art("cards")},
+      {artTmp.c_str(), Art("cards")},
       {"cache/sounds-v1/Zap.clip", Sound},
       {"cache/sounds-v1/Zap.clip.tmp", Sound},
   };
