@@ -75,7 +75,7 @@ struct Case {
 
 TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
   const std::string art = "cache/" + std::string(procgen::detail::kArtGeneratorVersion) + "/cards.art";
-  const std::string artTmp = art + ".tmp";  // the cases keep pointers into it
+  const std::string artTmp = art + ".tmp";  // the cases keep pointers: no temporaries
   const Case cases[] = {
       {"SaveData.dat", PlayAndSave},
       {"SaveData.dat.tmp", PlayAndSave},
