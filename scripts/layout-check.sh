@@ -37,8 +37,10 @@ tour=$tour,CancelDeleteButton,CloseSettingsButton
 
 run() {  # NAME ARGS...: a run of the game, its terminal kept for when it fails
   local name="$1"; shift
+  local pictures=()
+  [ -n "$out" ] && pictures=(--layout-pictures "$out/$name")
   "$game" --offscreen --seed "$seed" --data-dir "$work/$name" --analytics off \
-    --layout-check "$work_out/$name.txt" "$@" >"$work/$name.log" 2>&1 ||
+    --layout-check "$work_out/$name.txt" "${pictures[@]}" "$@" >"$work/$name.log" 2>&1 ||
     { echo "layout-check: the $name run failed:" >&2; tail -20 "$work/$name.log" >&2; exit 2; }
 }
 run title-tour --seconds 30 --layout-tour "$tour"

@@ -9,13 +9,14 @@ namespace {
 
 TEST(ToolOptionsTest, ParsesTheToolsOptions) {
   auto p = ParseAppOptions({"--offscreen", "--ui-dump", "ui.json", "--record=taps.jsonl", "--replay", "old.jsonl",
-                            "--layout-check", "layout.txt", "--layout-tour", "A,,B,C"});
+                            "--layout-check", "layout.txt", "--layout-tour", "A,,B,C", "--layout-pictures", "shots"});
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_EQ(p.options.uiDump, "ui.json");
   EXPECT_EQ(p.options.record, "taps.jsonl");
   EXPECT_EQ(p.options.replay, "old.jsonl");
   EXPECT_EQ(p.options.layoutCheck, "layout.txt");
   EXPECT_EQ(p.options.layoutTour, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(p.options.layoutPictures, "shots");
   EXPECT_TRUE(ParseAppOptions({"--headless", "--ui-dump", "ui.json"}).ok()) << "a dump needs no picture";
 }
 
@@ -30,6 +31,7 @@ TEST(ToolOptionsTest, RejectsWhatCannotWork) {
       {{"--record", "t.jsonl", "--replay", "t.jsonl"}, "--record and --replay name the same file"},
       {{"--headless", "--layout-check", "l.txt"}, "--layout-check measures drawn pixels; use --offscreen instead of --headless"},
       {{"--offscreen", "--layout-tour", "A"}, "--layout-tour needs --layout-check"},
+      {{"--offscreen", "--layout-pictures", "d"}, "--layout-pictures needs --layout-check"},
       {{"--headless", "--ui-dump", "u.json", "--screenshot-at", "3", "--seconds", "2"},
        "--screenshot-at 3 is after the run ends (--seconds 2), so no UI dump would be written"},
   };
@@ -38,7 +40,8 @@ TEST(ToolOptionsTest, RejectsWhatCannotWork) {
 
 TEST(ToolOptionsTest, UsageNamesThem) {
   const std::string u = AppUsage();
-  for (const char* opt : {"--ui-dump FILE", "--record FILE", "--replay FILE", "--layout-check FILE", "--layout-tour A,B"})
+  for (const char* opt : {"--ui-dump FILE", "--record FILE", "--replay FILE", "--layout-check FILE", "--layout-tour A,B",
+                          "--layout-pictures DIR"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 

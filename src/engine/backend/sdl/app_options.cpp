@@ -124,6 +124,7 @@ std::string AppUsage() {
          "  --replay FILE       play the touches of a --record file back at the same game times\n"
          "  --layout-check FILE check the layout rules on every screen passed; the breaches go to FILE\n"
          "  --layout-tour A,B   with --layout-check: tap the objects named A, B, ... in turn\n"
+         "  --layout-pictures DIR  with --layout-check: keep each judged screen's picture and UI dump\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -204,6 +205,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       err = text(o.replay);
     } else if (name == "--layout-check") {
       err = text(o.layoutCheck);
+    } else if (name == "--layout-pictures") {
+      err = text(o.layoutPictures);
     } else if (name == "--layout-tour") {
       std::string list;
       err = text(list);
@@ -237,7 +240,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
   if (!o.record.empty() && !o.replay.empty() && o.record == o.replay)
     return fail("--record and --replay name the same file");
   if (!o.layoutCheck.empty() && o.headless) return fail("--layout-check measures drawn pixels; use --offscreen instead of --headless");
-  if (!o.layoutTour.empty() && o.layoutCheck.empty()) return fail("--layout-tour needs --layout-check");
+  if ((!o.layoutTour.empty() || !o.layoutPictures.empty()) && o.layoutCheck.empty())
+    return fail(std::string(o.layoutTour.empty() ? "--layout-pictures" : "--layout-tour") + " needs --layout-check");
   if (!o.uiDump.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
     return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
                 FormatSeconds(o.seconds) + "), so no UI dump would be written");

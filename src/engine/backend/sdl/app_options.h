@@ -30,6 +30,7 @@ struct AppOptions {
   std::string replay;
   std::string layoutCheck;               // report of the layout rules on every screen passed
   std::vector<std::string> layoutTour;   // objects tapped in turn, by name, while checking
+  std::string layoutPictures;            // a folder for each judged screen's picture and UI dump
   bool help = false;
   bool version = false;
 };

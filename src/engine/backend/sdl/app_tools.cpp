@@ -34,7 +34,7 @@ std::string AppTools::Prepare(const AppOptions& o) {
 
 void AppTools::Attach(SdlBackend* sdl) {
   sdl_ = sdl;
-  if (!options_.layoutCheck.empty()) layout_ = std::make_unique<LayoutWatch>(sdl, options_.layoutTour, options_.layoutCheck + ".screens");
+  if (!options_.layoutCheck.empty()) layout_ = std::make_unique<LayoutWatch>(sdl, options_.layoutTour, options_.layoutPictures);
 }
 
 void AppTools::BeforeStep() {
