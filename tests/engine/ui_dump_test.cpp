@@ -50,10 +50,19 @@ TEST_F(UiDumpTest, TextsAndButtonsInScreenshotPixels) {
     ok->AddComponent<Button>();
     Label("OkLabel", &ok->transform(), "OK");
     Label("Blank", c, "   ");  // nothing to read
+    // The cross is drawn small; the see-through area around it takes the tap.
+    GameObject* close = Box("CloseButton", c, {400, 1000}, {130, 130});
+    close->AddComponent<UIImage>()->color = Color(1, 1, 1, 0);
+    close->AddComponent<Button>();
+    Box("Cross", &close->transform(), {}, {60, 60})->AddComponent<UIImage>();
   });
   h.Step();
   const UiFrame f = CollectUiElements({1125, 2436});
-  ASSERT_EQ(f.elements.size(), 3u);
+  ASSERT_EQ(f.elements.size(), 4u);
+  const UiElement* close = Find(f, "CloseButton");
+  ASSERT_TRUE(close && close->hit);
+  EXPECT_EQ(*close->hit, Rect(897.5f, 153, 130, 130));
+  EXPECT_EQ(close->rect, Rect(932.5f, 188, 60, 60)) << "drawn: the cross";
   const UiElement* title = Find(f, "Title");
   ASSERT_TRUE(title);
   EXPECT_EQ(title->kind, "text");
@@ -70,7 +79,7 @@ TEST_F(UiDumpTest, TextsAndButtonsInScreenshotPixels) {
 
   const nlohmann::json j = nlohmann::json::parse(UiDumpJson(f));
   EXPECT_EQ(j["canvas"], nlohmann::json::array({1125, 2436}));
-  ASSERT_EQ(j["elements"].size(), 3u);
+  ASSERT_EQ(j["elements"].size(), 4u);
   EXPECT_EQ(j["elements"][0]["color"], "#ff0000");
   EXPECT_EQ(j["elements"][1]["hit"], nlohmann::json::array({412.5, 2143.0, 300.0, 150.0}));
 }

@@ -55,8 +55,7 @@ GameObject* TapReceiver(const GameObject& go) {
     for (const auto& c : t->gameObject().components()) {
       if (c->destroyed() || !c->isActiveAndEnabled()) continue;
       Component* p = c.get();
-      if (dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<IPointerDownHandler*>(p) ||
-          dynamic_cast<IPointerUpHandler*>(p) || dynamic_cast<IDragHandler*>(p))
+      if (dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IDragHandler*>(p))
         return &t->gameObject();
     }
   return nullptr;
@@ -115,6 +114,7 @@ UiFrame CollectUiElements(Vec2 screen, const TextMeasurer& measure) {
   frame.canvas = screen;
   const std::vector<DrawItem>& items = BuildDrawList();
   std::map<const GameObject*, size_t> receivers;  // receiver -> its element
+  std::map<const GameObject*, std::pair<Rect, int>> drawnBy;  // receiver -> what it draws, first draw index
   struct TextAt {
     size_t element;
     size_t item;
@@ -173,30 +173,52 @@ UiFrame CollectUiElements(Vec2 screen, const TextMeasurer& measure) {
       frame.elements.push_back(std::move(e));
       continue;
     }
-    if (!item.graphic->raycastTarget || drawn.width < 1 || drawn.height < 1 || !GroupsBlockRaycasts(go) ||
-        !OnScreen(drawn, screen))
-      continue;
-    GameObject* receiver = TapReceiver(go);
-    if (!receiver) continue;
-    // Taps at its middle go to something else: it is under a panel or a shade.
-    GameObject* top = RaycastTop(drawn.center());
-    if (top && TapReceiver(*top) != receiver) continue;
-    auto [it, fresh] = receivers.try_emplace(receiver, frame.elements.size());
-    if (!fresh) {
-      UiElement& e = frame.elements[it->second];
-      e.hit = Union(*e.hit, drawn);
-      e.rect = Union(e.rect, drawn);
-      continue;
+    // What a control draws, by the object that receives its taps.
+    if (GameObject* receiver = TapReceiver(go)) {
+      auto [it, fresh] = drawnBy.try_emplace(receiver, std::make_pair(drawn, int(i)));
+      if (!fresh) it->second.first = Union(it->second.first, drawn);
     }
-    UiElement e;
-    e.kind = receiver->GetComponent<Slider>() ? "slider" : "button";
-    if (auto tag = TagOf(*receiver)) e.kind = tag->kind, e.target = tag->target;
-    e.name = receiver->name();
-    e.path = PathOf(*receiver);
-    e.rect = drawn;
-    e.hit = drawn;
-    e.order = int(i);
-    frame.elements.push_back(std::move(e));
+  }
+
+  // What takes taps: every graphic the hit test could find, drawn or not (a
+  // see-through touch area), whose receiver a tap at its middle reaches.
+  int walked = int(items.size());
+  std::vector<const Transform*> stack;
+  for (Canvas* c : ui_detail::EnabledCanvases())
+    if (c && !c->destroyed() && c->isActiveAndEnabled() && c->isRootCanvas()) stack.push_back(&c->transform());
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    const GameObject& go = t->gameObject();
+    if (!go.activeInHierarchy()) continue;
+    for (auto ch = t->children().rbegin(); ch != t->children().rend(); ++ch) stack.push_back(*ch);
+    for (const auto& c : go.components()) {
+      const auto* g = dynamic_cast<const Graphic*>(c.get());
+      if (!g || !g->raycastTarget || !g->enabled() || g->destroyed()) continue;
+      const Rect area = rect_util::ScreenRect(*t);
+      if (area.width < 1 || area.height < 1 || !OnScreen(area, screen) || !GroupsBlockRaycasts(go)) continue;
+      GameObject* receiver = TapReceiver(go);
+      if (!receiver) continue;
+      // Taps at its middle go to something else: it is under a panel or a shade.
+      GameObject* top = RaycastTop(area.center());
+      if (!top || TapReceiver(*top) != receiver) continue;
+      auto [it, fresh] = receivers.try_emplace(receiver, frame.elements.size());
+      if (!fresh) {
+        UiElement& e = frame.elements[it->second];
+        e.hit = Union(*e.hit, area);
+        continue;
+      }
+      UiElement e;
+      e.kind = receiver->GetComponent<Slider>() ? "slider" : "button";
+      if (auto tag = TagOf(*receiver)) e.kind = tag->kind, e.target = tag->target;
+      e.name = receiver->name();
+      e.path = PathOf(*receiver);
+      e.hit = area;
+      e.rect = area;
+      e.order = ++walked;
+      if (auto d = drawnBy.find(receiver); d != drawnBy.end()) e.rect = d->second.first, e.order = d->second.second;
+      frame.elements.push_back(std::move(e));
+    }
   }
 
   // Texts hidden by an opaque picture drawn after them are not shown; one cut
@@ -237,6 +259,7 @@ UiFrame CollectUiElements(Vec2 screen, const TextMeasurer& measure) {
   std::vector<UiElement> kept;
   for (size_t i = 0; i < frame.elements.size(); ++i)
     if (keep[i]) kept.push_back(std::move(frame.elements[i]));
+  std::stable_sort(kept.begin(), kept.end(), [](const UiElement& a, const UiElement& b) { return a.order < b.order; });
   frame.elements = std::move(kept);
   for (UiElement& e : frame.elements) {
     e.rect = ToShotPixels(e.rect, screen);
