@@ -5,24 +5,28 @@
 # played by the bots, all drawn offscreen and judged by the phone's rules. Prints the breaches counted by rule, then each
 # one as "rule | scene | element | detail (screen)".
 #
-# Usage: scripts/layout-check.sh [GAME] [--seed N] [--allow FILE] [--out DIR]
+# Usage: scripts/layout-check.sh [GAME] [--seed N] [--allow FILE [--update]] [--out DIR]
 #   GAME     the game program (default build-test/src/emberlode)
 #   --allow  known breaches, one "rule | scene | element" a line (scene may be
 #            "*", "# reason" may follow); with it the exit status is 1 when a
 #            breach is not listed, and those are printed last
-#   --out    keeps the reports and a picture of every judged screen there
+#   --update rewrites the allow file to today's breaches: fixed ones leave it,
+#            new ones join it marked "# new: say why it may stand"
+#   --out    keeps the reports and a picture and UI dump of every judged screen
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=build-test/src/emberlode
 seed=1
 allow=""
+update=0
 out=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --seed) seed="$2"; shift 2 ;;
     --allow) allow="$2"; shift 2 ;;
+    --update) update=1; shift ;;
     --out) out="$2"; shift 2 ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) game="$1"; shift ;;
   esac
 done
@@ -72,6 +76,22 @@ awk -F' *[|] *' '
   }
   !(($1 SUBSEP $2 SUBSEP $3) in ok) && !(($1 SUBSEP "*" SUBSEP $3) in ok)
 ' "$allow" "$breaches" > "$new"
+if [ "$update" = 1 ]; then
+  # Kept: the comments and every listed breach still seen; then the new ones.
+  awk -F' *[|] *' '
+    NR == FNR { key = $1 SUBSEP $2 SUBSEP $3; seen[key] = 1; seen[$1 SUBSEP "*" SUBSEP $3] = 1; next }
+    /^[ \t]*(#|$)/ { print; next }
+    {
+      line = $0; sub(/[ \t]*#.*/, "", line); split(line, k, / *[|] */)
+      for (i = 1; i <= 3; i++) gsub(/^[ \t]+|[ \t]+$/, "", k[i])
+      if ((k[1] SUBSEP k[2] SUBSEP k[3]) in seen) print; else print "fixed, dropped: " $0 > "/dev/stderr"
+    }
+  ' "$breaches" "$allow" > "$work/allow.txt"
+  awk -F' [|] ' '{ print $1 " | " $2 " | " $3 "  # new: say why it may stand" }' "$new" >> "$work/allow.txt"
+  cp "$work/allow.txt" "$allow"
+  echo "$allow now lists today's breaches ($(wc -l < "$new") new)"
+  exit 0
+fi
 if [ -s "$new" ]; then
   echo
   echo "$(wc -l < "$new") breaches not in $allow:"
