@@ -4,6 +4,7 @@
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
 #include "content/roster.h"
+#include "content/save_world.h"
 #include "content/skills_data.h"
 #include "content/texts.h"
 #include "core/game_names.h"
@@ -23,6 +24,7 @@ void RegisterContent() {
     RegisterPortraitTemplates(res);
     RegisterTexts(res);
     CheckMapContent();
+    RegisterSaveWorld();
     made = true;
   }
   RegisterScenes();

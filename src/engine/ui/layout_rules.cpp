@@ -108,7 +108,7 @@ std::vector<LayoutBreach> CheckLayout(const UiFrame& frame, const Image* shot, c
     const float pt = e.fontPx / pxPerPt;
     if (pt < rules.minTextPt - 0.05f)
       add("text-size", e, Quoted(e.text) + Fmt(" is %.1f pt, needs %.0f", pt, rules.minTextPt));
-    if (shot) {
+    if (shot && e.coveredBy.empty()) {  // a covered text's pixels are the cover's
       const double c = MeasuredContrast(e, *shot);
       const double need = pt >= rules.largeTextPt ? rules.largeTextContrast : rules.contrast;
       if (c > 0 && c < need) add("contrast", e, Quoted(e.text) + Fmt(" has %.2f:1, needs %.1f:1", c, need));

@@ -173,7 +173,9 @@ UiFrame CollectUiElements(Vec2 screen, const TextMeasurer& measure) {
       frame.elements.push_back(std::move(e));
       continue;
     }
-    if (!item.graphic->raycastTarget || !GroupsBlockRaycasts(go) || !OnScreen(drawn, screen)) continue;
+    if (!item.graphic->raycastTarget || drawn.width < 1 || drawn.height < 1 || !GroupsBlockRaycasts(go) ||
+        !OnScreen(drawn, screen))
+      continue;
     GameObject* receiver = TapReceiver(go);
     if (!receiver) continue;
     // Taps at its middle go to something else: it is under a panel or a shade.

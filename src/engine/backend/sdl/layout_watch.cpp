@@ -43,7 +43,12 @@ void LayoutWatch::AfterFrame() {
   if (!held || !checked_.insert(look).second) return;
   std::string screen = SceneManager::ActiveSceneName() + " screen " + std::to_string(screens_ + 1);
   for (const UiElement& e : frame.elements)
-    if (e.kind == "hint") screen += ", hint \"" + e.text.substr(0, 32) + "\"";
+    if (e.kind == "hint") {
+      std::string said = e.text.substr(0, 32);
+      std::replace(said.begin(), said.end(), '\n', ' ');
+      std::replace(said.begin(), said.end(), '|', ' ');
+      screen += ", hint \"" + said + "\"";
+    }
   Check(SceneManager::ActiveSceneName(), screen);
 }
 
@@ -60,7 +65,15 @@ void LayoutWatch::Check(const std::string& scene, const std::string& screen) {
     }
   }
   Log::Info("[LayoutCheck] " + screen + ": " + std::to_string(frame.elements.size()) + " elements");
-  screenList_ += "  " + screen + ": " + std::to_string(frame.elements.size()) + " elements\n";
+  // What the screen holds, by the groups its elements sit in.
+  std::vector<std::string> groups;
+  for (const UiElement& e : frame.elements) {
+    const std::string group = e.path.substr(0, e.path.find('/'));
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+  }
+  std::string held;
+  for (size_t i = 0; i < groups.size() && i < 8; ++i) held += (i ? ", " : "") + groups[i];
+  screenList_ += "  " + screen + ": " + std::to_string(frame.elements.size()) + " elements (" + held + ")\n";
   if (drawn && !pictures_.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(pictures_, ec);
