@@ -6,10 +6,13 @@
   const kAspect = 1125 / 2436;     // the game's portrait layout
   const kSaveDir = '/save';        // the data folder, mounted on IndexedDB
   const kLockName = 'emberlode-save';
-  // Pixels drawn per frame at most: at a phone's full density a browser that
-  // draws WebGL in software falls far below 30 frames a second. The browser
-  // scales the picture up to the screen.
-  const kMaxPixels = 700000;
+  // Pixels drawn per frame at most (about 2x on a phone); the browser scales
+  // the picture up to the screen. WebGL drawn in software (no GPU) gets one
+  // pixel per CSS pixel: at a phone's full density it falls far below 30
+  // frames a second (measured in headless Chromium on a loaded machine:
+  // 12 fps at 3x, 20-28 at 1.5-2x, 56 at 1x). Chosen before the game starts,
+  // as the game's backgrounds are laid out for the first size.
+  const kMaxPixels = 1300000;
 
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
@@ -24,6 +27,7 @@
     frames: 0,
     workMs: [],               // the game's own time per frame (last 600)
     pixelRatio: 1,
+    softwareGl: false,        // WebGL drawn on the CPU: one pixel per CSS pixel
     log: [],                  // every line the game printed
     errors: [],               // the game's error lines, also shown to the player
     saveSyncs: 0,
@@ -33,6 +37,19 @@
 
   // ---- size: fill a portrait phone, bars left and right elsewhere ---------
   const realRatio = window.devicePixelRatio || 1;
+  stats.softwareGl = (() => {
+    try {
+      const gl = document.createElement('canvas').getContext('webgl');
+      if (!gl) return true;
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+      const lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return /swiftshader|llvmpipe|softpipe|software/i.test(name);
+    } catch (e) {
+      return false;
+    }
+  })();
   function layout() {
     const vw = window.innerWidth, vh = window.innerHeight;
     let w = vw, h = vh;
@@ -41,7 +58,8 @@
     if (vw / vh > kAspect * 1.3) w = Math.round(vh * kAspect);
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
-    stats.pixelRatio = Math.max(1, Math.min(realRatio, Math.sqrt(kMaxPixels / (w * h))));
+    const capped = stats.softwareGl ? 1 : Math.sqrt(kMaxPixels / (w * h));
+    stats.pixelRatio = Math.max(1, Math.min(realRatio, capped));
   }
   // SDL sizes its canvas from the CSS size times this.
   Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: () => stats.pixelRatio });
@@ -90,6 +108,7 @@
   async function download(url, onBytes) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+    // A compressing server announces the compressed length: only a guide.
     const total = Number(response.headers.get('Content-Length')) || 0;
     if (!response.body || !total) {
       const buffer = await response.arrayBuffer();
@@ -97,17 +116,20 @@
       return buffer;
     }
     const reader = response.body.getReader();
-    const out = new Uint8Array(total);
+    const chunks = [];
     let got = 0;
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      if (got + value.length > out.length) throw new Error(url + ': longer than announced');
-      out.set(value, got);
+      chunks.push(value);
       got += value.length;
-      onBytes(got, total);
+      onBytes(Math.min(got, total), total);
     }
-    return out.buffer.slice(0, got);
+    const out = new Uint8Array(got);
+    let at = 0;
+    for (const c of chunks) { out.set(c, at); at += c.length; }
+    onBytes(total, total);
+    return out.buffer;
   }
 
   // ---- the save folder: IndexedDB under /save -----------------------------

@@ -64,11 +64,30 @@ describe('the web game in a phone', { concurrency: false }, () => {
         loadingShown: getComputedStyle(document.getElementById('loading')).display !== 'none',
         canvas: document.getElementById('canvas').getBoundingClientRect().toJSON(),
         firstFrameMs: window.emberlode.stats.firstFrameMs,
+        touchAction: getComputedStyle(document.getElementById('canvas')).touchAction,
       }));
       assert.equal(stats.loadingShown, false, 'the loading bar is gone once the game draws');
+      assert.equal(stats.touchAction, 'none', "the browser's own pinch and scroll stay off the game");
+      assert.ok(!(await log(page)).some((l) => /built-in copy/i.test(l)), 'the designer data is found');
       assert.deepEqual([stats.canvas.width, stats.canvas.height], [390, 844], 'a portrait phone is filled');
       console.log(`# first frame ${Math.round(stats.firstFrameMs)} ms after the page opened`);
       await shot(page, 'title');
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('a wide window letterboxes the game', async () => {
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1280, height: 800 });
+      await page.goto(site.url + 'index.html');
+      await waitForGame(page, 5);
+      const box = await page.$eval('#canvas', (c) => c.getBoundingClientRect().toJSON());
+      assert.equal(box.height, 800);
+      assert.ok(Math.abs(box.width - 800 * 1125 / 2436) <= 1, `width ${box.width}`);
+      assert.ok(Math.abs(box.left - (1280 - box.width) / 2) <= 1, 'centred');
     } finally {
       await browser.close();
     }
@@ -242,7 +261,7 @@ describe('the web game in a phone', { concurrency: false }, () => {
       await sleep(1000);
       const r = await page.evaluate(async () => {
         const s = window.emberlode.stats;
-        const f0 = s.frames, w0 = s.workMs.length, t0 = performance.now();
+        const f0 = s.frames, t0 = performance.now();
         await new Promise((done) => setTimeout(done, 10000));
         const work = s.workMs.slice(-Math.min(s.frames - f0, 600));
         work.sort((a, b) => a - b);
@@ -252,14 +271,16 @@ describe('the web game in a phone', { concurrency: false }, () => {
           work95: work[Math.floor(work.length * 0.95)],
           canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
           ratio: s.pixelRatio,
-          w0,
+          softwareGl: s.softwareGl,
         };
       });
       console.log(`# frame rate over 10 s: ${r.fps.toFixed(1)} fps; the game's own work ${r.workMedian.toFixed(2)} ms ` +
                   `a frame (median), ${r.work95.toFixed(2)} ms (95th); canvas ${r.canvas.join(' x ')} ` +
-                  `(pixel ratio ${r.ratio.toFixed(2)} of the phone's 3)`);
+                  `(pixel ratio ${r.ratio.toFixed(2)} of the phone's 3, ` +
+                  `WebGL ${r.softwareGl ? 'in software' : 'on a GPU'})`);
       await shot(page, 'frame-rate');
-      assert.ok(r.fps >= 20, `frame rate ${r.fps.toFixed(1)} fps`);
+      // 30 is the aim; the floor leaves room for a busy machine.
+      assert.ok(r.fps >= 24, `frame rate ${r.fps.toFixed(1)} fps`);
     } finally {
       await browser.close();
     }

@@ -110,8 +110,10 @@ Options Parse(const std::vector<std::string>& args) {
 }
 
 int UsableCores() {
+#ifndef __EMSCRIPTEN__  // the web's C library declares the affinity call but has none
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+#endif
   return int(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
