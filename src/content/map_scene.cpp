@@ -467,7 +467,7 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   eng::Transform* barFill = Rect("PlayerHealthBar", barBack, {0, 0}, {-14, -14});
   barFill->SetAnchors({0, 0}, {1, 1});
   // A shade darker than the picture: the white numbers on it must read.
-  eng::UIImage* bar = Picture(*barFill, procgen::kBarFillHealth, eng::Color(0.8f, 0.8f, 0.8f));
+  eng::UIImage* bar = Picture(*barFill, procgen::kBarFillHealth, eng::Color(0.72f, 0.72f, 0.72f));
   bar->type = eng::ImageType::Filled;
   bar->fillMethod = eng::FillMethod::Horizontal;
   eng::Transform* healthLabel = Rect("PlayerHealthText", barBack, {0, 0}, {0, 0});
@@ -516,7 +516,8 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   eng::Transform* state = Rect("ShrineHealthText", shrine, {-175, -115}, {520, 110});
   eng::Text* stateText = Words(*state, "", 38, kPale, eng::TextAnchor::MiddleLeft);
   eng::Transform* leave = Rect("LeaveShrineButton", shrine, {285, -115}, {330, 130});
-  ButtonOn(*leave, procgen::kButton, "MOVE ON", 44)->AddListener([m] {
+  // Large enough (18 pt) to read on the bright button.
+  ButtonOn(*leave, procgen::kButton, "MOVE ON", 54)->AddListener([m] {
     if (m) m->LeaveCurrentShrine();
   });
   auto* panelLook = shrine->gameObject().AddComponent<ShrinePanelLook>();
