@@ -515,7 +515,7 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   useText->wrap = false;
   eng::Transform* state = Rect("ShrineHealthText", shrine, {-175, -115}, {520, 110});
   eng::Text* stateText = Words(*state, "", 38, kPale, eng::TextAnchor::MiddleLeft);
-  eng::Transform* leave = Rect("LeaveShrineButton", shrine, {285, -115}, {330, 130});
+  eng::Transform* leave = Rect("LeaveShrineButton", shrine, {290, -115}, {370, 130});
   // Large enough (18 pt) to read on the bright button.
   ButtonOn(*leave, procgen::kButton, "MOVE ON", 54)->AddListener([m] {
     if (m) m->LeaveCurrentShrine();
