@@ -392,9 +392,11 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, eng::Transf
     if (m && self) m->OnNodeClick(self.get());
   });
   // Last, so it is tested before the pictures under it.
-  const float touch = std::max(kNodeTouch, size * 1.3f);
-  eng::Transform* area = Rect("TouchArea", root, {0, 0}, {touch, touch});
-  area->gameObject().AddComponent<NodeTouchArea>()->button = button;
+  const float reach = std::max(kNodeTouch, size * 1.3f);
+  eng::Transform* area = Rect("TouchArea", root, {0, 0}, {reach, reach});
+  auto* touch = area->gameObject().AddComponent<NodeTouchArea>();
+  touch->button = button;
+  touch->picture = boss ? map->PlanetImage.get() : pictureImage;
   return node;
 }
 
