@@ -53,6 +53,9 @@ constexpr float kEllipseRatio = 1.2f;
 constexpr float kNodeSize = 140;       // tappable at phone size
 constexpr float kBossSize = 210;
 constexpr float kMapCentreY = 100;     // the orbits sit a little above the screen's middle
+// A node's level badge, and the label of its kind under it.
+constexpr eng::Vec2 kBadgeSize{136, 52};
+constexpr eng::Vec2 kKindSize{156, 46};
 const eng::Color kGold = eng::Color::Bytes(242, 192, 99);
 const eng::Color kPale = eng::Color::Bytes(205, 210, 235);
 
@@ -70,20 +73,95 @@ eng::Button* ButtonOn(eng::Transform& t, const std::string& sprite, const std::s
   return t.gameObject().AddComponent<eng::Button>();
 }
 
-// Labels and badges on turning nodes stay level and below their node, so
-// their text reads.
-class KeepUpright : public eng::Component {
+// Places every node's badge level and by its node: under it, else over it,
+// else beside it, at a corner or out away from the middle, wherever it covers no badge already placed (nodes on
+// different rings pass each other as the map turns). Open nodes are placed
+// first after the boss's, and a badge keeps its side while that side is
+// free, so nothing flickers.
+class BadgePlacer : public eng::Component {
  public:
-  eng::Vec2 offset;  // from the anchor's centre, in the anchor's unscaled pixels
-  eng::Ref<eng::Transform> anchor;  // the parent when not set
+  enum class Side { Below, Above, Right, Left, BelowRight, BelowLeft, AboveRight, AboveLeft, Outward, FarOutward };
+  struct Entry {
+    eng::Ref<eng::Transform> badge;
+    eng::Ref<eng::GameObject> kind;  // the label under the badge, when shown
+    eng::Ref<MapNode> node;
+    float nodeSize = 0;
+    Side side = Side::Below;
+  };
+  std::vector<Entry> entries;
+
   void LateUpdate() override {
-    transform().SetRotation(eng::Quat());
-    if (eng::Transform* p = anchor ? anchor.get() : transform().parent()) {
-      const eng::Vec3 s = p->lossyScale();
-      transform().SetPosition(p->position() + eng::Vec3{offset.x * s.x, offset.y * s.y, 0});
-    }
+    const eng::Vec3 s = transform().lossyScale();
+    std::vector<eng::Rect> placed;
+    auto overlap = [&](const eng::Rect& r) {
+      float area = 0;
+      for (const eng::Rect& o : placed) {
+        const float w = std::min(r.xMax(), o.xMax()) - std::max(r.x, o.x);
+        const float h = std::min(r.yMax(), o.yMax()) - std::max(r.y, o.y);
+        if (w > 0 && h > 0) area += w * h;
+      }
+      return area;
+    };
+    auto place = [&](Entry& e) {
+      eng::Transform* badge = e.badge.get();
+      const MapNode* n = e.node.get();
+      if (!badge || !n) return;
+      const bool kind = e.kind && e.kind->activeSelf();
+      const float halfWidth = 0.5f * (kind ? std::max(kBadgeSize.x, kKindSize.x) : kBadgeSize.x);
+      const float top = kBadgeSize.y * 0.5f, bottom = top + (kind ? kKindSize.y : 0.0f);
+      const float ring = e.nodeSize * 0.56f + 2;
+      const eng::Vec3 at = n->transform().position();
+      const eng::Vec3 middle = transform().position();
+      eng::Vec2 outward{at.x - middle.x, at.y - middle.y};
+      outward = outward.Length() > 1e-3f ? outward / outward.Length() : eng::Vec2{0, -1};
+      // The badge's centre for a side, in layout units from the node's centre.
+      auto offset = [&](Side side) -> eng::Vec2 {
+        switch (side) {
+          case Side::Below: return {0, -e.nodeSize * 0.52f};
+          case Side::Above: return {0, ring + bottom};
+          case Side::Right: return {ring + halfWidth, (bottom - top) * 0.5f};
+          case Side::Left: return {-ring - halfWidth, (bottom - top) * 0.5f};
+          case Side::BelowRight: return {ring * 0.7f + halfWidth, -ring * 0.7f - top};
+          case Side::BelowLeft: return {-ring * 0.7f - halfWidth, -ring * 0.7f - top};
+          case Side::AboveRight: return {ring * 0.7f + halfWidth, ring * 0.7f + bottom};
+          case Side::AboveLeft: return {-ring * 0.7f - halfWidth, ring * 0.7f + bottom};
+          case Side::Outward:
+          case Side::FarOutward: {
+            // Away from the middle of the map, where the inner ring crowds the boss.
+            const float reach = (side == Side::Outward ? 1.0f : 1.8f) * (ring + std::max(halfWidth, bottom));
+            return {outward.x * reach, outward.y * reach + (bottom - top) * 0.5f};
+          }
+        }
+        return {};
+      };
+      auto spot = [&](Side side) {
+        const eng::Vec2 o = offset(side);
+        return eng::Vec3{at.x + o.x * s.x, at.y + o.y * s.y, 0};
+      };
+      auto box = [&](eng::Vec3 c) {
+        return eng::Rect{c.x - halfWidth * s.x, c.y - bottom * s.y, 2 * halfWidth * s.x, (top + bottom) * s.y};
+      };
+      Side best = e.side;
+      float bestOverlap = overlap(box(spot(best)));
+      for (Side side : {Side::Below, Side::Above, Side::Right, Side::Left, Side::BelowRight, Side::BelowLeft,
+                        Side::AboveRight, Side::AboveLeft, Side::Outward, Side::FarOutward}) {
+        if (bestOverlap <= 0) break;
+        const float o = overlap(box(spot(side)));
+        if (o < bestOverlap) best = side, bestOverlap = o;
+      }
+      e.side = best;
+      badge->SetRotation(eng::Quat());
+      badge->SetPosition(spot(best));
+      placed.push_back(box(spot(best)));
+    };
+    // The boss's first: it stands still at the centre, where the inner
+    // ring's nodes pass close by; then the nodes that can be chosen.
+    auto rank = [](const MapNode& n) { return n.ringNum == MapGraph::kBossRing ? 0 : n.Available() ? 1 : 2; };
+    for (int r = 0; r < 3; ++r)
+      for (Entry& e : entries)
+        if (e.node && rank(*e.node) == r) place(e);
   }
-  std::string TypeName() const override { return "KeepUpright"; }
+  std::string TypeName() const override { return "BadgePlacer"; }
 };
 
 // The stat box's caption under the name: the level of an enemy, the heal of
@@ -274,33 +352,31 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, eng::Transf
 
   // Above every node's pictures (an orbit may carry one node's glow over
   // another's badge), level and under its node.
-  const float badgeY = -size * 0.52f;
-  eng::Transform* badge = Rect("LevelBadge" + std::to_string(data.enemyIndex), labels, {0, 0}, {150, 58});
+  eng::Transform* badge = Rect("LevelBadge" + std::to_string(data.enemyIndex), labels, {0, 0}, {kBadgeSize.x, kBadgeSize.y});
   badge->gameObject().AddComponent<eng::UIGroup>();
   eng::UIImage* back = Picture(*badge, procgen::kPanel, eng::Color(1, 1, 1, 0.95f));
   back->type = eng::ImageType::Sliced;
   eng::Transform* label = Rect("LevelBadgeText", badge, {0, 0}, {0, 0});
   label->Stretch();
   const eng::Color badgeColour = boss ? kGold : data.shrine ? kShrineGreen : eng::Color::White();
-  eng::Text* text = Words(*label, "", 40, badgeColour, eng::TextAnchor::MiddleCenter, true);
+  eng::Text* text = Words(*label, "", 36, badgeColour, eng::TextAnchor::MiddleCenter, true);
   text->autoSize = true;
   text->fontSizeMin = 32;
-  text->fontSizeMax = 38;
+  text->fontSizeMax = 36;
   text->wrap = false;
-  auto* upright = badge->gameObject().AddComponent<KeepUpright>();
-  upright->offset = {0, badgeY};
-  upright->anchor = root;
   // What kind of node, on a backing of its own so that it reads on any sky.
-  eng::Transform* kind = Rect("NodeKind", badge, {0, -54}, {176, 54});
+  eng::Transform* kind = Rect("NodeKind", badge, {0, -(kBadgeSize.y + kKindSize.y) * 0.5f}, {kKindSize.x, kKindSize.y});
   Picture(*kind, procgen::kPanel, eng::Color(1, 1, 1, 0.95f))->type = eng::ImageType::Sliced;
   eng::Transform* kindLabel = Rect("NodeKindLabel", kind, {0, 0}, {0, 0});
   kindLabel->Stretch();
-  eng::Text* kindText = Words(*kindLabel, "", 34, kCometBlue, eng::TextAnchor::MiddleCenter, true);
+  eng::Text* kindText = Words(*kindLabel, "", 32, kCometBlue, eng::TextAnchor::MiddleCenter, true);
   kindText->autoSize = true;
   kindText->fontSizeMin = 32;
-  kindText->fontSizeMax = 34;
+  kindText->fontSizeMax = 32;
   kindText->wrap = false;
   kind->gameObject().SetActive(false);
+  if (auto* placer = labels->gameObject().GetComponent<BadgePlacer>())
+    placer->entries.push_back({badge, &kind->gameObject(), node, size});
   auto* look = badge->gameObject().AddComponent<NodeBadge>();
   look->node = node;
   look->map = map;
@@ -316,9 +392,11 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, eng::Transf
     if (m && self) m->OnNodeClick(self.get());
   });
   // Last, so it is tested before the pictures under it.
-  const float touch = std::max(kNodeTouch, size * 1.3f);
-  eng::Transform* area = Rect("TouchArea", root, {0, 0}, {touch, touch});
-  area->gameObject().AddComponent<NodeTouchArea>()->button = button;
+  const float reach = std::max(kNodeTouch, size * 1.3f);
+  eng::Transform* area = Rect("TouchArea", root, {0, 0}, {reach, reach});
+  auto* touch = area->gameObject().AddComponent<NodeTouchArea>();
+  touch->button = button;
+  touch->picture = boss ? map->PlanetImage.get() : pictureImage;
   return node;
 }
 
@@ -391,7 +469,7 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   eng::Transform* barFill = Rect("PlayerHealthBar", barBack, {0, 0}, {-14, -14});
   barFill->SetAnchors({0, 0}, {1, 1});
   // A shade darker than the picture: the white numbers on it must read.
-  eng::UIImage* bar = Picture(*barFill, procgen::kBarFillHealth, eng::Color(0.8f, 0.8f, 0.8f));
+  eng::UIImage* bar = Picture(*barFill, procgen::kBarFillHealth, eng::Color(0.72f, 0.72f, 0.72f));
   bar->type = eng::ImageType::Filled;
   bar->fillMethod = eng::FillMethod::Horizontal;
   eng::Transform* healthLabel = Rect("PlayerHealthText", barBack, {0, 0}, {0, 0});
@@ -439,8 +517,9 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   useText->wrap = false;
   eng::Transform* state = Rect("ShrineHealthText", shrine, {-175, -115}, {520, 110});
   eng::Text* stateText = Words(*state, "", 38, kPale, eng::TextAnchor::MiddleLeft);
-  eng::Transform* leave = Rect("LeaveShrineButton", shrine, {285, -115}, {330, 130});
-  ButtonOn(*leave, procgen::kButton, "MOVE ON", 44)->AddListener([m] {
+  eng::Transform* leave = Rect("LeaveShrineButton", shrine, {290, -115}, {370, 130});
+  // Large enough (18 pt) to read on the bright button.
+  ButtonOn(*leave, procgen::kButton, "MOVE ON", 54)->AddListener([m] {
     if (m) m->LeaveCurrentShrine();
   });
   auto* panelLook = shrine->gameObject().AddComponent<ShrinePanelLook>();
@@ -594,6 +673,7 @@ eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const Ma
   std::map<int, MapNode*> byIndex;
   eng::Transform* labels = Rect("NodeLabels", layoutRect, {0, 0}, {0, 0});
   labels->Stretch();
+  labels->gameObject().AddComponent<BadgePlacer>();
   for (const MapGraphNode& n : graph.nodes) byIndex[n.enemyIndex] = BuildNode(n, nodes, labels, map, graph);
   for (const MapGraphNode& n : graph.nodes)
     for (int a : n.adjacent) byIndex[n.enemyIndex]->AdjacentNodes.emplace_back(byIndex[a]);

@@ -67,6 +67,7 @@ void NodeTouchArea::OnDisable() {
 }
 
 void NodeTouchArea::LateUpdate() {
+  if (eng::Graphic* g = picture.get()) g->raycastTarget = Open();
   drawn_.push_back(Now());
   const float keepFrom = eng::Time::unscaledTime() - lateTap - 0.1f;
   while (!drawn_.empty() && drawn_.front().time < keepFrom) drawn_.pop_front();

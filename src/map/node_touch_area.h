@@ -25,6 +25,9 @@ class NodeTouchArea : public eng::Graphic {
   // Takes taps only while this button does (a node out of reach lets them
   // through to what lies around it).
   eng::Ref<eng::Button> button;
+  // The node's drawn picture takes taps too while the area does, so that
+  // whatever reads the drawn pictures (the UI dump) finds the open node.
+  eng::Ref<eng::Graphic> picture;
 
   // Distance in screen pixels from `p` to the nearest place the area was
   // drawn within `lateTap`, or a negative number when `p` is outside the

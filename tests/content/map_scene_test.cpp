@@ -207,6 +207,42 @@ TEST_F(MapFixture, NodesReadAsLevelsAndTheHealthAgainstItsMost) {
   EXPECT_EQ(kind(2), "");
 }
 
+// A badge with its kind label under it, as one rectangle on the screen.
+eng::Rect BadgeBounds(const eng::Transform& badge) {
+  eng::Vec3 c[4];
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  auto add = [&](const eng::Transform& t) {
+    t.GetWorldCorners(c);
+    for (const eng::Vec3& p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  };
+  add(badge);
+  if (const eng::Transform* kind = badge.Find("NodeKind"); kind && kind->gameObject().activeSelf()) add(*kind);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST_F(MapFixture, NoTwoBadgesOverlapOverAWholeOrbit) {
+  for (int seed : {1, 2, 3, 2237551, 2239584}) {
+    SetInt(keys::kMapSeed, seed);
+    h.Restart();
+    h.Load(scenes::kMap);
+    ASSERT_TRUE(h.RunUntil([] { return MapManager::Instance() && MapManager::Instance()->Ready(); }, 5));
+    std::vector<std::pair<int, eng::Transform*>> badges;
+    for (const auto& n : Map().AllNodes)
+      badges.emplace_back(n->enemyIndex, &h.engine().FindIncludingInactive("LevelBadge" + std::to_string(n->enemyIndex))->transform());
+    int overlaps = 0;
+    for (float t = 0; t < 120 && overlaps < 5; t += 0.5f) {
+      h.RunFor(0.5f);
+      for (size_t i = 0; i < badges.size(); ++i)
+        for (size_t j = i + 1; j < badges.size(); ++j) {
+          const eng::Rect a = BadgeBounds(*badges[i].second), b = BadgeBounds(*badges[j].second);
+          if (a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax())
+            ADD_FAILURE() << "seed " << seed << ", " << t << " s: badges " << badges[i].first << " and " << badges[j].first
+                          << (++overlaps, "");
+        }
+    }
+  }
+}
+
 TEST_F(MapFixture, MovingInwardLocksTheRingBehindAndTakesACheckpoint) {
   Return(true, false);
   Travel(5);

@@ -43,7 +43,9 @@ struct TouchScene {
     button->AddListener([this, name] { clicks.push_back(name); });
     auto* area = eng::GameObject::CreateUI(name + "Area", &go->transform());
     area->transform().SetSizeDelta({190, 190});
-    area->AddComponent<NodeTouchArea>()->button = button;
+    auto* touch = area->AddComponent<NodeTouchArea>();
+    touch->button = button;
+    touch->picture = picture;
     return &go->transform();
   }
 };
@@ -86,6 +88,8 @@ TEST(NodeTouchArea, OfTwoOpenNodesTheNearerTakesTheTapAndAShutOneLetsItThrough) 
   s.h.Step();
   s.h.TapAt({585, 960});
   EXPECT_EQ(s.clicks, std::vector<std::string>{"left"}) << "a node out of reach takes no tap from an open one";
+  EXPECT_FALSE(right->gameObject().GetComponent<eng::UIImage>()->raycastTarget) << "nor does its picture";
+  EXPECT_TRUE(s.canvas->Find("left")->gameObject().GetComponent<eng::UIImage>()->raycastTarget);
 }
 
 TEST(NodeTouchArea, TheAreaIsAtLeastItsRectangleAroundTheNode) {
