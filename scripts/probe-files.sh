@@ -35,7 +35,7 @@ for name in SaveData.dat prefs.json.tmp analytics.jsonl emberlode.lock cache/emb
     ln -s "$work/outside" "$at"
     play "$work/data" 300
     if [ "$kind" = file ]; then
-      [ "$(cat "$work/outside")" = "$(printf 'precious\n{"cut')" ] && r="outside file untouched" ||
+      printf 'precious\n{"cut' | cmp -s - "$work/outside" && r="outside file untouched" ||
         r="outside file WRITTEN ($(stat -c %s "$work/outside") bytes)"
     else
       [ -e "$work/outside" ] && r="outside file CREATED ($(stat -c %s "$work/outside") bytes)" || r="nothing created outside"

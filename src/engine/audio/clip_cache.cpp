@@ -120,6 +120,8 @@ bool ClipCache::Write(const std::string& name, const std::string& version, const
   if (path.empty() || clip.pcm.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // What a run killed while writing this entry left (the cache is shared by every copy of the game).
+  SafeFile::RemoveLeftoverTemporaries(path, 3600);
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.sampleRate = uint32_t(clip.sampleRate);

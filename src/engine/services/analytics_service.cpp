@@ -45,7 +45,7 @@ class FileSinkImpl : public AnalyticsSink {
   void Write(const AnalyticsReport& r) override {
     if (failed_) return;
     const std::string line = AnalyticsService::ToJsonLine(r) + "\n";
-    if (fd_ >= 0 && size_ > 0 && size_ + line.size() > maxBytes_) Rotate();
+    if (fd_ >= 0 && size_ > 0 && size_ + line.size() > maxBytes_ && !Rotate()) return;
     if (fd_ < 0 && !Open()) return;
     // The save comes first: reports stop before they could take its space.
     if (std::optional<uint64_t> free = SafeFile::FreeBytes(folder_); free && *free < AnalyticsService::kKeepFreeBytes + line.size()) {
@@ -114,11 +114,14 @@ class FileSinkImpl : public AnalyticsSink {
     return 0;
   }
 
-  void Rotate() {
+  // A rename replaces a link at the older file's name, never writes through it.
+  bool Rotate() {
     Close();
     const std::string kept = RotatedName();
-    if (::rename(path_.c_str(), kept.c_str()) != 0)
-      Log::Error("Cannot rotate " + path_ + " to " + kept + ": " + ErrnoText(errno));
+    if (::rename(path_.c_str(), kept.c_str()) == 0) return true;
+    // Past its limit the file may not grow, and trying again at every report would say so every time.
+    Stop("it cannot be rotated to " + kept + " (" + ErrnoText(errno) + ")");
+    return false;
   }
 
   std::string RotatedName() const {
