@@ -92,7 +92,9 @@ TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
       {"prefs.json", [](eng::test::Harness&) { eng::Prefs::SetInt("PlayerSeed", 5); }},
       {"prefs.json.tmp", [](eng::test::Harness&) { eng::Prefs::SetInt("PlayerSeed", 5); }},
       {"analytics.jsonl",
-       [](eng::test::Harness& h) { eng::services::AnalyticsService::FileSink(h.dataDir() + "/analytics.jsonl")->Write(Report()); }},
+       [](eng::test::Harness& h) {
+         eng::services::AnalyticsService::FileSink(h.dataDir() + "/analytics.jsonl")->Write(Report());
+       }},
       {"analytics.1.jsonl",
        [](eng::test::Harness& h) {
          auto sink = eng::services::AnalyticsService::FileSink(h.dataDir() + "/analytics.jsonl", 100);
@@ -125,12 +127,16 @@ TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
         fs::create_directories(at.parent_path());
         fs::create_symlink(outside, at);
         c.write(h);
-        if (dangling) EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
-        else EXPECT_EQ(Text(outside), precious);
+        if (dangling)
+          EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+        else
+          EXPECT_EQ(Text(outside), precious);
         // Left alone, or replaced by the game's own file.
         const fs::file_status st = fs::symlink_status(at);
-        if (fs::is_symlink(st)) EXPECT_EQ(fs::read_symlink(at), outside);
-        else EXPECT_TRUE(fs::is_regular_file(st));
+        if (fs::is_symlink(st))
+          EXPECT_EQ(fs::read_symlink(at), outside);
+        else
+          EXPECT_TRUE(fs::is_regular_file(st));
         h.Quit();
         eng::ClipCache::SetFolder("");
       }

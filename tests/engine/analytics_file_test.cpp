@@ -106,8 +106,8 @@ TEST_F(AnalyticsFile, AFileThatCannotBeRotatedStopsTheReportsOnce) {
   auto sink = AnalyticsService::FileSink(path, 2 * line);
   for (int i = 0; i < 6; ++i) sink->Write(Report(i));
   EXPECT_EQ(Levels(path), (std::vector<int>{0, 1}));
-  EXPECT_EQ(eng::Log::Count("Analytics reports stop for this run: " + path + ": it cannot be rotated to " + h.dataDir() +
-                            "/analytics.1.jsonl (Is a directory)"),
+  EXPECT_EQ(eng::Log::Count("Analytics reports stop for this run: " + path + ": it cannot be rotated to " +
+                            h.dataDir() + "/analytics.1.jsonl (Is a directory)"),
             1);
 }
 

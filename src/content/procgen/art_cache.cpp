@@ -175,8 +175,7 @@ void WriteEntry(const std::string& path, const Sink& sink) {
   out.write(reinterpret_cast<const char*>(&w.sum.h), 8);
   const std::string bytes = std::move(out).str();
   std::string why;
-  if (!eng::SafeFile::Replace(path, bytes, &why))
-    eng::ClipCache::CannotStore(path, why);
+  if (!eng::SafeFile::Replace(path, bytes, &why)) eng::ClipCache::CannotStore(path, why);
 }
 
 }  // namespace
