@@ -69,7 +69,7 @@ void Sound(eng::test::Harness&) {
 }
 
 struct Case {
-  const char* name;  // where the link is planted, relative to the data folder
+  std::string name;  // where the link is planted, relative to the data folder
   std::function<void(eng::test::Harness&)> write;
 };
 
@@ -107,14 +107,14 @@ TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
          EXPECT_NE(eng::AppPaths::WritingProblem(), "");
          PlayAndSave(h);
        }},
-      {art.c_str(), Art("cards")},
-      {(art + ".tmp").c_str(), Art("cards")},
+      {art, Art("cards")},
+      {art + ".tmp", Art("cards")},
       {"cache/sounds-v1/Zap.clip", Sound},
       {"cache/sounds-v1/Zap.clip.tmp", Sound},
   };
   for (bool dangling : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (dangling ? " (dangling)" : " (to a file)"));
+      SCOPED_TRACE(c.name + (dangling ? " (dangling)" : " (to a file)"));
       const std::string outsideDir = eng::test::MakeTempDir("ember-outside");
       const fs::path outside = fs::path(outsideDir) / "precious";
       // A last line without its end tempts the analytics file's repair.
