@@ -71,26 +71,29 @@ void Sound(eng::test::Harness&) {
 struct Case {
   std::string name;  // where the link is planted, relative to the data folder
   std::function<void(eng::test::Harness&)> write;
+  std::string made = {};  // what the game made beside the link instead, when that shows the write ran
 };
 
 TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
   const std::string art = "cache/" + std::string(procgen::detail::kArtGeneratorVersion) + "/cards.art";
   const Case cases[] = {
       {"SaveData.dat", PlayAndSave},
-      {"SaveData.dat.tmp", PlayAndSave},
+      {"SaveData.dat.tmp", PlayAndSave, "SaveData.dat"},
       {"SaveData.dat.bad",
        [](eng::test::Harness& h) {
          // A value out of range is mended, and the file is first copied aside.
          SaveFile::Write(h.dataDir() + "/SaveData.dat", {{"SaveDataRefresh", 1.0f}, {"planetNumber", int32_t{-7}}});
          PlayAndSave(h);
-       }},
+       },
+       "SaveData.dat.bad.2"},
       {"SaveData.dat.unreadable",
        [](eng::test::Harness& h) {
          std::ofstream(h.dataDir() + "/SaveData.dat") << "no save graph";
          PlayAndSave(h);
-       }},
+       },
+       "SaveData.dat.unreadable.2"},
       {"prefs.json", [](eng::test::Harness&) { eng::Prefs::SetInt("PlayerSeed", 5); }},
-      {"prefs.json.tmp", [](eng::test::Harness&) { eng::Prefs::SetInt("PlayerSeed", 5); }},
+      {"prefs.json.tmp", [](eng::test::Harness&) { eng::Prefs::SetInt("PlayerSeed", 5); }, "prefs.json"},
       {"analytics.jsonl",
        [](eng::test::Harness& h) {
          eng::services::AnalyticsService::FileSink(h.dataDir() + "/analytics.jsonl")->Write(Report());
@@ -108,9 +111,9 @@ TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
          PlayAndSave(h);
        }},
       {art, Art("cards")},
-      {art + ".tmp", Art("cards")},
+      {art + ".tmp", Art("cards"), art},
       {"cache/sounds-v1/Zap.clip", Sound},
-      {"cache/sounds-v1/Zap.clip.tmp", Sound},
+      {"cache/sounds-v1/Zap.clip.tmp", Sound, "cache/sounds-v1/Zap.clip"},
   };
   for (bool dangling : {false, true}) {
     for (const Case& c : cases) {
@@ -127,6 +130,7 @@ TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
         fs::create_directories(at.parent_path());
         fs::create_symlink(outside, at);
         c.write(h);
+        if (!c.made.empty()) EXPECT_TRUE(fs::is_regular_file(fs::path(h.dataDir()) / c.made)) << c.made;
         if (dangling)
           EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
         else
