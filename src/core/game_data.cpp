@@ -103,13 +103,13 @@ size_t CharLength(const unsigned char* p, size_t left) {
   if (n == 0 || n > left) return 0;
   for (size_t i = 1; i < n; ++i)
     if ((p[i] & 0xC0) != 0x80) return 0;
-  const uint32_t cp = n == 1 ? c
+  const uint32_t cp = n == 1   ? c
                       : n == 2 ? (c & 0x1Fu) << 6 | (p[1] & 0x3Fu)
                       : n == 3 ? (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)
                                : (c & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
   static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
   if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;  // overlong, surrogate
-  if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return 0;                // a control character
+  if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return 0;               // a control character
   return n;
 }
 }  // namespace
@@ -164,12 +164,16 @@ std::optional<std::string> GameData::ReadText(const std::string& name, std::stri
   // Opened without blocking (a FIFO must never stall the start) and sized before it is read.
   eng::SafeFile::ReadResult r = eng::SafeFile::ReadRegular(path, maxBytes, /*followLinks=*/true);
   switch (r.status) {
-    case eng::SafeFile::ReadStatus::Ok: return std::move(r.bytes);
-    case eng::SafeFile::ReadStatus::Missing: return fail("missing");
-    case eng::SafeFile::ReadStatus::TooLarge: return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    case eng::SafeFile::ReadStatus::Ok:
+      return std::move(r.bytes);
+    case eng::SafeFile::ReadStatus::Missing:
+      return fail("missing");
+    case eng::SafeFile::ReadStatus::TooLarge:
+      return fail("larger than " + std::to_string(maxBytes) + " bytes");
     case eng::SafeFile::ReadStatus::NotRegular:
       return fail(r.why == "a link loop" ? r.why : "not a regular file (" + r.why + ")");
-    case eng::SafeFile::ReadStatus::Failed: break;
+    case eng::SafeFile::ReadStatus::Failed:
+      break;
   }
   return fail(r.why);
 }

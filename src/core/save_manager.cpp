@@ -113,8 +113,10 @@ void ReportWrite(Store& s, const std::string& path, const SaveFile::WriteResult&
     return;
   }
   // The old file is still whole; the store stays in memory for the next write.
-  if (!s.writeFailing) eng::Log::Error("The save file " + path + " could not be written: " + r.error);
-  else eng::Log::Info("The save file " + path + " still cannot be written: " + r.error);
+  if (!s.writeFailing)
+    eng::Log::Error("The save file " + path + " could not be written: " + r.error);
+  else
+    eng::Log::Info("The save file " + path + " still cannot be written: " + r.error);
   s.writeFailing = true;
 }
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -70,7 +70,8 @@ std::optional<std::string> ReadPrefsFile(const std::string& path) {
       break;
   }
   S().mayWrite = false;
-  Log::Error("The preferences file " + path + " cannot be opened (" + r.why + "); using the defaults without saving them");
+  Log::Error("The preferences file " + path + " cannot be opened (" + r.why +
+             "); using the defaults without saving them");
   return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/safe_file.h"
 
-#include <fcntl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 namespace eng {
@@ -170,7 +171,7 @@ bool SafeFile::Replace(const std::string& path, std::span<const char> bytes, std
   return true;
 }
 
-int SafeFile::RemoveLeftoverTemporaries(const std::string& path) {
+int SafeFile::RemoveLeftoverTemporaries(const std::string& path, long olderThanSeconds) {
   const Split s = SplitPath(path);
   const std::string prefix = s.name + ".tmp";
   DIR* d = ::opendir(s.folder.c_str());
@@ -181,6 +182,7 @@ int SafeFile::RemoveLeftoverTemporaries(const std::string& path) {
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
     struct stat st {};
     if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (olderThanSeconds > 0 && std::time(nullptr) - st.st_mtime < olderThanSeconds) continue;
     if (::unlinkat(::dirfd(d), name.c_str(), 0) == 0) ++removed;
   }
   ::closedir(d);

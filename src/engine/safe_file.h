@@ -29,9 +29,10 @@ class SafeFile {
   static bool Replace(const std::string& path, std::span<const char> bytes, std::string* why);
   // A new file `to` (O_EXCL) holding what the regular file `from` holds.
   static bool CopyToNew(const std::string& from, const std::string& to, std::string* why);
-  // Removes the regular files "<path>.tmpXXXXXX" an interrupted Replace left;
-  // returns how many.
-  static int RemoveLeftoverTemporaries(const std::string& path);
+  // Removes the regular files "<path>.tmpXXXXXX" an interrupted Replace left,
+  // those last changed at least `olderThanSeconds` ago (a folder another
+  // process writes in too keeps its fresh ones); returns how many.
+  static int RemoveLeftoverTemporaries(const std::string& path, long olderThanSeconds = 0);
   // Writes all of `bytes` to `fd`, as far as the test seam allows.
   static bool WriteAll(int fd, std::span<const char> bytes, std::string* why);
 

@@ -64,7 +64,11 @@ TEST(CacheEntries, AnythingButAWholeEntryIsMadeAgainWithAWarning) {
   const Damage damages[] = {
       {"a folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "a folder", false},
       {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "a FIFO", true},
-      {"gigabytes", [](const std::string& p) { std::ofstream(p) << "x"; fs::resize_file(p, uint64_t{3} << 30); },
+      {"gigabytes",
+       [](const std::string& p) {
+         std::ofstream(p) << "x";
+         fs::resize_file(p, uint64_t{3} << 30);
+       },
        "larger than", true},
       {"a link", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "a link", true},
   };
@@ -89,7 +93,9 @@ TEST(CacheEntries, AnythingButAWholeEntryIsMadeAgainWithAWarning) {
         e.use();
         EXPECT_EQ(made, 1) << "read back from the cache";
       } else {
-        EXPECT_EQ(eng::Log::Count("The cache cannot store " + path + " (a folder stands there); what it cannot keep is made again at every start"), 1);
+        EXPECT_EQ(eng::Log::Count("The cache cannot store " + path +
+                                  " (a folder stands there); what it cannot keep is made again at every start"),
+                  1);
       }
       eng::ClipCache::SetFolder("");
     }
@@ -113,8 +119,10 @@ TEST(CacheEntries, TheFuzzSeedsAreWholeEntries) {
     const std::string_view entry = std::string_view(bytes).substr(1);
     std::string why;
     Sink sink;
-    if (bytes[0] & 1) EXPECT_NE(eng::ClipCache::Decode(entry, "Seed", &why), nullptr) << why;
-    else EXPECT_TRUE(DecodeArtEntry(entry, sink, &why)) << why;
+    if (bytes[0] & 1)
+      EXPECT_NE(eng::ClipCache::Decode(entry, "Seed", &why), nullptr) << why;
+    else
+      EXPECT_TRUE(DecodeArtEntry(entry, sink, &why)) << why;
     ++seeds;
   }
   EXPECT_GE(seeds, 4);

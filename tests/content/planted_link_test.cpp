@@ -69,31 +69,35 @@ void Sound(eng::test::Harness&) {
 }
 
 struct Case {
-  const char* name;  // where the link is planted, relative to the data folder
+  std::string name;  // where the link is planted, relative to the data folder
   std::function<void(eng::test::Harness&)> write;
+  std::string made = {};  // what the game made beside the link instead, when that shows the write ran
 };
 
 TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
   const std::string art = "cache/" + std::string(procgen::detail::kArtGeneratorVersion) + "/cards.art";
-  const std::string artTmp = art + ".tmp";  // the cases keep pointers: no temporaries
   const Case cases[] = {
       {"SaveData.dat", PlayAndSave},
-      {"SaveData.dat.tmp", PlayAndSave},
+      {"SaveData.dat.tmp", PlayAndSave, "SaveData.dat"},
       {"SaveData.dat.bad",
        [](eng::test::Harness& h) {
          // A value out of range is mended, and the file is first copied aside.
          SaveFile::Write(h.dataDir() + "/SaveData.dat", {{"SaveDataRefresh", 1.0f}, {"planetNumber", int32_t{-7}}});
          PlayAndSave(h);
-       }},
+       },
+       "SaveData.dat.bad.2"},
       {"SaveData.dat.unreadable",
        [](eng::test::Harness& h) {
          std::ofstream(h.dataDir() + "/SaveData.dat") << "no save graph";
          PlayAndSave(h);
-       }},
+       },
+       "SaveData.dat.unreadable.2"},
       {"prefs.json", [](eng::test::Harness&) { eng::Prefs::SetInt("PlayerSeed", 5); }},
-      {"prefs.json.tmp", [](eng::test::Harness&) { eng::Prefs::SetInt("PlayerSeed", 5); }},
+      {"prefs.json.tmp", [](eng::test::Harness&) { eng::Prefs::SetInt("PlayerSeed", 5); }, "prefs.json"},
       {"analytics.jsonl",
-       [](eng::test::Harness& h) { eng::services::AnalyticsService::FileSink(h.dataDir() + "/analytics.jsonl")->Write(Report()); }},
+       [](eng::test::Harness& h) {
+         eng::services::AnalyticsService::FileSink(h.dataDir() + "/analytics.jsonl")->Write(Report());
+       }},
       {"analytics.1.jsonl",
        [](eng::test::Harness& h) {
          auto sink = eng::services::AnalyticsService::FileSink(h.dataDir() + "/analytics.jsonl", 100);
@@ -106,14 +110,14 @@ TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
          EXPECT_NE(eng::AppPaths::WritingProblem(), "");
          PlayAndSave(h);
        }},
-      {art.c_str(), Art("cards")},
-      {artTmp.c_str(), Art("cards")},
+      {art, Art("cards")},
+      {art + ".tmp", Art("cards"), art},
       {"cache/sounds-v1/Zap.clip", Sound},
-      {"cache/sounds-v1/Zap.clip.tmp", Sound},
+      {"cache/sounds-v1/Zap.clip.tmp", Sound, "cache/sounds-v1/Zap.clip"},
   };
   for (bool dangling : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (dangling ? " (dangling)" : " (to a file)"));
+      SCOPED_TRACE(c.name + (dangling ? " (dangling)" : " (to a file)"));
       const std::string outsideDir = eng::test::MakeTempDir("ember-outside");
       const fs::path outside = fs::path(outsideDir) / "precious";
       // A last line without its end tempts the analytics file's repair.
@@ -126,12 +130,17 @@ TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
         fs::create_directories(at.parent_path());
         fs::create_symlink(outside, at);
         c.write(h);
-        if (dangling) EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
-        else EXPECT_EQ(Text(outside), precious);
+        if (!c.made.empty()) EXPECT_TRUE(fs::is_regular_file(fs::path(h.dataDir()) / c.made)) << c.made;
+        if (dangling)
+          EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+        else
+          EXPECT_EQ(Text(outside), precious);
         // Left alone, or replaced by the game's own file.
         const fs::file_status st = fs::symlink_status(at);
-        if (fs::is_symlink(st)) EXPECT_EQ(fs::read_symlink(at), outside);
-        else EXPECT_TRUE(fs::is_regular_file(st));
+        if (fs::is_symlink(st))
+          EXPECT_EQ(fs::read_symlink(at), outside);
+        else
+          EXPECT_TRUE(fs::is_regular_file(st));
         h.Quit();
         eng::ClipCache::SetFolder("");
       }

@@ -108,10 +108,12 @@ TEST_F(Simulate, ChildrenThatFailAreReportedNotTakenForJourneys) {
   // What the dying and the capped journeys played is listed apart, in no table.
   EXPECT_EQ(r["planets"][0]["battles"], 0);
   EXPECT_EQ(r["planets"][0]["journeys"], 0);
-  EXPECT_EQ(Read(dir / "journeys.csv"), "journey,seed,battle,planet,node,ring,enemyLevel,playerLevel,result,seconds,at\n");
-  EXPECT_NE(out.str().find("unfinished, not in the table above:\n  journey 0 (seed 3): 2 battles, the last record at 123 s: "
-                           "killed by signal 11"),
-            std::string::npos)
+  EXPECT_EQ(Read(dir / "journeys.csv"),
+            "journey,seed,battle,planet,node,ring,enemyLevel,playerLevel,result,seconds,at\n");
+  EXPECT_NE(
+      out.str().find("unfinished, not in the table above:\n  journey 0 (seed 3): 2 battles, the last record at 123 s: "
+                     "killed by signal 11"),
+      std::string::npos)
       << out.str();
 
   const std::string said = err.str();
@@ -129,7 +131,8 @@ TEST_F(Simulate, AGameThatCompletesNothingFails) {
   EXPECT_EQ(r["finished"], 0);
   ASSERT_EQ(r["unfinished"].size(), 1u);
   EXPECT_EQ(r["unfinished"][0]["problem"], "exited without playing (no record lines)");
-  EXPECT_NE(err.str().find("journey 0 (seed 7): exited without playing (no record lines)"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("journey 0 (seed 7): exited without playing (no record lines)"), std::string::npos)
+      << err.str();
   const std::string said = err.str();
   const size_t kept = said.find("kept in ");
   if (kept != std::string::npos) fs::remove_all(said.substr(kept + 8, said.find('\n', kept) - kept - 8));

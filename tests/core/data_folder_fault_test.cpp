@@ -112,7 +112,8 @@ TEST(DataFolderFaults, AReadOnlyFolderIsSaidOnceAtStartAndPlaysWithoutSaving) {
       eng::Prefs::SetInt("PlayerSeed", i);
     }
     SaveManager::WipeFile();
-    EXPECT_EQ(h.LogCount("The data folder " + dir + " cannot be written (Read-only file system); playing without saving"), 1);
+    EXPECT_EQ(
+        h.LogCount("The data folder " + dir + " cannot be written (Read-only file system); playing without saving"), 1);
     EXPECT_EQ(Errors(), 1) << AllLines();
     EXPECT_FALSE(h.LogHas("could not be deleted"));
     h.Quit();

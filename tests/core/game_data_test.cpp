@@ -141,7 +141,6 @@ TEST(DataReaders, QuotedClipsARunawayTextAtACharacter) {
 
 TEST(GameDataBuiltIn, UnknownNamesHaveNoCopy) { EXPECT_FALSE(GameData::BuiltIn("no/such/file.json")); }
 
-
 // A data file's text reaches the terminal neither raw nor whole.
 TEST(DataReaders, PrintableEscapesWhatIsNoTextAndCutsARunawayLine) {
   struct Case {
@@ -161,7 +160,9 @@ TEST(DataReaders, PrintableEscapesWhatIsNoTextAndCutsARunawayLine) {
 
 TEST_F(GameDataTest, AReportOfABrokenFileIsOneShortPrintableLine) {
   const std::string key(3 << 20, 'k');  // an unknown key of megabytes
-  const auto rejectKey = [&](const nlohmann::json&) -> Numbers { throw DataError("steps[0]", "unknown key \"" + key + "\""); };
+  const auto rejectKey = [&](const nlohmann::json&) -> Numbers {
+    throw DataError("steps[0]", "unknown key \"" + key + "\"");
+  };
   Write("numbers.json", "{}");
   eng::Log::Clear();
   EXPECT_THROW(GameData::Load<Numbers>("numbers.json", rejectKey), std::logic_error);

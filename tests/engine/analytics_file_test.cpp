@@ -100,4 +100,15 @@ TEST_F(AnalyticsFile, TheFileIsRotatedBeforeItPassesItsLimitKeepingOneOlderFile)
   EXPECT_EQ(AnalyticsService::kMaxFileBytes, size_t{8} << 20);
 }
 
+TEST_F(AnalyticsFile, AFileThatCannotBeRotatedStopsTheReportsOnce) {
+  const size_t line = AnalyticsService::ToJsonLine(Report(0)).size() + 1;
+  fs::create_directories(h.dataDir() + "/analytics.1.jsonl/inside");  // no rename lands on a full folder
+  auto sink = AnalyticsService::FileSink(path, 2 * line);
+  for (int i = 0; i < 6; ++i) sink->Write(Report(i));
+  EXPECT_EQ(Levels(path), (std::vector<int>{0, 1}));
+  EXPECT_EQ(eng::Log::Count("Analytics reports stop for this run: " + path + ": it cannot be rotated to " +
+                            h.dataDir() + "/analytics.1.jsonl (Is a directory)"),
+            1);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // One writer per data folder: a second copy is turned away, and a lock that
 // cannot be opened or taken means playing without saving, never two writers.
+#include "engine/data_folder_lock.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/data_folder_lock.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "support/harness.h"

@@ -1,11 +1,11 @@
 // The game started as a player starts it, on data folders that are damaged
 // or out of reach: each case says what it found in one line and the game
 // goes on (or, for a second copy, stops before touching anything).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,7 +180,11 @@ TEST_F(DataFolder, AFolderOrLockTheGameCannotWriteIsSaidOnceAndNothingIsWritten)
     std::string line;  // the one line, with {} for the folder
   };
   const Case cases[] = {
-      {"a read-only folder", [](const std::string& d) { fs::permissions(d, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec, fs::perm_options::replace); },
+      {"a read-only folder",
+       [](const std::string& d) {
+         fs::permissions(d, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec,
+                         fs::perm_options::replace);
+       },
        "The data folder {} cannot be written (Permission denied); playing without saving"},
       {"a lock file of someone else's, 0000",
        [](const std::string& d) {
@@ -188,13 +192,15 @@ TEST_F(DataFolder, AFolderOrLockTheGameCannotWriteIsSaidOnceAndNothingIsWritten)
          std::ofstream(d + "/emberlode.lock") << "";
          fs::permissions(d + "/emberlode.lock", fs::perms::none, fs::perm_options::replace);
        },
-       "The lock file {}/emberlode.lock cannot be opened (Permission denied), so a second copy could not be kept out; playing without saving"},
+       "The lock file {}/emberlode.lock cannot be opened (Permission denied), so a second copy could not be kept out; "
+       "playing without saving"},
       {"a dangling link as the lock",
        [](const std::string& d) {
          fs::permissions(d, fs::perms::all, fs::perm_options::replace);
          fs::create_symlink(d + "/../elsewhere.lock", d + "/emberlode.lock");
        },
-       "The lock file {}/emberlode.lock cannot be opened (a link stands there; it is left alone), so a second copy could not be kept out; playing without saving"},
+       "The lock file {}/emberlode.lock cannot be opened (a link stands there; it is left alone), so a second copy "
+       "could not be kept out; playing without saving"},
   };
   if (::geteuid() == 0 && std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true") != 0)
     GTEST_SKIP() << "cannot run as nobody";

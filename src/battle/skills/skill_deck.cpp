@@ -76,7 +76,8 @@ void SkillDeck::Awake() {
       deck.push_back(std::move(skill));
     else
       // The id comes from the save: never raw to the terminal.
-      eng::Log::Error("FAILED TO INSTANTIATE SKILL: \"" + data::Printable(id) + "\"\nERROR: \"" + data::Printable(error) + "\"");
+      eng::Log::Error("FAILED TO INSTANTIATE SKILL: \"" + data::Printable(id) + "\"\nERROR: \"" +
+                      data::Printable(error) + "\"");
   }
   if (eng::GameObject* box = SkillTextBox.get()) box->SetActive(false);
   eng::Random::InitState(eng::SeededTicks());

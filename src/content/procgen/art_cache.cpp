@@ -166,6 +166,8 @@ bool ReadEntry(const std::string& path, Sink& sink) {
 void WriteEntry(const std::string& path, const Sink& sink) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // What a run killed while writing this entry left (the cache is shared by every copy of the game).
+  eng::SafeFile::RemoveLeftoverTemporaries(path, 3600);
   std::ostringstream out;
   out.write(kMagic, sizeof kMagic);
   Writer w(out);
@@ -173,8 +175,7 @@ void WriteEntry(const std::string& path, const Sink& sink) {
   out.write(reinterpret_cast<const char*>(&w.sum.h), 8);
   const std::string bytes = std::move(out).str();
   std::string why;
-  if (!eng::SafeFile::Replace(path, bytes, &why))
-    eng::ClipCache::CannotStore(path, why);
+  if (!eng::SafeFile::Replace(path, bytes, &why)) eng::ClipCache::CannotStore(path, why);
 }
 
 }  // namespace

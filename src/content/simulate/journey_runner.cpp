@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <system_error>
@@ -160,7 +160,8 @@ void Judge(Child& c, const JourneyPlan& plan) {
     } else {
       char last[64];
       std::snprintf(last, sizeof last, "%.0f", r.records.back().at);
-      r.problem = "no journey complete within " + std::to_string(plan.secondsCap) + " simulated seconds (the last record at " + last + ")";
+      r.problem = "no journey complete within " + std::to_string(plan.secondsCap) +
+                  " simulated seconds (the last record at " + last + ")";
     }
   } else {
     r.failed = false;

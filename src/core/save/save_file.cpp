@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/safe_file.h"
 #include "engine/nrbf/nrbf.h"
+#include "engine/safe_file.h"
 
 namespace ember {
 

@@ -75,8 +75,8 @@ AudioClipPtr ClipCache::Decode(std::string_view bytes, const std::string& name, 
     *why = "not a sound entry";
     return nullptr;
   }
-  if (h.samples == 0 || h.channels < 1 || h.channels > 2 || h.sampleRate < 8000 || h.sampleRate > 192000 || h.samples > kMostSamples ||
-      h.samples % h.channels != 0) {
+  if (h.samples == 0 || h.channels < 1 || h.channels > 2 || h.sampleRate < 8000 || h.sampleRate > 192000 ||
+      h.samples > kMostSamples || h.samples % h.channels != 0) {
     *why = "impossible format";
     return nullptr;
   }
@@ -110,8 +110,10 @@ AudioClipPtr ClipCache::Read(const std::string& name, const std::string& version
   if (file.status == SafeFile::ReadStatus::Missing) return nullptr;
   std::string why = file.why;
   AudioClipPtr clip = file.status == SafeFile::ReadStatus::Ok ? Decode(file.bytes, name, &why) : nullptr;
-  if (file.status == SafeFile::ReadStatus::Failed) CannotUse(path, why);
-  else if (!clip) Log::Warning("Cached sound " + path + " is damaged (" + why + "); making it again");
+  if (file.status == SafeFile::ReadStatus::Failed)
+    CannotUse(path, why);
+  else if (!clip)
+    Log::Warning("Cached sound " + path + " is damaged (" + why + "); making it again");
   return clip;
 }
 
@@ -120,6 +122,8 @@ bool ClipCache::Write(const std::string& name, const std::string& version, const
   if (path.empty() || clip.pcm.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  // What a run killed while writing this entry left (the cache is shared by every copy of the game).
+  SafeFile::RemoveLeftoverTemporaries(path, 3600);
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.sampleRate = uint32_t(clip.sampleRate);

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 
 #include "engine/engine.h"
@@ -45,10 +45,11 @@ class FileSinkImpl : public AnalyticsSink {
   void Write(const AnalyticsReport& r) override {
     if (failed_) return;
     const std::string line = AnalyticsService::ToJsonLine(r) + "\n";
-    if (fd_ >= 0 && size_ > 0 && size_ + line.size() > maxBytes_) Rotate();
+    if (fd_ >= 0 && size_ > 0 && size_ + line.size() > maxBytes_ && !Rotate()) return;
     if (fd_ < 0 && !Open()) return;
     // The save comes first: reports stop before they could take its space.
-    if (std::optional<uint64_t> free = SafeFile::FreeBytes(folder_); free && *free < AnalyticsService::kKeepFreeBytes + line.size()) {
+    if (std::optional<uint64_t> free = SafeFile::FreeBytes(folder_);
+        free && *free < AnalyticsService::kKeepFreeBytes + line.size()) {
       Stop("only " + std::to_string(*free >> 10) + " KiB are free on its disk, kept for the save");
       return;
     }
@@ -85,7 +86,8 @@ class FileSinkImpl : public AnalyticsSink {
     }
     if (fd_ < 0) {
       failed_ = true;  // said once; the game goes on without reports
-      Log::Error("Analytics reports cannot be written to " + path_ + " (" + why + "); reporting goes nowhere for this run");
+      Log::Error("Analytics reports cannot be written to " + path_ + " (" + why +
+                 "); reporting goes nowhere for this run");
       return false;
     }
     size_ = size_t(st.st_size);
@@ -114,11 +116,14 @@ class FileSinkImpl : public AnalyticsSink {
     return 0;
   }
 
-  void Rotate() {
+  // A rename replaces a link at the older file's name, never writes through it.
+  bool Rotate() {
     Close();
     const std::string kept = RotatedName();
-    if (::rename(path_.c_str(), kept.c_str()) != 0)
-      Log::Error("Cannot rotate " + path_ + " to " + kept + ": " + ErrnoText(errno));
+    if (::rename(path_.c_str(), kept.c_str()) == 0) return true;
+    // Past its limit the file may not grow, and trying again at every report would say so every time.
+    Stop("it cannot be rotated to " + kept + " (" + ErrnoText(errno) + ")");
+    return false;
   }
 
   std::string RotatedName() const {
