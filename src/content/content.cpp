@@ -8,6 +8,7 @@
 #include "content/skills_data.h"
 #include "content/texts.h"
 #include "core/game_names.h"
+#include "devtools/ui_tags.h"
 #include "engine/resources.h"
 
 namespace ember {
@@ -27,6 +28,7 @@ void RegisterContent() {
     made = true;
   }
   RegisterScenes();
+  InstallUiTags();
 }
 
 std::string FirstSceneName() { return scenes::kTitle; }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/safe_file.h"
 #include "engine/nrbf/nrbf.h"
 
 namespace ember {
@@ -482,14 +483,15 @@ SaveFile::WriteResult SaveFile::Write(const std::string& path, const std::vector
 SaveFile::WriteResult SaveFile::WriteBytes(const std::string& path, std::span<const uint8_t> bytes) {
   WriteResult r;
   // The temporary sits in the target's folder so the rename stays on one file system.
-  std::string temp = path + ".tmpXXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  // Made new (never through a link planted at its name); a link at `path` is replaced by the rename.
+  std::string temp, tempWhy;
+  int fd = eng::SafeFile::CreateTemporary(path, &temp, &tempWhy);
   if (fd < 0) {
-    r.error = "cannot write " + path + ": cannot create a temporary file: " + ErrnoText(errno);
+    r.error = "cannot write " + path + ": cannot create a temporary file: " + tempWhy;
     return r;
   }
   struct stat st {};
-  ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  ::fchmod(fd, ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644);
   std::string why;
   bool ok = WriteAll(fd, bytes, &why);
   if (ok && ::fsync(fd) != 0) {
