@@ -56,7 +56,7 @@ print(stats[7] if isinstance(stats, list) and len(stats) == 11 else "")' 2>/dev/
 # not hold (the planet has not moved on past it, its node is not beaten, and
 # no victory at that node waits to be recorded); "reward" when it holds the
 # victory but not its experience (the run's one battle, and the total is no
-# more than when the run started); else "ok".
+# more than when the run started), "checked" when it holds both; else "ok".
 last_victory() {
   local last exp0="$1"
   last="$(grep '^record kind=battle ' "$dir/out" | tail -n 1)"
@@ -77,13 +77,13 @@ if not kept:
     sys.exit()
 stats = saved.get("currentInfoSave")
 exp0, battles = sys.argv[2], int(sys.argv[3])
-if battles == 1 and exp0 != "" and isinstance(stats, list) and len(stats) == 11 and stats[7] <= int(exp0):
-    print("reward")
+if battles == 1 and exp0 != "" and isinstance(stats, list) and len(stats) == 11:
+    print("reward" if stats[7] <= int(exp0) else "checked")
 else:
     print("ok")' "$last" "$exp0" "$battles" 2>/dev/null || echo battle
 }
 
-unreadable=0 mended=0 lost=0 rewards_lost=0 leftover_after_kill=0 won=0 boss_won=0 starts_failed=0
+unreadable=0 mended=0 lost=0 rewards_lost=0 rewards_checked=0 leftover_after_kill=0 won=0 boss_won=0 starts_failed=0
 journeys=0 highest_planet=0 done=0
 for ((i = 1; i <= max_kills; i++)); do
   exp0="$(saved_exp)"
@@ -100,7 +100,7 @@ for ((i = 1; i <= max_kills; i++)); do
     tail -n 5 "$dir/err" >&2
   fi
   grep -q 'Fatal' "$dir/err" && starts_failed=$((starts_failed + 1))
-  won=$((won + $(grep -c 'result=victory' "$dir/out")))
+  won=$((won + $(grep -c '^record kind=battle .*result=victory' "$dir/out")))
   boss_won=$((boss_won + $(grep -c '^record kind=battle .* ring=3 .*result=victory' "$dir/out")))
   journeys=$((journeys + $(grep -c '^journey complete' "$dir/out")))
   for p in $(grep -o '^planet [0-9]* reached' "$dir/out" | awk '{print $2}'); do
@@ -119,6 +119,7 @@ for ((i = 1; i <= max_kills; i++)); do
   case "$(last_victory "$exp0")" in
     battle) lost=$((lost + 1)); echo "kill-test: run $i: a victory is not in the save" >&2 ;;
     reward) rewards_lost=$((rewards_lost + 1)); echo "kill-test: run $i: a victory is saved without its experience" >&2 ;;
+    checked) rewards_checked=$((rewards_checked + 1)) ;;
   esac
   if [ "$i" -ge "$kills" ] && [ "$journeys" -ge 1 ]; then
     done=$i
@@ -132,7 +133,7 @@ final_status=$?
 leftover_after_restart=$(find "$data" -maxdepth 1 -name 'SaveData.dat.tmp*' | wc -l)
 set_aside=$(find "$data" -maxdepth 1 \( -name 'SaveData.dat.bad*' -o -name 'SaveData.dat.unreadable*' \) | wc -l)
 echo "kills=$done victories_printed=$won boss_victories_printed=$boss_won journeys_completed=$journeys highest_planet_reached=$highest_planet"
-echo "unreadable_saves=$unreadable saves_with_values_to_mend=$mended saves_set_aside=$set_aside battles_lost=$lost rewards_lost=$rewards_lost"
+echo "unreadable_saves=$unreadable saves_with_values_to_mend=$mended saves_set_aside=$set_aside battles_lost=$lost rewards_lost=$rewards_lost (of $rewards_checked checked)"
 echo "temporary_files_after_kills=$leftover_after_kill temporary_files_after_final_restart=$leftover_after_restart"
 echo "failed_starts=$starts_failed final_restart_status=$final_status files_in_folder=$(ls "$data" | tr '\n' ' ')"
 
