@@ -19,7 +19,7 @@ TEST(ProgressFlow, TheFirstTutorialVictorySurvivesARestart) {
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FIGHT1);
   EXPECT_EQ(g_battle.enemy->MaxHealth, 8);
   EXPECT_EQ(g_battle.enemy->Attack, 1);
-  EXPECT_EQ(g_battle.player->MaxHealth, 8);
+  EXPECT_EQ(g_battle.player->MaxHealth, 16);
   EXPECT_EQ(g_battle.player->Mana, 3);
   EXPECT_EQ(w.h().Get("EnemyName")->GetComponent<eng::Text>()->text, EnemyName(0, 0));
 
@@ -33,10 +33,10 @@ TEST(ProgressFlow, TheFirstTutorialVictorySurvivesARestart) {
   w.h().RunFor(2.2f);
 
   PlayerInfo& p = w.Record();
-  EXPECT_EQ(w.Level(), 1);
+  EXPECT_EQ(w.Level(), 2) << "a new player's level 1, and the tutorial's 18 experience to the next";
   // A boss victory: full health and a quarter of the mana are saved, the
   // checkpoints cleared for the next planet.
-  const std::vector<int32_t> won = {1, 1, 16, 16, 3, 12, 1, 18, 18, 0, 0};
+  const std::vector<int32_t> won = {2, 2, 24, 24, 3, 12, 2, 18, 23, 0, 0};
   EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), won);
   EXPECT_EQ(StoredStack()->Count(), 0u);
   const auto& group = SkillDeck::UnlockableSkills[0];
@@ -58,14 +58,14 @@ TEST(ProgressFlow, TheFirstTutorialVictorySurvivesARestart) {
   w.Open("ProgressServices");
   PlayerInfo& again = w.Record();
   EXPECT_EQ(Stats(again), won);
-  EXPECT_EQ(w.Level(), 1) << "the level variable hears the restored level";
+  EXPECT_EQ(w.Level(), 2) << "the level variable hears the restored level";
   ASSERT_EQ(StoredStack()->Count(), 1u);
   EXPECT_EQ(StoredStack()->Peek().node, 1);
   EXPECT_EQ(std::vector<int32_t>(StoredStack()->Peek().stats->begin(), StoredStack()->Peek().stats->end()), won);
   EXPECT_EQ(StoredSkills(), group);
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
   // The start values are this run's again, whatever the record holds.
-  EXPECT_EQ(StoredArray(keys::kInitialStatsSave), (std::vector<int32_t>{1, 1, 8, 8, 3, 12, 0, 0, 18, 0, 0}));
+  EXPECT_EQ(StoredArray(keys::kInitialStatsSave), (std::vector<int32_t>{1, 1, 16, 16, 3, 12, 1, 0, 18, 0, 0}));
 
   // A defeat now returns to that checkpoint.
   again.currentHealth = 0;

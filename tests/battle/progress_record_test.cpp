@@ -62,8 +62,9 @@ TEST(PlayerRecord, FirstStartStoresTheStartValues) {
   World w;
   w.Open("ProgressServices");
   PlayerInfo& p = w.Record();
-  // Attack 1, defense 1, 8 of 8 health, a quarter of 12 mana, level 0, 18 to go.
-  const std::vector<int32_t> start = {1, 1, 8, 8, 3, 12, 0, 0, 18, 0, 0};
+  // data/player_start.json: attack 1, defense 1, 16 of 16 health, a quarter
+  // of 12 mana, level 1, 18 to go (the first battle's award).
+  const std::vector<int32_t> start = {1, 1, 16, 16, 3, 12, 1, 0, 18, 0, 0};
   EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), start);
   EXPECT_EQ(StoredArray(keys::kInitialStatsSave), start);
   EXPECT_EQ(PlayerInfo::initData(), start);
@@ -240,7 +241,7 @@ TEST(PlayerRecord, DamagedSavedValuesAreReplacedNotTrusted) {
     World w(config);
     w.Open("ProgressServices");
     PlayerInfo& p = w.Record();
-    EXPECT_EQ(Stats(p), (std::vector<int32_t>{1, 1, 8, 8, 3, 12, 0, 0, 18, 0, 0})) << c.what;
+    EXPECT_EQ(Stats(p), (std::vector<int32_t>{1, 1, 16, 16, 3, 12, 1, 0, 18, 0, 0})) << c.what;
     EXPECT_EQ(StoredArray(keys::kCurrentInfoSave).size(), 11u) << c.what;
     ASSERT_TRUE(StoredStack()) << c.what;
     EXPECT_GE(StoredStack()->Count(), 1u) << c.what;

@@ -10,7 +10,17 @@ namespace {
 // A battle scene with the record and carrier set as given, won at once.
 struct Victory : ::testing::Test {
   World w;
-  void SetUp() override { w.Open("ProgressBattle"); }
+  // The count's cases start from a record at level 0 with 8 health and 18 to
+  // go, whatever a new player's designer values are.
+  void SetUp() override {
+    w.Open("ProgressBattle");
+    w.assets->playerLevel.SetValue(0);
+    PlayerInfo& p = w.Record();
+    p.attackStat = p.defenseStat = 1;
+    p.totalHealth = p.currentHealth = 8;
+    p.totalExpToNextLevel = 18;
+    p.currentExp = p.expThisLevel = 0;
+  }
 
   // Planet 3, an ordinary enemy: a victory that grants no skill.
   void Ordinary(int exp) {
@@ -59,7 +69,7 @@ TEST_F(Victory, EighteenPointsInOneSecondTheLastGainsALevel) {
     w.h().Step();
     const float now = float(k) * w.h().frame();
     for (; lastTotal < WinStatsIncrease::TotalExp(); ++lastTotal) points.push_back(now);
-    if (levelAt < 0 && Text(s.LevelText) == "1") levelAt = now;
+    if (levelAt < 0 && s.LevelText->color == WinStatsIncrease::gold) levelAt = now;
     if (proceedAt < 0 && ProceedShown()) proceedAt = now;
   }
   ASSERT_EQ(points.size(), 18u);

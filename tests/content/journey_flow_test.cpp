@@ -63,7 +63,7 @@ TEST(JourneyFlow, FromTheTitleThroughTheTutorialToPlanetOneItsBattlesAndAShrine)
   EXPECT_GT(s.Int(keys::kMapSeed), 0) << s.dump;
   std::vector<int> record = s.Ints(keys::kCurrentInfoSave);
   ASSERT_EQ(record.size(), 11u) << s.dump;
-  EXPECT_EQ(record[LEVEL], 1);
+  EXPECT_EQ(record[LEVEL], 2) << "a new player starts at level 1; the tutorial brings the next";
   EXPECT_EQ(record[EXP], 18) << "the tutorial's experience";
   EXPECT_EQ(record[HEALTH], record[MAX_HEALTH]) << "a boss victory refills health";
   ASSERT_EQ(s.Checkpoints().size(), 1u) << "the new planet's first checkpoint";

@@ -1,4 +1,5 @@
 #include "battle/record/player_info.h"
+#include "battle/record/start_values.h"
 
 #include <algorithm>
 #include <climits>
@@ -287,7 +288,22 @@ void PlayerInfo::EnsureLoaded() {
   if (loaded_ || duplicate_) return;
   loaded_ = true;
   enemyInfo = EnemyInfo::Instance();
-  totalExpToNextLevel = CalcExpReq(Level() + 1);
+  // A new player's record; a saved one replaces it below.
+  const PlayerStartValues& start0 = PlayerStart();
+  attackStat = start0.attack;
+  defenseStat = start0.defense;
+  totalHealth = start0.maxHealth;
+  currentHealth = start0.health;
+  totalMana = start0.maxMana;
+  currentExp = start0.experience;
+  expThisLevel = start0.experienceThisLevel;
+  levelFromLastZone = start0.levelFromLastZone;
+  if (playerLevel)
+    playerLevel->SetValue(start0.level);
+  else
+    g_levelFallback = start0.level;
+  // What this level needs to reach the next: the first battle's award.
+  totalExpToNextLevel = std::max(1, CalcExpReq(Level()) - expThisLevel);
   const std::vector<int32_t> start = StartArray();
   ConfirmInitData(start);
   SaveAndLoadStats(start);

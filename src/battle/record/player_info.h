@@ -37,13 +37,12 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   static constexpr int NUMBER_OF_HITS = 4;
   static constexpr int HEALTH_MULTIPLIER = 4;
 
-  // ---- the record; the values here are a new player's start values. Level 0
-  // with these stats makes the first tutorial victory (18 experience) reach
-  // level 1 exactly.
+  // ---- the record. A new player's values are designer data
+  // (record/start_values.h), taken when the record first loads.
   int attackStat = 1;
   int defenseStat = 1;
-  int totalHealth = 8;
-  int currentHealth = 8;
+  int totalHealth = 16;
+  int currentHealth = 16;
   int totalMana = 12;
   int currentMana = 3;
   int totalExpToNextLevel = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/record/player_info.h"
+#include "battle/record/start_values.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/reset.h"
@@ -41,8 +42,8 @@ void EnemyInfo::SetFirstTutorialValues() {
   defenseStat = 1;
   enemyHealth = 8;
   enemyMana = kEnemyMana;
-  // Exactly what a level-0 player needs for level 1.
-  enemyExp = PlayerInfo::CalcExpReq(1);
+  // Exactly what a new player needs for the next level.
+  enemyExp = PlayerInfo::CalcExpReq(PlayerStart().level);
   enemyIndex = 0;
   zoneNum = 0;
   isBoss = true;
