@@ -82,6 +82,10 @@ void Character::ModifyMana(int deltaMana) {
   const float next = std::clamp(Mana + float(deltaMana), 0.0f, float(MaxMana));
   if (ManaOrbsManager* orbs = ManaOrbBar.get()) orbs->ChangeMana(deltaMana, true);
   Mana = next;
+  UpdateSkillCardsMana();
+}
+
+void Character::UpdateSkillCardsMana() {
   if (ISkillHand* hand = SkillZone.get()) hand->UpdateHasEnoughMana(int(Mana));
 }
 
@@ -93,7 +97,7 @@ void Character::ReplenishSkillCards() {
     for (int i = 0; i < k; ++i) deck->Draw();
   }
   // The deck may have dealt into the hand: look it up again.
-  if (ISkillHand* h = SkillZone.get()) h->UpdateHasEnoughMana(int(Mana));
+  UpdateSkillCardsMana();
 }
 
 }  // namespace ember

@@ -62,6 +62,9 @@ class Character : public eng::Component {
   void ModifyMana(int deltaMana);
   // Draws skill cards up to MaxSkillCardsInHand.
   void ReplenishSkillCards();
+  // Tells every skill card in the hand the mana now, so the unaffordable
+  // ones grey out. Whoever sets Mana directly calls it.
+  void UpdateSkillCardsMana();
 
   ISkillDeck* SkillDeck() const { return skillDeck.get(); }
   // The running health animation.
