@@ -18,6 +18,7 @@
 #include "effects/layout_helpers.h"
 #include "effects/level_display.h"
 #include "effects/particle_helpers.h"
+#include "effects/refusal_note.h"
 #include "effects/scrolling_nebula.h"
 #include "effects/stat_readout.h"
 #include "effects/turn_banner.h"
@@ -51,6 +52,9 @@ constexpr int kTableCardsPerRow = 5;
 constexpr float kStripY = 512;  // between the table and the enemy's hand
 constexpr float kDeckX = -430;
 constexpr float kButtonsY = -460;  // between the table and the player's hand
+// The refusal note: the table's lower margin, under its bottom row (whose
+// selected cards reach down to -285) and over the buttons.
+constexpr float kNoteY = -326, kNoteH = 76;
 }  // namespace layout
 
 eng::SpritePtr Sprite(const std::string& path) { return eng::Resources::Get().LoadSprite(path); }
@@ -304,6 +308,26 @@ void BuildTurnBanner(const BattleWiring& b, eng::UIImage* playerGlow, eng::UIIma
   };
 }
 
+// The line that says why a tap was refused.
+void BuildRefusalNote(const BattleWiring& b) {
+  using namespace layout;
+  eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
+  eng::Transform* holder = Rect("RefusalNote", canvas, {0, kNoteY}, {kTableW - 40, kNoteH});
+  eng::UIImage* band = Picture(*holder, procgen::kPanel, eng::Color::Bytes(60, 14, 18));
+  band->type = eng::ImageType::Sliced;
+  band->raycastTarget = false;
+  eng::Transform* text = Rect("RefusalNoteText", holder, {0, 0}, {0, 0});
+  text->Stretch();
+  text->SetSizeDelta({-40, 0});
+  eng::Text* words = Words(*text, "", 40, eng::TextAnchor::MiddleCenter, eng::Color::Bytes(255, 236, 230));
+  words->autoSize = true;
+  words->fontSizeMin = 34;
+  words->fontSizeMax = 40;
+  auto* note = holder->gameObject().AddComponent<RefusalNote>();
+  note->text = words;
+  note->band = band;
+}
+
 // The card width the table's layout will give, as the deck takes it on the first frame.
 float TableCardWidth() {
   using namespace layout;
@@ -461,6 +485,8 @@ void DressBattleScreen(const BattleWiring& b, const SkillHand& skills, const Vic
     reveal->cover = overlay->GetComponent<eng::UIImage>();
     if (panel) reveal->panel = panel;
   }
+  BuildRefusalNote(b);
+
   // The end screens stay over everything added here.
   if (b.winOverlay) b.winOverlay->transform().SetAsLastSibling();
   if (b.loseOverlay) b.loseOverlay->transform().SetAsLastSibling();
