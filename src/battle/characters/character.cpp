@@ -44,6 +44,7 @@ void Character::ModifyHealth(int deltaHealth) {
   const float end = std::clamp(base + float(deltaHealth), 0.0f, float(MaxHealth));
   healthTarget_ = end;
   healthSequence.Kill();
+  if (deltaHealth != 0 && onHealthChange) onHealthChange(deltaHealth);
 
   auto seq = eng::tween::NewSequence();
   const int n = std::abs(deltaHealth);
