@@ -58,6 +58,7 @@ constexpr float kStripY = 512;  // between the table and the enemy's hand
 constexpr float kBannerX = 90, kBannerY = 372, kBannerW = 680, kBannerH = 84;
 constexpr float kDeckX = -430;
 constexpr float kButtonsY = -460;  // between the table and the player's hand
+constexpr float kButtonH = 128;
 // The refusal note: the table's lower margin, under its bottom row (whose
 // selected cards reach down to -285) and over the buttons.
 constexpr float kNoteY = -326, kNoteH = 76;
@@ -267,7 +268,13 @@ eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& 
 
   GameAssets& a = GameAssets::Get();
   const float levelY = player ? -kPlayerLevelY : kEnemyLevelY;
-  eng::Transform* level = Rect(side + "Level", b.canvas ? &b.canvas->transform() : nullptr, {kBarX, levelY}, {kBarW, 50});
+  eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
+  // A dark band under the line keeps its small words readable over the
+  // brighter backdrops.
+  eng::Transform* backing = Rect(side + "LevelBacking", canvas, {kBarX, levelY}, {kBarW + 24, 58});
+  eng::UIImage* shade = Picture(*backing, procgen::kPanel, eng::Color::Bytes(10, 10, 20, 170));
+  shade->type = eng::ImageType::Sliced;
+  eng::Transform* level = Rect(side + "Level", canvas, {kBarX, levelY}, {kBarW, 50});
   Words(*level, "", 38, eng::TextAnchor::MiddleLeft, eng::Color::Bytes(215, 220, 245));
   if (player) {
     level->gameObject().AddComponent<DisplayPlayerLevel>()->playerLevel = &a.playerLevel;
@@ -302,11 +309,11 @@ eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& 
     // The damage of each hit, where it lands.
     // Left of the attack badge on the portrait's lower right rim.
     eng::Transform* hits =
-        Rect(side + "HitNumbers", portrait->parent(), portrait->anchoredPosition() + eng::Vec2{-30, 20}, {10, 10});
+        Rect(side + "HitNumbers", portrait->parent(), portrait->anchoredPosition() + eng::Vec2{-40, 20}, {10, 10});
     auto* numbers = hits->gameObject().AddComponent<HitNumbers>();
     numbers->character = &c;
     numbers->chipSprite = procgen::kPanel;
-    numbers->chipSize = {170, 104};
+    numbers->chipSize = {196, 104};
     auto* death = portrait->gameObject().AddComponent<InstantiateOnDeath>();
     death->WillInstantiate = [](eng::Transform* parent) { return BuildDeathEffect(parent); };
   }
@@ -432,8 +439,10 @@ BattleLayout BattleScreenLayout() {
   at.tableCardsPerRow = kTableCardsPerRow;
   at.enemyHand = {{0, kEnemyHandY}, {1000, kEnemyHandH}};
   // The controls between the table and the hand, side by side.
-  at.placeButton = {{0, kButtonsY}, {280, 92}};
-  at.mulliganButton = {{305, kButtonsY}, {280, 92}};
+  // A finger's height (44 pt), filling the strip between the table's panel
+  // and a selected hand card's top.
+  at.placeButton = {{0, kButtonsY}, {280, kButtonH}};
+  at.mulliganButton = {{305, kButtonsY}, {280, kButtonH}};
   // The attack counter as a badge on the portrait's rim; the turn's glow
   // over the side's whole hand.
   for (auto [side, up] : {std::pair{&at.player, -1.0f}, std::pair{&at.enemy, 1.0f}}) {
@@ -514,7 +523,8 @@ void DressBattleScreen(const BattleWiring& b, const SkillHand& skills, const Vic
     auto* fit = skills.skillSwitch->gameObject().AddComponent<HeldCardFit>();
     fit->zone = skills.zone;
     fit->spot = &skills.skillSwitch->transform();
-    fit->height = 150;
+    // 50 pt wide: still a finger's target to put it back, its cost 11 pt.
+    fit->height = 212;
   }
 
   for (auto [overlay, panel] : {std::pair{b.winOverlay, victory.panel}, std::pair{b.loseOverlay, defeatPanel}}) {
