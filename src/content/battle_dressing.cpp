@@ -14,7 +14,7 @@
 #include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
 #include "effects/end_screen_reveal.h"
-#include "effects/enemy_lay_mark.h"
+#include "effects/enemy_move_mark.h"
 #include "effects/held_card_fit.h"
 #include "effects/hit_numbers.h"
 #include "effects/instantiate_effects.h"
@@ -351,7 +351,7 @@ void BuildTurnBanner(const BattleWiring& b, eng::UIImage* playerGlow, eng::UIIma
       eng::Ref<VoidOutVFX> vo(voidOut);
       banner->otherBanner = [vo] { return vo && vo->Playing(); };
     }
-  if (b.enemy) holder->gameObject().AddComponent<EnemyLayMark>()->enemy = b.enemy;
+  if (b.enemy) holder->gameObject().AddComponent<EnemyMoveMark>()->enemy = b.enemy;
 }
 
 // The line that says why a tap was refused.

@@ -5,6 +5,7 @@
 #include "battle/cards/number_card.h"
 #include "battle/enemy/enemy_character.h"
 #include "battle/turn/turn_manager.h"
+#include "effects/enemy_move_mark.h"
 #include "effects/turn_banner.h"
 #include "effects_fixture.h"
 #include "support/battle_seams.h"
@@ -141,6 +142,41 @@ TEST(TurnBanner, GivesWayToAnotherBannerAndShowsTheLatestStateAfter) {
   EXPECT_TRUE(banner->Visible());
   EXPECT_EQ(banner->label->text, TurnBanner::kExchangeText);
   TurnStateSeam::SetCurrentTurn(TurnState::NONE);
+}
+
+// Where the enemy's card goes and what it takes glow in its red; a
+// void-out's gold is left as it is, and every glow ends white.
+TEST(EnemyMoveMark, LightsTheLaidCardAndTheCapturedOnes) {
+  Screen s;
+  ScriptedEnemy* enemy = nullptr;
+  std::vector<NumberCard*> cards;
+  s.Build([&](eng::Transform& canvas) {
+    enemy = s.Ui("Enemy", &canvas)->AddComponent<ScriptedEnemy>();
+    s.Ui("Mark", &canvas)->AddComponent<EnemyMoveMark>()->enemy = enemy;
+    for (int i = 0; i < 4; ++i) {
+      eng::GameObject* go = s.Ui("Card" + std::to_string(i), &canvas);
+      auto* card = go->AddComponent<NumberCard>();
+      card->CardGlow = s.Ui("Glow", &go->transform())->AddComponent<eng::UIImage>();
+      card->CardGlow->color = eng::Color(1, 1, 1, 0);
+      cards.push_back(card);
+    }
+  });
+  auto red = [](const NumberCard* c) { return c->CardGlow->color.a > 0.5f && c->CardGlow->color.g < 0.5f; };
+
+  enemy->Play(*cards[0], {});
+  s.Run(EnemyMoveMark::kIn + 0.1f);
+  EXPECT_TRUE(red(cards[0])) << "the laid card";
+  s.Run(EnemyMoveMark::kHold + EnemyMoveMark::kOut);
+  EXPECT_EQ(cards[0]->CardGlow->color, eng::Color(1, 1, 1, 0));
+
+  cards[3]->CardGlow->color = eng::Color::Bytes(216, 181, 43, 1);  // a void-out's gold
+  enemy->Play(*cards[1], {eng::Ref<NumberCard>(cards[2]), eng::Ref<NumberCard>(cards[3])});
+  s.Run(EnemyMoveMark::kIn + 0.1f);
+  EXPECT_FALSE(red(cards[1])) << "the revealed card shows itself";
+  EXPECT_TRUE(red(cards[2])) << "a captured card";
+  EXPECT_EQ(cards[3]->CardGlow->color, eng::Color::Bytes(216, 181, 43, 1));
+  s.Run(1.0f);
+  EXPECT_EQ(cards[2]->CardGlow->color.g, 1.0f) << "white again for the capture's own glow";
 }
 
 }  // namespace

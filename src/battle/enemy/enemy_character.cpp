@@ -79,6 +79,7 @@ void EnemyCharacter::RecordMove(NumberCard& card, const CardList& taken) {
   for (const auto& r : taken)
     if (const NumberCard* c = r.get()) m.taken.push_back(c->CardValue());
   m.played = &card;
+  m.takenCards = taken;
   lastMove_ = std::move(m);
 }
 

@@ -48,6 +48,7 @@ class EnemyCharacter : public Character {
     int card = 0;
     std::vector<int> taken;  // empty: the card was laid on the table
     eng::Ref<NumberCard> played;
+    CardList takenCards;
   };
   const Move& LastMove() const { return lastMove_; }
 
