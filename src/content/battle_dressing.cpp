@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "battle/cards/card.h"
 #include "battle/skills/skill_switch_button.h"
@@ -13,11 +14,14 @@
 #include "effects/comet_background.h"
 #include "effects/constellation_efct.h"
 #include "effects/end_screen_reveal.h"
+#include "effects/enemy_move_mark.h"
 #include "effects/held_card_fit.h"
+#include "effects/hit_numbers.h"
 #include "effects/instantiate_effects.h"
 #include "effects/layout_helpers.h"
 #include "effects/level_display.h"
 #include "effects/particle_helpers.h"
+#include "effects/refusal_note.h"
 #include "effects/scrolling_nebula.h"
 #include "effects/stat_readout.h"
 #include "effects/turn_banner.h"
@@ -49,8 +53,15 @@ constexpr float kEnemyHandY = 770, kEnemyHandH = 250;
 constexpr float kTableW = 1060, kTableH = 720;
 constexpr int kTableCardsPerRow = 5;
 constexpr float kStripY = 512;  // between the table and the enemy's hand
+// The turn banner: above the table's top row (its selected cards reach 285),
+// below the enemy's revealed card (down to about 458).
+constexpr float kBannerX = 90, kBannerY = 372, kBannerW = 680, kBannerH = 84;
 constexpr float kDeckX = -430;
 constexpr float kButtonsY = -460;  // between the table and the player's hand
+constexpr float kButtonH = 128;
+// The refusal note: the table's lower margin, under its bottom row (whose
+// selected cards reach down to -285) and over the buttons.
+constexpr float kNoteY = -326, kNoteH = 76;
 }  // namespace layout
 
 eng::SpritePtr Sprite(const std::string& path) { return eng::Resources::Get().LoadSprite(path); }
@@ -257,7 +268,13 @@ eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& 
 
   GameAssets& a = GameAssets::Get();
   const float levelY = player ? -kPlayerLevelY : kEnemyLevelY;
-  eng::Transform* level = Rect(side + "Level", b.canvas ? &b.canvas->transform() : nullptr, {kBarX, levelY}, {kBarW, 50});
+  eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
+  // A dark band under the line keeps its small words readable over the
+  // brighter backdrops.
+  eng::Transform* backing = Rect(side + "LevelBacking", canvas, {kBarX, levelY}, {kBarW + 24, 58});
+  eng::UIImage* shade = Picture(*backing, procgen::kPanel, eng::Color::Bytes(10, 10, 20, 170));
+  shade->type = eng::ImageType::Sliced;
+  eng::Transform* level = Rect(side + "Level", canvas, {kBarX, levelY}, {kBarW, 50});
   Words(*level, "", 38, eng::TextAnchor::MiddleLeft, eng::Color::Bytes(215, 220, 245));
   if (player) {
     level->gameObject().AddComponent<DisplayPlayerLevel>()->playerLevel = &a.playerLevel;
@@ -273,35 +290,88 @@ eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& 
     level->gameObject().AddComponent<DisplayEnemyLevel>();
   }
 
+  // Attack and defence as numbers beside their icons on the level line: the
+  // enemy's at its end, the player's between the level and the mana.
+  const float statsX = player ? -100 : 130;
+  for (auto [icon, shows, dx] : {std::tuple{procgen::kIconSword, StatReadout::Shows::Attack, 0.0f},
+                                 std::tuple{procgen::kIconShield, StatReadout::Shows::Defense, 105.0f}}) {
+    const std::string what = shows == StatReadout::Shows::Attack ? "Attack" : "Defense";
+    eng::Transform* pic = Rect(side + what + "Icon", level, {statsX + dx, 0}, {44, 44});
+    Picture(*pic, icon);
+    eng::Transform* number = Rect(side + what + "Text", level, {statsX + dx + 52, 0}, {60, 50});
+    Words(*number, "", 38, eng::TextAnchor::MiddleLeft, eng::Color::Bytes(235, 235, 245));
+    auto* readout = number->gameObject().AddComponent<StatReadout>();
+    readout->character = &c;
+    readout->shows = shows;
+  }
+
   if (portrait) {
+    // The damage of each hit, where it lands.
+    // Left of the attack badge on the portrait's lower right rim.
+    eng::Transform* hits =
+        Rect(side + "HitNumbers", portrait->parent(), portrait->anchoredPosition() + eng::Vec2{-40, 20}, {10, 10});
+    auto* numbers = hits->gameObject().AddComponent<HitNumbers>();
+    numbers->character = &c;
+    numbers->chipSprite = procgen::kPanel;
+    numbers->chipSize = {196, 104};
     auto* death = portrait->gameObject().AddComponent<InstantiateOnDeath>();
     death->WillInstantiate = [](eng::Transform* parent) { return BuildDeathEffect(parent); };
   }
   return glow;
 }
 
-// The turn banner between the table and the enemy's hand.
+// The turn banner over the table's top edge: below the enemy's revealed card
+// (which grows over its hand before it vanishes) and above the table's top
+// row. It is drawn over the cards, so a card flying past (a deal, the
+// revealed card on its way to the table) never hides the words. It gives way
+// while the void-out banner holds the middle.
 void BuildTurnBanner(const BattleWiring& b, eng::UIImage* playerGlow, eng::UIImage* enemyGlow) {
   using namespace layout;
   eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
-  eng::Transform* holder = Rect("TurnBanner", canvas, {90, kStripY}, {700, 104});
-  if (b.playArea) holder->SetSiblingIndex(b.playArea->transform().GetSiblingIndex());
+  eng::Transform* holder = Rect("TurnBanner", canvas, {kBannerX, kBannerY}, {kBannerW, kBannerH});
   eng::UIImage* band = Picture(*holder, procgen::kPanel, eng::Color(1, 1, 1, 0));
   band->type = eng::ImageType::Sliced;
   eng::Transform* text = Rect("TurnBannerText", holder, {0, 0}, {0, 0});
   text->Stretch();
-  eng::Text* label = Words(*text, "", 60, eng::TextAnchor::MiddleCenter);
+  text->SetSizeDelta({-40, 0});
+  eng::Text* label = Words(*text, "", 56, eng::TextAnchor::MiddleCenter);
+  label->autoSize = true;
+  label->fontSizeMin = 38;
+  label->fontSizeMax = 56;
   label->color.a = 0;
   auto* banner = holder->gameObject().AddComponent<TurnBanner>();
   banner->label = label;
   banner->band = band;
   banner->playerGlow = playerGlow;
   banner->enemyGlow = enemyGlow;
-  eng::Ref<PlayerZone> hand(b.hand);
-  eng::Ref<EnemyZone> enemy(b.enemyHand);
-  banner->handOver = [hand, enemy] {
-    return hand && enemy && hand->Cards.empty() && enemy->Cards.empty();
-  };
+  banner->turns = b.turnManager;
+  banner->enemy = b.enemy;
+  if (b.matcher)
+    if (VoidOutVFX* voidOut = b.matcher->GetComponent<VoidOutVFX>()) {
+      eng::Ref<VoidOutVFX> vo(voidOut);
+      banner->otherBanner = [vo] { return vo && vo->Playing(); };
+    }
+  if (b.enemy) holder->gameObject().AddComponent<EnemyMoveMark>()->enemy = b.enemy;
+}
+
+// The line that says why a tap was refused.
+void BuildRefusalNote(const BattleWiring& b) {
+  using namespace layout;
+  eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr;
+  eng::Transform* holder = Rect("RefusalNote", canvas, {0, kNoteY}, {kTableW - 40, kNoteH});
+  eng::UIImage* band = Picture(*holder, procgen::kPanel, eng::Color::Bytes(60, 14, 18));
+  band->type = eng::ImageType::Sliced;
+  band->raycastTarget = false;
+  eng::Transform* text = Rect("RefusalNoteText", holder, {0, 0}, {0, 0});
+  text->Stretch();
+  text->SetSizeDelta({-40, 0});
+  eng::Text* words = Words(*text, "", 40, eng::TextAnchor::MiddleCenter, eng::Color::Bytes(255, 236, 230));
+  words->autoSize = true;
+  words->fontSizeMin = 34;
+  words->fontSizeMax = 40;
+  auto* note = holder->gameObject().AddComponent<RefusalNote>();
+  note->text = words;
+  note->band = band;
 }
 
 // The card width the table's layout will give, as the deck takes it on the first frame.
@@ -369,8 +439,10 @@ BattleLayout BattleScreenLayout() {
   at.tableCardsPerRow = kTableCardsPerRow;
   at.enemyHand = {{0, kEnemyHandY}, {1000, kEnemyHandH}};
   // The controls between the table and the hand, side by side.
-  at.placeButton = {{0, kButtonsY}, {280, 92}};
-  at.mulliganButton = {{305, kButtonsY}, {280, 92}};
+  // A finger's height (44 pt), filling the strip between the table's panel
+  // and a selected hand card's top.
+  at.placeButton = {{0, kButtonsY}, {280, kButtonH}};
+  at.mulliganButton = {{305, kButtonsY}, {280, kButtonH}};
   // The attack counter as a badge on the portrait's rim; the turn's glow
   // over the side's whole hand.
   for (auto [side, up] : {std::pair{&at.player, -1.0f}, std::pair{&at.enemy, 1.0f}}) {
@@ -451,7 +523,8 @@ void DressBattleScreen(const BattleWiring& b, const SkillHand& skills, const Vic
     auto* fit = skills.skillSwitch->gameObject().AddComponent<HeldCardFit>();
     fit->zone = skills.zone;
     fit->spot = &skills.skillSwitch->transform();
-    fit->height = 150;
+    // 50 pt wide: still a finger's target to put it back, its cost 11 pt.
+    fit->height = 212;
   }
 
   for (auto [overlay, panel] : {std::pair{b.winOverlay, victory.panel}, std::pair{b.loseOverlay, defeatPanel}}) {
@@ -461,6 +534,15 @@ void DressBattleScreen(const BattleWiring& b, const SkillHand& skills, const Vic
     reveal->cover = overlay->GetComponent<eng::UIImage>();
     if (panel) reveal->panel = panel;
   }
+  BuildRefusalNote(b);
+  // Over the cards and their flights (see BuildTurnBanner).
+  if (eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr)
+    if (eng::Transform* banner = canvas->Find("TurnBanner")) banner->SetAsLastSibling();
+  // The hit numbers over the portraits and their badges.
+  if (eng::Transform* canvas = b.canvas ? &b.canvas->transform() : nullptr)
+    for (const char* name : {"PlayerHitNumbers", "EnemyHitNumbers"})
+      if (eng::Transform* t = canvas->Find(name)) t->SetAsLastSibling();
+
   // The end screens stay over everything added here.
   if (b.winOverlay) b.winOverlay->transform().SetAsLastSibling();
   if (b.loseOverlay) b.loseOverlay->transform().SetAsLastSibling();

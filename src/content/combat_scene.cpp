@@ -91,9 +91,11 @@ void Dress(const BattleWiring& b, int planet) {
   }
   Restyle(b.playerHealthBarBack, procgen::kBarFrame);
   Restyle(b.enemyHealthBarBack, procgen::kBarFrame);
+  // A shade deeper than the art, so the white numbers on it read clearly.
   for (Character* c : {static_cast<Character*>(b.player), static_cast<Character*>(b.enemy)})
-    if (c) Restyle(c->HealthBar.get(), procgen::kBarFillHealth);
-  Restyle(ImageOn(b.placeButton), procgen::kButton);
+    if (c) Restyle(c->HealthBar.get(), procgen::kBarFillHealth, eng::Color(0.86f, 0.86f, 0.86f));
+  // Deep enough behind the white label for a phone in daylight.
+  Restyle(ImageOn(b.placeButton), procgen::kButton, eng::Color(0.8f, 0.8f, 0.8f));
   Restyle(ImageOn(b.mulliganButton), procgen::kButtonBlue);
   Restyle(b.skillsGlow, procgen::kParticleGlow, eng::Color::Bytes(255, 220, 120, 200));
 }
@@ -136,8 +138,9 @@ void BuildBattle(bool tutorial) {
   SkillHandOptions skillOptions;
   skillOptions.startingSkills = StartingSkillIds();
   skillOptions.maxSkillCardsInHand = 3;
-  skillOptions.switchPosition = {-455, -460};
-  skillOptions.switchSize = {120, 120};
+  // Low enough that the held skill card (212 high) clears the table's panel.
+  skillOptions.switchPosition = {-455, -492};
+  skillOptions.switchSize = {130, 130};  // a finger's 44 pt
   skillOptions.tutorialDeck = tutorial;
   SkillHand skills = BuildSkillHand(b, skillOptions);
   AddManaOrbs(b);

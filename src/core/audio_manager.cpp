@@ -22,7 +22,7 @@ const char* const kMusicNames[] = {music::kTitleTheme, music::kMapTheme, music::
 const char* const kSoundNames[] = {sounds::kMenuSelect,  sounds::kZoom,     sounds::kLongShuffle,   sounds::kDeath,
                                    sounds::kTakeDamage,  sounds::kCollide,  sounds::kCardPlace,     sounds::kVoidOut,
                                    sounds::kMatch,       sounds::kUseSkill, sounds::kNotEnoughMana, sounds::kCardSelect,
-                                   sounds::kCardDeselect};
+                                   sounds::kCardDeselect, sounds::kRefuse};
 
 // Stands in for a sound the content did not generate, so every name still plays.
 eng::AudioClipPtr SilentClip(const std::string& name) {

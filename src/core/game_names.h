@@ -60,6 +60,8 @@ inline constexpr const char* kUseSkill = "Use Skill";
 inline constexpr const char* kNotEnoughMana = "Not Enough Mana";
 inline constexpr const char* kCardSelect = "Card Select";
 inline constexpr const char* kCardDeselect = "Card Deselect";
+// A refused tap in battle: a lay, a table pick or a skill's target.
+inline constexpr const char* kRefuse = "Refuse";
 // Generated, not in the audio manager's table.
 inline constexpr const char* kCardFlip = "Card Flip";
 inline constexpr const char* kLevelUp = "Level Up";

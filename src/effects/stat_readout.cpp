@@ -16,11 +16,20 @@ void StatReadout::LateUpdate() {
   eng::Text* t = text.get();
   if (!c || !t) return;
   // Compared as numbers: a label is rewritten only when one of them changed.
-  const long a = shows == Shows::MaxHealth ? c->MaxHealth : std::lround(c->Mana);
-  const long b = shows == Shows::MaxHealth ? 0 : c->MaxMana;
+  long a = 0, b = 0;
+  switch (shows) {
+    case Shows::MaxHealth: a = c->MaxHealth; break;
+    case Shows::Mana: a = std::lround(c->Mana), b = c->MaxMana; break;
+    case Shows::Attack: a = c->Attack; break;
+    case Shows::Defense: a = c->Defense; break;
+  }
   if (a == shownA && b == shownB) return;
   shownA = a, shownB = b;
-  t->text = shows == Shows::MaxHealth ? MaxHealthText(c->MaxHealth) : ManaText(c->Mana, c->MaxMana);
+  switch (shows) {
+    case Shows::MaxHealth: t->text = MaxHealthText(c->MaxHealth); break;
+    case Shows::Mana: t->text = ManaText(c->Mana, c->MaxMana); break;
+    default: t->text = std::to_string(a); break;
+  }
 }
 
 }  // namespace ember

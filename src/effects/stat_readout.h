@@ -1,6 +1,7 @@
 #pragma once
 // Numbers beside a combatant's bars: the maximum after its health number
-// ("/ 20") and its mana as "3 / 12". Written only when they change.
+// ("/ 20"), its mana as "3 / 12", its attack and defence as bare numbers
+// (beside their icons). Written only when they change.
 #include <string>
 
 #include "battle/characters/character.h"
@@ -12,7 +13,7 @@ namespace ember {
 
 class StatReadout : public eng::Component {
  public:
-  enum class Shows { MaxHealth, Mana };
+  enum class Shows { MaxHealth, Mana, Attack, Defense };
   eng::Ref<Character> character;
   Shows shows = Shows::MaxHealth;
   eng::Ref<eng::Text> text;  // its own text when not set

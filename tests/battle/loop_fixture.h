@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/cards/card_template.h"
+#include "battle/cards/refusal.h"
 #include "battle/seams.h"
 #include "battle/turn/battle_wiring.h"
 #include "core/art_paths.h"
@@ -80,6 +81,14 @@ class CountingDeathEffect : public eng::Component, public IDeathEffect {
  public:
   int calls = 0;
   void OnDeath() override { ++calls; }
+};
+
+// The battle screen's note strip, keeping what it was told.
+class RecordingNote : public eng::Component, public IRefusalNote {
+ public:
+  std::vector<std::string> shown;
+  void Show(const std::string& text) override { shown.push_back(text); }
+  std::string Last() const { return shown.empty() ? std::string() : shown.back(); }
 };
 
 using eng::test::FakeSprite;

@@ -4,6 +4,9 @@
 #include <sstream>
 
 #include "battle/record/level_cli.h"
+#include "battle/skills/skill_card.h"
+#include "battle/skills/skill_hand_builder.h"
+#include "battle/skills/skill_zone.h"
 #include "battle/turn/turn_manager.h"
 #include "core/game_names.h"
 #include "progress_fixture.h"
@@ -146,6 +149,48 @@ TEST(BattleSetup, ThePlayerStartsWithTheRecordsCurrentHealthAndMana) {
   ASSERT_EQ(orbs->Orbs().size(), 12u);
   EXPECT_EQ(orbs->CurrentMana, 2);
   EXPECT_TRUE(w.h().LogHas("Player stats - MaxHealth: 24, Health: 5, MaxMana: 12, Mana: 2, Attack: 3, Defense: 4"));
+}
+
+// The opening deal fills the skill hand on the turn manager's first frame,
+// before the set-up gives the player the record's mana: the cards must still
+// learn it, or a card the player cannot pay for looks and taps as affordable.
+TEST(BattleSetup, TheOpeningSkillHandKnowsTheRecordsMana) {
+  SceneConfig config;
+  config.turns = true;
+  config.afterBattle = [](BattleWiring& b) {
+    SkillHandOptions o;
+    o.startingSkills = GrantableIds();
+    BuildSkillHand(b, o);
+  };
+  World w(config);
+  w.Open("ProgressServices");
+  PlayerInfo& p = w.Record();
+  p.totalMana = 12;
+  p.currentMana = 1;
+  w.Open("ProgressBattle");
+  w.h().RunFor(0.3f);
+  auto* zone = eng::FindObjectOfType<PlayerSkillZone>();
+  ASSERT_NE(zone, nullptr);
+  ASSERT_EQ(zone->CardList().size(), 3u);
+  SkillCard* unaffordable = nullptr;
+  for (SkillCard* c : zone->CardList()) {
+    const bool payable = c->SkillData->ManaCost <= 1;
+    EXPECT_EQ(c->HasEnoughMana(), payable) << c->SkillData->id;
+    EXPECT_NEAR(c->GreyEffect->color.a, payable ? 0.0f : SkillCard::kGreyAlpha, 0.01f) << c->SkillData->id;
+    if (!payable) unaffordable = c;
+  }
+  ASSERT_NE(unaffordable, nullptr) << "the starting skills cost 1 to 3";
+
+  // On the player's turn a tap on it is refused and selects nothing.
+  w.h().RunFor(2.5f);
+  ASSERT_EQ(TurnManager::CurrentTurn(), TurnState::PLAYER);
+  const int refusals = SoundCount(sounds::kNotEnoughMana);
+  unaffordable->OnPress();
+  w.h().Step();
+  unaffordable->OnRelease();
+  w.h().Step();
+  EXPECT_FALSE(unaffordable->IsSelected());
+  EXPECT_EQ(SoundCount(sounds::kNotEnoughMana), refusals + 1);
 }
 
 TEST(BattleSetup, ARosterGapShowsTheNearestEnemyAndSaysSo) {

@@ -152,6 +152,40 @@ TEST(SkillCard, AnUnaffordableCardIsGreyedAndATapBlinksItsCost) {
   EXPECT_NEAR(card->GreyEffect->color.a, 0.0f, 0.01f);
 }
 
+// The cost's blink and the card's swing are small on a phone: a refused
+// skill card also glows red and the note strip says why.
+TEST(SkillCard, RefusalsAreSeenAndSaid) {
+  SkillBattleOptions o;
+  o.before = [] { eng::GameObject::Create("Note")->AddComponent<RecordingNote>(); };
+  SkillBattle t(o);
+  RecordingNote* note = eng::FindObjectOfType<RecordingNote>();
+  ASSERT_NE(note, nullptr);
+  std::vector<NumberCard*> table = t.Give(*t.b().table, {10, 4});
+  t.h().RunFor(0.7f);
+
+  SkillCard* costly = t.MakeCard("Costly");  // costs 3
+  t.b().player->ModifyMana(-14);
+  costly->Tap();
+  EXPECT_EQ(note->Last(), refusal_notes::NotEnoughMana(3, 1));
+  t.h().RunFor(0.12f);
+  EXPECT_GT(costly->CardGlow->color.a, 0.5f);
+  EXPECT_LT(costly->CardGlow->color.g, 0.4f) << "red";
+
+  // Raising a 10 is refused: the 10 and the skill card flash, "Refuse" sounds.
+  SkillCard* plus = t.MakeCard("Plus1");
+  const int refusals = SoundCount(sounds::kRefuse);
+  t.Select(table[0]);
+  EXPECT_FALSE(plus->TryActivate(15));
+  EXPECT_EQ(SoundCount(sounds::kRefuse), refusals + 1);
+  EXPECT_EQ(note->Last(), refusal_notes::SkillRefused("Plus One"));
+  t.h().RunFor(0.12f);
+  EXPECT_GT(table[0]->CardGlow->color.a, 0.5f);
+  EXPECT_GT(plus->CardGlow->color.a, 0.5f);
+  t.h().RunFor(1.0f);
+  EXPECT_LT(table[0]->CardGlow->color.a, 0.01f);
+  EXPECT_EQ(table[0]->CardGlow->color, eng::Color(1, 1, 1, 0)) << "white again for the skill's own glow";
+}
+
 TEST(SkillCard, AHoldShowsTheDescriptionAndOnlyAShortPressIsATap) {
   SkillBattle t;
   SkillCard* card = t.MakeCard("Plus2");

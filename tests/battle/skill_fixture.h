@@ -24,6 +24,7 @@
 namespace ember::skill_test {
 
 using loop_test::Battle;
+using loop_test::RecordingNote;
 using loop_test::SoundCount;
 using loop_test::Values;
 

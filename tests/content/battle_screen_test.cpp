@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "support/game_options.h"
+#include "support/battle_seams.h"
 #include "support/harness.h"
 
 namespace {
@@ -161,6 +162,49 @@ TEST(BattleScreen, TheDeveloperPanelComesOnlyWithTheDevFlag) {
     h.Step();
     EXPECT_EQ(h.engine().FindIncludingInactive("DevConsoleButton") != nullptr, dev) << dev;
   }
+}
+
+// The enemy's played card grows over its hand and the turn banner tells the
+// move meanwhile: the two never cover each other, nor the banner the table's
+// cards.
+TEST(BattleScreen, TheEnemysRevealedCardLeavesTheTurnBannerReadable) {
+  eng::test::Harness h(GameOptions());
+  h.Load(scenes::kCombat);
+  ASSERT_TRUE(h.RunUntil([] { return TurnManager::CurrentTurn() == TurnState::PLAYER; }, 5));
+  auto* theirs = h.engine().FindObjectOfType<EnemyZone>();
+  auto* table = h.engine().FindObjectOfType<TableZone>();
+  ASSERT_FALSE(theirs->Cards.empty());
+  ASSERT_FALSE(table->Cards.empty());
+  // The enemy's first card captures the table's first.
+  std::vector<eng::Ref<NumberCard>> enemyCards;
+  for (auto& c : theirs->Cards) enemyCards.emplace_back(c.get());
+  enemyCards[0]->SetCardValue(table->Cards[0]->CardValue());
+  TurnStateSeam::SetCurrentTurn(TurnState::ENEMY);
+  eng::Transform& banner = h.Get("TurnBanner")->transform();
+  auto* label = h.Get("TurnBannerText")->GetComponent<eng::Text>();
+  // The banner is drawn over the cards and their flights.
+  eng::Transform* holder = h.Get("TransitionZone") ? &h.Get("TransitionZone")->transform() : nullptr;
+  ASSERT_NE(holder, nullptr);
+  EXPECT_GT(banner.GetSiblingIndex(), holder->GetSiblingIndex());
+  bool revealed = false;
+  eng::Vec3 last{};
+  for (int frame = 0; frame < 150; ++frame) {
+    h.Step();
+    for (auto& ref : enemyCards) {
+      NumberCard* c = ref.get();
+      if (!c || c->transform().localScale().x < 1.95f) continue;
+      const eng::Vec3 at = c->transform().position();
+      const bool held = at == last;
+      last = at;
+      EXPECT_EQ(label->text.rfind("ENEMY: ", 0), 0u) << label->text;
+      if (!held) continue;  // on its way up, or down to the table
+      revealed = true;
+      EXPECT_FALSE(Overlap(OnScreen(c->transform()), OnScreen(banner))) << "frame " << frame;
+    }
+    for (auto& c : table->Cards)
+      if (c && c->Zone.get() == table) EXPECT_FALSE(Overlap(OnScreen(c->transform()), OnScreen(banner)));
+  }
+  EXPECT_TRUE(revealed);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "battle/cards/number_card.h"
 
+#include "battle/cards/refusal.h"
 #include "battle/cards/tweens.h"
 #include "battle/match/move_to_table.h"
 #include "battle/turn_state.h"
@@ -31,9 +32,12 @@ std::string NumberCard::ToString() const {
 }
 
 void NumberCard::OnClick() {
-  if (TurnStatics::CurrentTurn() != TurnState::PLAYER) return;
   NumberCardZone* zone = Zone.get();
   if (!zone) return;
+  if (TurnStatics::CurrentTurn() != TurnState::PLAYER) {
+    SignalRefusal(nullptr, refusal_notes::WaitForTurn());
+    return;
+  }
   if (isSelected)
     zone->DeselectCard(this);
   else

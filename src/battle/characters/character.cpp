@@ -44,6 +44,7 @@ void Character::ModifyHealth(int deltaHealth) {
   const float end = std::clamp(base + float(deltaHealth), 0.0f, float(MaxHealth));
   healthTarget_ = end;
   healthSequence.Kill();
+  if (deltaHealth != 0 && onHealthChange) onHealthChange(deltaHealth);
 
   auto seq = eng::tween::NewSequence();
   const int n = std::abs(deltaHealth);
@@ -82,6 +83,10 @@ void Character::ModifyMana(int deltaMana) {
   const float next = std::clamp(Mana + float(deltaMana), 0.0f, float(MaxMana));
   if (ManaOrbsManager* orbs = ManaOrbBar.get()) orbs->ChangeMana(deltaMana, true);
   Mana = next;
+  UpdateSkillCardsMana();
+}
+
+void Character::UpdateSkillCardsMana() {
   if (ISkillHand* hand = SkillZone.get()) hand->UpdateHasEnoughMana(int(Mana));
 }
 
@@ -93,7 +98,7 @@ void Character::ReplenishSkillCards() {
     for (int i = 0; i < k; ++i) deck->Draw();
   }
   // The deck may have dealt into the hand: look it up again.
-  if (ISkillHand* h = SkillZone.get()) h->UpdateHasEnoughMana(int(Mana));
+  UpdateSkillCardsMana();
 }
 
 }  // namespace ember

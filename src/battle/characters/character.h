@@ -2,6 +2,7 @@
 // The combatant base of both sides: statistics, the attack counter, animated
 // health and mana, the services used on its turn and its skill-card hand.
 // PlayerCharacter and EnemyCharacter derive from it in their own files.
+#include <functional>
 #include <string>
 
 #include "battle/characters/mana_orbs_manager.h"
@@ -34,6 +35,9 @@ class Character : public eng::Component {
   eng::Ref<MatchManager> Matcher;
   int MaxSkillCardsInHand = 0;
   InterfaceRef<ISkillHand> SkillZone;
+  // Told every non-zero change asked of the health (a hit's damage as a
+  // negative number, a heal as a positive one), as it is asked.
+  std::function<void(int delta)> onHealthChange;
 
   // ---- statistics, written by battle setup before the first deal
   int Collected = 0;
@@ -62,6 +66,9 @@ class Character : public eng::Component {
   void ModifyMana(int deltaMana);
   // Draws skill cards up to MaxSkillCardsInHand.
   void ReplenishSkillCards();
+  // Tells every skill card in the hand the mana now, so the unaffordable
+  // ones grey out. Whoever sets Mana directly calls it.
+  void UpdateSkillCardsMana();
 
   ISkillDeck* SkillDeck() const { return skillDeck.get(); }
   // The running health animation.

@@ -72,6 +72,17 @@ void EnemyCharacter::UniqueCombo(const std::vector<NumberCard*>& candidates, Num
   combos.push_back({eng::Ref<NumberCard>(&handCard), std::move(found)});
 }
 
+void EnemyCharacter::RecordMove(NumberCard& card, const CardList& taken) {
+  Move m;
+  m.serial = lastMove_.serial + 1;
+  m.card = card.CardValue();
+  for (const auto& r : taken)
+    if (const NumberCard* c = r.get()) m.taken.push_back(c->CardValue());
+  m.played = &card;
+  m.takenCards = taken;
+  lastMove_ = std::move(m);
+}
+
 // ---- DumbEnemyAI
 
 void DumbEnemyAI::Awake() { EnemyCharacter::Awake(); }
@@ -109,6 +120,7 @@ eng::tween::Sequence DumbEnemyAI::PlayCards() {
       eng::Log::Info("[Enemy] Selecting card from table: " + std::to_string(c->CardValue()));
     }
   hand->SelectCard(card);
+  RecordMove(*card, chosenCombo);
 
   if (chosenCombo.empty()) {
     eng::Log::Info("[Enemy] Move to table: " + std::to_string(card->CardValue()));

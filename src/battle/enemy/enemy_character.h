@@ -41,6 +41,17 @@ class EnemyCharacter : public Character {
   virtual void ChooseCard(const std::vector<NumberCard*>& cardsInHand, const std::vector<NumberCard*>& cardsOnTable) = 0;
   virtual eng::tween::Sequence PlayCards() = 0;
 
+  // The move the enemy made last, for the screen to tell: the card played
+  // and, for a capture, the values it took. `serial` counts the moves.
+  struct Move {
+    int serial = 0;
+    int card = 0;
+    std::vector<int> taken;  // empty: the card was laid on the table
+    eng::Ref<NumberCard> played;
+    CardList takenCards;
+  };
+  const Move& LastMove() const { return lastMove_; }
+
   // The stored capture for `handCard`, or null.
   const CardList* ComboFor(const NumberCard* handCard) const;
   EnemyZone* EnemyCardZone() const { return enemyCardZone.get(); }
@@ -50,6 +61,10 @@ class EnemyCharacter : public Character {
  protected:
   eng::Ref<EnemyZone> enemyCardZone;
   std::vector<Combo> combos;
+  void RecordMove(NumberCard& card, const CardList& taken);
+
+ private:
+  Move lastMove_;
 };
 
 class DumbEnemyAI : public EnemyCharacter {

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "battle/cards/refusal.h"
 #include "battle/cards/tweens.h"
 #include "battle/rules/capture.h"
+#include "battle/turn_state.h"
 #include "core/audio_manager.h"
 #include "core/game_names.h"
 #include "engine/log.h"
@@ -37,6 +39,9 @@ void MoveToTable::Awake() {
 }
 
 void MoveToTable::PlayerClick() {
+  // Only the player's turn step reads the request; at any other time it
+  // would vanish at the frame's end unanswered.
+  if (TurnStatics::CurrentTurn() != TurnState::PLAYER) SignalRefusal(nullptr, refusal_notes::WaitForTurn());
   playerClicked = true;
   StartRoutine(ClearClickAtEndOfFrame());
 }
@@ -50,9 +55,13 @@ bool MoveToTable::PlayerCanMoveToTable() {
   PlayerZone* hand = PlayerCardZone.get();
   if (!playerClicked || !hand) return false;
   NumberCard* card = hand->FirstSelected();
-  if (!card) return false;
+  if (!card) {
+    if (hand->CurState == PlayerZone::STATE::Normal) SignalRefusal(nullptr, refusal_notes::PickAHandCard());
+    return false;
+  }
   if (!MatchExists(*card)) return true;
   TweenShake(*card);
+  SignalRefusal(card, refusal_notes::CanCapture(card->CardValue()));
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "battle/cards/refusal.h"
 #include "battle/match/match_manager.h"
 #include "battle/match/move_to_table.h"
 #include "battle/player/mulligan.h"
@@ -34,6 +35,26 @@ eng::tween::Sequence PlayerCharacter::TryCapture(PlayerZone& hand) {
     return {};
   }
   return matcher->Match(hand, *this);
+}
+
+void PlayerCharacter::CheckTablePick(const PlayerZone& hand) {
+  const TableZone* table = TableCardZone.get();
+  const std::vector<NumberCard*> picked = table ? table->SelectedList() : std::vector<NumberCard*>{};
+  const std::vector<NumberCard*> chosen = hand.SelectedList();
+  ISkillUse::SelectedSkill skill;
+  // A skill's targets may be any cards.
+  const bool skillChosen = skillUse && skillUse->FirstSelected(skill);
+  if (skillChosen || hand.CurState != PlayerZone::STATE::Normal || chosen.size() != 1 || picked.empty() ||
+      table->Sum <= hand.Sum) {
+    overPick_ = {};
+    return;
+  }
+  const OverPick now{chosen.front(), picked.size(), table->Sum};
+  if (now == overPick_) return;
+  overPick_ = now;
+  std::vector<int> values;
+  for (const NumberCard* c : picked) values.push_back(c->CardValue());
+  SignalRefusal(picked.back(), refusal_notes::TooMuch(values, hand.Sum));
 }
 
 bool PlayerCharacter::TrySkill() {
@@ -99,6 +120,7 @@ eng::tween::Sequence PlayerCharacter::TurnUpdate() {
   }
 
   if (eng::tween::Sequence capture = TryCapture(*hand)) return capture;
+  CheckTablePick(*hand);
 
   if (MoveToTable* mover = ToTable.get(); mover && mover->PlayerCanMoveToTable()) {
     if (NumberCard* card = hand->FirstSelected()) {

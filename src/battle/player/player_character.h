@@ -42,6 +42,10 @@ class PlayerCharacter : public Character {
 
  private:
   eng::tween::Sequence TryCapture(PlayerZone& hand);
+  // Table cards picked past the chosen hand card's value can never capture
+  // with it: the last one picked is refused (once per such selection). The
+  // selection stays: the rule leaves unpicking to the player.
+  void CheckTablePick(const PlayerZone& hand);
   bool TrySkill();
   void TryMulligan();
 
@@ -55,6 +59,14 @@ class PlayerCharacter : public Character {
   // callback must not leave the turn locked.
   eng::tween::Sequence skillSequence_;
   eng::tween::Sequence mulliganSequence_;
+  // The selection last refused by CheckTablePick.
+  struct OverPick {
+    const NumberCard* handCard = nullptr;
+    size_t tableCount = 0;
+    int tableSum = 0;
+    bool operator==(const OverPick&) const = default;
+  };
+  OverPick overPick_;
 };
 
 }  // namespace ember

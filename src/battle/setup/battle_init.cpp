@@ -146,6 +146,9 @@ void PlayerInit::InitializePlayer() {
   c->MaxMana = record->totalMana;
   c->Mana = float(record->currentMana);
   if (ManaOrbsManager* orbs = c->ManaOrbBar.get()) orbs->Initialize(c->MaxMana, c->Mana);
+  // The opening deal is built on the turn manager's first frame, which may
+  // come before this one: cards already dealt were told the default mana.
+  c->UpdateSkillCardsMana();
   c->Attack = record->attackStat;
   c->Defense = record->defenseStat;
   eng::Log::Info(StatsLine("Player", *c));

@@ -33,7 +33,7 @@ struct ProgressServices {
 ProgressServices BuildProgressServices(intVar* playerLevel, intVar* runID, std::vector<AZone> roster);
 
 // The enemy's name stays on one line and shrinks to this size for a long one.
-inline constexpr float kEnemyNameMinSize = 30;
+inline constexpr float kEnemyNameMinSize = 32;  // 11 pt on a phone
 
 struct BattleSetup {
   EnemyInit* enemyInit = nullptr;

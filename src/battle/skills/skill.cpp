@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/cards/deck.h"
+#include "battle/cards/refusal.h"
 #include "battle/cards/tweens.h"
 #include "battle/match/move_to_table.h"
 #include "battle/skills/skill_card.h"
@@ -95,6 +96,7 @@ std::vector<NumberCard*> Skill::Live(NumberCardZone* zone) {
 
 void Skill::Refuse(NumberCardZone& zone, NumberCard* card) {
   if (!card) return;
+  FlashRefused(*card);
   zone.DeselectCard(card);
   refused_.push_back({eng::Ref<NumberCard>(card), eng::Time::frameCount()});
 }
@@ -145,6 +147,7 @@ void Skill::ShowInvalid() {
   seq.Insert(0, anim::LocalRotate(t, {0, 0, 0}, 0));
   seq.Insert(0, anim::PunchLocalRotation(t, {0, 0, 45}, 0.3f, 20, 1));
   seq.SetTarget(static_cast<const void*>(card), card->weak_from_this());
+  SignalRefusal(card, refusal_notes::SkillRefused(Name));
 }
 
 // ---- effect helpers

@@ -1,5 +1,6 @@
 #include "battle/skills/skill_card.h"
 
+#include "battle/cards/refusal.h"
 #include "battle/cards/tweens.h"
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_zone.h"
@@ -93,6 +94,7 @@ eng::tween::Sequence SkillCard::TryActivate(int mana) {
 }
 
 void SkillCard::UpdateHasEnoughMana(int mana) {
+  lastMana_ = mana;
   const int cost = SkillData ? SkillData->ManaCost : 0;
   float alpha;
   if (hasEnoughMana && mana < cost) {
@@ -114,7 +116,11 @@ void SkillCard::UpdateHasEnoughMana(int mana) {
 
 void SkillCard::OnPress() {
   pressTimed_ = false;
-  if (used_ || TurnStatics::CurrentTurn() != TurnState::PLAYER) return;
+  if (used_) return;
+  if (TurnStatics::CurrentTurn() != TurnState::PLAYER) {
+    SignalRefusal(nullptr, refusal_notes::WaitForTurn());
+    return;
+  }
   pressed = true;
   pressTimed_ = true;
   pressDuration = 0;
@@ -144,6 +150,8 @@ void SkillCard::Tap() {
 
 void SkillCard::AnimateNotEnoughMana() {
   PlaySound(sounds::kNotEnoughMana);
+  // The cost's blink is small on a phone: the card's glow and a note too.
+  SignalRefusal(this, refusal_notes::NotEnoughMana(SkillData ? SkillData->ManaCost : 0, lastMana_), nullptr);
   eng::Transform& t = transform();
   auto seq = eng::tween::NewSequence();
   if (eng::Text* text = ManaText.get()) {

@@ -79,6 +79,7 @@ class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPoi
   bool pressed = false;
   float pressDuration = 0;
   bool hasEnoughMana = true;
+  int lastMana_ = 0;  // the combatant's mana as last told
   // The press being released was timed (it came during the player's turn).
   bool pressTimed_ = false;
   bool used_ = false;

@@ -56,7 +56,10 @@ eng::GameObject* BuildSkillCard(eng::Transform* parent) {
   const float rY = kGemR * Card::ASPECT_RATIO;  // the radius as a fraction of the height
   Fill(gemObj->transform(), {kGemX - kGemR, 1 - kGemY - rY}, {kGemX + kGemR, 1 - kGemY + rY});
   auto* gem = gemObj->AddComponent<eng::UIImage>();
-  gem->color = eng::Color(1, 1, 1, 0);
+  // A soft shade over the painted gem, so the white cost reads on its
+  // lightest colours.
+  gem->sprite = res.LoadSprite(art::kParticleGlow);
+  gem->color = eng::Color(0, 0, 0.08f, 0.3f);
   gem->raycastTarget = false;
 
   eng::GameObject* textObj = eng::GameObject::CreateUI("ManaText", &gemObj->transform());

@@ -59,7 +59,7 @@ SkillHand BuildSkillHand(BattleWiring& b, const SkillHandOptions& o) {
   out.text = textRect->gameObject().AddComponent<eng::Text>();
   out.text->fontSize = 44;
   out.text->autoSize = true;
-  out.text->fontSizeMin = 20;
+  out.text->fontSizeMin = 34;  // 11 pt on a phone; the longest description still fits
   out.text->fontSizeMax = 48;
   out.textBox = &box->gameObject();
 

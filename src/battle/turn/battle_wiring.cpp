@@ -18,7 +18,7 @@ eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, con
                             const std::string& text, std::function<void()> onClick) {
   eng::Transform* t = Rect(name, parent, box.position, box.size);
   Picture(*t, art::kButton, eng::Color::White(), true)->type = eng::ImageType::Sliced;
-  Label(*t, name + "Label", text, 40);
+  Label(*t, name + "Label", text, 46);
   t->gameObject().AddComponent<eng::Button>()->AddListener(std::move(onClick));
   return &t->gameObject();
 }

@@ -151,6 +151,7 @@ void TurnManager::Turn() {
   if (!(TurnNumber() % 3 == 0 && next == StartTurn()))
     if (auto indicator = ShowTurnIndicator(next)) move.Append(indicator);
   move.Play();
+  moveSequence_ = move;
 }
 
 void TurnManager::ChangeTurnState(TurnState state) {

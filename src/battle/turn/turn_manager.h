@@ -71,6 +71,8 @@ class TurnManager : public eng::Component, public TurnStatics {
 
   // The running end-of-hand sequence.
   eng::tween::Sequence endOfHandSequence;
+  // The last move handed to the loop, with the pause and indicator after it.
+  const eng::tween::Sequence& MoveSequence() const { return moveSequence_; }
 
   // Creation: the damage manager on this object, the turn state afresh, the
   // player record and the enemy carrier.
@@ -116,6 +118,7 @@ class TurnManager : public eng::Component, public TurnStatics {
   InterfaceRef<IEnemyStats> enemyInfo;
   ParamMap lossParameters;
   eng::tween::Sequence openingSequence_;
+  eng::tween::Sequence moveSequence_;
   bool missingSideLogged_ = false;
 };
 

@@ -447,6 +447,17 @@ eng::AudioClipPtr NotEnoughMana() {
   return Finish(sounds::kNotEnoughMana, s, 0.7f);
 }
 
+// A dull double knock with a low buzz: "no", softer than the mana warning.
+eng::AudioClipPtr Refuse() {
+  Stereo s = Shot(0.35);
+  Voice v;
+  v.wave = Wave::Square, v.cutoff = 600, v.glideFrom = 240, v.glideTime = 0.05f, v.env = {0.002f, 0.06f, 0.5f, 0.04f};
+  Play(s, v, 0.0, 0.07, 165, 0.35f);
+  Play(s, v, 0.11, 0.1, 123, 0.35f);
+  NoiseSweep(s, 0.0, 0.03, 900, 400, 0.25f, 0.5f, 0.0f, 121, 0.002f);
+  return Finish(sounds::kRefuse, s, 0.65f);
+}
+
 eng::AudioClipPtr Tick(const std::string& name, float from, float to) {
   Stereo s = Shot(0.1);
   Voice v;
@@ -505,6 +516,7 @@ const std::map<std::string, Maker>& Makers() {
       {sounds::kNotEnoughMana, NotEnoughMana},
       {sounds::kCardSelect, [] { return Tick(sounds::kCardSelect, 900, 1400); }},
       {sounds::kCardDeselect, [] { return Tick(sounds::kCardDeselect, 1100, 700); }},
+      {sounds::kRefuse, Refuse},
       {sounds::kCardFlip, CardFlip},
       {sounds::kLevelUp, LevelUp},
       {sounds::kManaGain, ManaGain},
@@ -525,7 +537,8 @@ const std::vector<std::string>& SoundNames() {
       sounds::kMenuSelect,   sounds::kZoom,      sounds::kLongShuffle,   sounds::kDeath,
       sounds::kTakeDamage,   sounds::kCollide,   sounds::kCardPlace,     sounds::kVoidOut,
       sounds::kMatch,        sounds::kUseSkill,  sounds::kNotEnoughMana, sounds::kCardSelect,
-      sounds::kCardDeselect, sounds::kCardFlip,  sounds::kLevelUp,       sounds::kManaGain};
+      sounds::kCardDeselect, sounds::kCardFlip,  sounds::kLevelUp,       sounds::kManaGain,
+      sounds::kRefuse};
   return names;
 }
 
