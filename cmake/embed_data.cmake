@@ -23,5 +23,11 @@ function(ember_embed_data target data_dir)
   file(WRITE ${out}.new "${body}")
   file(COPY_FILE ${out}.new ${out} ONLY_IF_DIFFERENT)
   target_sources(${target} PRIVATE ${out})
-  target_compile_definitions(${target} PRIVATE EMBER_SOURCE_DATA_DIR="${data_dir}")
+  # Where the game looks for data/ when no folder sits beside the program
+  # (the web build packages it at a fixed path of its own).
+  if(DEFINED EMBER_RUNTIME_DATA_DIR)
+    target_compile_definitions(${target} PRIVATE EMBER_SOURCE_DATA_DIR="${EMBER_RUNTIME_DATA_DIR}")
+  else()
+    target_compile_definitions(${target} PRIVATE EMBER_SOURCE_DATA_DIR="${data_dir}")
+  endif()
 endfunction()

@@ -12,6 +12,15 @@ packages=(
 if [[ "${1:-}" == "--ci" ]]; then
   # The fuzzer and the offscreen smoke tests.
   packages+=(clang libclang-rt-dev xvfb xauth)
+elif [[ "${1:-}" == "--web" ]]; then
+  # The web build (scripts/build-web.sh): the compiler, the tools that unpack
+  # Debian's source packages, the fonts and data it packages.
+  packages=(cmake emscripten dpkg-dev xz-utils fonts-dejavu-core nlohmann-json3-dev)
+elif [[ "${1:-}" == "--web-test" ]]; then
+  # The browser tests of the web build (web/tests); a Node.js that came
+  # with its own npm is kept as it is.
+  packages=(chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 fi
 
 missing=()

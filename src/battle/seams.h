@@ -22,7 +22,8 @@ class IBattleRecord {
   virtual StatArray RecordStats() const = 0;
   // Health and mana the player carries out of a won battle.
   virtual void SetCurrentHealthAndMana(int currentHealth, int currentMana) = 0;
-  // Plays the experience count of the victory screen, then saves.
+  // Puts the victory's outcome into the record and saves it, then plays the
+  // victory screen's count of it.
   virtual void UpdatePlayerInfoVictory() = 0;
   // Back to the last checkpoint, then saves.
   virtual void UpdatePlayerInfoLoss() = 0;

@@ -4,9 +4,11 @@
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
 #include "content/roster.h"
+#include "content/save_world.h"
 #include "content/skills_data.h"
 #include "content/texts.h"
 #include "core/game_names.h"
+#include "devtools/ui_tags.h"
 #include "engine/resources.h"
 
 namespace ember {
@@ -22,9 +24,11 @@ void RegisterContent() {
     RegisterPortraitTemplates(res);
     RegisterTexts(res);
     CheckMapContent();
+    RegisterSaveWorld();
     made = true;
   }
   RegisterScenes();
+  InstallUiTags();
 }
 
 std::string FirstSceneName() { return scenes::kTitle; }

@@ -4,6 +4,8 @@
 // first, the overview of the solar system that zooms into the planet.
 #include "content/map_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "battle/characters/mana_orbs_manager.h"
@@ -33,6 +35,7 @@
 #include "map/map_manager.h"
 #include "map/map_node.h"
 #include "map/map_ui.h"
+#include "map/node_touch_area.h"
 #include "map/shrine_node.h"
 #include "map/solar_system.h"
 
@@ -71,10 +74,11 @@ eng::Button* ButtonOn(eng::Transform& t, const std::string& sprite, const std::s
 // their text reads.
 class KeepUpright : public eng::Component {
  public:
-  eng::Vec2 offset;  // from the parent's centre, in the parent's unscaled pixels
+  eng::Vec2 offset;  // from the anchor's centre, in the anchor's unscaled pixels
+  eng::Ref<eng::Transform> anchor;  // the parent when not set
   void LateUpdate() override {
     transform().SetRotation(eng::Quat());
-    if (eng::Transform* p = transform().parent()) {
+    if (eng::Transform* p = anchor ? anchor.get() : transform().parent()) {
       const eng::Vec3 s = p->lossyScale();
       transform().SetPosition(p->position() + eng::Vec3{offset.x * s.x, offset.y * s.y, 0});
     }
@@ -82,7 +86,8 @@ class KeepUpright : public eng::Component {
   std::string TypeName() const override { return "KeepUpright"; }
 };
 
-// The stat box's caption under the name: the level of an enemy, the heal of a shrine.
+// The stat box's caption under the name: the level of an enemy, the heal of
+// a shrine (or that there is nothing to heal).
 class StatBoxCaption : public eng::Component {
  public:
   eng::Ref<eng::Text> level, caption;
@@ -93,37 +98,133 @@ class StatBoxCaption : public eng::Component {
     if (!c || !m) return;
     // A shrine has no level beside its caption: the caption takes the middle.
     auto* shrine = dynamic_cast<ShrineNode*>(m->selectedNode.get());
-    c->text = shrine ? "Heals " + std::to_string(shrine->Heal()) + " health" : "LEVEL";
-    c->transform().SetAnchoredPosition({shrine ? 0.0f : -60.0f, 25});
-    c->transform().SetSizeDelta({shrine ? 500.0f : 300.0f, 60});
+    const PlayerInfo* record = PlayerInfo::Instance();
+    const bool full = record && record->currentHealth >= record->totalHealth;
+    const std::string text = !shrine ? "LEVEL" : full ? "Your health is full" : "Heals " + std::to_string(shrine->Heal()) + " health";
+    if (c->text != text) c->text = text;
+    c->transform().SetAnchoredPosition({shrine ? 0.0f : -60.0f, 35});
+    c->transform().SetSizeDelta({shrine ? 560.0f : 300.0f, 64});
   }
   std::string TypeName() const override { return "StatBoxCaption"; }
 };
 
 const eng::Color kCometBlue = eng::Color::Bytes(120, 225, 255);
+const eng::Color kShrineGreen = eng::Color::Bytes(140, 240, 175);
+// Of a node beaten or behind: still readable, plainly spent.
+const eng::Color kSpentText = eng::Color::Bytes(185, 188, 200);
+// At least 44 pt on a 390 pt wide phone, in the 1125 wide layout.
+constexpr float kMinTouch = 130;
+// A node's touch area reaches a little past its picture.
+constexpr float kNodeTouch = 190;
 
-// A level badge that shows its node's generated level once it has one; the
-// comet's says so.
-class LevelBadge : public eng::Component {
+// The badge under a node: its generated level as "Lv N" (a shrine's heal as
+// "+N"), and under it what kind of node it is when that is not an ordinary
+// enemy. Spent nodes read grey.
+class NodeBadge : public eng::Component {
  public:
   eng::Ref<MapNode> node;
+  eng::Ref<MapManager> map;
   eng::Ref<eng::Text> text;
-  eng::Ref<eng::GameObject> cometLabel;
+  eng::Ref<eng::Text> kindLabel;
   eng::Color colour = eng::Color::White();
   void LateUpdate() override {
     MapNode* n = node.get();
     eng::Text* t = text.get();
     if (!n || !t) return;
-    t->text = n->EnemyLevel > 0 ? std::to_string(n->EnemyLevel) : "";
-    t->color = n->isComet ? kCometBlue : colour;
-    if (eng::GameObject* label = cometLabel.get(); label && label->activeSelf() != n->isComet) label->SetActive(n->isComet);
+    // A badge the open stat box would cut in part is left out: the box covers it.
+    if (auto* group = GetComponent<eng::UIGroup>()) group->alpha = UnderOpenBox() ? 0.0f : 1.0f;
+    const bool spent = n->disabled && n->Tint() <= MapNode::kBeatenTint;
+    const auto* shrine = dynamic_cast<ShrineNode*>(n);
+    const int number = shrine ? shrine->Heal() : n->EnemyLevel;
+    if (number != shown_) {
+      shown_ = number;
+      t->text = shrine ? "+" + std::to_string(number) : number > 0 ? "Lv " + std::to_string(number) : "";
+    }
+    t->color = spent ? kSpentText : n->isComet ? kCometBlue : colour;
+    eng::Text* k = kindLabel.get();
+    if (!k) return;
+    const char* kind = shrine ? "SHRINE" : n->isComet ? "COMET" : n->isBoss ? "BOSS" : "";
+    if (k->text != kind) k->text = kind;
+    k->color = spent ? kSpentText : shrine ? kShrineGreen : n->isComet ? kCometBlue : kGold;
+    eng::GameObject& panel = k->transform().parent()->gameObject();
+    if (panel.activeSelf() != !k->text.empty()) panel.SetActive(!k->text.empty());
   }
-  std::string TypeName() const override { return "LevelBadge"; }
+  std::string TypeName() const override { return "NodeBadge"; }
+
+ private:
+  bool UnderOpenBox() const {
+    const MapManager* m = map.get();
+    const FollowTarget* box = m ? m->statBox.get() : nullptr;
+    if (!box || !box->gameObject().activeInHierarchy()) return false;
+    auto bounds = [](const eng::Transform& t) {
+      eng::Vec3 c[4];
+      t.GetWorldCorners(c);
+      float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+      for (const eng::Vec3& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+      return eng::Rect{x0, y0, x1 - x0, y1 - y0};
+    };
+    eng::Rect a = bounds(transform()), b = bounds(box->transform());
+    if (const eng::Transform* kind = transform().childCount() > 1 ? transform().GetChild(1) : nullptr;
+        kind && kind->gameObject().activeSelf()) {
+      const eng::Rect k = bounds(*kind);
+      const float bottom = std::min(a.y, k.y);
+      a.height = a.y + a.height - bottom;
+      a.y = bottom;
+    }
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+  int shown_ = -1;
 };
 
+// A light ring around every node, so that it stands out on any planet's sky;
+// its colour tells the node's state: gold open, white where the ship is,
+// pale out of reach, grey beaten or behind. A line, not a picture: the
+// node's tint leaves it alone.
+class NodeRing : public eng::Component {
+ public:
+  eng::Ref<MapNode> node;
+  eng::Ref<MapManager> map;
+  eng::Ref<eng::Polyline> line;
+  void LateUpdate() override {
+    MapNode* n = node.get();
+    eng::Polyline* l = line.get();
+    if (!n || !l) return;
+    const MapManager* m = map.get();
+    if (n->Available()) {
+      l->color = kGold;
+      l->thickness = 10;
+    } else if (m && m->Current() == n) {
+      l->color = eng::Color::White();
+      l->thickness = 8;
+    } else if (n->disabled && n->Tint() <= MapNode::kBeatenTint) {
+      l->color = eng::Color(0.62f, 0.64f, 0.72f, 0.8f);
+      l->thickness = 5;
+    } else {
+      l->color = eng::Color(0.86f, 0.89f, 1.0f, 0.95f);
+      l->thickness = 6;
+    }
+  }
+  std::string TypeName() const override { return "NodeRing"; }
+};
+
+std::vector<eng::Vec2> Circle(float radius) {
+  std::vector<eng::Vec2> points;
+  constexpr int kSteps = 40;
+  for (int i = 0; i < kSteps; ++i) {
+    const float a = 2 * eng::kPi * float(i) / kSteps;
+    points.push_back({radius * std::cos(a), radius * std::sin(a)});
+  }
+  return points;
+}
+
 // A node: its glow, its picture (which the comet's replaces), a rim and a
-// sparkle (hidden on comet nodes further in), and a level badge.
-MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager* map, const MapGraph& graph) {
+// sparkle (hidden on comet nodes further in), its ring, its badge and the
+// area that takes its taps.
+MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, eng::Transform* labels, MapManager* map,
+                   const MapGraph& graph) {
   const bool boss = data.ring == MapGraph::kBossRing;
   const float size = boss ? kBossSize : kNodeSize;
   eng::Transform* root = Rect("MapNode" + std::to_string(data.enemyIndex), parent, {0, 0}, {size, size});
@@ -134,7 +235,7 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
   // Shrine pictures carry a lot of air around the building.
   const float pictureSize = data.shrine ? size * 1.35f : size;
   eng::Transform* picture = Rect("Picture", root, {0, 0}, {pictureSize, pictureSize});
-  eng::UIImage* pictureImage = Picture(*picture, boss ? procgen::kMapBossHalo : "", eng::Color::White(), true);
+  eng::UIImage* pictureImage = Picture(*picture, boss ? procgen::kMapBossHalo : "", eng::Color::White());
   pictureImage->preserveAspect = true;
   eng::Transform* rim = Rect("Rim", root, {0, 0}, {size * 1.12f, size * 1.12f});
   Picture(*rim, procgen::kMapOrbit, eng::Color(1, 1, 1, boss ? 0.0f : 0.35f));
@@ -149,9 +250,8 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
   node->GlowEffect = glowImage;
   if (boss) {
     // The planet itself, with its boss, sits at the centre of the orbits.
-    pictureImage->raycastTarget = false;
     eng::Transform* planet = Rect("Planet", picture, {0, 0}, {size * 0.86f, size * 0.86f});
-    eng::UIImage* planetImage = Picture(*planet, "", eng::Color::White(), true);
+    eng::UIImage* planetImage = Picture(*planet, "", eng::Color::White());
     planetImage->preserveAspect = true;
     map->PlanetImage = planetImage;
   }
@@ -161,23 +261,52 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
     for (const MapPlanetEntry& p : graph.planets) heal.push_back(p.shrineHeal);
     shrine->AddedHealth = heal;
     map->ShrineImages.emplace_back(pictureImage);
-  } else {
-    eng::Transform* badge = Rect("LevelBadge", root, {0, -size * 0.52f}, {86, 56});
-    eng::UIImage* back = Picture(*badge, procgen::kPanel, eng::Color(1, 1, 1, 0.9f));
-    back->type = eng::ImageType::Sliced;
-    eng::Transform* label = Rect("LevelBadgeText", badge, {0, 0}, {0, 0});
-    label->Stretch();
-    eng::Text* text = Words(*label, "", 40, boss ? kGold : eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
-    badge->gameObject().AddComponent<KeepUpright>()->offset = {0, -size * 0.52f};
-    eng::Transform* comet = Rect("CometLabel", badge, {0, -46}, {200, 50});
-    Words(*comet, "COMET", 36, kCometBlue, eng::TextAnchor::MiddleCenter, true);
-    comet->gameObject().SetActive(false);
-    auto* level = badge->gameObject().AddComponent<LevelBadge>();
-    level->node = node;
-    level->text = text;
-    level->colour = text->color;
-    level->cometLabel = &comet->gameObject();
   }
+
+  eng::Transform* ring = Rect("NodeRing", root, {0, 0}, {size, size});
+  auto* ringLine = ring->gameObject().AddComponent<eng::Polyline>();
+  ringLine->points = Circle(size * (boss ? 0.5f : 0.56f));
+  ringLine->closed = true;
+  auto* ringLook = ring->gameObject().AddComponent<NodeRing>();
+  ringLook->node = node;
+  ringLook->map = map;
+  ringLook->line = ringLine;
+
+  // Above every node's pictures (an orbit may carry one node's glow over
+  // another's badge), level and under its node.
+  const float badgeY = -size * 0.52f;
+  eng::Transform* badge = Rect("LevelBadge" + std::to_string(data.enemyIndex), labels, {0, 0}, {150, 58});
+  badge->gameObject().AddComponent<eng::UIGroup>();
+  eng::UIImage* back = Picture(*badge, procgen::kPanel, eng::Color(1, 1, 1, 0.95f));
+  back->type = eng::ImageType::Sliced;
+  eng::Transform* label = Rect("LevelBadgeText", badge, {0, 0}, {0, 0});
+  label->Stretch();
+  const eng::Color badgeColour = boss ? kGold : data.shrine ? kShrineGreen : eng::Color::White();
+  eng::Text* text = Words(*label, "", 40, badgeColour, eng::TextAnchor::MiddleCenter, true);
+  text->autoSize = true;
+  text->fontSizeMin = 32;
+  text->fontSizeMax = 38;
+  text->wrap = false;
+  auto* upright = badge->gameObject().AddComponent<KeepUpright>();
+  upright->offset = {0, badgeY};
+  upright->anchor = root;
+  // What kind of node, on a backing of its own so that it reads on any sky.
+  eng::Transform* kind = Rect("NodeKind", badge, {0, -54}, {176, 54});
+  Picture(*kind, procgen::kPanel, eng::Color(1, 1, 1, 0.95f))->type = eng::ImageType::Sliced;
+  eng::Transform* kindLabel = Rect("NodeKindLabel", kind, {0, 0}, {0, 0});
+  kindLabel->Stretch();
+  eng::Text* kindText = Words(*kindLabel, "", 34, kCometBlue, eng::TextAnchor::MiddleCenter, true);
+  kindText->autoSize = true;
+  kindText->fontSizeMin = 32;
+  kindText->fontSizeMax = 34;
+  kindText->wrap = false;
+  kind->gameObject().SetActive(false);
+  auto* look = badge->gameObject().AddComponent<NodeBadge>();
+  look->node = node;
+  look->map = map;
+  look->text = text;
+  look->colour = badgeColour;
+  look->kindLabel = kindText;
 
   auto* button = root->gameObject().AddComponent<eng::Button>();
   button->targetGraphic = pictureImage;
@@ -186,6 +315,10 @@ MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, MapManager*
   button->AddListener([m, self] {
     if (m && self) m->OnNodeClick(self.get());
   });
+  // Last, so it is tested before the pictures under it.
+  const float touch = std::max(kNodeTouch, size * 1.3f);
+  eng::Transform* area = Rect("TouchArea", root, {0, 0}, {touch, touch});
+  area->gameObject().AddComponent<NodeTouchArea>()->button = button;
   return node;
 }
 
@@ -203,6 +336,32 @@ eng::GameObject* MapManaOrb(eng::Transform* row) {
   fill->fillMethod = eng::FillMethod::Vertical;
   return &socket->gameObject();
 }
+
+// The shrine panel says what the heal would do, and that there is nothing
+// to heal at full health, where its heal button rests.
+class ShrinePanelLook : public eng::Component {
+ public:
+  eng::Ref<eng::Button> use;
+  eng::Ref<eng::Text> useLabel;
+  eng::Ref<eng::Text> state;
+  void LateUpdate() override {
+    const PlayerInfo* record = PlayerInfo::Instance();
+    const MapManager* m = MapManager::Instance();
+    const auto* shrine = m ? dynamic_cast<const ShrineNode*>(m->Current()) : nullptr;
+    if (!record || !shrine) return;
+    const int now = record->currentHealth, max = record->totalHealth;
+    const bool full = now >= max;
+    const std::string health = std::to_string(now) + " / " + std::to_string(max);
+    const std::string words = full ? "Your health is full,\nnothing to heal: " + health
+                                   : "Your health: " + health + "\nafter: " +
+                                         std::to_string(ShrineNode::HealedHealth(now, max, shrine->Heal())) + " / " +
+                                         std::to_string(max);
+    if (eng::Text* t = state.get(); t && t->text != words) t->text = words;
+    if (eng::Button* b = use.get()) b->interactable = !full;
+    if (eng::Text* t = useLabel.get()) t->color = full ? kPale : eng::Color::White();
+  }
+  std::string TypeName() const override { return "ShrinePanelLook"; }
+};
 
 // The region, the player's health and mana, the fight button and the shrine panel.
 void BuildHud(eng::Transform* canvas, MapManager* map) {
@@ -223,7 +382,7 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   texts->DistanceToSun = distance->gameObject().GetComponent<eng::Text>();
 
   // The player's health and mana above the fight button.
-  eng::Transform* status = Rect("PlayerStatus", hud, {0, 455}, {900, 150});
+  eng::Transform* status = Rect("PlayerStatus", hud, {0, 520}, {900, 150});
   status->SetAnchors({0.5f, 0}, {0.5f, 0});
   eng::Transform* heart = Rect("HealthIcon", status, {-400, 36}, {76, 76});
   Picture(*heart, procgen::kIconHeart);
@@ -231,7 +390,8 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   Picture(*barBack, procgen::kBarFrame)->type = eng::ImageType::Sliced;
   eng::Transform* barFill = Rect("PlayerHealthBar", barBack, {0, 0}, {-14, -14});
   barFill->SetAnchors({0, 0}, {1, 1});
-  eng::UIImage* bar = Picture(*barFill, procgen::kBarFillHealth);
+  // A shade darker than the picture: the white numbers on it must read.
+  eng::UIImage* bar = Picture(*barFill, procgen::kBarFillHealth, eng::Color(0.8f, 0.8f, 0.8f));
   bar->type = eng::ImageType::Filled;
   bar->fillMethod = eng::FillMethod::Horizontal;
   eng::Transform* healthLabel = Rect("PlayerHealthText", barBack, {0, 0}, {0, 0});
@@ -258,20 +418,35 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   map->FightButton = &fight->gameObject();
 
   // In the fight button's place, under the player's health it heals.
-  eng::Transform* shrine = Rect("ShrineUI", hud, {0, 200}, {960, 330});
+  eng::Transform* shrine = Rect("ShrineUI", hud, {0, 245}, {980, 390});
   shrine->SetAnchors({0.5f, 0}, {0.5f, 0});
-  Picture(*shrine, procgen::kPanelHeader, eng::Color(1, 1, 1, 0.96f), true)->type = eng::ImageType::Sliced;
-  eng::Transform* greeting = Rect("ShrineText", shrine, {0, 112}, {900, 80});
+  Picture(*shrine, procgen::kPanel, eng::Color(1, 1, 1, 0.97f), true)->type = eng::ImageType::Sliced;
+  eng::Transform* greeting = Rect("ShrineText", shrine, {0, 140}, {900, 76});
   eng::Text* greetingText = Words(*greeting, "", 46, kGold, eng::TextAnchor::MiddleCenter, true);
   greetingText->autoSize = true;
-  greetingText->fontSizeMin = 30;
+  greetingText->fontSizeMin = 34;
   greetingText->fontSizeMax = 46;
   greetingText->wrap = false;
-  eng::Transform* use = Rect("UseShrineButton", shrine, {0, -45}, {840, 150});
-  ButtonOn(*use, procgen::kButtonBlue, "", 46)->AddListener([m] {
+  eng::Transform* use = Rect("UseShrineButton", shrine, {0, 30}, {900, 130});
+  eng::Button* useButton = ButtonOn(*use, procgen::kButtonBlue, "", 44);
+  useButton->AddListener([m] {
     if (m) m->UseCurrentShrine();
   });
   eng::Text* useText = use->Find("UseShrineButtonLabel")->gameObject().GetComponent<eng::Text>();
+  useText->autoSize = true;
+  useText->fontSizeMin = 34;
+  useText->fontSizeMax = 44;
+  useText->wrap = false;
+  eng::Transform* state = Rect("ShrineHealthText", shrine, {-175, -115}, {520, 110});
+  eng::Text* stateText = Words(*state, "", 38, kPale, eng::TextAnchor::MiddleLeft);
+  eng::Transform* leave = Rect("LeaveShrineButton", shrine, {285, -115}, {330, 130});
+  ButtonOn(*leave, procgen::kButton, "MOVE ON", 44)->AddListener([m] {
+    if (m) m->LeaveCurrentShrine();
+  });
+  auto* panelLook = shrine->gameObject().AddComponent<ShrinePanelLook>();
+  panelLook->use = useButton;
+  panelLook->useLabel = useText;
+  panelLook->state = stateText;
   if (eng::Transform* nodes = map->NodeParent.get())
     for (ShrineNode* s : nodes->gameObject().GetComponentsInChildren<ShrineNode>(true)) {
       s->shrineText = greetingText;
@@ -281,33 +456,85 @@ void BuildHud(eng::Transform* canvas, MapManager* map) {
   map->shrineUI = &shrine->gameObject();
 }
 
+// A line from the held stat box to its node, which orbits on.
+class StatBoxTether : public eng::Component {
+ public:
+  eng::Ref<eng::Transform> box;
+  eng::Ref<MapManager> map;
+  eng::Ref<eng::Polyline> line;
+  void LateUpdate() override {
+    eng::Polyline* l = line.get();
+    eng::Transform* b = box.get();
+    const MapManager* m = map.get();
+    const MapNode* n = m ? m->selectedNode.get() : nullptr;
+    if (!l) return;
+    l->points.clear();
+    if (!b || !n || !b->gameObject().activeInHierarchy()) return;
+    const eng::Rect r = b->rect();
+    const eng::Vec3 from = b->TransformPoint({r.x + r.width * 0.5f, r.y, 0});
+    const eng::Vec3 to = n->transform().position();
+    const eng::Mat4 toLocal = transform().WorldToLocal();
+    const eng::Vec3 a = toLocal.MultiplyPoint(from), c = toLocal.MultiplyPoint(to);
+    const eng::Vec2 d = c.xy() - a.xy();
+    const float length = d.Length();
+    // Stops at the node's ring rather than crossing its picture.
+    const float stop = kNodeSize * 0.6f;
+    if (length <= stop) return;
+    l->points = {a.xy(), a.xy() + d * ((length - stop) / length)};
+  }
+  std::string TypeName() const override { return "StatBoxTether"; }
+};
+
+eng::Button* CloseButton(eng::Transform* parent, const std::string& name, eng::Vec2 at) {
+  // The cross is drawn small; the area that takes the tap is not.
+  eng::Transform* close = Rect(name, parent, at, {kMinTouch, kMinTouch});
+  Picture(*close, "", eng::Color(1, 1, 1, 0), true);
+  eng::Transform* cross = Rect(name + "Icon", close, {0, 0}, {84, 84});
+  Picture(*cross, procgen::kIconClose);
+  return close->gameObject().AddComponent<eng::Button>();
+}
+
 // The stat box: the chosen node's enemy, its level and the travel control.
+// It opens above its node and stays there while the node orbits on.
 FollowTarget* BuildStatBox(eng::Transform* parent, MapManager* map) {
-  eng::Transform* box = Rect("StatBox", parent, {0, 0}, {560, 330});
+  eng::Transform* tether = Rect("StatBoxTether", parent, {0, 0}, {0, 0});
+  tether->Stretch();
+  auto* tetherLine = tether->gameObject().AddComponent<eng::Polyline>();
+  tetherLine->thickness = 5;
+  tetherLine->color = eng::Color(kGold.r, kGold.g, kGold.b, 0.9f);
+
+  eng::Transform* box = Rect("StatBox", parent, {0, 0}, {640, 420});
   // Floats above the node it points at.
-  box->SetPivot({0.5f, -0.32f});
+  box->SetPivot({0.5f, -0.3f});
   box->gameObject().AddComponent<eng::UIGroup>();
-  Picture(*box, procgen::kStatBox, eng::Color::White(), true)->type = eng::ImageType::Sliced;
-  eng::Transform* name = Rect("StatBoxEnemyName", box, {0, 100}, {500, 80});
+  Picture(*box, "", eng::Color(1, 1, 1, 0), true);  // takes the taps the box's buttons do not
+  // Opaque, inside the frame's rounded corners: no node's badge may read
+  // through the box.
+  eng::Transform* back = Rect("StatBoxBack", box, {0, 0}, {-24, -24});
+  back->SetAnchors({0, 0}, {1, 1});
+  Picture(*back, "", eng::Color::Bytes(12, 16, 38));
+  eng::Transform* frame = Rect("StatBoxFrame", box, {0, 0}, {0, 0});
+  frame->Stretch();
+  Picture(*frame, procgen::kStatBox)->type = eng::ImageType::Sliced;
+  eng::Transform* name = Rect("StatBoxEnemyName", box, {-55, 130}, {450, 80});
   eng::Text* nameText = Words(*name, "", 48, eng::Color::White(), eng::TextAnchor::MiddleCenter, true);
   nameText->autoSize = true;
-  nameText->fontSizeMin = 28;
+  nameText->fontSizeMin = 32;
   nameText->fontSizeMax = 48;
-  eng::Transform* caption = Rect("StatBoxCaption", box, {-60, 25}, {300, 60});
-  eng::Text* captionText = Words(*caption, "LEVEL", 38, kPale, eng::TextAnchor::MiddleCenter);
-  eng::Transform* level = Rect("StatBoxLevel", box, {120, 25}, {140, 64});
+  eng::Transform* caption = Rect("StatBoxCaption", box, {-60, 35}, {300, 64});
+  eng::Text* captionText = Words(*caption, "LEVEL", 40, kPale, eng::TextAnchor::MiddleCenter);
+  eng::Transform* level = Rect("StatBoxLevel", box, {120, 35}, {140, 64});
   eng::Text* levelText = Words(*level, "", 54, kGold, eng::TextAnchor::MiddleCenter, true);
-  eng::Transform* travel = Rect("TravelButton", box, {0, -85}, {400, 120});
+  eng::Transform* travel = Rect("TravelButton", box, {0, -110}, {440, 150});
   eng::Ref<MapManager> m(map);
-  ButtonOn(*travel, procgen::kButton, "TRAVEL", 56)->AddListener([m] {
+  ButtonOn(*travel, procgen::kButton, "TRAVEL", 58)->AddListener([m] {
     if (m) m->MoveToNode();
   });
-  eng::Transform* close = Rect("StatBoxClose", box, {255, 140}, {84, 84});
-  Picture(*close, procgen::kIconClose, eng::Color::White(), true);
-  auto* disable = close->gameObject().AddComponent<StatBoxDisable>();
+  eng::Button* closeButton = CloseButton(box, "StatBoxClose", {245, 135});
+  auto* disable = closeButton->gameObject().AddComponent<StatBoxDisable>();
   disable->StatBox = &box->gameObject();
   eng::Ref<StatBoxDisable> d(disable);
-  close->gameObject().AddComponent<eng::Button>()->AddListener([m, d] {
+  closeButton->AddListener([m, d] {
     if (d) d->OnClick();
     if (m) m->selectedNode.reset();
   });
@@ -318,19 +545,26 @@ FollowTarget* BuildStatBox(eng::Transform* parent, MapManager* map) {
 
   auto* follow = box->gameObject().AddComponent<FollowTarget>();
   follow->ConfineToScreen = true;
+  follow->HoldStill = true;
+  // Clear of the region's name above and of the player's health below.
+  follow->ScreenMargins = {30, 30, 620, 280};
+  auto* tie = tether->gameObject().AddComponent<StatBoxTether>();
+  tie->box = box;
+  tie->map = map;
+  tie->line = tetherLine;
   map->enemyNameText = nameText;
   map->enemyLevelText = levelText;
   box->gameObject().SetActive(false);
   return follow;
 }
 
-// The player's ship, bobbing above the node it stands on.
+// The player's ship, bobbing on the node it stands on.
 FollowTarget* BuildPlayerIcon(eng::Transform* parent) {
   eng::Transform* icon = Rect("PlayerIcon", parent, {0, 0}, {10, 10});
   icon->gameObject().AddComponent<eng::UIGroup>();
-  eng::Transform* ship = Rect("PlayerShip", icon, {0, 115}, {130, 130});
+  eng::Transform* ship = Rect("PlayerShip", icon, {0, 4}, {112, 112});
   Picture(*ship, procgen::kMapPlayerIcon);
-  eng::tween::AnchorPosY(*ship, 135, 1.2f).SetEase(eng::tween::Ease::InOutSine).SetLoops(-1, eng::tween::LoopType::Yoyo);
+  eng::tween::AnchorPosY(*ship, 18, 1.2f).SetEase(eng::tween::Ease::InOutSine).SetLoops(-1, eng::tween::LoopType::Yoyo);
   return icon->gameObject().AddComponent<FollowTarget>();
 }
 
@@ -358,7 +592,9 @@ eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const Ma
   nodes->Stretch();
   map->NodeParent = nodes;
   std::map<int, MapNode*> byIndex;
-  for (const MapGraphNode& n : graph.nodes) byIndex[n.enemyIndex] = BuildNode(n, nodes, map, graph);
+  eng::Transform* labels = Rect("NodeLabels", layoutRect, {0, 0}, {0, 0});
+  labels->Stretch();
+  for (const MapGraphNode& n : graph.nodes) byIndex[n.enemyIndex] = BuildNode(n, nodes, labels, map, graph);
   for (const MapGraphNode& n : graph.nodes)
     for (int a : n.adjacent) byIndex[n.enemyIndex]->AdjacentNodes.emplace_back(byIndex[a]);
   for (auto [a, b] : graph.Edges()) {

@@ -47,6 +47,7 @@ void BuildLoadingScreen(eng::GameObject* loaderObject, SceneLoader* loader) {
   text->fontSize = 72;
   text->color = eng::Color::Bytes(230, 220, 255);
   loader->loadingScreen = screen;
+  loader->loadingText = label;
 }
 
 }  // namespace

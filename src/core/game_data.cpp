@@ -1,14 +1,11 @@
 #include "core/game_data.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/safe_file.h"
 
 #ifndef EMBER_SOURCE_DATA_DIR
 #define EMBER_SOURCE_DATA_DIR "data"
@@ -98,11 +95,49 @@ bool Bool(const nlohmann::json& obj, const std::string& entry, const char* key, 
   return it->get<bool>();
 }
 
+namespace {
+// The length of the UTF-8 character at `p` (at most `left` bytes), or 0 when it is none.
+size_t CharLength(const unsigned char* p, size_t left) {
+  const unsigned char c = p[0];
+  size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  if (n == 0 || n > left) return 0;
+  for (size_t i = 1; i < n; ++i)
+    if ((p[i] & 0xC0) != 0x80) return 0;
+  const uint32_t cp = n == 1 ? c
+                      : n == 2 ? (c & 0x1Fu) << 6 | (p[1] & 0x3Fu)
+                      : n == 3 ? (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu)
+                               : (c & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;  // overlong, surrogate
+  if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return 0;                // a control character
+  return n;
+}
+}  // namespace
+
+std::string Printable(std::string_view text, size_t maxBytes) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size();) {
+    std::string piece;
+    if (const size_t n = CharLength(p + i, text.size() - i)) {
+      piece.assign(text.substr(i, n));
+      i += n;
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      piece = {'\\', 'x', kHex[p[i] >> 4], kHex[p[i] & 15]};
+      ++i;
+    }
+    if (out.size() + piece.size() > maxBytes) return out + "... (" + std::to_string(text.size()) + " bytes)";
+    out += piece;
+  }
+  return out;
+}
+
 std::string Quoted(const std::string& text) {
   size_t cut = 40;
-  if (text.size() <= cut) return "\"" + text + "\"";
+  if (text.size() <= cut) return "\"" + Printable(text) + "\"";
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-  return "\"" + text.substr(0, cut) + "...\"";
+  return "\"" + Printable(std::string_view(text).substr(0, cut)) + "...\"";
 }
 
 }  // namespace data
@@ -126,23 +161,24 @@ std::optional<std::string> GameData::ReadText(const std::string& name, std::stri
     if (why) *why = Describe(name, "", rule + " (" + path + ")");
     return std::nullopt;
   };
-  // stat, not open, first: a FIFO or a device must never block the start.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return fail("missing");
-  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-  if (size_t(st.st_size) > maxBytes) return fail("larger than " + std::to_string(maxBytes) + " bytes");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("not readable");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return fail("not readable");
-  return text.str();
+  // Opened without blocking (a FIFO must never stall the start) and sized before it is read.
+  eng::SafeFile::ReadResult r = eng::SafeFile::ReadRegular(path, maxBytes, /*followLinks=*/true);
+  switch (r.status) {
+    case eng::SafeFile::ReadStatus::Ok: return std::move(r.bytes);
+    case eng::SafeFile::ReadStatus::Missing: return fail("missing");
+    case eng::SafeFile::ReadStatus::TooLarge: return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    case eng::SafeFile::ReadStatus::NotRegular:
+      return fail(r.why == "a link loop" ? r.why : "not a regular file (" + r.why + ")");
+    case eng::SafeFile::ReadStatus::Failed: break;
+  }
+  return fail(r.why);
 }
 
 std::optional<std::string_view> GameData::BuiltIn(const std::string& name) { return BuiltInDataFile(name); }
 
 std::string GameData::Describe(const std::string& name, const std::string& entry, const std::string& rule) {
-  return "data/" + name + ": " + (entry.empty() ? "" : entry + ": ") + rule;
+  return "data/" + data::Printable(name, 200) + ": " + (entry.empty() ? "" : data::Printable(entry, 200) + ": ") +
+         data::Printable(rule);
 }
 
 void GameData::ReportFallback(const std::string& name, const std::string& why) {

@@ -46,6 +46,10 @@ bool Bool(const nlohmann::json& obj, const std::string& entry, const char* key, 
 // `text` in double quotes for a rule, clipped to 40 bytes (at a character's
 // start) with "..." so that a runaway text keeps the log line readable.
 std::string Quoted(const std::string& text);
+// `text` safe for a terminal: control characters and bytes that are no
+// UTF-8 become "\xNN", and past `maxBytes` it is cut at a character with
+// "... (N bytes)".
+std::string Printable(std::string_view text, size_t maxBytes = 400);
 }  // namespace data
 
 class GameData {
@@ -82,7 +86,8 @@ class GameData {
     throw std::logic_error("data/" + name + " (built-in copy): " + builtInWhy);
   }
 
-  // "data/<name>: <entry>: <rule>" (no entry part when the entry is empty).
+  // "data/<name>: <entry>: <rule>" (no entry part when the entry is empty),
+  // Printable: a data file's text never reaches the terminal raw or whole.
   static std::string Describe(const std::string& name, const std::string& entry, const std::string& rule);
 
  private:

@@ -1,7 +1,11 @@
 #include "core/save_manager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <unordered_map>
 
 #include "core/analytics.h"
@@ -12,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/reset.h"
+#include "engine/safe_file.h"
 
 namespace ember {
 
@@ -29,6 +34,7 @@ struct Store {
   bool keepUnreadableFile = false;  // it could not be moved aside, so nothing may replace it
   std::string notSavingBecause;     // said once; every write of this run is skipped
   std::vector<uint8_t> lastWritten;  // what this run last put in the file
+  bool writeFailing = false;         // the last write failed and said so
   float sessionStartTime = 0;
 
   SaveEntry* Find(const std::string& key) {
@@ -54,23 +60,62 @@ std::string FreeAsideName(const std::string& path, const std::string& suffix) {
   return candidate;
 }
 
-// Wrong values are mended before anything reads them; the file as it was is
-// copied aside first, so whatever the player had can still be recovered.
-void MendValues(const std::string& path, std::vector<SaveEntry>& entries, Store& s) {
-  std::vector<SaveValueReport> reports = RepairSaveEntries(entries);
-  if (reports.empty()) return;
-  const std::string aside = FreeAsideName(path, ".bad");
-  std::error_code ec;
-  fs::copy_file(path, aside, fs::copy_options::none, ec);
-  if (ec) {
-    eng::Log::Error("The save file " + path + " holds wrong values and could not be copied aside (" + ec.message() +
+// Copies the file as it is to "SaveData.dat.bad" (or the next free name)
+// before the store changes what it held. When that fails the file must stay
+// as it is, so this run does not save. `what` says what is wrong with it.
+void CopyAside(const std::string& path, const std::string& what, Store& s) {
+  std::string aside, why;
+  bool copied = false;
+  // A new file each time: a name taken meanwhile (or a link planted there) is passed over.
+  for (int attempt = 0; attempt < 100 && !copied; ++attempt) {
+    aside = FreeAsideName(path, ".bad");
+    copied = eng::SafeFile::CopyToNew(path, aside, &why);
+    if (!copied && errno != EEXIST) break;
+  }
+  if (!copied) {
+    eng::Log::Error("The save file " + path + " " + what + " and could not be copied aside (" + why +
                     "); this run does not save, so the file stays as it is");
     s.keepUnreadableFile = true;
-    s.notSavingBecause = "the save file's wrong values could not be copied aside";
+    s.notSavingBecause = "the save file could not be copied aside";
   } else {
-    eng::Log::Error("The save file holds wrong values; kept a copy as " + aside);
+    eng::Log::Error("The save file " + what + "; kept a copy as " + aside);
   }
+}
+
+// Wrong values are mended before anything reads them; the file as it was is
+// copied aside first, so whatever the player had can still be recovered.
+void MendValues(const std::string& path, std::vector<SaveEntry>& entries,
+                const std::vector<SaveValueReport>& unreadable, Store& s) {
+  std::vector<SaveValueReport> reports = RepairSaveEntries(entries, unreadable);
+  if (reports.empty()) return;
+  CopyAside(path, "holds wrong values", s);
   for (const SaveValueReport& r : reports) eng::Log::Error(r.message);
+}
+
+// open-or-create: the file exists from now on, made in the folder and never through a link.
+void CreateMissing(const std::string& path) {
+  if (!eng::AppPaths::WritingProblem().empty()) return;
+  std::string why;
+  const int fd = eng::SafeFile::OpenForWriting(path, O_WRONLY, &why);
+  if (fd >= 0) ::close(fd);
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A failing write is said once, and once more when writing works again, not at every write.
+void ReportWrite(Store& s, const std::string& path, const SaveFile::WriteResult& r) {
+  if (r.ok) {
+    if (s.writeFailing) eng::Log::Warning("The save file " + path + " is written again");
+    s.writeFailing = false;
+    return;
+  }
+  // The old file is still whole; the store stays in memory for the next write.
+  if (!s.writeFailing) eng::Log::Error("The save file " + path + " could not be written: " + r.error);
+  else eng::Log::Info("The save file " + path + " still cannot be written: " + r.error);
+  s.writeFailing = true;
 }
 
 }  // namespace
@@ -103,6 +148,13 @@ void SaveManager::ReadFromFile() {
     s.notSavingBecause = folder;
     return;
   }
+  if (IsLink(path)) {
+    s.notSavingBecause = "The save file " + path + " is a link; it is left alone and this run plays without saving";
+    eng::Log::Error(s.notSavingBecause);
+    s.hasFileBeenRead = true;
+    s.keepUnreadableFile = true;
+    return;
+  }
   if (int n = SaveFile::RemoveLeftoverTemporaries(path))
     eng::Log::Warning("Removed " + std::to_string(n) + " temporary file(s) left by an interrupted save");
   SaveFile::Result r = SaveFile::Read(path);
@@ -115,7 +167,7 @@ void SaveManager::ReadFromFile() {
     return;
   }
   if (r.missing) {
-    std::ofstream create(path, std::ios::binary | std::ios::app);  // open-or-create: the file exists from now on
+    CreateMissing(path);
     r.ok = true;
   }
   if (!r.ok) throw SaveFileUnreadable(path, r.error);
@@ -124,7 +176,7 @@ void SaveManager::ReadFromFile() {
   std::unordered_map<std::string, size_t> seen;
   for (auto& e : entries)
     if (!seen.emplace(e.key, 0).second) throw SaveFileUnreadable(path, "the key \"" + e.key + "\" is saved twice");
-  MendValues(path, entries, s);
+  MendValues(path, entries, r.unreadable, s);
   Store fresh;
   for (auto& e : entries) {
     fresh.index[e.key] = fresh.items.size();
@@ -146,6 +198,10 @@ void SaveManager::WriteFile(bool skipUnchanged) {
     return;
   }
   const std::string path = nameOfSavingFile();
+  if (const std::string& why = eng::AppPaths::WritingProblem(); !why.empty()) {
+    eng::Log::Info("Not writing: " + why);  // said as an error once, when it was found
+    return;
+  }
   if (s.keepUnreadableFile) {
     if (s.notSavingBecause.empty())
       eng::Log::Error("Not writing: the unreadable save file " + path + " is kept as it is for this run");
@@ -168,8 +224,7 @@ void SaveManager::WriteFile(bool skipUnchanged) {
     r = SaveFile::WriteBytes(path, bytes);
     if (r.ok) s.lastWritten = std::move(bytes);
   }
-  // The old file is still whole; the store stays in memory for the next write.
-  if (!r.ok) eng::Log::Error("The save file " + path + " could not be written: " + r.error);
+  ReportWrite(s, path, r);
 }
 
 void SaveManager::WriteProgress() {
@@ -181,7 +236,8 @@ void SaveManager::WipeFile() {
   eng::Log::Info("Wiping file.");
   s.Clear();
   s.lastWritten.clear();
-  if (s.keepUnreadableFile) return;  // the store stays empty and read; the file stays as it is
+  // The store stays empty and read; the file stays as it is.
+  if (s.keepUnreadableFile || !eng::AppPaths::WritingProblem().empty()) return;
   SaveFile::WriteResult r = SaveFile::Delete(nameOfSavingFile());
   if (!r.ok) eng::Log::Error("The save file " + nameOfSavingFile() + " could not be deleted: " + r.error);
   s.hasFileBeenRead = false;
@@ -249,6 +305,14 @@ void SaveManager::Awake() {
   s.hasBeenInstantiated = true;
   ReadOrSetAside();
   if (std::holds_alternative<std::monostate>(GetData(keys::kSaveDataRefresh))) {
+    // The first-run wipe; a store that held something is kept aside first.
+    if (const std::string why = WipeReason(s.items); !why.empty() && !s.keepUnreadableFile) {
+      std::error_code ec;
+      if (fs::exists(nameOfSavingFile(), ec))
+        CopyAside(nameOfSavingFile(), "is wiped: " + why + ", so it counts as a first run", s);
+      else
+        eng::Log::Error("The store is wiped: " + why + ", so it counts as a first run");
+    }
     WipeFile();
     SetData(keys::kSaveDataRefresh, 1.0f);
   }

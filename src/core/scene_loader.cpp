@@ -80,6 +80,10 @@ void SceneLoader::UpdateBackground() {
     if (auto* b = dynamic_cast<ILoadingBackdrop*>(c.get()); b && !c->destroyed()) b->ChooseImages();
 }
 
+void SceneLoader::ShowLoadingText(bool shown) {
+  if (eng::GameObject* text = loadingText.get()) text->SetActive(shown);
+}
+
 eng::Routine SceneLoader::Fade(float to) {
   eng::UIGroup* g = Group();
   if (!g) co_return;
@@ -108,8 +112,10 @@ eng::Routine SceneLoader::LoadRoutine(std::string scene, int request) {
       g->blocksRaycasts = true;  // no taps reach the scene being replaced
     }
   }
+  ShowLoadingText(false);
   co_await Fade(1);
   if (superseded()) co_return;
+  ShowLoadingText(true);
 
   eng::Log::Info("[SceneLoader] Waiting for scene to load: " + scene);
   auto op = eng::Engine::Get().LoadSceneAsync(scene);
@@ -122,6 +128,7 @@ eng::Routine SceneLoader::LoadRoutine(std::string scene, int request) {
   S().loading.clear();
 
   eng::Log::Info("[SceneLoader] Deactivating loading screen...");
+  ShowLoadingText(false);
   co_await Fade(0);
   if (superseded()) co_return;
   if (eng::GameObject* screen = loadingScreen.get()) screen->SetActive(false);

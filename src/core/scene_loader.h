@@ -20,6 +20,9 @@ class SceneLoader : public eng::Component {
   // With a UIGroup; may be absent. Keep it under the loader's object so it
   // survives the loads it covers.
   eng::Ref<eng::GameObject> loadingScreen;
+  // Shown only while the screen covers everything: faded, it would stand
+  // faint over the scenes before and after.
+  eng::Ref<eng::GameObject> loadingText;
   // Time scale back to 1, then the load behind the loading screen; with no
   // loader the scene loads directly. A name that is not a scene of the game is
   // logged and nothing changes.
@@ -33,6 +36,7 @@ class SceneLoader : public eng::Component {
 
  private:
   eng::Routine LoadRoutine(std::string scene, int request);
+  void ShowLoadingText(bool shown);
   eng::Routine Fade(float to);
   eng::UIGroup* Group() const;
 };

@@ -8,9 +8,9 @@ namespace eng {
 
 class DataFolderLock {
  public:
-  // Empty when this process now holds the folder (or the folder cannot hold
-  // a lock file at all, as a read-only one; nothing can be saved there
-  // anyway); else the line to print.
+  // The line to print when another copy holds the folder; else empty: this
+  // process holds it, or (said in one line) the lock cannot be opened or
+  // taken and the game plays without saving, never as a second writer.
   static std::string Acquire(const std::string& dir);
   static void Release();
 };

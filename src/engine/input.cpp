@@ -22,6 +22,11 @@ InputState& S() {
 }
 constexpr int kMouseFinger = 0;
 
+std::function<void(const InputEvent&)>& FoldObserver() {
+  static std::function<void(const InputEvent&)> f;
+  return f;
+}
+
 Touch* FindTouch(int id) {
   for (auto& t : S().touches)
     if (t.fingerId == id) return &t;
@@ -76,6 +81,7 @@ bool Input::GetKey(int k) { return S().keys.count(k) > 0; }
 bool Input::GetKeyDown(int k) { return S().keysDown.count(k) > 0; }
 const std::string& Input::inputString() { return S().text; }
 void Input::Queue(const InputEvent& e) { S().queue.push_back(e); }
+void Input::SetFoldObserver(std::function<void(const InputEvent&)> observer) { FoldObserver() = std::move(observer); }
 
 void Input::BeginFrame() {
   auto& s = S();
@@ -98,6 +104,7 @@ void Input::BeginFrame() {
   std::vector<InputEvent> events;
   events.swap(s.queue);
   for (const auto& e : events) {
+    if (FoldObserver()) FoldObserver()(e);
     using K = InputEvent::Kind;
     switch (e.kind) {
       case K::TouchDown:

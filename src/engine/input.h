@@ -1,6 +1,7 @@
 #pragma once
 // Polled input. The back end (or a test) queues raw events; at the start of
 // each frame the engine folds them into this state.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ class Input {
   // Engine side
   static void Queue(const InputEvent& e);
   static void BeginFrame();  // folds the queued events into the state
+  // Sees every event as BeginFrame folds it (a recorder); empty for none.
+  static void SetFoldObserver(std::function<void(const InputEvent&)> observer);
   static void Reset();
 };
 

@@ -10,11 +10,13 @@
 #include <filesystem>
 
 #include "engine/log.h"
+#include "engine/safe_file.h"
 
 namespace eng {
 namespace {
 std::string g_path;
 std::string g_problem;
+std::string g_writing;
 
 // Why the folder cannot serve as the data folder, or empty.
 std::string FolderProblem(const std::string& dir) {
@@ -49,7 +51,32 @@ void AppPaths::SetPersistentDataPath(const std::string& dir) {
     g_problem = "The data folder " + dir + " cannot be used (" + (ec && missing ? ec.message() : g_problem) +
                 "); playing without saving";
     Log::Error(g_problem);
+    g_writing = g_problem;
+    return;
   }
+  g_writing.clear();
+  // Found once here rather than by every failing write of the run.
+  std::string temp, why;
+  const int fd = SafeFile::CreateTemporary(Join(dir, ".emberlode-write-check"), &temp, &why);
+  if (fd < 0) {
+    StopWriting("The data folder " + dir + " cannot be written (" + why + "); playing without saving");
+    return;
+  }
+  ::close(fd);
+  ::unlink(temp.c_str());
+}
+
+const std::string& AppPaths::WritingProblem() { return g_writing; }
+
+void AppPaths::StopWriting(const std::string& line) {
+  if (!g_writing.empty()) return;
+  g_writing = line;
+  Log::Error(line);
+}
+
+bool AppPaths::InDataFolder(const std::string& path) {
+  const std::string& dir = PersistentDataPath();
+  return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
 }
 
 const std::string& AppPaths::DataFolderProblem() { return g_problem; }

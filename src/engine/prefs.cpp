@@ -8,18 +8,19 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/reset.h"
+#include "engine/safe_file.h"
 
 namespace eng {
 namespace {
 struct PrefsState {
   bool loaded = false;
   bool mayWrite = true;  // false when the file is out of reach: it stays as it is
+  bool failing = false;  // the last write failed (and said so)
   nlohmann::json data = nlohmann::json::object();
 };
 PrefsState& S() {
@@ -51,38 +52,26 @@ std::optional<std::string> ReadPrefsFile(const std::string& path) {
     S().mayWrite = false;
     return std::nullopt;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno != ENOENT) {
+  SafeFile::ReadResult r = SafeFile::ReadRegular(path, kMaxPrefsBytes);
+  switch (r.status) {
+    case SafeFile::ReadStatus::Ok:
+      return std::move(r.bytes);
+    case SafeFile::ReadStatus::Missing:
+      return std::nullopt;
+    case SafeFile::ReadStatus::TooLarge:
+      SetAside(path, "is larger than 1 MiB");
+      return std::nullopt;
+    case SafeFile::ReadStatus::NotRegular:
       S().mayWrite = false;
-      Log::Error("The preferences file " + path + " cannot be opened (" + std::strerror(errno) +
+      Log::Error("The preferences file " + path + " is not a regular file (" + r.why +
                  "); using the defaults without saving them");
-    }
-    return std::nullopt;
+      return std::nullopt;
+    case SafeFile::ReadStatus::Failed:
+      break;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    S().mayWrite = false;
-    Log::Error("The preferences file " + path + " is not a regular file; using the defaults without saving them");
-    return std::nullopt;
-  }
-  if (size_t(st.st_size) > kMaxPrefsBytes) {
-    ::close(fd);
-    SetAside(path, "is larger than 1 MiB");
-    return std::nullopt;
-  }
-  std::string text(size_t(st.st_size), '\0');
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += size_t(n);
-  }
-  ::close(fd);
-  text.resize(done);
-  return text;
+  S().mayWrite = false;
+  Log::Error("The preferences file " + path + " cannot be opened (" + r.why + "); using the defaults without saving them");
+  return std::nullopt;
 }
 
 nlohmann::json& Data() {
@@ -93,8 +82,10 @@ nlohmann::json& Data() {
     const std::string path = FilePath();
     // What an interrupted save of the preferences left behind.
     struct stat st {};
-    if (AppPaths::DataFolderProblem().empty() && ::lstat((path + ".tmp").c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      ::unlink((path + ".tmp").c_str());
+    if (AppPaths::DataFolderProblem().empty()) {
+      if (::lstat((path + ".tmp").c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink((path + ".tmp").c_str());
+      SafeFile::RemoveLeftoverTemporaries(path);
+    }
     if (std::optional<std::string> text = ReadPrefsFile(path)) {
       auto parsed = nlohmann::json::parse(*text, nullptr, false);
       if (parsed.is_object())
@@ -119,23 +110,22 @@ void Prefs::Save() {
   // Written whole to a side file and renamed, so a crash never leaves half a file.
   std::string path = FilePath();
   Data();
-  if (!S().mayWrite) return;
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << Data().dump(2);
-    if (!out) {
-      Log::Error("Cannot write preferences to " + tmp);
-      return;
-    }
+  if (!S().mayWrite || !AppPaths::WritingProblem().empty()) return;  // said where it was found
+  const std::string text = Data().dump(2);
+  std::string why;
+  if (SafeFile::Replace(path, text, &why)) {
+    if (S().failing) Log::Warning("The preferences are written to " + path + " again");
+    S().failing = false;
+    return;
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) Log::Error("Cannot replace " + path + ": " + ec.message());
+  // Said once while it lasts, not at every change of a setting.
+  if (!S().failing) Log::Error("Cannot write preferences to " + path + " (" + why + ")");
+  S().failing = true;
 }
 void Prefs::Unload() {
   S().loaded = false;
   S().mayWrite = true;
+  S().failing = false;
   S().data = nlohmann::json::object();
 }
 

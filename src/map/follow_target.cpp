@@ -25,15 +25,16 @@ eng::Vec3 FollowTarget::OnScreenPosition(eng::Vec3 p) const {
   const float scale = canvas ? canvas->scaleFactor() : 1.f;
   const eng::Vec2 size = rectTransform ? rectTransform->size() : eng::Vec2{};
   const eng::Vec2 pivot = rectTransform ? rectTransform->pivot() : eng::Vec2{0.5f, 0.5f};
-  auto offset = [](float at, float extent, float pivotAt, float screenExtent) {
+  auto offset = [](float at, float extent, float pivotAt, float lowest, float highest) {
     const float high = at + extent * (1 - pivotAt);
     const float low = at - extent * pivotAt;
-    if (high > screenExtent) return high - screenExtent;
-    if (low < 0) return low;
+    if (high > highest) return high - highest;
+    if (low < lowest) return low - lowest;
     return 0.f;
   };
-  const float dx = offset(screen.x, size.x * scale, pivot.x, eng::Screen::width());
-  const float dy = offset(screen.y, size.y * scale, pivot.y, eng::Screen::height());
+  const Margins& m = ScreenMargins;
+  const float dx = offset(screen.x, size.x * scale, pivot.x, m.left * scale, eng::Screen::width() - m.right * scale);
+  const float dy = offset(screen.y, size.y * scale, pivot.y, m.bottom * scale, eng::Screen::height() - m.top * scale);
   eng::Vec3 world = eng::rect_util::ScreenToWorld({screen.x - dx, screen.y - dy});
   world.z = 0;
   return world;
@@ -46,7 +47,7 @@ void FollowTarget::UpdatePosition() {
 }
 
 void FollowTarget::Follow() {
-  UpdatePosition();
+  if (!HoldStill) UpdatePosition();
   ToggleGroupVisibility(bool(Target.get()));
 }
 

@@ -12,6 +12,13 @@ class FollowTarget : public eng::Component {
  public:
   eng::Ref<eng::Transform> Target;
   bool ConfineToScreen = false;
+  // Placed where SetTarget finds the target, then left there while the
+  // target moves on: a box the player is about to tap holds still.
+  bool HoldStill = false;
+  // With ConfineToScreen: the gaps kept to the screen's edges, in layout units.
+  struct Margins {
+    float left = 0, right = 0, bottom = 0, top = 0;
+  } ScreenMargins;
 
   // Stores the target, moves at once and shows the group.
   void SetTarget(eng::Transform* target);
@@ -25,8 +32,8 @@ class FollowTarget : public eng::Component {
 
   // Creation: takes the canvas, the nearest group and the rectangle.
   void Awake() override;
-  // Follows at every physics step: moves, then shows the group only while the
-  // target lives.
+  // Follows at every physics step: moves (unless held still), then shows the
+  // group only while the target lives.
   void FixedUpdate() override;
   std::string TypeName() const override { return "FollowTarget"; }
 

@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/reset.h"
+#include "map/follow_target.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
 
@@ -155,6 +156,8 @@ void PinchZoom::Zoom(float delta) {
   if (eng::GameObject* box = Statbox.get()) {
     const float k = originalStatboxScale / (x / (oldScaleX != 0 ? oldScaleX : 1));
     box->transform().SetLocalScale({k, k, 1});
+    // A box held still where it opened goes with its node to the zoomed place.
+    if (auto* follow = box->GetComponent<FollowTarget>(); follow && box->activeInHierarchy()) follow->UpdatePosition();
   }
 }
 

@@ -374,6 +374,10 @@ void MapManager::UseCurrentShrine() {
   if (auto* shrine = dynamic_cast<ShrineNode*>(CurNode.get()); shrine && !shrine->disabled) shrine->UseShrine();
 }
 
+void MapManager::LeaveCurrentShrine() {
+  if (auto* shrine = dynamic_cast<ShrineNode*>(CurNode.get()); shrine && !shrine->disabled) shrine->LeaveShrine();
+}
+
 void MapManager::OnDestroy() {
   if (g_instance.get() == this) g_instance.reset();
 }

@@ -71,6 +71,8 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   void SetAdjacentAvailable();
   // The shrine panel's button: the shrine the player stands on heals.
   void UseCurrentShrine();
+  // The shrine panel's other button: moves on without the heal.
+  void LeaveCurrentShrine();
 
   void SetPlanet();
   void RetagCometMoon();

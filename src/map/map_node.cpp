@@ -33,6 +33,7 @@ std::string MapNode::ToString() const {
 
 void MapNode::SetDisabled(float brightness) {
   disabled = true;
+  tint_ = brightness;
   for (eng::UIImage* img : gameObject().GetComponentsInChildren<eng::UIImage>(true))
     img->color = eng::Color(brightness, brightness, brightness, img->color.a);
 }

@@ -54,6 +54,8 @@ class MapNode : public eng::Component {
   void CalculateStats();
   bool IsAdjacent(const MapNode* other) const;
   bool Available() const { return available_; }
+  // The brightness the last SetDisabled gave, 1 while never disabled.
+  float Tint() const { return tint_; }
   eng::Button* NodeButton() const { return button.get(); }
 
   void Start() override;
@@ -69,6 +71,7 @@ class MapNode : public eng::Component {
   eng::Vec3 glowScale_{1, 1, 1};
   bool glowScaleTaken_ = false;
   bool available_ = false;
+  float tint_ = 1;
 };
 
 }  // namespace ember

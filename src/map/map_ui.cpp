@@ -27,11 +27,15 @@ void MapUIText::Start() {
   if (eng::Text* t = DistanceToSun.get()) t->text = distance;
 }
 
+std::string SetPlayerInfoMap::HealthText(int current, int total) {
+  return std::to_string(current) + " / " + std::to_string(total);
+}
+
 void SetPlayerInfoMap::Start() {
   PlayerInfo* record = PlayerInfo::Instance();
   if (!record) return;
   record->EnsureLoaded();
-  if (eng::Text* t = healthText.get()) t->text = std::to_string(record->currentHealth);
+  if (eng::Text* t = healthText.get()) t->text = HealthText(record->currentHealth, record->totalHealth);
   if (eng::UIImage* bar = healthBar.get())
     bar->fillAmount = record->totalHealth > 0 ? float(record->currentHealth) / float(record->totalHealth) : 0.0f;
   if (ManaOrbsManager* orbs = manaOrbBar.get()) orbs->Initialize(record->totalMana, float(record->currentMana));

@@ -28,6 +28,8 @@ class SetPlayerInfoMap : public eng::Component {
   eng::Ref<eng::Text> healthText;
   eng::Ref<eng::UIImage> healthBar;
   eng::Ref<ManaOrbsManager> manaOrbBar;
+  // "16 / 30": the health against its most.
+  static std::string HealthText(int current, int total);
   void Start() override;
   std::string TypeName() const override { return "SetPlayerInfoMap"; }
 };

@@ -45,20 +45,34 @@ void ShrineNode::FixedUpdate() {
   transform().SetRotation(len > 0 ? eng::Quat(q.x / len, q.y / len, 0, q.w / len) : eng::Quat());
 }
 
-void ShrineNode::UseShrine() {
+PlayerInfo* ShrineNode::Record() {
   PlayerInfo* record = playerHealth.get();
   if (!record) record = PlayerInfo::Instance();
   if (!record) {
     eng::Log::Error("[ShrineNode] No player record to heal");
-    return;
+    return nullptr;
   }
   record->EnsureLoaded();
+  return record;
+}
+
+void ShrineNode::UseShrine() {
+  PlayerInfo* record = Record();
+  if (!record) return;
   record->currentHealth = HealedHealth(record->currentHealth, record->totalHealth, Heal());
+  Finish(*record);
+}
+
+void ShrineNode::LeaveShrine() {
+  if (PlayerInfo* record = Record()) Finish(*record);
+}
+
+void ShrineNode::Finish(PlayerInfo& record) {
   // The carrier still describes the last battle; a shrine is no boss, and
   // must not be taken for one (that would clear the checkpoints here and
   // move the rebuilt map on to the next planet).
   if (EnemyInfo* carrier = EnemyInfo::Instance()) carrier->isBoss = false;
-  record->SaveWinStats();
+  record.SaveWinStats();
   if (MapManager* m = mapManager.get()) {
     if (eng::GameObject* panel = m->shrineUI.get()) panel->SetActive(false);
     m->SetAdjacentAvailable();

@@ -26,6 +26,8 @@ class ShrineNode : public MapNode {
   void SetShrineText();
   // Heals, saves, opens the neighbours and rebuilds the map.
   void UseShrine();
+  // The same without the heal: the player declines it and moves on.
+  void LeaveShrine();
   // Health after a heal of `h` at `current` of `total`.
   static int HealedHealth(int current, int total, int h);
 
@@ -34,6 +36,9 @@ class ShrineNode : public MapNode {
   std::string TypeName() const override { return "ShrineNode"; }
 
  private:
+  PlayerInfo* Record();
+  // Saves the record and counts the shrine as used.
+  void Finish(PlayerInfo& record);
   eng::Ref<PlayerInfo> playerHealth;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle/rules/rules_cli.h"
+#include "content/save_world.h"
 #include "content/tools_commands.h"
 #include "core/save/save_cli.h"
 
@@ -36,7 +37,11 @@ int main(int argc, char** argv) {
     std::cout << "emberlode-tools " << EMBER_VERSION << "\n";
     return 0;
   }
-  if (cmd == "save") return ember::RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+  if (cmd == "save") {
+    // The game's map and skills, so the check judges the file as the game does.
+    ember::RegisterSaveWorld();
+    return ember::RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+  }
   if (ember::rules::IsRulesCommand(cmd)) return ember::rules::RunRulesCommand(args, std::cout, std::cerr);
   int rc = ember::RunContentToolsCommand(args, std::cout, std::cerr);
   if (rc >= 0) return rc;

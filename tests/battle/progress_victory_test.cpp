@@ -37,9 +37,21 @@ TEST_F(Victory, EighteenPointsInOneSecondTheLastGainsALevel) {
   Ordinary(18);
   WinStatsIncrease& s = w.Screen();
   EXPECT_EQ(Text(s.ExpNeededText), "18");
-  EXPECT_EQ(Text(s.ExpGainedText), "18");
+  EXPECT_EQ(Text(s.ExpGainedText), "0");
   Win();
 
+  // The outcome is the record's, and the store's, at the moment of the victory.
+  PlayerInfo& p = w.Record();
+  EXPECT_EQ(w.Level(), 1);
+  EXPECT_EQ(p.currentExp, 18);
+  EXPECT_EQ(p.expThisLevel, 0);
+  EXPECT_EQ(p.totalExpToNextLevel, PlayerInfo::CalcExpReq(1));
+  EXPECT_EQ(p.totalHealth, 16);
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), Stats(p));
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave)[6], 1);
+  ASSERT_EQ(w.assets->levelUpEvent.calls.size(), 1u);
+
+  // The count shows it: a point at a time, the level in gold at the 18th.
   std::vector<float> points;  // when each point was counted
   float levelAt = -1, proceedAt = -1;
   int lastTotal = 0;
@@ -47,7 +59,7 @@ TEST_F(Victory, EighteenPointsInOneSecondTheLastGainsALevel) {
     w.h().Step();
     const float now = float(k) * w.h().frame();
     for (; lastTotal < WinStatsIncrease::TotalExp(); ++lastTotal) points.push_back(now);
-    if (levelAt < 0 && w.Level() == 1) levelAt = now;
+    if (levelAt < 0 && Text(s.LevelText) == "1") levelAt = now;
     if (proceedAt < 0 && ProceedShown()) proceedAt = now;
   }
   ASSERT_EQ(points.size(), 18u);
@@ -56,25 +68,45 @@ TEST_F(Victory, EighteenPointsInOneSecondTheLastGainsALevel) {
   EXPECT_NEAR(levelAt, points.back(), 0.001f) << "the 18th point is the level-up";
   EXPECT_NEAR(proceedAt, 2.0f, 0.02f);
 
-  PlayerInfo& p = w.Record();
-  EXPECT_EQ(p.currentExp, 18);
-  EXPECT_EQ(p.expThisLevel, 0);
-  EXPECT_EQ(p.totalExpToNextLevel, PlayerInfo::CalcExpReq(1));
-  EXPECT_EQ(p.totalHealth, 16);
   EXPECT_EQ(Text(s.LevelText), "1");
   EXPECT_EQ(s.LevelText->color, WinStatsIncrease::gold);
   EXPECT_EQ(Text(s.ExpText), "18");
   EXPECT_EQ(Text(s.ExpNeededText), "18");
-  // Saved once the count is over.
-  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), Stats(p));
-  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave)[6], 1);
+  EXPECT_EQ(Text(s.ExpGainedText), "18") << "what was gained, not what is left to count";
+  EXPECT_FLOAT_EQ(s.EXPBarFill->fillAmount, 0.0f) << "the new level has 18 to go: the bar starts again";
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), Stats(p)) << "the count changed nothing";
+  EXPECT_EQ(w.assets->levelUpEvent.calls.size(), 1u) << "reported once";
 
-  ASSERT_EQ(w.assets->levelUpEvent.calls.size(), 1u);
   const ParamMap& report = w.assets->levelUpEvent.calls[0];
   EXPECT_EQ(IntParam(report, "Player level"), 1);
   EXPECT_EQ(IntParam(report, "Enemy level"), 6);
   EXPECT_EQ(IntParam(report, "Planet number"), 3);
   EXPECT_FALSE(report.Contains("Did the player just win?")) << "no map controller in a battle";
+}
+
+TEST_F(Victory, ABossVictoryIsSavedWholeAtOnce) {
+  SaveDataGeneric<StringListPtr>(keys::kSkillsSave, std::make_shared<StringList>());
+  SaveDataGeneric<int32_t>(keys::kPlanetNumber).SetValue(4);
+  w.Carrier().isBoss = true;
+  w.Carrier().zoneNum = 4;
+  w.Carrier().enemyExp = 60;
+  PlayerInfo& p = w.Record();
+  p.currentHealth = 3;
+  p.currentMana = 0;
+  p.SaveCheckpoint();
+  Win();
+  // Nothing has been counted yet, and the store holds the whole outcome.
+  EXPECT_EQ(WinStatsIncrease::TotalExp(), 0);
+  const std::vector<int32_t> saved = StoredArray(keys::kCurrentInfoSave);
+  EXPECT_EQ(saved[7], 60) << "the experience";
+  EXPECT_EQ(saved[6], 3) << "60 points from level 0 with 18 to go: 18 + 18 + 23 = 59, then 1 more";
+  EXPECT_EQ(saved[10], 1);
+  EXPECT_EQ(saved[2], saved[3]) << "a boss heals";
+  EXPECT_EQ(saved[4], saved[5] / 4) << "and resets the mana";
+  EXPECT_EQ(p.CheckpointSaves()->Count(), 0u) << "the next planet pushes its own";
+  EXPECT_EQ(StoredSkills(), SkillDeck::UnlockableSkills[4]);
+  w.h().RunFor(3);
+  EXPECT_EQ(StoredArray(keys::kCurrentInfoSave), saved) << "the count only shows it";
 }
 
 TEST_F(Victory, ThirtyPointsWithTenNeededAtLevelTwo) {
@@ -88,14 +120,15 @@ TEST_F(Victory, ThirtyPointsWithTenNeededAtLevelTwo) {
   Win();
   WinStatsIncrease& s = w.Screen();
   EXPECT_NEAR(s.EXPBarFill->fillAmount, 13.0f / 23.0f, 1e-5f);
-  w.h().RunFor(0.55f);
-  EXPECT_NEAR(s.BarSequence().Duration(), 1.0f / 30.0f * 10.0f, 1e-4f) << "full when the count reaches the level-up";
-  w.h().RunFor(2);
   EXPECT_EQ(w.Level(), 3);
   EXPECT_EQ(p.totalExpToNextLevel, 9) << "29 needed at level 3, 20 of them counted";
   EXPECT_EQ(p.expThisLevel, 20);
   EXPECT_EQ(p.currentExp, 71);
-  EXPECT_FLOAT_EQ(s.EXPBarFill->fillAmount, 1.0f) << "not refilled after the level-up";
+  w.h().RunFor(0.55f);
+  EXPECT_NEAR(s.BarSequence().Duration(), 1.0f / 30.0f, 1e-4f) << "the bar follows each point";
+  w.h().RunFor(2);
+  EXPECT_EQ(Text(s.ExpNeededText), "9");
+  EXPECT_NEAR(s.EXPBarFill->fillAmount, 20.0f / 29.0f, 1e-4f) << "the new level's share, beside its 9 still needed";
 }
 
 TEST_F(Victory, TwoLevelsShowOneStatScreenAgainstTheValuesBeforeTheCount) {
@@ -111,10 +144,11 @@ TEST_F(Victory, TwoLevelsShowOneStatScreenAgainstTheValuesBeforeTheCount) {
   EXPECT_EQ(title->text, "VICTORY!");
   Proceed();
   EXPECT_EQ(title->text, "LEVEL UP!");
-  EXPECT_EQ(Text(s.StatNamesText), "ATTACK\n\nDEFENSE\n\nMAX HP");
-  EXPECT_EQ(Text(s.LevelText), "1 <sprite=0> 2");
+  EXPECT_EQ(Text(s.StatNamesText), "LEVEL\nATTACK\nDEFENSE\n\nMAX HP");
+  EXPECT_EQ(Text(s.LevelText), "0 <sprite=0> 2");
   EXPECT_EQ(s.LevelText->color, WinStatsIncrease::gold);
-  EXPECT_EQ(Text(s.ExpText), "");
+  EXPECT_EQ(Text(s.ExpText), "1 <sprite=0> 2");
+  EXPECT_EQ(s.ExpText->color, WinStatsIncrease::gold);
   EXPECT_EQ(Text(s.ExpNeededText), "1 <sprite=0> 2");
   EXPECT_EQ(s.ExpNeededText->color, WinStatsIncrease::gold);
   EXPECT_EQ(Text(s.ExpGainedText), "8 <sprite=0> 24");
@@ -128,16 +162,19 @@ TEST_F(Victory, TwoLevelsShowOneStatScreenAgainstTheValuesBeforeTheCount) {
   EXPECT_FALSE(s.WinOverlay->activeSelf());
 }
 
-TEST_F(Victory, ALevelWithUnchangedStatsShowsThemPlain) {
+TEST_F(Victory, ALevelWithUnchangedStatsShowsThemBeforeAndAfterInWhite) {
   // Level 0 to 1 gives no points: attack and defense stay, health grows.
   Ordinary(18);
   Win();
   w.h().RunFor(2.2f);
   WinStatsIncrease& s = w.Screen();
   Proceed();
-  EXPECT_EQ(Text(s.LevelText), "1");
-  EXPECT_EQ(s.LevelText->color, eng::Color::White());
-  EXPECT_EQ(Text(s.ExpNeededText), "1");
+  EXPECT_EQ(Text(s.LevelText), "0 <sprite=0> 1");
+  EXPECT_EQ(s.LevelText->color, WinStatsIncrease::gold);
+  EXPECT_EQ(Text(s.ExpText), "1 <sprite=0> 1");
+  EXPECT_EQ(s.ExpText->color, eng::Color::White());
+  EXPECT_EQ(Text(s.ExpNeededText), "1 <sprite=0> 1");
+  EXPECT_EQ(s.ExpNeededText->color, eng::Color::White());
   EXPECT_EQ(Text(s.ExpGainedText), "8 <sprite=0> 16");
 }
 
@@ -155,7 +192,7 @@ TEST_F(Victory, TheTutorialBossGrantsTheFirstUnlockableGroup) {
 
   WinStatsIncrease& s = w.Screen();
   Proceed();  // the level-up
-  EXPECT_EQ(Text(s.StatNamesText), "ATTACK\n\nDEFENSE\n\nMAX HP");
+  EXPECT_EQ(Text(s.StatNamesText), "LEVEL\nATTACK\nDEFENSE\n\nMAX HP");
   for (const std::string& id : group) {
     Proceed();
     auto skill = FindSkillAsset(id);
@@ -165,8 +202,7 @@ TEST_F(Victory, TheTutorialBossGrantsTheFirstUnlockableGroup) {
     EXPECT_FALSE(s.StatBlocks->activeSelf());
     EXPECT_FALSE(s.EXPBar->activeSelf());
     EXPECT_EQ(s.SkillArt->sprite, skill->Artwork) << id;
-    EXPECT_EQ(s.SkillBox->transform().GetChild(0)->gameObject().GetComponent<eng::Text>()->text,
-              "NEW SKILL!\n" + skill->Description);
+    EXPECT_EQ(s.SkillBox->transform().GetChild(0)->gameObject().GetComponent<eng::Text>()->text, skill->Description);
     EXPECT_EQ(s.SkillArt->transform().GetChild(0)->gameObject().GetComponent<eng::Text>()->text,
               std::to_string(skill->ManaCost));
   }

@@ -8,7 +8,15 @@
 
 #include <random>
 
+#include <algorithm>
+#include <functional>
+
+#include "battle/enemy/enemy_character.h"
+#include "battle/player/player_character.h"
 #include "battle/record/player_info.h"
+#include "battle/skills/skill_deck.h"
+#include "battle/turn/turn_manager.h"
+#include "battle/victory/win_stats_increase.h"
 #include "battle/setup/enemy_info.h"
 #include "content/journey_support.h"
 #include "core/game_names.h"
@@ -133,6 +141,90 @@ TEST(JourneyRestart, AVictorySavedBeforeARestartCountsOnceWhereItWasWon) {
     EXPECT_EQ(MapManager::Instance()->Current()->enemyIndex, c.nodeAfter);
     EXPECT_EQ(MapManager::Instance()->Current()->disabled, c.nodeBeaten);
     EXPECT_FALSE(s.Bool(keys::kJustWon));
+  }
+}
+
+// The boss's reward is part of its victory: killed at any moment of the end
+// screens (the count, the level-up, a new skill), the game starts again on
+// the next planet with the boss's experience, level-ups, heal and skills,
+// and that record is the new planet's bottom checkpoint.
+TEST(JourneyRestart, ABossVictoryKilledOnAnyEndScreenKeepsItsWholeReward) {
+  auto screen = [] { return WinStatsIncrease::instance(); };
+  auto title = [&] { return screen()->VictoryBlock->GetComponent<eng::Text>()->text; };
+  auto proceedShown = [&] { return screen()->ProceedButton->activeInHierarchy(); };
+  auto skillShown = [&] { return screen()->SkillBox->activeInHierarchy(); };
+  // The moments of the kill, one per screen: the bot taps through them as a player would.
+  const struct Moment {
+    const char* what;
+    float wait;                   // this long after the victory,
+    std::function<bool()> until;  // or until this holds
+  } moments[] = {
+      {"the victory's own frame", 0, nullptr},
+      {"in the count", 0.9f, nullptr},
+      {"the count done", 0, [&] { return proceedShown() && title() == "VICTORY!"; }},
+      {"the level-up", 0, [&] { return title() == "LEVEL UP!" && !skillShown(); }},
+      {"the first new skill", 0, [&] { return skillShown(); }},
+      {"the last new skill", 0, [&] { return skillShown() && screen()->newSkills.empty(); }},
+  };
+  for (const Moment& m : moments) {
+    SCOPED_TRACE(std::string("killed at ") + m.what);
+    JourneyGame g(/*seed=*/7);
+    SaveArrival(/*planet=*/4, /*level=*/10, /*attack=*/9, /*defense=*/11);
+    SaveManager::SetData(keys::kCurNode, int32_t(13));
+    // One point short of a level, so every boss victory shows the level-up screen.
+    auto stats = std::get<IntArrayPtr>(SaveManager::GetData(keys::kCurrentInfoSave));
+    (*stats)[8] = 1;
+    g.h.Load(scenes::kTitle);
+    ASSERT_TRUE(g.h.RunUntil([&] { return g.MapReady(); }, 60));
+    const SavedGame before = g.Saved();
+    const std::vector<int> was = before.Ints(keys::kCurrentInfoSave);
+    ASSERT_EQ(was.size(), 11u);
+
+    // Won at the boss: the first hit settles it, as the journey tests' battles do.
+    int exp = 0;
+    PlayerCharacter* player = nullptr;
+    EnemyCharacter* enemy = nullptr;
+    ASSERT_TRUE(g.h.RunUntil([&] {
+      player = eng::FindObjectOfType<PlayerCharacter>();
+      enemy = eng::FindObjectOfType<EnemyCharacter>();
+      return g.Scene() == scenes::kCombat && player && enemy && TurnManager::CurrentTurn() == TurnState::PLAYER;
+    }, 600));
+    ASSERT_TRUE(EnemyInfo::Instance() && EnemyInfo::Instance()->isBoss);
+    exp = EnemyInfo::Instance()->enemyExp;
+    enemy->Health = 1;
+    enemy->Attack = 0;
+    player->Attack = 999;
+    player->Defense = 999;
+    ASSERT_TRUE(g.h.RunUntil([&] { return g.Battles() > 0; }, 900));
+    ASSERT_NE(screen(), nullptr);
+    if (m.wait > 0) g.h.RunFor(m.wait);
+    if (m.until) ASSERT_TRUE(g.h.RunUntil([&] { return g.Scene() == scenes::kCombat && screen() && m.until(); }, 30));
+    ASSERT_EQ(g.Scene(), scenes::kCombat) << "still on the end screens";
+    if (m.wait > 0) EXPECT_FALSE(proceedShown()) << "the count is still running";
+    const std::string shown = m.what;
+
+    SaveManager::DisableWriting();  // killed
+    g.records.clear();
+    g.h.Restart();
+    g.h.Load(scenes::kTitle);
+    ASSERT_TRUE(g.h.RunUntil([&] { return g.MapReady(); }, 60)) << shown;
+    const SavedGame s = g.Saved();
+    EXPECT_EQ(s.Int(keys::kPlanetNumber), 5) << shown << "\n" << s.dump;
+    const std::vector<int> now = s.Ints(keys::kCurrentInfoSave);
+    ASSERT_EQ(now.size(), 11u);
+    EXPECT_EQ(now[7], was[7] + exp) << shown << ": the boss's experience";
+    EXPECT_GT(now[6], was[6]) << shown << ": its level-up";
+    EXPECT_EQ(now[2], now[3]) << shown << ": its heal";
+    EXPECT_EQ(now[4], now[5] / 4) << shown << ": its mana";
+    const std::vector<Checkpoint> cps = s.Checkpoints();
+    ASSERT_EQ(cps.size(), 1u) << s.dump;
+    EXPECT_EQ(std::vector<int>(cps[0].stats->begin(), cps[0].stats->end()), now) << "the planet's bottom checkpoint";
+    const std::vector<std::string>& won = SkillDeck::UnlockableSkills[4];
+    auto it = s.values.find(keys::kSkillsSave);
+    ASSERT_NE(it, s.values.end());
+    const StringList& skills = *std::get<StringListPtr>(it->second);
+    for (const std::string& id : won)
+      EXPECT_NE(std::find(skills.begin(), skills.end(), id), skills.end()) << shown << ": " << id;
   }
 }
 

@@ -158,6 +158,55 @@ TEST_F(MapFixture, TheStatBoxShowsTheEnemyAndASecondTapClosesIt) {
   EXPECT_FALSE(Map().selectedNode);
 }
 
+TEST_F(MapFixture, ATapWhereANodeWasDrawnALittleEarlierSelectsItAndTheOpenBoxHoldsStill) {
+  Return(true, false);
+  eng::Transform& node = Node(2).transform();
+  std::vector<eng::Vec2> drawn;
+  for (int f = 0; f < 30; ++f) {
+    h.Step();
+    drawn.push_back(node.position().xy());
+  }
+  const eng::Vec2 aim = drawn[drawn.size() - 1 - 18];  // 0.3 s ago
+  ASSERT_GT((node.position().xy() - aim).Length(), 1) << "the node orbits";
+  h.TapAt(aim);
+  ASSERT_TRUE(Shown("StatBox"));
+  EXPECT_EQ(Map().selectedNode.get(), &Node(2));
+
+  // The box and its buttons stay where they opened while the node goes on.
+  const eng::Vec3 box = h.Get("StatBox")->transform().position();
+  const eng::Vec3 travel = h.Get("TravelButton")->transform().position();
+  const eng::Vec3 nodeAtOpen = node.position();
+  h.RunFor(3);
+  EXPECT_GT((node.position() - nodeAtOpen).Length(), 40) << "three seconds of orbit";
+  EXPECT_EQ(h.Get("StatBox")->transform().position(), box);
+  EXPECT_EQ(h.Get("TravelButton")->transform().position(), travel);
+  h.Tap("TravelButton");
+  h.Step(2);
+  EXPECT_EQ(Map().Current()->enemyIndex, 2);
+}
+
+TEST_F(MapFixture, NodesReadAsLevelsAndTheHealthAgainstItsMost) {
+  Return(true, false);
+  h.Step();
+  for (int id : {1, 2, 5, 13}) {
+    const eng::GameObject* badge = h.engine().Find("LevelBadge" + std::to_string(id));
+    ASSERT_NE(badge, nullptr) << id;
+    EXPECT_EQ(badge->transform().Find("LevelBadgeText")->gameObject().GetComponent<eng::Text>()->text,
+              "Lv " + std::to_string(Node(id).EnemyLevel))
+        << id;
+  }
+  const PlayerInfo& p = *PlayerInfo::Instance();
+  EXPECT_EQ(h.Get("PlayerHealthText")->GetComponent<eng::Text>()->text,
+            std::to_string(p.currentHealth) + " / " + std::to_string(p.totalHealth));
+  auto kind = [this](int id) {
+    eng::GameObject* badge = h.engine().FindIncludingInactive("LevelBadge" + std::to_string(id));
+    return badge->transform().Find("NodeKind")->Find("NodeKindLabel")->gameObject().GetComponent<eng::Text>()->text;
+  };
+  EXPECT_EQ(kind(12), "SHRINE");
+  EXPECT_EQ(kind(13), "BOSS");
+  EXPECT_EQ(kind(2), "");
+}
+
 TEST_F(MapFixture, MovingInwardLocksTheRingBehindAndTakesACheckpoint) {
   Return(true, false);
   Travel(5);
@@ -300,6 +349,44 @@ TEST_F(MapFixture, AShrineHealsAndCountsAsBeaten) {
   EXPECT_TRUE(Node(12).disabled);
   EXPECT_FLOAT_EQ(Tint(12), 0.4f);
   for (int open : {5, 7, 11}) EXPECT_TRUE(Node(open).Available()) << open;
+}
+
+TEST_F(MapFixture, AtFullHealthTheShrineSaysSoAndThePlayerMayMoveOnWithoutIt) {
+  Return(true, false);
+  Travel(4);
+  Return(true, false);
+  Travel(12);
+  ASSERT_TRUE(Shown("ShrineUI"));
+  PlayerInfo& p = *PlayerInfo::Instance();
+  p.totalHealth = 40;
+  p.currentHealth = 40;
+  h.Step();
+  EXPECT_NE(h.Get("ShrineHealthText")->GetComponent<eng::Text>()->text.find("full"), std::string::npos);
+  EXPECT_FALSE(h.Get("UseShrineButton")->GetComponent<eng::Button>()->IsInteractable());
+  h.Tap("UseShrineButton");
+  h.Step(2);
+  EXPECT_TRUE(Shown("ShrineUI")) << "a heal of nothing does nothing";
+  h.Tap("LeaveShrineButton");
+  WaitForNewMap();
+  EXPECT_EQ(p.currentHealth, 40);
+  EXPECT_TRUE(Node(12).disabled);
+  for (int open : {5, 7, 11}) EXPECT_TRUE(Node(open).Available()) << open;
+}
+
+TEST_F(MapFixture, HurtThePlayerMayStillDeclineTheShrine) {
+  Return(true, false);
+  Travel(4);
+  Return(true, false);
+  Travel(12);
+  PlayerInfo& p = *PlayerInfo::Instance();
+  p.totalHealth = 40;
+  p.currentHealth = 25;
+  h.Step();
+  EXPECT_EQ(h.Get("ShrineHealthText")->GetComponent<eng::Text>()->text, "Your health: 25 / 40\nafter: 35 / 40");
+  h.Tap("LeaveShrineButton");
+  WaitForNewMap();
+  EXPECT_EQ(p.currentHealth, 25);
+  EXPECT_TRUE(Node(12).disabled);
 }
 
 TEST_F(MapFixture, DamagedMapValuesAreReplacedAndTheMapStillOpens) {

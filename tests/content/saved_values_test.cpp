@@ -115,7 +115,13 @@ std::vector<Case> Cases() {
       {"MasterVolume", 3.0f, "\"MasterVolume\" = 3 is outside 0 to 1; using 1"},
       {"MusicVolume", -1.0f, "\"MusicVolume\" = -1 is outside 0 to 1; using 0"},
       {"SFXVolume", std::nanf(""), "\"SFXVolume\" is not a number; using 1"},
-      {"CurNode", int32_t{64}, "\"CurNode\" = 64 is outside 0 to 63; using 0"},
+      {"CurNode", int32_t{64}, "\"CurNode\" = 64 is outside 0 to 63; using 1"},
+      {"CurNode", int32_t{40}, "\"CurNode\" = 40 is no node of the map; using node 1"},
+      {"defeatedNodes", std::make_shared<IntList>(IntList{2, 0, 13, 9}),
+       "holds nodes the player cannot have beaten: 0 (not on the map), 13 (the boss), 9 (beyond ring 0); dropped them"},
+      {"skillsSave", std::make_shared<StringList>(StringList{"ClassCards/ShieldSkill", "ClassCards/NoSuchSkill"}),
+       "\"skillsSave\" names skills the game does not have: \"ClassCards/NoSuchSkill\"; dropped them"},
+      {"planetNumbar", int32_t{3}, "Saved key \"planetNumbar\" is one character away from \"planetNumber\""},
       {"moonNum", int32_t{-5}, "\"moonNum\" = -5 is outside -1 to 63; using 0"},
       {"runID", int32_t{-7}, "\"runID\" = -7 is outside -1 to 2147483647; using -1"},
       {"currentInfoSave", Stats({3, 4, 20, 24, 3, 1000000, 2, 50, 23, 0, 5}),
@@ -137,7 +143,8 @@ std::vector<Case> Cases() {
       {"skillsSave", std::make_shared<StringList>(StringList{std::string(5000, 'x')}),
        "\"skillsSave\" holds 1 name(s) longer than 128 characters; dropped them"},
       {"checkpointSaves", stack(hundred), "\"checkpointSaves\" holds 100 checkpoints, more than 64; kept the newest 64"},
-      {"checkpointSaves", stack({Checkpoint{sound, 500}}), "checkpoint 0 node = 500 is outside 0 to 63; using node 0"},
+      {"checkpointSaves", stack({Checkpoint{sound, 500}}), "checkpoint 0 node = 500 is outside 0 to 63; using node 1"},
+      {"checkpointSaves", stack({Checkpoint{sound, 20}}), "checkpoint 0 node = 20 is no node of the map; using node 1"},
       {"checkpointSaves", stack({Checkpoint{Stats({1, 2}), 0}}), "checkpoint 0 has 2 stats, not 11; dropped it"},
   });
   return cases;
@@ -162,9 +169,16 @@ TEST(SavedValues, AWrongValueIsReportedOnceSetAsideAndTheBattleIsPlayed) {
     eng::test::Harness h(ember::test::GameOptions());
     eng::Log::Clear();
     const std::string save = h.dataDir() + "/SaveData.dat";
+    // A key of the table gets the case's value; another key (a flipped name) takes the place of the key it came from.
+    auto flippedFrom = [&](const std::string& key) {
+      if (key.size() != c.key.size() || key == c.key) return false;
+      int differ = 0;
+      for (size_t i = 0; i < key.size(); ++i) differ += key[i] != c.key[i];
+      return differ == 1 && !FindSaveKey(c.key);
+    };
     std::vector<SaveEntry> entries = Baseline();
     for (SaveEntry& e : entries)
-      if (e.key == c.key) e.value = c.value;
+      if (e.key == c.key || flippedFrom(e.key)) e = {c.key, c.value};
     ASSERT_TRUE(SaveFile::Write(save, entries).ok);
     const std::string original = FileBytes(save);
 
@@ -176,7 +190,7 @@ TEST(SavedValues, AWrongValueIsReportedOnceSetAsideAndTheBattleIsPlayed) {
     EXPECT_EQ(FileBytes(save + ".bad"), original) << "the file as it was, copied aside";
     EXPECT_FALSE(std::filesystem::exists(save + ".bad.2"));
     for (const SaveEntry& e : Baseline()) {
-      if (e.key == c.key) continue;
+      if (e.key == c.key || flippedFrom(e.key)) continue;
       EXPECT_EQ(Dump({e.key, SaveManager::GetData(e.key)}), Dump(e)) << "every other key is kept";
     }
 

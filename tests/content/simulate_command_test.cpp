@@ -100,11 +100,19 @@ TEST_F(Simulate, ChildrenThatFailAreReportedNotTakenForJourneys) {
   ASSERT_EQ(r["unfinished"].size(), 4u);
   EXPECT_EQ(r["unfinished"][0]["seed"], 3);
   EXPECT_EQ(r["unfinished"][0]["problem"].get<std::string>().rfind("killed by signal 11", 0), 0u);
-  EXPECT_EQ(r["unfinished"][1]["problem"], "no journey complete within 500 simulated seconds");
+  EXPECT_EQ(r["unfinished"][1]["problem"], "no journey complete within 500 simulated seconds (the last record at 186)");
+  EXPECT_EQ(r["unfinished"][1]["battles"], 3);
   EXPECT_EQ(r["unfinished"][2]["problem"], "stopped after 1 wall seconds");
   EXPECT_EQ(r["unfinished"][3]["problem"], "exit status 3");
   EXPECT_EQ(r["malformedLines"], 2);         // an overlong record and the cut one
-  EXPECT_EQ(r["planets"][0]["battles"], 5);  // what the dying and the capped journeys played still counts
+  // What the dying and the capped journeys played is listed apart, in no table.
+  EXPECT_EQ(r["planets"][0]["battles"], 0);
+  EXPECT_EQ(r["planets"][0]["journeys"], 0);
+  EXPECT_EQ(Read(dir / "journeys.csv"), "journey,seed,battle,planet,node,ring,enemyLevel,playerLevel,result,seconds,at\n");
+  EXPECT_NE(out.str().find("unfinished, not in the table above:\n  journey 0 (seed 3): 2 battles, the last record at 123 s: "
+                           "killed by signal 11"),
+            std::string::npos)
+      << out.str();
 
   const std::string said = err.str();
   const size_t kept = said.find("kept in ");
@@ -112,6 +120,19 @@ TEST_F(Simulate, ChildrenThatFailAreReportedNotTakenForJourneys) {
   const fs::path work = said.substr(kept + 8, said.find('\n', kept) - kept - 8);
   EXPECT_TRUE(fs::exists(work / "journey-0.stderr.log")) << work;
   fs::remove_all(work);
+}
+
+// Finishing fewer journeys than asked is a failure, even when no child died.
+TEST_F(Simulate, AGameThatCompletesNothingFails) {
+  EXPECT_EQ(Run({"--journeys", "1", "--seed", "7"}, dir), 1) << err.str();
+  const nlohmann::json r = Report(dir);
+  EXPECT_EQ(r["finished"], 0);
+  ASSERT_EQ(r["unfinished"].size(), 1u);
+  EXPECT_EQ(r["unfinished"][0]["problem"], "exited without playing (no record lines)");
+  EXPECT_NE(err.str().find("journey 0 (seed 7): exited without playing (no record lines)"), std::string::npos) << err.str();
+  const std::string said = err.str();
+  const size_t kept = said.find("kept in ");
+  if (kept != std::string::npos) fs::remove_all(said.substr(kept + 8, said.find('\n', kept) - kept - 8));
 }
 
 TEST_F(Simulate, MissingGameIsAnErrorNotAnEmptyReport) {

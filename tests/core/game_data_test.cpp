@@ -141,5 +141,46 @@ TEST(DataReaders, QuotedClipsARunawayTextAtACharacter) {
 
 TEST(GameDataBuiltIn, UnknownNamesHaveNoCopy) { EXPECT_FALSE(GameData::BuiltIn("no/such/file.json")); }
 
+
+// A data file's text reaches the terminal neither raw nor whole.
+TEST(DataReaders, PrintableEscapesWhatIsNoTextAndCutsARunawayLine) {
+  struct Case {
+    std::string text, shown;
+  } cases[] = {
+      {"Ice Mite \u00e4\u20ac\U0001F600", "Ice Mite \u00e4\u20ac\U0001F600"},
+      {"bad \xff\xfe byte", "bad \\xff\\xfe byte"},
+      {"\x1b[31mred", "\\x1b[31mred"},
+      {"cut \xe2\x82", "cut \\xe2\\x82"},
+      {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+      {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+      {std::string(500, 'k'), std::string(400, 'k') + "... (500 bytes)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(data::Printable(c.text), c.shown);
+  EXPECT_EQ(data::Quoted("skill \xff"), "\"skill \\xff\"");
+}
+
+TEST_F(GameDataTest, AReportOfABrokenFileIsOneShortPrintableLine) {
+  const std::string key(3 << 20, 'k');  // an unknown key of megabytes
+  const auto rejectKey = [&](const nlohmann::json&) -> Numbers { throw DataError("steps[0]", "unknown key \"" + key + "\""); };
+  Write("numbers.json", "{}");
+  eng::Log::Clear();
+  EXPECT_THROW(GameData::Load<Numbers>("numbers.json", rejectKey), std::logic_error);
+  ASSERT_FALSE(eng::Log::Lines().empty());
+  const std::string& line = eng::Log::Lines().back().text;
+  EXPECT_LT(line.size(), 700u) << line.substr(0, 700);
+  EXPECT_NE(line.find("data/numbers.json: steps[0]: unknown key \"kkkk"), std::string::npos);
+  EXPECT_NE(line.find("... (3145742 bytes)"), std::string::npos) << line;
+}
+
+TEST_F(GameDataTest, ALinkLoopIsCalledWhatItIs) {
+  fs::create_symlink(dir_ / "loop.json", dir_ / "loop.json");
+  fs::create_symlink(dir_ / "numbers-real.json", dir_ / "linked.json");
+  Write("numbers-real.json", R"({"answer": 1})");
+  std::string why;
+  EXPECT_FALSE(GameData::ReadText("loop.json", &why));
+  EXPECT_NE(why.find("data/loop.json: a link loop ("), std::string::npos) << why;
+  EXPECT_TRUE(GameData::ReadText("linked.json", &why)) << "a data file may be a link the designer made";
+}
+
 }  // namespace
 }  // namespace ember

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include "core/save/save_cli.h"
 #include "core/save/save_file.h"
+#include "core/save/save_keys.h"
 #include "engine/nrbf/nrbf.h"
 #include "support/harness.h"
 
@@ -338,48 +340,10 @@ TEST_F(SaveFileTest, FilesThatAreNotSavesFailWithTheRecordAndOffset) {
        "class record Other.Data (id 1) at offset 87: the root is not a SaveManagement.Data"},
       {"root not a class", Mutated([](Graph& g) { g.root = g.AddString("hello"); }),
        "BinaryObjectString (id 1) at offset 17: the root is not"},
-      {"a key twice", Mutated([](Graph& g) {
-         std::get<StringObject>(g.at(std::get<Ref>(EntryWithKey(g, "GDPR").values[0])).body).value = "moonNum";
+      {"entries not an array", Mutated([](Graph& g) {
+         std::get<ClassObject>(g.at(g.root).body).values[0] = g.AddString("no");
        }),
-       "key \"moonNum\" appears twice"},
-      {"a null key", Mutated([](Graph& g) { EntryWithKey(g, "GDPR").values[0] = std::monostate{}; }),
-       "Key is null"},
-      {"a null entry", Mutated([](Graph& g) {
-         for (Object& o : g.objects)
-           if (auto* a = std::get_if<ArrayObject>(&o.body); a && a->element.className == "SaveManagement.SaveData")
-             a->items[2] = std::monostate{};
-       }),
-       "an entry is null"},
-      {"a double value", Mutated([](Graph& g) { EntryWithKey(g, "GDPR").values[1] = Primitive::Double(1); }),
-       "a Double value is not a kind the store keeps"},
-      {"a string value", Mutated([](Graph& g) { EntryWithKey(g, "GDPR").values[1] = g.AddString("yes"); }),
-       "a string value is not a kind the store keeps"},
-      {"an unknown class", Mutated([](Graph& g) { Rename(ClassNamed(g, "TutorialStage"), "Stage"); }),
-       "class Stage is not a kind the store keeps"},
-      {"list size past its array", Mutated([](Graph& g) {
-         ClassNamed(g, "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
-                       "PublicKeyToken=b77a5c561934e089]]")
-             .values[1] = Primitive::Int32(4);
-       }),
-       "_size 4 outside its array of 3"},
-      {"negative stack size", Mutated([](Graph& g) {
-         for (Object& o : g.objects)
-           if (auto* c = std::get_if<ClassObject>(&o.body); c && c->layout->name.starts_with("System.Collections.Generic.Stack"))
-             c->values[1] = Primitive::Int32(-1);
-       }),
-       "_size -1 outside"},
-      {"a null string in a list", Mutated([](Graph& g) {
-         for (Object& o : g.objects)
-           if (auto* a = std::get_if<ArrayObject>(&o.body); a && a->element.binary == BinaryType::String && !a->items.empty())
-             a->items[1] = std::monostate{};
-       }),
-       "a list item is null"},
-      {"a list of strings holding an int array", Mutated([](Graph& g) {
-         for (Object& o : g.objects)
-           if (auto* a = std::get_if<ArrayObject>(&o.body); a && a->element.binary == BinaryType::String && !a->items.empty())
-             a->items[0] = Ref{g.objects.size() - 1};
-       }),
-       "a string list holds something else"},
+       "savedObjectsArray is not an array"},
       {"truncated stream", std::vector<uint8_t>(100, 0), "at offset"},
       {"not a stream at all", {'{', '}', '\n'}, "SerializationHeader at offset 0"},
   };
@@ -388,6 +352,102 @@ TEST_F(SaveFileTest, FilesThatAreNotSavesFailWithTheRecordAndOffset) {
     SaveFile::Result r = SaveFile::Decode(c.bytes);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+  }
+}
+
+const std::string kIntListClass =
+    "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
+    "PublicKeyToken=b77a5c561934e089]]";
+
+// The backing array of the entry's list (or stack) value.
+ArrayObject& BackingArray(Graph& g, const std::string& key) {
+  const Ref list = std::get<Ref>(EntryWithKey(g, key).values[1]);
+  return std::get<ArrayObject>(g.at(std::get<Ref>(std::get<ClassObject>(g.at(list).body).values[0])).body);
+}
+
+// A well-formed file with one value no key keeps costs that value only: the
+// key gets its default (with the message the game logs), the rest is read.
+TEST_F(SaveFileTest, OneBadValueCostsOnlyItself) {
+  struct Case {
+    const char* name;
+    std::function<void(Graph&)> change;
+    std::string key;       // the damaged key ("" for an entry left out)
+    std::string fragment;  // of the report
+    SaveValue after;       // what the key holds once mended; null: removed
+  };
+  const std::vector<Case> cases = {
+      {"a Double where a bool is kept", [](Graph& g) { EntryWithKey(g, "GDPR").values[1] = Primitive::Double(1); },
+       "GDPR", "a Double value is not a kind the store keeps; using false", false},
+      {"an Int64 where an int is kept", [](Graph& g) { EntryWithKey(g, "planetNumber").values[1] = Primitive::Int64(3); },
+       "planetNumber", "a Int64 value is not a kind the store keeps; using 0", int32_t{0}},
+      {"a text where an int is kept", [](Graph& g) { EntryWithKey(g, "runID").values[1] = g.AddString("7"); },
+       "runID", "a string value is not a kind the store keeps; using -1", int32_t{-1}},
+      {"an unknown class", [](Graph& g) { Rename(ClassNamed(g, "TutorialStage"), "Stage"); },
+       "TutorialProgress", "class Stage is not a kind the store keeps; using stage -1", TutorialStageValue{-1}},
+      {"a list size past its array",
+       [](Graph& g) { ClassNamed(g, kIntListClass).values[1] = Primitive::Int32(4); },
+       "defeatedNodes", "_size 4 outside its array of 3; using an empty list", Make(IntList{})},
+      {"a negative stack size", [](Graph& g) {
+         for (Object& o : g.objects)
+           if (auto* c = std::get_if<ClassObject>(&o.body); c && c->layout->name.starts_with("System.Collections.Generic.Stack"))
+             c->values[1] = Primitive::Int32(-1);
+       },
+       "checkpointSaves", "_size -1 outside", Make(CheckpointStack{})},
+      {"a null in a string list", [](Graph& g) { BackingArray(g, "skillsSave").items[1] = std::monostate{}; },
+       "skillsSave", "a list item is null; using an empty list", Make(StringList{})},
+      {"a string list holding an int array",
+       [](Graph& g) { BackingArray(g, "skillsSave").items[0] = std::get<Ref>(EntryWithKey(g, "initialStatsSave").values[1]); },
+       "skillsSave", "a string list holds something else", Make(StringList{})},
+      {"a null checkpoint", [](Graph& g) { BackingArray(g, "checkpointSaves").items[0] = std::monostate{}; },
+       "checkpointSaves", "a checkpoint is null", Make(CheckpointStack{})},
+      {"a text over 16 MiB", [](Graph& g) {
+         BackingArray(g, "skillsSave").items[0] = g.AddString(std::string((size_t{16} << 20) + 1, 'x'));
+       },
+       "skillsSave", "a list item is 16777217 bytes long", Make(StringList{})},
+      {"more than 1,048,576 array items", [](Graph& g) {
+         ArrayObject& items = BackingArray(g, "defeatedNodes");
+         items.items.assign((size_t{1} << 20) + 1, Primitive::Int32(2));
+         ClassNamed(g, kIntListClass).values[1] = Primitive::Int32(3);
+       },
+       "defeatedNodes", "_items holds 1048577 items, more than a save keeps", Make(IntList{})},
+      {"the start stats as a text", [](Graph& g) { EntryWithKey(g, "currentInfoSave").values[1] = g.AddString("x"); },
+       "currentInfoSave", "using the start stats", std::monostate{}},
+      {"an unknown key's bad value", [](Graph& g) { EntryWithKey(g, "emptyArray").values[1] = Primitive::Double(2); },
+       "emptyArray", "dropped it", std::monostate{}},
+      {"a null key", [](Graph& g) { EntryWithKey(g, "GDPR").values[0] = std::monostate{}; },
+       "", "has no usable key (", std::monostate{}},
+      {"a null entry", [](Graph& g) {
+         for (Object& o : g.objects)
+           if (auto* a = std::get_if<ArrayObject>(&o.body); a && a->element.className == "SaveManagement.SaveData")
+             a->items[2] = std::monostate{};
+       },
+       "", "Entry 2 of the save file has no usable key", std::monostate{}},
+      {"a key twice", [](Graph& g) {
+         std::get<StringObject>(g.at(std::get<Ref>(EntryWithKey(g, "moonNum").values[0])).body).value = "planetNumber";
+       },
+       "", "The key \"planetNumber\" is saved twice", int32_t{3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveFile::Result r = SaveFile::Decode(Mutated(c.change));
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_FALSE(r.unreadable.empty());
+    std::vector<SaveValueReport> reports = RepairSaveEntries(r.entries, r.unreadable);
+    std::string all;
+    for (const SaveValueReport& rep : reports) all += rep.key + ": " + rep.message + "\n";
+    EXPECT_NE(all.find(c.key + ": "), std::string::npos) << all;
+    EXPECT_NE(all.find(c.fragment), std::string::npos) << all;
+    // Everything else is read as it was.
+    std::map<std::string, SaveValue> got;
+    for (const SaveEntry& e : r.entries) got[e.key] = e.value;
+    if (c.key != "planetNumber") EXPECT_TRUE(SameValue(got["planetNumber"], int32_t{3}));
+    EXPECT_TRUE(SameValue(got["SaveDataRefresh"], 1.0f));
+    EXPECT_TRUE(got.count("FinishedStage"));
+    if (c.key.empty()) continue;
+    if (std::holds_alternative<std::monostate>(c.after))
+      EXPECT_FALSE(got.count(c.key)) << c.key;
+    else
+      EXPECT_TRUE(SameValue(got[c.key], c.after)) << c.key << "\n" << SaveDumpJson(r.entries);
   }
 }
 
@@ -442,10 +502,18 @@ TEST(SaveDump, CommandsAndExitCodes) {
   std::string good = DataFile("exact_all_kinds.dat");
   std::string bad = DataFile("gen/MakeSaveFiles.cs");
   const std::string sound = eng::test::MakeTempDir("save-check") + "/SaveData.dat";
-  ASSERT_TRUE(SaveFile::Write(sound, {{"planetNumber", int32_t{3}}, {"GDPR", true}}).ok);
+  ASSERT_TRUE(SaveFile::Write(sound, {{"SaveDataRefresh", 1.0f}, {"planetNumber", int32_t{3}}, {"GDPR", true}}).ok);
+  // Bit flips in the key names: one is read back as its key, the other's loss is a wipe.
+  const std::string flipped = sound + ".flipped", unmarked = sound + ".unmarked", nulled = sound + ".null";
+  ASSERT_TRUE(SaveFile::Write(flipped, {{"SaveDataRefresh", 1.0f}, {"planetNumbes", int32_t{3}}}).ok);
+  ASSERT_TRUE(SaveFile::Write(unmarked, {{"SaveDataRefrash", 1.0f}, {"SaveDataRefrosh", 1.0f}, {"planetNumber", 3}}).ok);
+  ASSERT_TRUE(SaveFile::Write(nulled, {{"SaveDataRefresh", std::monostate{}}, {"planetNumber", 3}}).ok);
   // The format sample carries values no game would save.
   for (const Case& c : {Case{{"dump", good}, 0, "\"key\":\"TutorialProgress\"", ""},
-                        Case{{"check", sound}, 0, "ok, 2 entries", ""},
+                        Case{{"check", sound}, 0, "ok, 3 entries", ""},
+                        Case{{"check", flipped}, 1, "", "\"planetNumbes\" is one character away from \"planetNumber\""},
+                        Case{{"check", unmarked}, 1, "", "would wipe this file at its next start: it has no \"SaveDataRefresh\""},
+                        Case{{"check", nulled}, 1, "", "its \"SaveDataRefresh\" holds null"},
                         Case{{"check", good}, 1, "", "runID: Saved value \"runID\" = -2147483648 is outside -1 to"},
                         Case{{"check", bad}, 1, "", "SerializationHeader at offset 0"},
                         Case{{"dump", bad}, 1, "", "does not start with a header"},

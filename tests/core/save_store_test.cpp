@@ -10,6 +10,7 @@
 #include "core/save/save_file.h"
 #include "core/save_manager.h"
 #include "core/save_slot.h"
+#include "engine/nrbf/nrbf.h"
 #include "support/harness.h"
 #include "support/recording_event.h"
 
@@ -101,11 +102,53 @@ TEST_F(SaveStoreTest, MissingAndZeroLengthFilesReadAsAnEmptyStore) {
 }
 
 TEST_F(SaveStoreTest, AFileWithoutTheRefreshKeyLosesItsEntriesAtTheNextStoreCreation) {
-  ASSERT_TRUE(SaveFile::Write(File(), {{"planetNumber", 3}, {"GDPR", true}}).ok);
-  EXPECT_EQ(std::get<int32_t>(SaveManager::GetData("planetNumber")), 3) << "read as it is before any component";
+  struct Case {
+    const char* what;
+    std::vector<SaveEntry> file;
+    std::string why;
+  } cases[] = {
+      {"no key", {{"planetNumber", 3}, {"GDPR", true}}, "it has no \"SaveDataRefresh\""},
+      {"a null under the key", {{"SaveDataRefresh", std::monostate{}}, {"planetNumber", 3}},
+       "its \"SaveDataRefresh\" holds null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.Restart();
+    fs::remove(File() + ".bad");
+    ASSERT_TRUE(SaveFile::Write(File(), c.file).ok);
+    const std::string before = Bytes(File());
+    EXPECT_EQ(std::get<int32_t>(SaveManager::GetData("planetNumber")), 3) << "read as it is before any component";
+    AddStore();
+    EXPECT_EQ(SaveManager::Keys(), Keys{"SaveDataRefresh"});
+    EXPECT_EQ(fs::file_size(File()), 0u) << "wiped, and created empty again by the next access";
+    // The wipe is the rule, but what the store held is kept and the wipe said.
+    EXPECT_EQ(Bytes(File() + ".bad"), before);
+    EXPECT_TRUE(h.LogHas("is wiped: " + c.why)) << c.why;
+  }
+  // A first start has nothing to keep.
+  h.Restart();
+  fs::remove(File() + ".bad");
+  fs::remove(File());
   AddStore();
-  EXPECT_EQ(SaveManager::Keys(), Keys{"SaveDataRefresh"});
-  EXPECT_EQ(fs::file_size(File()), 0u) << "wiped, and created empty again by the next access";
+  EXPECT_FALSE(fs::exists(File() + ".bad"));
+}
+
+TEST_F(SaveStoreTest, AValueTheFileCannotGiveIsItsDefaultAndTheFileIsCopiedAside) {
+  using namespace eng::nrbf;
+  Graph g = Read(SaveFile::Encode({{"SaveDataRefresh", 1.0f}, {"planetNumber", 4}, {"GDPR", true}})).graph;
+  // "GDPR" as a Double, a kind the store does not keep.
+  for (Object& o : g.objects)
+    if (auto* c = std::get_if<ClassObject>(&o.body); c && c->values.size() == 2 && std::holds_alternative<Primitive>(c->values[1]) &&
+                                                     std::get<Primitive>(c->values[1]).type == PrimitiveType::Boolean)
+      c->values[1] = Primitive::Double(1);
+  const std::vector<uint8_t> bytes = Write(g);
+  Put(File(), std::string(bytes.begin(), bytes.end()));
+  AddStore();
+  EXPECT_EQ(std::get<int32_t>(SaveManager::GetData("planetNumber")), 4) << "the rest is read";
+  EXPECT_EQ(std::get<bool>(SaveManager::GetData("GDPR")), false);
+  EXPECT_EQ(Bytes(File() + ".bad"), std::string(bytes.begin(), bytes.end()));
+  EXPECT_FALSE(fs::exists(File() + ".unreadable"));
+  EXPECT_TRUE(h.LogHas("Saved value \"GDPR\" cannot be read"));
 }
 
 TEST_F(SaveStoreTest, NullValuesReadLikeMissingKeysAndSurviveTheFile) {

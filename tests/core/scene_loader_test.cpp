@@ -26,6 +26,7 @@ class SceneLoaderTest : public ::testing::Test {
       auto* screen = eng::GameObject::CreateUI("LoadingScreen", &go->transform());
       group = screen->AddComponent<eng::UIGroup>();
       loader->loadingScreen = screen;
+      loader->loadingText = eng::GameObject::CreateUI("LoadingText", &screen->transform());
     }, "LoaderA");
   }
   std::vector<std::string> LoaderLines() const {
@@ -67,6 +68,22 @@ TEST_F(SceneLoaderTest, TheLoadingScreenFadesInTheSceneLoadsAndTheScreenFadesOut
                                                      "[SceneLoader] Activating loading screen...",
                                                      "[SceneLoader] Waiting for scene to load: LoaderB",
                                                      "[SceneLoader] Deactivating loading screen..."}));
+}
+
+TEST_F(SceneLoaderTest, TheLoadingTextShowsOnlyWhileTheScreenCoversEverything) {
+  BuildLoader();
+  SceneLoader::LoadScene("LoaderB");
+  eng::GameObject* text = loader->loadingText.get();
+  bool seen = false;
+  for (int f = 0; f < 120 && Screen()->activeSelf(); ++f) {
+    h.Step();
+    if (text->activeInHierarchy()) {
+      seen = true;
+      EXPECT_EQ(group->alpha, 1.0f) << "frame " << f;
+    }
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(Screen()->activeSelf());
 }
 
 TEST_F(SceneLoaderTest, AnUnknownSceneIsLoggedAndNothingChanges) {

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/safe_file.h"
 #include "engine/services/analytics_service.h"
 #include "support/harness.h"
 
@@ -41,21 +43,42 @@ std::vector<int> Levels(const std::string& path) {
 
 class AnalyticsFile : public ::testing::Test {
  protected:
-  void TearDown() override { AnalyticsService::FileSpaceLeftForTest(std::nullopt); }
+  void TearDown() override {
+    AnalyticsService::FileSpaceLeftForTest(std::nullopt);
+    eng::SafeFile::FreeBytesForTest(std::nullopt);
+  }
   eng::test::Harness h;
   std::string path = h.dataDir() + "/analytics.jsonl";
 };
 
-TEST_F(AnalyticsFile, AFullDiskLosesTheReportButNeverCutsALine) {
-  auto sink = AnalyticsService::FileSink(path);
-  sink->Write(Report(1));
-  AnalyticsService::FileSpaceLeftForTest(10);  // less than one line
-  sink->Write(Report(2));
-  EXPECT_TRUE(eng::Log::Contains("An analytics report could not be written whole to " + path +
-                                 " (No space left on device); dropped it"));
-  AnalyticsService::FileSpaceLeftForTest(std::nullopt);
-  sink->Write(Report(3));
-  EXPECT_EQ(Levels(path), (std::vector<int>{1, 3}));
+// The save comes first: once the disk fails or runs low, reports stop for the
+// run with one message, so the save never meets a disk they filled.
+TEST_F(AnalyticsFile, AFullDiskStopsTheReportsOnceAndNeverCutsALine) {
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    std::string message;
+  } cases[] = {
+      {"a write fails", [] { AnalyticsService::FileSpaceLeftForTest(10); },  // less than one line
+       "a report could not be written whole (No space left on device)"},
+      {"little space is left", [] { eng::SafeFile::FreeBytesForTest(AnalyticsService::kKeepFreeBytes); },
+       "only 8192 KiB are free on its disk, kept for the save"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    eng::Log::Clear();
+    auto sink = AnalyticsService::FileSink(path);
+    sink->Write(Report(1));
+    c.fault();
+    sink->Write(Report(2));
+    AnalyticsService::FileSpaceLeftForTest(std::nullopt);
+    eng::SafeFile::FreeBytesForTest(std::nullopt);
+    sink->Write(Report(3));
+    sink->Write(Report(4));
+    EXPECT_EQ(Levels(path), (std::vector<int>{1}));
+    EXPECT_EQ(eng::Log::Count("Analytics reports stop for this run: " + path + ": " + c.message), 1);
+  }
 }
 
 TEST_F(AnalyticsFile, ALineCutByAnEarlierRunIsRemovedBeforeTheNextIsWritten) {

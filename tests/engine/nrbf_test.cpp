@@ -219,8 +219,8 @@ std::vector<BadStream> BadStreams() {
   add("length prefix over 31 bits",
       Bytes{}.header().rec(RecordType::BinaryObjectString).i32(1).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x7F),
       "BinaryObjectString at offset 17", "does not fit in 31 bits");
-  add("string over the limit", Bytes{}.header().rec(RecordType::BinaryObjectString).i32(1).str("abcdef").end(),
-      "BinaryObjectString at offset 17", "longer than the limit of 4", Limits{1 << 20, 4});
+  add("class name over the limit", Bytes{}.header().rec(RecordType::SystemClassWithMembersAndTypes).i32(1).str("abcdef"),
+      "SystemClassWithMembersAndTypes at offset 17", "longer than the limit of 4", Limits{1 << 20, 4});
   add("negative array length", Bytes{}.header().rec(RecordType::ArraySingleObject).i32(1).i32(-1),
       "ArraySingleObject at offset 17", "negative");
   add("primitive array beyond the data",
@@ -234,8 +234,6 @@ std::vector<BadStream> BadStreams() {
       Bytes{}.header().rec(RecordType::SystemClassWithMembersAndTypes).i32(1).str("C").i32(1).str("m").u8(2)
           .rec(RecordType::ObjectNullMultiple256).u8(1),
       "ObjectNullMultiple256 at offset 31", "not allowed as a member");
-  add("huge null array", Bytes{}.header().rec(RecordType::ArraySingleObject).i32(1).i32(INT32_MAX)
-      .rec(RecordType::ObjectNullMultiple).i32(INT32_MAX), "ArraySingleObject at offset 17", "elements in all");
   add("duplicate id", Bytes{}.header().rec(RecordType::BinaryObjectString).i32(1).str("a")
       .rec(RecordType::BinaryObjectString).i32(1).str("b"), "BinaryObjectString at offset 24", "defined twice");
   add("dangling reference",
@@ -295,6 +293,46 @@ TEST(Nrbf, BadStreamsFailNamingRecordAndOffset) {
       EXPECT_NE(msg.find(c.detail), std::string::npos) << msg;
     }
   }
+}
+
+// One oversized value must not cost the rest of the graph: it is read
+// through, kept empty and marked, and the objects after it still count.
+TEST(Nrbf, OversizedValuesAreSteppedOverAndMarked) {
+  const Limits small{1 << 20, 4, 3};
+  // [0] "abcdef" (too long), [1] 4 ints (past 3 elements), [2] 2^31-1 nulls, [3] "ok", [4] 2 ints.
+  Bytes b;
+  b.header().rec(RecordType::ArraySingleObject).i32(1).i32(5);
+  b.rec(RecordType::BinaryObjectString).i32(2).str("abcdef");
+  b.rec(RecordType::ArraySinglePrimitive).i32(3).i32(4).u8(8).i32(1).i32(2).i32(3).i32(4);
+  b.rec(RecordType::ArraySingleObject).i32(4).i32(INT32_MAX).rec(RecordType::ObjectNullMultiple).i32(INT32_MAX);
+  b.rec(RecordType::BinaryObjectString).i32(5).str("ok");
+  b.rec(RecordType::ArraySinglePrimitive).i32(6).i32(2).u8(8).i32(7).i32(8);
+  b.end();
+  // The outer array's 5 elements take the budget past 3 too: it is read through all the same.
+  Limits roomy = small;
+  roomy.maxArrayElements = 7;
+  Graph g = Read(b.b, roomy).graph;
+  const ArrayObject& outer = *g.at(g.root).AsArray();
+  ASSERT_EQ(outer.items.size(), 5u);
+  auto at = [&](size_t i) -> const Object& { return g.at(std::get<Ref>(outer.items[i])); };
+  EXPECT_EQ(at(0).AsString()->droppedBytes, 6u);
+  EXPECT_EQ(at(0).AsString()->value, "");
+  EXPECT_EQ(at(1).AsArray()->items.size(), 0u) << "past the 2 elements left after the outer 5";
+  EXPECT_EQ(at(1).AsArray()->droppedItems, 4u);
+  EXPECT_EQ(at(2).AsArray()->droppedItems, size_t(INT32_MAX));
+  EXPECT_EQ(at(3).AsString()->value, "ok");
+  EXPECT_EQ(at(4).AsArray()->items.size(), 2u) << "within what is left";
+  EXPECT_EQ(at(4).AsArray()->droppedItems, 0u);
+
+  // A dropped array of objects still defines them for references after it.
+  Bytes refs;
+  refs.header().rec(RecordType::ArraySingleObject).i32(1).i32(2).rec(RecordType::ArraySingleObject).i32(2).i32(4);
+  for (int i = 0; i < 4; ++i) refs.rec(RecordType::BinaryObjectString).i32(10 + i).str("s");
+  refs.rec(RecordType::MemberReference).i32(12).end();
+  Graph r = Read(refs.b, Limits{1 << 20, 16, 3}).graph;
+  const ArrayObject& top = *r.at(r.root).AsArray();
+  EXPECT_EQ(r.at(std::get<Ref>(top.items[0])).AsArray()->droppedItems, 4u);
+  EXPECT_EQ(r.at(std::get<Ref>(top.items[1])).AsString()->value, "s");
 }
 
 TEST(Nrbf, DeepNestingIsRefusedAtTheDefaultLimit) {

@@ -29,9 +29,11 @@ TEST(Prefs, WhatCannotBeReadIsReportedAndTheDefaultsServe) {
       {"not JSON", [](const std::string& p) { std::ofstream(p) << "{\"PlayerSeed\": "; },
        "The preferences file {} is unreadable; kept it as {}.unreadable and using the defaults", true},
       {"a folder", [](const std::string& p) { fs::create_directory(p); },
-       "The preferences file {} is not a regular file; using the defaults without saving them", false},
+       "The preferences file {} is not a regular file (a folder); using the defaults without saving them", false},
       {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
-       "The preferences file {} is not a regular file; using the defaults without saving them", false},
+       "The preferences file {} is not a regular file (a FIFO); using the defaults without saving them", false},
+      {"a link", [](const std::string& p) { fs::create_symlink("/nonexistent-prefs", p); },
+       "The preferences file {} is not a regular file (a link); using the defaults without saving them", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

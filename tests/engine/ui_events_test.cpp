@@ -80,6 +80,36 @@ TEST_F(EventsTest, ReleasingElsewhereIsNoClick) {
   EXPECT_TRUE(g_log.empty());
 }
 
+TEST_F(EventsTest, AStillFingerTapsWhatMovedFromUnderIt) {
+  struct Case {
+    const char* what;
+    Vec2 lift;       // where the finger comes up, from the centre
+    bool otherThere;  // another button has come under the finger
+    bool clicks;
+  } cases[] = {
+      {"stayed, nothing there now", {0, 0}, false, true},
+      {"drifted a little", {12, -8}, false, true},
+      {"moved away", {0, -400}, false, false},
+      {"stayed, another button there", {0, 0}, true, false},
+  };
+  for (const Case& c : cases) {
+    g_log.clear();
+    Button* moving = MakeButton("moving", {0, 0});
+    Button* other = MakeButton("other", {0, 1000});
+    h.Step();
+    InputDriver::TouchDown(At({0, 0}));
+    h.Step();
+    moving->transform().SetAnchoredPosition({600, 0});  // gone from under the finger
+    if (c.otherThere) other->transform().SetAnchoredPosition({0, 0});
+    InputDriver::TouchUp(At(c.lift));
+    h.Step();
+    EXPECT_EQ(g_log, c.clicks ? std::vector<std::string>{"moving.onClick"} : std::vector<std::string>{}) << c.what;
+    Destroy(&moving->gameObject());
+    Destroy(&other->gameObject());
+    h.Step();
+  }
+}
+
 TEST_F(EventsTest, DownAndUpInOneFrameAreATap) {
   MakeButton("ok", {0, 0});
   h.Step();

@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,57 @@ TEST_F(DataFolder, ASecondCopySaysTheFolderIsInUseAndTouchesNothing) {
   // Once the first copy is gone the folder is free.
   r = Game("--seconds 1 --data-dir " + data);
   EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// Found once at start, not by every failing write: one line, and the game
+// plays without saving. As root the folder is out of reach only for somebody
+// else, so these run as "nobody" (and are skipped when that cannot be done).
+TEST_F(DataFolder, AFolderOrLockTheGameCannotWriteIsSaidOnceAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& data)> make;
+    std::string line;  // the one line, with {} for the folder
+  };
+  const Case cases[] = {
+      {"a read-only folder", [](const std::string& d) { fs::permissions(d, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec, fs::perm_options::replace); },
+       "The data folder {} cannot be written (Permission denied); playing without saving"},
+      {"a lock file of someone else's, 0000",
+       [](const std::string& d) {
+         fs::permissions(d, fs::perms::all, fs::perm_options::replace);
+         std::ofstream(d + "/emberlode.lock") << "";
+         fs::permissions(d + "/emberlode.lock", fs::perms::none, fs::perm_options::replace);
+       },
+       "The lock file {}/emberlode.lock cannot be opened (Permission denied), so a second copy could not be kept out; playing without saving"},
+      {"a dangling link as the lock",
+       [](const std::string& d) {
+         fs::permissions(d, fs::perms::all, fs::perm_options::replace);
+         fs::create_symlink(d + "/../elsewhere.lock", d + "/emberlode.lock");
+       },
+       "The lock file {}/emberlode.lock cannot be opened (a link stands there; it is left alone), so a second copy could not be kept out; playing without saving"},
+  };
+  if (::geteuid() == 0 && std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true") != 0)
+    GTEST_SKIP() << "cannot run as nobody";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::permissions(root, fs::perms::all, fs::perm_options::replace);
+    c.make(data);
+    const std::vector<std::string> before = Names(data);
+    GameRun r = Game("--seconds 20 --autoplay --data-dir " + data, true);
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string line = c.line;
+    for (size_t at; (at = line.find("{}")) != std::string::npos;) line.replace(at, 2, data);
+    EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+    // Only that line names the folder (nobody's cache may be out of reach too, said apart).
+    int naming = 0;
+    std::istringstream lines(r.output);
+    for (std::string l; std::getline(lines, l);) naming += l.find(data) != std::string::npos;
+    EXPECT_EQ(naming, 1) << r.output;
+    EXPECT_EQ(Names(data), before) << "nothing written";
+    EXPECT_FALSE(fs::exists(root + "/elsewhere.lock"));
+  }
 }
 
 }  // namespace

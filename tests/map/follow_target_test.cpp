@@ -70,5 +70,19 @@ TEST(FollowTarget, FollowsAtPhysicsStepsAndHidesWhenTheTargetDies) {
   EXPECT_NEAR(s.label->transform().position().x, 500, 0.5f);  // stays where it was
 }
 
+TEST(FollowTarget, HeldStillItOpensInsideTheMarginAndStaysWhileTheTargetMoves) {
+  FollowScene s;
+  s.label->HoldStill = true;
+  s.label->ScreenMargins = {30, 30, 30, 30};
+  s.target->transform().SetPosition({1030, 960, 0});
+  s.label->SetTarget(&s.target->transform());
+  EXPECT_NEAR(s.label->transform().position().x, 950, 0.5f) << "100 px half width and 30 px from the edge";
+  s.target->transform().SetPosition({400, 500, 0});
+  s.h.RunFor(0.5f);
+  EXPECT_NEAR(s.label->transform().position().x, 950, 0.5f);
+  EXPECT_NEAR(s.label->transform().position().y, 960, 0.5f);
+  EXPECT_EQ(s.label->GetComponent<eng::UIGroup>()->alpha, 1.f);
+}
+
 }  // namespace
 }  // namespace ember

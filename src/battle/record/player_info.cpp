@@ -245,11 +245,10 @@ void PlayerInfo::SetCurrentHealthAndMana(int health, int mana) {
 
 void PlayerInfo::UpdatePlayerInfoVictory() {
   EnsureLoaded();
+  // The record takes the whole outcome now and is saved with it; the count
+  // that follows only shows it.
   eng::tween::Sequence seq = WinStatsIncrease::GainExp();
-  eng::Ref<PlayerInfo> self(this);
-  seq.AppendCallback([self] {
-    if (PlayerInfo* p = self.get()) p->SaveWinStats();
-  });
+  SaveWinStats();
   seq.Play();
 }
 

@@ -8,6 +8,7 @@
 #include "battle/skills/skill_card_template.h"
 #include "battle/skills/skill_ids.h"
 #include "battle/skills/skill_zone.h"
+#include "core/game_data.h"
 #include "core/game_names.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -74,7 +75,8 @@ void SkillDeck::Awake() {
     if (std::shared_ptr<Skill> skill = LoadSkill(id, &error))
       deck.push_back(std::move(skill));
     else
-      eng::Log::Error("FAILED TO INSTANTIATE SKILL: \"" + id + "\"\nERROR: \"" + error + "\"");
+      // The id comes from the save: never raw to the terminal.
+      eng::Log::Error("FAILED TO INSTANTIATE SKILL: \"" + data::Printable(id) + "\"\nERROR: \"" + data::Printable(error) + "\"");
   }
   if (eng::GameObject* box = SkillTextBox.get()) box->SetActive(false);
   eng::Random::InitState(eng::SeededTicks());

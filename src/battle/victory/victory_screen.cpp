@@ -14,6 +14,8 @@ constexpr float kFont = 56;
 // One text line of kFont, as the renderer spaces them.
 constexpr float kLine = kFont * 1.17f;
 constexpr float kColumnTop = 3 * kLine;
+// Six lines of the longest description fit the description's box.
+constexpr float kSkillFont = 48;
 const eng::Color kPale = eng::Color::Bytes(205, 210, 235);
 
 using eng::build::Picture;
@@ -82,11 +84,16 @@ VictoryScreen BuildVictoryScreen(const VictoryScreenOptions& o) {
   fill->fillMethod = eng::FillMethod::Horizontal;
   fill->fillAmount = 0;
 
-  // The new-skill panel: its text first, then the artwork with its cost.
+  // The new-skill panel: its description first (the screen writes it), then
+  // its heading where the victory's stands, then the artwork with its cost.
+  // The description hangs from a fixed top, so a longer one does not move
+  // anything from one skill's screen to the next.
   eng::Transform* skillBox = Rect("SkillBox", panel, {0, 80}, {860, 1100});
-  eng::Transform* skillText = Rect("SkillBoxText", skillBox, {0, 360}, {800, 300});
-  Words(*skillText, "NEW SKILL!", kFont, eng::TextAnchor::MiddleCenter);
-  eng::Transform* art = Rect("SkillArt", skillBox, {0, -120}, {360, 360 / 0.688f});
+  eng::Transform* skillText = Rect("SkillBoxText", skillBox, {0, 225}, {820, 340});
+  Words(*skillText, "", kSkillFont, eng::TextAnchor::UpperCenter);
+  eng::Transform* skillHeading = Rect("SkillBoxHeading", skillBox, {0, 480}, {860, 200});
+  Words(*skillHeading, "NEW SKILL!", 130, eng::TextAnchor::MiddleCenter, WinStatsIncrease::gold)->bold = true;
+  eng::Transform* art = Rect("SkillArt", skillBox, {0, -210}, {360, 360 / 0.688f});
   eng::UIImage* artImage = Picture(*art, "");
   artImage->preserveAspect = true;
   // The cost sits in the artwork's gem at the top left.

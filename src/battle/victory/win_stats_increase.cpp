@@ -1,6 +1,8 @@
 #include "battle/victory/win_stats_increase.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "battle/cards/tweens.h"
 #include "battle/record/player_info.h"
@@ -78,7 +80,7 @@ void AppendSavedSkill(const std::string& id) {
 eng::AutoReset WinStatsIncrease::resetter_{"ember.battle.WinStatsIncrease", [] {
   g_instance.reset();
   level = totExp = expNeeded = 0;
-  expGained = expThisLevel = 0;
+  expGained = expThisLevel = expCounted = startLevel = 0;
   startAtk = startDef = startHealth = 0;
   playerLevelStatic = nullptr;
 }};
@@ -110,7 +112,7 @@ void WinStatsIncrease::Awake() {
   Write(LevelText, std::to_string(level));
   Write(ExpText, std::to_string(totExp));
   Write(ExpNeededText, std::to_string(expNeeded));
-  Write(ExpGainedText, std::to_string(expGained));
+  Write(ExpGainedText, "0");
   Show(ProceedButton, false);
   mapManager = FindInterface<IMapVictory>();
 }
@@ -145,11 +147,13 @@ eng::tween::Sequence WinStatsIncrease::GainExp() {
     startDef = record->defenseStat;
     startHealth = record->totalHealth;
   }
+  startLevel = level;
+  expCounted = 0;
+  // The reward is part of the victory: the record holds all of it now, so a
+  // game closed anywhere on the end screens keeps it. The count only shows it.
+  if (record) ApplyExperience(*record, expGained);
   if (screen)
-    if (eng::UIImage* fill = screen->EXPBarFill.get()) {
-      const float span = float(expThisLevel + expNeeded);
-      fill->fillAmount = span > 0 ? float(expThisLevel) / span : 0.0f;
-    }
+    if (eng::UIImage* fill = screen->EXPBarFill.get()) fill->fillAmount = BarFraction();
 
   auto seq = eng::tween::NewSequence();
   seq.AppendInterval(kCountPause);
@@ -166,94 +170,110 @@ eng::tween::Sequence WinStatsIncrease::GainExp() {
   return seq;
 }
 
+void WinStatsIncrease::ApplyExperience(PlayerInfo& record, int points) {
+  WinStatsIncrease* screen = instance();
+  int lvl = level, needed = expNeeded, thisLevel = expThisLevel, total = totExp;
+  for (int i = 0; i < points; ++i) {
+    --needed;
+    ++thisLevel;
+    ++total;
+    // A requirement already spent (a damaged save) levels up at once rather than never.
+    if (needed > 0) continue;
+    ++lvl;
+    thisLevel = 0;
+    record.LevelUp();
+    needed = PlayerInfo::CalcExpReq(lvl);
+    if (!screen) continue;
+    screen->levelUp = true;
+    ParamMap& p = screen->parameters;
+    p.Clear();
+    p.Add("Player level", int32_t(lvl));
+    const EnemyInfo* carrier = EnemyInfo::Instance();
+    p.Add("Enemy level", int32_t(carrier ? carrier->enemyLevel : 0));
+    if (IMapVictory* map = screen->mapManager.get()) p.Add("Did the player just win?", map->PlayerVictory());
+    p.Add("Planet number", int32_t(carrier ? carrier->zoneNum : 0));
+    if (AnalyticsEvent* e = screen->levelUpEvent) {
+      try {
+        e->Invoke(p);
+      } catch (const std::exception& ex) {
+        eng::Log::Error("[WinStatsIncrease] The level-up report was not sent: " + std::string(ex.what()));
+      }
+    }
+  }
+  record.currentExp = total;
+  record.expThisLevel = thisLevel;
+  record.totalExpToNextLevel = needed;
+}
+
+float WinStatsIncrease::BarFraction() {
+  const float span = float(expThisLevel + expNeeded);
+  return span > 0 ? std::clamp(float(expThisLevel) / span, 0.0f, 1.0f) : 1.0f;
+}
+
 void WinStatsIncrease::SetEXPBar() {
   WinStatsIncrease* screen = instance();
   eng::UIImage* fill = screen ? screen->EXPBarFill.get() : nullptr;
   if (!fill) return;
-  const float span = float(expNeeded + expThisLevel);
-  const float end = span > 0 ? float(expGained + expThisLevel) / span : 1.0f;
-  // The bar is full at the moment the count reaches the level-up.
-  const float duration =
-      expGained < expNeeded ? STAT_TWEEN_TIME : STAT_TWEEN_TIME / float(expGained) * float(expNeeded);
+  // The bar follows the count point by point, so it never says more than the
+  // numbers beside it: a level-up empties it for the next level.
+  const int points = std::max(1, expCounted + expGained);
   screen->barSequence_.Kill();
   screen->barSequence_ = eng::tween::NewSequence();
-  screen->barSequence_.Append(anim::FillTo(*fill, end, duration));
+  screen->barSequence_.Append(anim::FillTo(*fill, BarFraction(), STAT_TWEEN_TIME / float(points)));
   screen->barSequence_.Play();
 }
 
 void WinStatsIncrease::SetStats() {
   WinStatsIncrease* screen = instance();
-  PlayerInfo* record = PlayerInfo::Instance();
   --expGained;
+  ++expCounted;
   --expNeeded;
   ++expThisLevel;
-  // A requirement already spent (a damaged save) levels up at once rather than never.
+  // The record already holds the outcome; this is the count that shows it.
   if (expNeeded <= 0) {
     ++level;
     expThisLevel = 0;
+    expNeeded = CalcExpReq(level);
     if (screen) {
       Write(screen->LevelText, std::to_string(level));
       Paint(screen->LevelText, gold);
-    }
-    if (record) record->LevelUp();
-    expNeeded = CalcExpReq(level);
-    if (screen) {
-      screen->levelUp = true;
-      ParamMap& p = screen->parameters;
-      p.Clear();
-      p.Add("Player level", int32_t(level));
-      const EnemyInfo* carrier = EnemyInfo::Instance();
-      p.Add("Enemy level", int32_t(carrier ? carrier->enemyLevel : 0));
-      if (IMapVictory* map = screen->mapManager.get()) p.Add("Did the player just win?", map->PlayerVictory());
-      p.Add("Planet number", int32_t(carrier ? carrier->zoneNum : 0));
-      if (AnalyticsEvent* e = screen->levelUpEvent) {
-        try {
-          e->Invoke(p);
-        } catch (const std::exception& ex) {
-          eng::Log::Error("[WinStatsIncrease] The level-up report was not sent: " + std::string(ex.what()));
-        }
-      }
+      screen->barSequence_.Kill();
+      if (eng::UIImage* fill = screen->EXPBarFill.get()) fill->fillAmount = 0;
     }
   }
   ++totExp;
   if (screen) {
     Write(screen->ExpNeededText, std::to_string(expNeeded));
     Write(screen->ExpText, std::to_string(totExp));
-    Write(screen->ExpGainedText, std::to_string(expGained));
+    Write(screen->ExpGainedText, std::to_string(expCounted));
   }
+  SetEXPBar();
 }
 
 void WinStatsIncrease::FinishExpGain() {
-  if (PlayerInfo* record = PlayerInfo::Instance()) {
-    record->currentExp = totExp;
-    record->expThisLevel = expThisLevel;
-    record->totalExpToNextLevel = expNeeded;
-  }
   if (WinStatsIncrease* screen = instance()) Show(screen->ProceedButton, true);
 }
 
 void WinStatsIncrease::ShowLevelUpStats() {
   const PlayerInfo* record = PlayerInfo::Instance();
+  const int lvl = record ? record->Level() : level;
   const int atk = record ? record->attackStat : startAtk;
   const int def = record ? record->defenseStat : startDef;
   const int health = record ? record->totalHealth : startHealth;
-  Write(StatNamesText, "ATTACK\n\nDEFENSE\n\nMAX HP");
+  // The rows of the count, so nothing moves: every value before and after,
+  // in gold where it changed.
+  Write(StatNamesText, kLevelUpNames);
   if (eng::Text* title = VictoryBlock ? VictoryBlock->GetComponent<eng::Text>() : nullptr) title->text = "LEVEL UP!";
-  if (atk == startAtk) {
-    Write(LevelText, std::to_string(atk));
-    Paint(LevelText, eng::Color::White());
-  } else {
-    Write(LevelText, Change(startAtk, atk));
+  const std::pair<const eng::Ref<eng::Text>*, std::pair<int, int>> rows[] = {
+      {&LevelText, {startLevel, lvl}},
+      {&ExpText, {startAtk, atk}},
+      {&ExpNeededText, {startDef, def}},
+      {&ExpGainedText, {startHealth, health}},
+  };
+  for (const auto& [text, change] : rows) {
+    Write(*text, Change(change.first, change.second));
+    Paint(*text, change.first == change.second ? eng::Color::White() : gold);
   }
-  Write(ExpText, "");
-  if (def == startDef) {
-    Write(ExpNeededText, std::to_string(def));
-  } else {
-    Paint(ExpNeededText, gold);
-    Write(ExpNeededText, Change(startDef, def));
-  }
-  Write(ExpGainedText, Change(startHealth, health));
-  Paint(ExpGainedText, gold);
   levelUp = false;
 }
 
@@ -263,7 +283,8 @@ void WinStatsIncrease::ShowSkill(const Skill& skill) {
   Show(EXPBar, false);
   Show(SkillBox, true);
   if (eng::UIImage* art = SkillArt.get()) art->sprite = skill.Artwork;
-  if (eng::Text* t = FirstChildText(SkillBox.get())) t->text = "NEW SKILL!\n" + skill.Description;
+  // The heading is the panel's own; its first child holds the description only.
+  if (eng::Text* t = FirstChildText(SkillBox.get())) t->text = skill.Description;
   if (eng::Text* t = FirstChildText(SkillArt.get() ? &SkillArt->gameObject() : nullptr))
     t->text = std::to_string(skill.ManaCost);
 }

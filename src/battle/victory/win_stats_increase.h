@@ -1,7 +1,8 @@
 #pragma once
-// The victory screen: counts the beaten enemy's experience into the player
-// record one point at a time (the bar fills, the numbers count, each spent
-// requirement is a level-up), then a proceed button steps through the
+// The victory screen: puts the beaten enemy's experience into the player
+// record at once (with its level-ups, so the save made at the victory holds
+// it), then counts it on screen one point at a time (the bar fills, the
+// numbers count, each spent requirement shows a level-up), then a proceed button steps through the
 // level-up stats (one screen however many levels), each new skill, and back
 // to the map.
 //
@@ -75,11 +76,14 @@ class WinStatsIncrease : public eng::Component {
 
   // Prepares the rewards and builds the count, not yet played.
   static eng::tween::Sequence GainExp();
+  // The bar to the running count, over one point's time.
   static void SetEXPBar();
-  // One point of the count.
+  // One point of the count, as shown (the record has it already).
   static void SetStats();
-  // Writes the count into the record and shows the proceed button.
+  // Shows the proceed button.
   static void FinishExpGain();
+  // The labels of the level-up screen, beside the count's four numbers.
+  static constexpr const char* kLevelUpNames = "LEVEL\nATTACK\nDEFENSE\n\nMAX HP";
   // The requirement for the level after the running `level` (the argument is
   // not used).
   static int CalcExpReq(int lvl);
@@ -102,6 +106,11 @@ class WinStatsIncrease : public eng::Component {
  private:
   // The count from the record and the carrier as they stand now.
   static void ReadRecord();
+  // The victory's whole outcome into the record at once: experience,
+  // level-ups (with their stats and reports).
+  static void ApplyExperience(PlayerInfo& record, int points);
+  // The bar's fill for the running count.
+  static float BarFraction();
   void ShowLevelUpStats();
   void ShowSkill(const Skill& skill);
 
@@ -115,6 +124,8 @@ class WinStatsIncrease : public eng::Component {
   static inline int expNeeded = 0;
   static inline int expGained = 0;
   static inline int expThisLevel = 0;
+  static inline int expCounted = 0;  // points shown as gained so far
+  static inline int startLevel = 0;
   static inline int startAtk = 0;
   static inline int startDef = 0;
   static inline int startHealth = 0;

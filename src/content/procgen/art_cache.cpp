@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <algorithm>
+#include <sstream>
 
 #include "engine/audio/clip_cache.h"
 #include "engine/log.h"
+#include "engine/safe_file.h"
 
 namespace ember::procgen::detail {
 
@@ -67,7 +67,7 @@ class Writer {
 class Reader {
  public:
   // Reads `s` from `from` up to `to`.
-  Reader(const std::string& s, size_t from, size_t to) : s_(s), at_(from), end_(to) {}
+  Reader(std::string_view s, size_t from, size_t to) : s_(s), at_(from), end_(to) {}
   bool U32(uint32_t& v) { return Raw(&v, 4); }
   bool F32(float& v) { return Raw(&v, 4); }
   bool Str(std::string& v) {
@@ -94,7 +94,7 @@ class Reader {
   }
   bool Raw(void* p, size_t n) {
     if (n > left()) return false;
-    std::memcpy(p, s_.data() + at_, n);
+    if (n) std::memcpy(p, s_.data() + at_, n);  // an empty picture has no pixel buffer at all
     sum.Add(p, n);
     at_ += n;
     return true;
@@ -103,7 +103,7 @@ class Reader {
   RunningSum sum;
 
  private:
-  const std::string& s_;
+  std::string_view s_;
   size_t at_, end_;
 };
 
@@ -131,7 +131,9 @@ bool Decode(Reader& r, Sink& out) {
   for (uint32_t i = 0; i < n; ++i) {
     std::string path;
     uint32_t count;
-    if (!r.Str(path) || !r.U32(count) || count > r.left()) return false;
+    // No sprite record is shorter than its name's length, pivot, border, scale and size.
+    constexpr size_t kLeastSpriteBytes = 4 + 8 + 16 + 4 + 8;
+    if (!r.Str(path) || !r.U32(count) || count > r.left() / kLeastSpriteBytes) return false;
     std::vector<eng::SpritePtr> set(count);
     for (auto& s : set)
       if (!r.Sprite(s)) return false;
@@ -140,25 +142,23 @@ bool Decode(Reader& r, Sink& out) {
   return r.left() == 0;
 }
 
+// A cache entry is outside input: only a regular file of a bounded size is
+// read, and anything else in its place is drawn again and replaced.
 bool ReadEntry(const std::string& path, Sink& sink) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  // One buffer for the whole entry: jobs read side by side at start-up.
-  std::string file(size_t(std::max<std::streamoff>(0, in.tellg())), '\0');
-  in.seekg(0);
-  if (!in.read(file.data(), std::streamsize(file.size()))) return false;
-  auto damaged = [&](const char* why) {
+  eng::SafeFile::ReadResult file = eng::SafeFile::ReadRegular(path, kMaxArtEntryBytes);
+  if (file.status == eng::SafeFile::ReadStatus::Missing) return false;
+  auto damaged = [&](const std::string& why) {
     eng::Log::Warning("Cached pictures " + path + " are damaged (" + why + "); drawing them again");
     return false;
   };
-  if (file.size() < sizeof kMagic + 8 || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
-    return damaged("not a picture entry");
-  Reader r(file, sizeof kMagic, file.size() - 8);
+  if (file.status == eng::SafeFile::ReadStatus::Failed) {
+    eng::ClipCache::CannotUse(path, file.why);
+    return false;
+  }
+  if (file.status != eng::SafeFile::ReadStatus::Ok) return damaged(file.why);
   Sink decoded;
-  if (!Decode(r, decoded)) return damaged("sizes do not add up");
-  uint64_t sum;
-  std::memcpy(&sum, file.data() + file.size() - 8, 8);
-  if (r.sum.h != sum) return damaged("checksum");
+  std::string why;
+  if (!DecodeArtEntry(file.bytes, decoded, &why)) return damaged(why);
   sink.Take(decoded);
   return true;
 }
@@ -166,26 +166,39 @@ bool ReadEntry(const std::string& path, Sink& sink) {
 void WriteEntry(const std::string& path, const Sink& sink) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  // Written aside and renamed, so a crash never leaves half an entry under the real name.
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out.write(kMagic, sizeof kMagic);
-    Writer w(out);
-    Encode(sink, w);
-    out.write(reinterpret_cast<const char*>(&w.sum.h), 8);
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(tmp, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
+  std::ostringstream out;
+  out.write(kMagic, sizeof kMagic);
+  Writer w(out);
+  Encode(sink, w);
+  out.write(reinterpret_cast<const char*>(&w.sum.h), 8);
+  const std::string bytes = std::move(out).str();
+  std::string why;
+  if (!eng::SafeFile::Replace(path, bytes, &why))
+    eng::ClipCache::CannotStore(path, why);
 }
 
 }  // namespace
+
+bool DecodeArtEntry(std::string_view bytes, Sink& out, std::string* why) {
+  if (bytes.size() < sizeof kMagic + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    *why = "not a picture entry";
+    return false;
+  }
+  Reader r(bytes, sizeof kMagic, bytes.size() - 8);
+  Sink decoded;
+  if (!Decode(r, decoded)) {
+    *why = "sizes do not add up";
+    return false;
+  }
+  uint64_t sum;
+  std::memcpy(&sum, bytes.data() + bytes.size() - 8, 8);
+  if (r.sum.h != sum) {
+    *why = "checksum";
+    return false;
+  }
+  out.Take(decoded);
+  return true;
+}
 
 std::string ArtEntryPath(const std::string& key) {
   const std::string& folder = eng::ClipCache::Folder();

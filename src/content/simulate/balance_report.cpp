@@ -103,13 +103,19 @@ BalanceReport Summarise(const std::vector<JourneyResult>& journeys, long long se
   report.seed = seed;
   report.secondsCap = secondsCap;
   for (const JourneyResult& j : journeys) {
-    if (j.finished)
-      ++report.finished;
-    else
-      report.unfinished.push_back({j.index, j.seed, j.problem});
     report.malformedLines += j.malformedLines;
+    if (!j.finished) {
+      BalanceReport::Unfinished u{j.index, j.seed, j.problem};
+      for (const JourneyRecord& r : j.records) {
+        u.battles += std::holds_alternative<BattleEvent>(r.event);
+        u.lastRecordAt = std::max(u.lastRecordAt, r.at);
+      }
+      report.centiseconds += Centiseconds(u.lastRecordAt);
+      report.unfinished.push_back(std::move(u));
+      continue;
+    }
+    ++report.finished;
     AddJourney(report, j);
-    if (!j.finished) continue;
     for (const JourneyRecord& r : j.records)
       if (std::holds_alternative<CompleteEvent>(r.event)) {
         report.completeCentiseconds.Add(int(std::min<long long>(Centiseconds(r.at), INT_MAX)));
@@ -127,7 +133,11 @@ std::string ReportJson(const BalanceReport& report) {
   root["finished"] = report.finished;
   nlohmann::ordered_json unfinished = nlohmann::ordered_json::array();
   for (const auto& u : report.unfinished)
-    unfinished.push_back({{"journey", u.journey}, {"seed", u.seed}, {"problem", u.problem}});
+    unfinished.push_back({{"journey", u.journey},
+                          {"seed", u.seed},
+                          {"problem", u.problem},
+                          {"battles", u.battles},
+                          {"lastRecordAt", Rounded(u.lastRecordAt, 100)}});
   root["unfinished"] = unfinished;
   root["malformedLines"] = report.malformedLines;
   root["simulatedSeconds"] = Rounded(double(report.centiseconds) / 100.0, 100);
@@ -189,12 +199,21 @@ std::string ReportTable(const BalanceReport& report) {
                   perJourney);
     table += row;
   }
+  if (!report.unfinished.empty()) {
+    table += "unfinished, not in the table above:\n";
+    for (const auto& u : report.unfinished) {
+      std::snprintf(row, sizeof row, "  journey %d (seed %lld): %d battles, the last record at %.0f s: ", u.journey,
+                    u.seed, u.battles, u.lastRecordAt);
+      table += row + u.problem + "\n";
+    }
+  }
   return table;
 }
 
 std::string JourneysCsv(const std::vector<JourneyResult>& journeys) {
   std::string csv = "journey,seed,battle,planet,node,ring,enemyLevel,playerLevel,result,seconds,at\n";
   for (const JourneyResult& j : journeys) {
+    if (!j.finished) continue;  // listed apart in the report
     int n = 0;
     for (const JourneyRecord& r : j.records) {
       const auto* b = std::get_if<BattleEvent>(&r.event);

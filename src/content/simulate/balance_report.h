@@ -20,6 +20,7 @@ struct Spread {
   double Mean() const { return count ? double(sum) / double(count) : 0.0; }
 };
 
+// Figures of finished journeys only.
 struct PlanetFigures {
   int journeys = 0;  // journeys that spent time on the planet
   int battles = 0;
@@ -35,14 +36,17 @@ struct BalanceReport {
   long long seed = 0;
   long long secondsCap = 0;
   int finished = 0;
+  // Journeys that did not finish, apart: their battles are in no per-planet figure.
   struct Unfinished {
     int journey = 0;
     long long seed = 0;
     std::string problem;
+    int battles = 0;
+    double lastRecordAt = 0;  // simulated seconds
   };
   std::vector<Unfinished> unfinished;
   int malformedLines = 0;
-  long long centiseconds = 0;   // simulated time of all journeys
+  long long centiseconds = 0;   // simulated time of all journeys, finished or not
   Spread completeCentiseconds;  // when the Sun's boss first fell, in finished journeys
   std::array<PlanetFigures, kJourneySunPlanet + 1> planets{};
 };

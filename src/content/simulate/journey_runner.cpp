@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -154,7 +155,13 @@ void Judge(Child& c, const JourneyPlan& plan) {
     r.problem = "exit status " + std::to_string(WEXITSTATUS(c.status));
   } else if (!c.sawComplete) {
     r.failed = false;
-    r.problem = "no journey complete within " + std::to_string(plan.secondsCap) + " simulated seconds";
+    if (r.records.empty()) {
+      r.problem = "exited without playing (no record lines)";
+    } else {
+      char last[64];
+      std::snprintf(last, sizeof last, "%.0f", r.records.back().at);
+      r.problem = "no journey complete within " + std::to_string(plan.secondsCap) + " simulated seconds (the last record at " + last + ")";
+    }
   } else {
     r.failed = false;
     r.finished = true;

@@ -287,7 +287,8 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   err << summary;
   if (written) err << "simulate: report in " << o.out.string() << "/\n";
   CleanUp(plan.work, results, err);
-  return written && !anyFailed ? 0 : 1;
+  // A run that finished fewer journeys than it was asked for is no success.
+  return written && !anyFailed && report.finished == report.journeys ? 0 : 1;
 }
 
 }  // namespace ember

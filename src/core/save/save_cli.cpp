@@ -82,18 +82,33 @@ std::string SaveDumpJson(const std::vector<SaveEntry>& entries) {
   return text;
 }
 
+namespace {
+
+// What the game would do on reading the file: one line per mended value, and
+// a warning when the whole store would be wiped.
+std::vector<std::string> CheckLines(SaveFile::Result& r) {
+  std::vector<std::string> lines;
+  for (const SaveValueReport& report : RepairSaveEntries(r.entries, r.unreadable))
+    lines.push_back(report.key.empty() ? report.message : report.key + ": " + report.message);
+  if (const std::string why = WipeReason(r.entries); !why.empty())
+    lines.push_back("the game would wipe this file at its next start: " + why +
+                    ", so it counts as a first run (a copy is kept as SaveData.dat.bad)");
+  return lines;
+}
+
+}  // namespace
+
 std::string SaveCheck(const std::string& path) {
   SaveFile::Result r = SaveFile::Read(path);
   if (!r.ok) return r.error;
   std::string wrong;
-  for (const SaveValueReport& report : RepairSaveEntries(r.entries))
-    wrong += (wrong.empty() ? "" : "\n") + report.key + ": " + report.message;
+  for (const std::string& line : CheckLines(r)) wrong += (wrong.empty() ? "" : "\n") + line;
   return wrong;
 }
 
 std::vector<std::pair<std::string, std::string>> SaveUsage() {
   return {{"save dump FILE", "the save file as JSON"},
-          {"save check FILE", "exit 0 when FILE reads, else why and exit 1"}};
+          {"save check FILE", "exit 0 when the game reads FILE as it is, else what it would mend and exit 1"}};
 }
 
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -114,14 +129,16 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return 1;
   }
   if (args[0] == "dump") {
+    // Values that cannot be read show as null; what they were is said apart.
+    for (const SaveValueReport& u : r.unreadable) err << path << ": " << u.message << "\n";
     out << SaveDumpJson(r.entries) << "\n";
     return 0;
   }
   // The same judgement the game makes of every value it reads.
   const size_t count = r.entries.size();
-  std::vector<SaveValueReport> reports = RepairSaveEntries(r.entries);
-  for (const SaveValueReport& report : reports) err << path << ": " << report.key << ": " << report.message << "\n";
-  if (!reports.empty()) return 1;
+  const std::vector<std::string> lines = CheckLines(r);
+  for (const std::string& line : lines) err << path << ": " << line << "\n";
+  if (!lines.empty()) return 1;
   out << path << ": ok, " << count << (count == 1 ? " entry" : " entries") << "\n";
   return 0;
 }

@@ -15,8 +15,8 @@ namespace ember {
 // pairs top first.
 std::string SaveDumpJson(const std::vector<SaveEntry>& entries);
 
-// Empty when the file reads and every known key holds a sound value; else why not
-// (the record and its byte offset, or each wrong key with the reason).
+// Empty when the game would read the file as it is; else why not (the record
+// and its byte offset, each value it would mend, or why it would wipe it).
 std::string SaveCheck(const std::string& path);
 
 // args are what follows "save": {"dump", FILE} or {"check", FILE}.

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/safe_file.h"
 #include "engine/nrbf/nrbf.h"
 
 namespace ember {
@@ -82,20 +83,44 @@ class Decoder {
     const ArrayObject* array = arrayObj.AsArray();
     if (!array || !(array->element == L().entryType))
       Fail(arrayObj, "savedObjectsArray is not an array of SaveManagement.SaveData");
+    if (array->droppedItems) Fail(arrayObj, "savedObjectsArray holds " + std::to_string(array->droppedItems) + " entries, too many to read");
     std::vector<SaveEntry> entries;
     entries.reserve(array->items.size());
     std::unordered_set<std::string> keys;
-    for (const Value& item : array->items) {
-      const Object& entryObj = Target(arrayObj, item, "an entry");
-      const ClassObject& entry = Class(entryObj, *L().entry, "an entry");
-      const Object& keyObj = Target(entryObj, entry.values[0], "Key");
-      const StringObject* key = keyObj.AsString();
-      if (!key) Fail(keyObj, "Key is not a string");
-      if (!keys.insert(key->value).second) Fail(entryObj, "key \"" + key->value + "\" appears twice");
-      entries.push_back(SaveEntry{key->value, DecodeValue(entryObj, entry.values[1])});
+    for (size_t i = 0; i < array->items.size(); ++i) {
+      std::string key;
+      const Object* entryObj = nullptr;
+      const ClassObject* entry = nullptr;
+      try {
+        entryObj = &Target(arrayObj, array->items[i], "an entry");
+        entry = &Class(*entryObj, *L().entry, "an entry");
+        const Object& keyObj = Target(*entryObj, entry->values[0], "Key");
+        const StringObject* k = keyObj.AsString();
+        if (!k) Fail(keyObj, "Key is not a string");
+        if (k->droppedBytes) Fail(keyObj, "Key is " + std::to_string(k->droppedBytes) + " bytes long");
+        key = k->value;
+      } catch (const FormatError& e) {
+        unreadable.push_back({"", "Entry " + std::to_string(i) + " of the save file has no usable key (" + e.what() +
+                                      "); left it out"});
+        continue;
+      }
+      if (!keys.insert(key).second) {
+        unreadable.push_back({"", "The key \"" + key + "\" is saved twice (" + Describe(*entryObj) + " at offset " +
+                                      std::to_string(entryObj->offset) + "); kept the first"});
+        continue;
+      }
+      SaveValue value;
+      try {
+        value = DecodeValue(*entryObj, entry->values[1]);
+      } catch (const FormatError& e) {
+        unreadable.push_back({key, std::string("Saved value \"") + key + "\" cannot be read: " + e.what()});
+      }
+      entries.push_back(SaveEntry{key, std::move(value)});
     }
     return entries;
   }
+
+  std::vector<SaveValueReport> unreadable;
 
  private:
   const Graph& g_;
@@ -135,7 +160,14 @@ class Decoder {
   static const ArrayObject& IntArrayOf(const Object& o, const char* what) {
     const ArrayObject* a = o.AsArray();
     if (!a || !(a->element == TypeSpec::Prim(PrimitiveType::Int32))) Fail(o, std::string(what) + " is not an Int32 array");
+    Kept(o, *a, what);
     return *a;
+  }
+
+  // An array the reader stepped over holds nothing a value can be made of.
+  static void Kept(const Object& o, const ArrayObject& a, const char* what) {
+    if (a.droppedItems)
+      Fail(o, std::string(what) + " holds " + std::to_string(a.droppedItems) + " items, more than a save keeps");
   }
 
   IntArrayPtr IntArrayAt(size_t index) {
@@ -177,12 +209,15 @@ class Decoder {
       const Object& itemsObj = Target(o, c.values[0], "_items");
       const ArrayObject* items = itemsObj.AsArray();
       if (!items || items->element.binary != BinaryType::String) Fail(itemsObj, "_items is not a string array");
+      Kept(itemsObj, *items, "_items");
       size_t n = LiveCount(o, c, items->items.size());
       auto list = std::make_shared<StringList>();
       list->reserve(n);
       for (size_t i = 0; i < n; ++i) {
         const Object& s = Target(itemsObj, items->items[i], "a list item");
         if (!s.AsString()) Fail(s, "a string list holds something else");
+        if (s.AsString()->droppedBytes)
+          Fail(s, "a list item is " + std::to_string(s.AsString()->droppedBytes) + " bytes long, more than a save keeps");
         list->push_back(s.AsString()->value);
       }
       slot = std::move(list);
@@ -197,6 +232,7 @@ class Decoder {
       const Object& arrayObj = Target(o, c.values[0], "_array");
       const ArrayObject* array = arrayObj.AsArray();
       if (!array || !(array->element == L().tupleType)) Fail(arrayObj, "_array is not an array of checkpoint pairs");
+      Kept(arrayObj, *array, "_array");
       size_t n = LiveCount(o, c, array->items.size());
       auto stack = std::make_shared<CheckpointStack>();
       stack->items.reserve(n);
@@ -379,7 +415,9 @@ SaveFile::Result SaveFile::Decode(std::span<const uint8_t> bytes) {
   }
   try {
     ReadResult read = eng::nrbf::Read(bytes);
-    r.entries = Decoder(read.graph).Run();
+    Decoder decoder(read.graph);
+    r.entries = decoder.Run();
+    r.unreadable = std::move(decoder.unreadable);
     r.ok = true;
   } catch (const FormatError& e) {
     r.error = e.what();
@@ -445,14 +483,15 @@ SaveFile::WriteResult SaveFile::Write(const std::string& path, const std::vector
 SaveFile::WriteResult SaveFile::WriteBytes(const std::string& path, std::span<const uint8_t> bytes) {
   WriteResult r;
   // The temporary sits in the target's folder so the rename stays on one file system.
-  std::string temp = path + ".tmpXXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  // Made new (never through a link planted at its name); a link at `path` is replaced by the rename.
+  std::string temp, tempWhy;
+  int fd = eng::SafeFile::CreateTemporary(path, &temp, &tempWhy);
   if (fd < 0) {
-    r.error = "cannot write " + path + ": cannot create a temporary file: " + ErrnoText(errno);
+    r.error = "cannot write " + path + ": cannot create a temporary file: " + tempWhy;
     return r;
   }
   struct stat st {};
-  ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+  ::fchmod(fd, ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644);
   std::string why;
   bool ok = WriteAll(fd, bytes, &why);
   if (ok && ::fsync(fd) != 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // "SaveData.dat": the store's entries as one binary object graph in the
 // format of engine/nrbf, holding the game's `SaveManagement.Data` record.
-// Reading accepts exactly the classes the store uses and nothing else;
+// Reading accepts exactly the classes the store uses: a value of another
+// kind costs that value only, a structure it cannot follow the whole file;
 // writing goes to a temporary file beside the target and renames it over, so
 // a failed write never damages the previous save.
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/save/save_keys.h"
 #include "core/save/save_value.h"
 
 namespace ember {
@@ -28,6 +30,11 @@ class SaveFile {
     bool cannotOpen = false;
     std::vector<SaveEntry> entries;  // in file order
     std::string error;  // names the record and byte offset for a bad file
+    // What a readable file holds in a form no key keeps, with why. A value
+    // that cannot be read stands in `entries` as null under its key (the
+    // report's `key`); an entry with no usable key, or a key's second entry,
+    // is left out (an empty `key`). RepairSaveEntries takes these.
+    std::vector<SaveValueReport> unreadable;
   };
   struct WriteResult {
     bool ok = false;

@@ -60,6 +60,29 @@ std::vector<SaveKeyRule> BuildTable() {
   };
 }
 
+SaveWorld* g_world = nullptr;
+
+// Node 0 is where the game stands before the map: the tutorial battle, and
+// the first checkpoint of a new game. The map itself starts such a player on
+// its start node.
+constexpr int32_t kBeforeTheMap = 0;
+
+bool OnMap(int32_t node) {
+  if (node == kBeforeTheMap) return true;
+  for (const SaveMapNode& n : g_world->nodes)
+    if (n.id == node) return true;
+  return false;
+}
+
+const SaveMapNode* MapNode(int32_t node) {
+  for (const SaveMapNode& n : g_world->nodes)
+    if (n.id == node) return &n;
+  return nullptr;
+}
+
+// A node where the map has none: its start, where a new planet begins.
+int32_t NodeFallback() { return g_world ? g_world->startNode : 0; }
+
 std::string Num(double v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
@@ -110,6 +133,7 @@ bool KindMatches(SaveKind k, const SaveValue& v) {
 
 // A fresh copy of the fallback, so no two keys ever share one list.
 SaveValue FreshFallback(const SaveKeyRule& rule) {
+  if (rule.key == std::string(keys::kCurNode)) return NodeFallback();
   if (auto* p = std::get_if<IntListPtr>(&rule.fallback)) return std::make_shared<IntList>(**p);
   if (auto* p = std::get_if<StringListPtr>(&rule.fallback)) return std::make_shared<StringList>(**p);
   if (auto* p = std::get_if<CheckpointStackPtr>(&rule.fallback)) return std::make_shared<CheckpointStack>(**p);
@@ -156,7 +180,7 @@ SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, std::vector<std::s
                        " is saved as a type " + SaveValueTypeName(v) +
                        ". This can be caused by data be saved under the same name or a variable changing what "
                        "variable is saved there. Expected " +
-                       WantedTypeName(rule.kind) + "; using " + Describe(rule.fallback) + ".");
+                       WantedTypeName(rule.kind) + "; using " + Describe(FreshFallback(rule)) + ".");
     return FreshFallback(rule);
   }
   switch (rule.kind) {
@@ -181,7 +205,7 @@ SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, std::vector<std::s
       const int32_t i = stage ? stage->value : std::get<int32_t>(v);
       if (i >= rule.min && i <= rule.max) return v;
       const int32_t near = int32_t(std::clamp(double(i), rule.min, rule.max));
-      SaveValue out = rule.clamp ? (stage ? SaveValue(TutorialStageValue{near}) : SaveValue(near)) : rule.fallback;
+      SaveValue out = rule.clamp ? (stage ? SaveValue(TutorialStageValue{near}) : SaveValue(near)) : FreshFallback(rule);
       problems.push_back(what + " = " + std::to_string(i) + " is outside " + Num(rule.min) + " to " + Num(rule.max) +
                          "; using " + Describe(out));
       return out;
@@ -268,8 +292,12 @@ SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, std::vector<std::s
         Checkpoint sound{stats, c.node};
         if (c.node < rule.min || c.node > rule.max) {
           problems.push_back(at + " node = " + std::to_string(c.node) + " is outside " + Num(rule.min) + " to " +
-                             Num(rule.max) + "; using node 0");
-          sound.node = 0;
+                             Num(rule.max) + "; using node " + std::to_string(NodeFallback()));
+          sound.node = NodeFallback();
+        } else if (g_world && !OnMap(c.node)) {
+          problems.push_back(at + " node = " + std::to_string(c.node) + " is no node of the map; using node " +
+                             std::to_string(NodeFallback()));
+          sound.node = NodeFallback();
         }
         if (problems.size() != before) changed = true;
         else sound.stats = c.stats;
@@ -294,8 +322,147 @@ const SaveKeyRule* FindSaveKey(const std::string& key) {
   return nullptr;
 }
 
-std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries) {
+void SetSaveWorld(SaveWorld world) {
+  static SaveWorld kept;
+  kept = std::move(world);
+  g_world = &kept;
+}
+
+const SaveWorld* CurrentSaveWorld() { return g_world; }
+
+namespace {
+
+SaveEntry* FindEntry(std::vector<SaveEntry>& entries, const std::string& key) {
+  for (SaveEntry& e : entries)
+    if (e.key == key) return &e;
+  return nullptr;
+}
+
+// Values the file could not give: the key's default, as for a wrong kind.
+void ReplaceUnreadable(std::vector<SaveEntry>& entries, const std::vector<SaveValueReport>& unreadable,
+                       std::vector<SaveValueReport>& reports) {
+  for (const SaveValueReport& u : unreadable) {
+    if (u.key.empty()) {
+      reports.push_back(u);
+      continue;
+    }
+    const SaveKeyRule* rule = FindSaveKey(u.key);
+    SaveValue sound = rule ? FreshFallback(*rule) : SaveValue{};
+    if (std::holds_alternative<std::monostate>(sound)) {
+      // Unknown to the game, or the start stats only their creator knows.
+      reports.push_back({u.key, u.message + (rule ? "; using the start stats" : "; dropped it")});
+      std::erase_if(entries, [&](const SaveEntry& e) { return e.key == u.key; });
+    } else {
+      reports.push_back({u.key, u.message + "; using " + Describe(sound)});
+      if (SaveEntry* e = FindEntry(entries, u.key)) e->value = std::move(sound);
+    }
+  }
+}
+
+bool OneByteApart(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  int differ = 0;
+  for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+  return differ == 1;
+}
+
+// A flipped bit in a key name: a known key is missing and one unknown key of
+// its length, one character apart and holding its kind, is there. When two
+// could be it, neither is taken.
+void RecoverFlippedKeys(std::vector<SaveEntry>& entries, std::vector<SaveValueReport>& reports) {
+  auto candidate = [&](const SaveEntry& e, const SaveKeyRule& r) {
+    return !FindSaveKey(e.key) && !IsNull(e.value) && OneByteApart(e.key, r.key) && KindMatches(r.kind, e.value);
+  };
+  for (const SaveKeyRule& r : SaveKeyTable()) {
+    const SaveEntry* present = FindEntry(entries, r.key);
+    if (present && !IsNull(present->value)) continue;
+    std::string found;
+    int count = 0;
+    for (const SaveEntry& e : entries)
+      if (candidate(e, r)) {
+        found = e.key;
+        ++count;
+      }
+    if (count != 1) continue;
+    int rulesForIt = 0;
+    for (const SaveKeyRule& other : SaveKeyTable()) rulesForIt += OneByteApart(found, other.key);
+    if (rulesForIt != 1) continue;
+    std::erase_if(entries, [&](const SaveEntry& x) { return x.key == r.key; });
+    FindEntry(entries, found)->key = r.key;
+    reports.push_back({r.key, "Saved key \"" + found + "\" is one character away from \"" + r.key +
+                                  "\", which is missing; read it as \"" + r.key + "\""});
+  }
+}
+
+// The map position against the map itself: where a node is not on the map
+// the player stands on its start node; beaten nodes are nodes of the map,
+// never its boss (that victory moves to the next planet) and never beyond the
+// ring the player stands on (the way there leads through that ring).
+void MendMapPosition(std::vector<SaveEntry>& entries, std::vector<SaveValueReport>& reports) {
+  if (!g_world || g_world->nodes.empty()) return;
+  int32_t current = g_world->startNode;
+  if (SaveEntry* e = FindEntry(entries, keys::kCurNode)) {
+    if (const int32_t* n = std::get_if<int32_t>(&e->value)) {
+      if (!OnMap(*n)) {
+        reports.push_back({e->key, Quoted(e->key) + " = " + std::to_string(*n) + " is no node of the map; using node " +
+                                       std::to_string(g_world->startNode)});
+        e->value = g_world->startNode;
+      }
+      current = std::get<int32_t>(e->value);
+    }
+  }
+  SaveEntry* beaten = FindEntry(entries, keys::kDefeatedNodes);
+  const IntListPtr* list = beaten ? std::get_if<IntListPtr>(&beaten->value) : nullptr;
+  if (!list || !*list) return;
+  const SaveMapNode* here = MapNode(current);
+  const int ring = here ? here->ring : 0;
+  auto out = std::make_shared<IntList>();
+  std::vector<std::string> dropped;
+  for (int32_t n : **list) {
+    const SaveMapNode* node = MapNode(n);
+    if (!node)  // 0 included: no battle is won there
+      dropped.push_back(std::to_string(n) + " (not on the map)");
+    else if (node->ring == g_world->bossRing)
+      dropped.push_back(std::to_string(n) + " (the boss)");
+    else if (node->ring > ring)
+      dropped.push_back(std::to_string(n) + " (beyond ring " + std::to_string(ring) + ")");
+    else
+      out->push_back(n);
+  }
+  if (dropped.empty()) return;
+  std::string names;
+  for (const std::string& d : dropped) names += (names.empty() ? "" : ", ") + d;
+  reports.push_back({beaten->key, Quoted(beaten->key) + " holds nodes the player cannot have beaten: " + names +
+                                      "; dropped them"});
+  beaten->value = out;
+}
+
+void MendSkillNames(std::vector<SaveEntry>& entries, std::vector<SaveValueReport>& reports) {
+  if (!g_world || g_world->skills.empty()) return;
+  SaveEntry* e = FindEntry(entries, keys::kSkillsSave);
+  const StringListPtr* list = e ? std::get_if<StringListPtr>(&e->value) : nullptr;
+  if (!list || !*list) return;
+  const std::set<std::string> known(g_world->skills.begin(), g_world->skills.end());
+  auto out = std::make_shared<StringList>();
+  std::string unknown;
+  for (const std::string& name : **list) {
+    if (known.count(name))
+      out->push_back(name);
+    else
+      unknown += (unknown.empty() ? "\"" : ", \"") + name + "\"";
+  }
+  if (unknown.empty()) return;
+  reports.push_back({e->key, Quoted(e->key) + " names skills the game does not have: " + unknown + "; dropped them"});
+  e->value = out;
+}
+
+}  // namespace
+
+std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries,
+                                               const std::vector<SaveValueReport>& unreadable) {
   std::vector<SaveValueReport> reports;
+  ReplaceUnreadable(entries, unreadable, reports);
+  RecoverFlippedKeys(entries, reports);
   std::vector<SaveEntry> kept;
   kept.reserve(entries.size());
   for (SaveEntry& e : entries) {
@@ -314,7 +481,23 @@ std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries) 
     }
   }
   entries = std::move(kept);
+  MendMapPosition(entries, reports);
+  MendSkillNames(entries, reports);
   return reports;
+}
+
+std::string WipeReason(const std::vector<SaveEntry>& entries) {
+  bool holdsSomething = false;
+  const SaveEntry* refresh = nullptr;
+  for (const SaveEntry& e : entries) {
+    holdsSomething |= !IsNull(e.value);
+    if (e.key == keys::kSaveDataRefresh) refresh = &e;
+  }
+  if (!holdsSomething) return "";
+  if (!refresh) return "it has no \"" + std::string(keys::kSaveDataRefresh) + "\"";
+  if (std::holds_alternative<std::monostate>(refresh->value))
+    return "its \"" + std::string(keys::kSaveDataRefresh) + "\" holds null";
+  return "";
 }
 
 }  // namespace ember

@@ -42,9 +42,37 @@ struct SaveValueReport {
   std::string message;
 };
 
+// What the game's data knows of saved values beyond their kinds: the map's
+// nodes and the skills that exist. Set once by the content; while it is not,
+// only the fixed ranges of the table apply.
+struct SaveMapNode {
+  int32_t id = 0;  // enemyIndex
+  int ring = 0;
+  std::vector<int32_t> adjacent;
+};
+struct SaveWorld {
+  int32_t startNode = 1;
+  int bossRing = 3;
+  std::vector<SaveMapNode> nodes;
+  std::vector<std::string> skills;  // every skill id a save may hold
+};
+void SetSaveWorld(SaveWorld world);
+const SaveWorld* CurrentSaveWorld();  // null until set
+
 // Checks every known key; a wrong value is replaced by its sound form (or the
-// key removed) and reported. Unknown keys and nulls are left as they are.
-// Changed values are new objects: nothing shared with the caller is altered.
-std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries);
+// key removed) and reported. `unreadable` are the reports of values the file
+// held in no form a key keeps (SaveFile::Result): each becomes its key's
+// default. A key one character away from a known key that is missing, holding
+// that key's kind, is taken as that key (a flipped bit). With a SaveWorld the
+// map position and the skill names are checked against it too. Unknown keys
+// and nulls are left as they are. Changed values are new objects: nothing
+// shared with the caller is altered.
+std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries,
+                                               const std::vector<SaveValueReport>& unreadable = {});
+
+// Why a store holding these entries would be wiped at the next start (no
+// "SaveDataRefresh" to show it passed the first-run wipe), or empty when it
+// would not be, or holds nothing to lose.
+std::string WipeReason(const std::vector<SaveEntry>& entries);
 
 }  // namespace ember

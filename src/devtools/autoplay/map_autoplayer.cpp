@@ -13,6 +13,7 @@
 #include "engine/input_driver.h"
 #include "engine/log.h"
 #include "engine/reset.h"
+#include "engine/ui/ui.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
 #include "map/shrine_node.h"
@@ -201,7 +202,9 @@ void MapAutoplayer::Update() {
         JourneyLog::ShrineUsed({planet, cur->enemyIndex, health});
       }
       reported_ = true;
-      Tap(use);
+      // At full health the heal rests; the panel's other button moves on.
+      const eng::Button* heal = use->GetComponent<eng::Button>();
+      Tap(heal && !heal->IsInteractable() ? eng::Engine::Get().Find("LeaveShrineButton") : use);
       left_ = true;
       waiting_ = retryAfter;
       return;

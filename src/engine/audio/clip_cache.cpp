@@ -1,13 +1,15 @@
 #include "engine/audio/clip_cache.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/reset.h"
+#include "engine/safe_file.h"
 
 namespace eng {
 
@@ -18,6 +20,9 @@ std::string& FolderRef() {
   return f;
 }
 
+std::atomic<bool> g_saidCannotStore{false}, g_saidCannotUse{false};
+AutoReset g_reset{"eng.clipCache", [] { g_saidCannotStore = g_saidCannotUse = false; }};
+
 constexpr char kMagic[8] = {'E', 'M', 'B', 'C', 'L', 'I', 'P', '1'};
 
 struct Header {
@@ -27,6 +32,8 @@ struct Header {
   uint64_t samples;
   uint64_t checksum;
 };
+
+static_assert(sizeof(Header) == 32, "ClipCache::kMaxEntryBytes counts a 32-byte header");
 
 uint64_t Checksum(const int16_t* p, size_t n, const Header& h) {
   uint64_t x = 1469598103934665603ull ^ (uint64_t(h.sampleRate) << 32 | h.channels) ^ (h.samples * 0x9E3779B97F4A7C15ull);
@@ -57,32 +64,54 @@ std::string ClipCache::EntryPath(const std::string& name, const std::string& ver
   return (std::filesystem::path(Folder()) / ("sounds-" + Safe(version)) / (Safe(name) + ".clip")).string();
 }
 
-AudioClipPtr ClipCache::Read(const std::string& name, const std::string& version) {
-  const std::string path = EntryPath(name, version);
-  if (path.empty()) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
+AudioClipPtr ClipCache::Decode(std::string_view bytes, const std::string& name, std::string* why) {
   Header h{};
-  auto damaged = [&](const char* why) -> AudioClipPtr {
-    Log::Warning("Cached sound " + path + " is damaged (" + why + "); making it again");
+  if (bytes.size() < sizeof h) {
+    *why = "short header";
     return nullptr;
-  };
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return damaged("short header");
-  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return damaged("not a sound entry");
-  // No generated sound is longer than a few minutes: a huge count is damage, not a reason to allocate.
-  constexpr uint64_t kMostSamples = uint64_t(48000) * 2 * 600;
-  if (h.channels < 1 || h.channels > 2 || h.sampleRate < 8000 || h.sampleRate > 192000 || h.samples > kMostSamples ||
-      h.samples % h.channels != 0)
-    return damaged("impossible format");
+  }
+  std::memcpy(&h, bytes.data(), sizeof h);
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) {
+    *why = "not a sound entry";
+    return nullptr;
+  }
+  if (h.samples == 0 || h.channels < 1 || h.channels > 2 || h.sampleRate < 8000 || h.sampleRate > 192000 || h.samples > kMostSamples ||
+      h.samples % h.channels != 0) {
+    *why = "impossible format";
+    return nullptr;
+  }
+  const size_t pcmBytes = size_t(h.samples) * sizeof(int16_t);
+  if (bytes.size() - sizeof h < pcmBytes) {
+    *why = "cut short";
+    return nullptr;
+  }
+  if (bytes.size() - sizeof h > pcmBytes) {
+    *why = "trailing bytes";
+    return nullptr;
+  }
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->sampleRate = int(h.sampleRate);
   clip->channels = int(h.channels);
   clip->pcm.resize(size_t(h.samples));
-  if (!in.read(reinterpret_cast<char*>(clip->pcm.data()), std::streamsize(h.samples * sizeof(int16_t))))
-    return damaged("cut short");
-  if (in.peek() != std::char_traits<char>::eof()) return damaged("trailing bytes");
-  if (Checksum(clip->pcm.data(), clip->pcm.size(), h) != h.checksum) return damaged("checksum");
+  std::memcpy(clip->pcm.data(), bytes.data() + sizeof h, pcmBytes);
+  if (Checksum(clip->pcm.data(), clip->pcm.size(), h) != h.checksum) {
+    *why = "checksum";
+    return nullptr;
+  }
+  return clip;
+}
+
+AudioClipPtr ClipCache::Read(const std::string& name, const std::string& version) {
+  const std::string path = EntryPath(name, version);
+  if (path.empty()) return nullptr;
+  // Outside input: a regular file of a bounded size, opened without blocking.
+  SafeFile::ReadResult file = SafeFile::ReadRegular(path, kMaxEntryBytes);
+  if (file.status == SafeFile::ReadStatus::Missing) return nullptr;
+  std::string why = file.why;
+  AudioClipPtr clip = file.status == SafeFile::ReadStatus::Ok ? Decode(file.bytes, name, &why) : nullptr;
+  if (file.status == SafeFile::ReadStatus::Failed) CannotUse(path, why);
+  else if (!clip) Log::Warning("Cached sound " + path + " is damaged (" + why + "); making it again");
   return clip;
 }
 
@@ -91,28 +120,30 @@ bool ClipCache::Write(const std::string& name, const std::string& version, const
   if (path.empty() || clip.pcm.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  // Written aside and renamed, so a crash never leaves half an entry under the real name.
-  const std::string tmp = path + ".tmp";
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.sampleRate = uint32_t(clip.sampleRate);
   h.channels = uint32_t(clip.channels);
   h.samples = clip.pcm.size();
   h.checksum = Checksum(clip.pcm.data(), clip.pcm.size(), h);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(clip.pcm.data()), std::streamsize(clip.pcm.size() * sizeof(int16_t)));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
+  std::string bytes(sizeof h + clip.pcm.size() * sizeof(int16_t), '\0');
+  std::memcpy(bytes.data(), &h, sizeof h);
+  std::memcpy(bytes.data() + sizeof h, clip.pcm.data(), clip.pcm.size() * sizeof(int16_t));
+  // Written aside and renamed, so a crash never leaves half an entry under the real name.
+  std::string why;
+  if (SafeFile::Replace(path, bytes, &why)) return true;
+  CannotStore(path, why);
+  return false;
+}
+
+void ClipCache::CannotStore(const std::string& path, const std::string& why) {
+  if (g_saidCannotStore.exchange(true)) return;
+  Log::Warning("The cache cannot store " + path + " (" + why + "); what it cannot keep is made again at every start");
+}
+
+void ClipCache::CannotUse(const std::string& path, const std::string& why) {
+  if (g_saidCannotUse.exchange(true)) return;
+  Log::Warning("The cache cannot read " + path + " (" + why + "); what it cannot read is made again");
 }
 
 }  // namespace eng

@@ -163,6 +163,9 @@ struct ClassObject {
 
 struct StringObject {
   std::string value;  // UTF-8 as stored
+  // A text longer than Limits::maxStringBytes is stepped over, not kept:
+  // `value` is empty and this holds its length.
+  size_t droppedBytes = 0;
 };
 
 // A one-dimensional, zero-based array. `element` is the declared element
@@ -171,6 +174,9 @@ struct StringObject {
 struct ArrayObject {
   TypeSpec element;
   std::vector<Value> items;
+  // An array past Limits::maxArrayElements is read through, not kept: `items`
+  // is empty and this holds its length.
+  size_t droppedItems = 0;
 };
 
 struct Object {
@@ -195,10 +201,13 @@ struct Graph {
   Object& at(Ref r) { return objects.at(r.index); }
 };
 
+// Past the string and array bounds the graph stays readable: the value is
+// stepped over and marked (droppedBytes, droppedItems), so one oversized value
+// does not cost the rest of the file. Past the others reading fails.
 struct Limits {
   size_t maxRecords = size_t{1} << 20;
   size_t maxStringBytes = size_t{1} << 24;
-  // Elements over all arrays: null runs make huge arrays cheap to declare.
+  // Elements kept over all arrays: null runs make huge arrays cheap to declare.
   size_t maxArrayElements = size_t{1} << 20;
   int maxDepth = 32;  // inline nesting of objects inside members and elements
 };

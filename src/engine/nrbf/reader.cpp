@@ -111,7 +111,7 @@ class Reader {
     return static_cast<size_t>(n);
   }
 
-  std::string String(const char* what) {
+  uint32_t StringLength(const char* what) {
     uint32_t len = 0;
     for (int i = 0;; ++i) {
       uint8_t b = U8(what);
@@ -119,11 +119,30 @@ class Reader {
       len |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
       if ((b & 0x80) == 0) break;
     }
+    return len;
+  }
+
+  // Names the structure depends on: one too long is a failure.
+  std::string String(const char* what) {
+    uint32_t len = StringLength(what);
     if (len > limits_.maxStringBytes)
       Fail(std::string(what) + " of " + std::to_string(len) + " bytes is longer than the limit of " +
            std::to_string(limits_.maxStringBytes));
     Need(len, what);
     std::string s(reinterpret_cast<const char*>(in_.data() + pos_), len);
+    pos_ += len;
+    return s;
+  }
+
+  // A string value: one too long is stepped over and marked.
+  StringObject StringValue() {
+    uint32_t len = StringLength("string value");
+    Need(len, "string value");
+    StringObject s;
+    if (len > limits_.maxStringBytes)
+      s.droppedBytes = len;
+    else
+      s.value.assign(reinterpret_cast<const char*>(in_.data() + pos_), len);
     pos_ += len;
     return s;
   }
@@ -249,9 +268,9 @@ class Reader {
     switch (t) {
       case RecordType::BinaryObjectString: {
         int32_t id = I32("BinaryObjectString");
-        std::string s = String("string value");
+        StringObject s = StringValue();
         size_t index = Define(id);
-        graph_.objects[index].body = StringObject{std::move(s)};
+        graph_.objects[index].body = std::move(s);
         return index;
       }
       case RecordType::ClassWithId:
@@ -330,10 +349,11 @@ class Reader {
     return index;
   }
 
-  void ChargeElements(size_t n) {
-    if (n > limits_.maxArrayElements - elements_)
-      Fail("arrays hold more than " + std::to_string(limits_.maxArrayElements) + " elements in all");
+  // Whether an array of `n` elements is kept within the budget of all arrays.
+  bool ChargeElements(size_t n) {
+    if (n > limits_.maxArrayElements - elements_) return false;
     elements_ += n;
+    return true;
   }
 
   size_t ReadPrimitiveArray() {
@@ -348,11 +368,19 @@ class Reader {
     if (length > Remaining() / (each ? each : 1))
       Fail("array of " + std::to_string(length) + " " + PrimitiveTypeName(p) + " values does not fit in the " +
            std::to_string(Remaining()) + " bytes left");
-    ChargeElements(length);
+    const bool keep = ChargeElements(length);
     size_t index = Define(id);
     ArrayObject arr{TypeSpec::Prim(p), {}};
-    arr.items.reserve(length);
-    for (size_t i = 0; i < length; ++i) arr.items.emplace_back(ReadPrimitive(p));
+    if (keep) {
+      arr.items.reserve(length);
+      for (size_t i = 0; i < length; ++i) arr.items.emplace_back(ReadPrimitive(p));
+    } else if (each) {
+      pos_ += length * each;  // fits: checked above
+      arr.droppedItems = length;
+    } else {
+      for (size_t i = 0; i < length; ++i) ReadPrimitive(p);
+      arr.droppedItems = length;
+    }
     graph_.objects[index].body = std::move(arr);
     return index;
   }
@@ -377,11 +405,12 @@ class Reader {
   }
 
   size_t ReadItems(int32_t id, size_t length, TypeSpec element, int depth) {
-    ChargeElements(length);
+    const bool keep = ChargeElements(length);
     size_t index = Define(id);
     const char* record = record_;
     size_t offset = recordOffset_;
     ArrayObject arr{std::move(element), {}};
+    if (!keep) arr.droppedItems = length;
     bool primitivesAllowed = arr.element.binary == BinaryType::Object;
     // Elements are pushed as they are read, so only the length claimed so far is allocated.
     for (size_t i = 0; i < length;) {
@@ -390,10 +419,12 @@ class Reader {
         size_t n = t == RecordType::ObjectNullMultiple256 ? U8("null count") : Count("null count", 0);
         if (n == 0 || n > length - i)
           Fail("null run of " + std::to_string(n) + " with " + std::to_string(length - i) + " elements left");
-        arr.items.insert(arr.items.end(), n, std::monostate{});
+        if (keep) arr.items.insert(arr.items.end(), n, std::monostate{});
         i += n;
       } else {
-        arr.items.push_back(ReadValueRecord(t, primitivesAllowed, depth, index, i));
+        // The elements of a dropped array are still read, for the objects they define.
+        Value v = ReadValueRecord(t, primitivesAllowed, depth, keep ? index : kUnresolved, i);
+        if (keep) arr.items.push_back(std::move(v));
         ++i;
       }
     }
@@ -413,7 +444,7 @@ class Reader {
       case RecordType::ObjectNull: return std::monostate{};
       case RecordType::MemberReference: {
         int32_t id = I32("MemberReference");
-        pending_.push_back(Pending{owner, slot, id, recordOffset_});
+        if (owner != kUnresolved) pending_.push_back(Pending{owner, slot, id, recordOffset_});
         return Ref{kUnresolved};
       }
       case RecordType::MemberPrimitiveTyped: {

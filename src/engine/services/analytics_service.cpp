@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -18,6 +19,7 @@
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/reset.h"
+#include "engine/safe_file.h"
 
 namespace eng::services {
 
@@ -34,7 +36,10 @@ std::string ErrnoText(int e) { return std::strerror(e); }
 // neither cut a line nor fill the disk.
 class FileSinkImpl : public AnalyticsSink {
  public:
-  FileSinkImpl(std::string path, size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {}
+  FileSinkImpl(std::string path, size_t maxBytes)
+      : path_(std::move(path)), folder_(std::filesystem::path(path_).parent_path().string()), maxBytes_(maxBytes) {
+    if (folder_.empty()) folder_ = ".";
+  }
   ~FileSinkImpl() override { Close(); }
 
   void Write(const AnalyticsReport& r) override {
@@ -42,32 +47,45 @@ class FileSinkImpl : public AnalyticsSink {
     const std::string line = AnalyticsService::ToJsonLine(r) + "\n";
     if (fd_ >= 0 && size_ > 0 && size_ + line.size() > maxBytes_) Rotate();
     if (fd_ < 0 && !Open()) return;
+    // The save comes first: reports stop before they could take its space.
+    if (std::optional<uint64_t> free = SafeFile::FreeBytes(folder_); free && *free < AnalyticsService::kKeepFreeBytes + line.size()) {
+      Stop("only " + std::to_string(*free >> 10) + " KiB are free on its disk, kept for the save");
+      return;
+    }
     std::string why;
     if (!WriteAll(line, &why)) {
       // Back to the last whole line; the report is lost, the file stays sound.
       if (::ftruncate(fd_, off_t(size_)) != 0) why += "; the cut line stays";
-      Log::Error("An analytics report could not be written whole to " + path_ + " (" + why + "); dropped it");
+      Stop("a report could not be written whole (" + why + ")");
       return;
     }
     size_ += line.size();
   }
 
  private:
+  // Said once; a failing disk is not tried again in this run, so the save
+  // never meets a disk the reports filled.
+  void Stop(const std::string& why) {
+    failed_ = true;
+    Close();
+    Log::Error("Analytics reports stop for this run: " + path_ + ": " + why);
+  }
+
   bool Open() {
-    if (!AppPaths::DataFolderProblem().empty() && path_.rfind(AppPaths::PersistentDataPath(), 0) == 0) {
+    if (!AppPaths::WritingProblem().empty() && AppPaths::InDataFolder(path_)) {
       failed_ = true;  // the folder's one report has been given
       return false;
     }
-    fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    std::string why;
+    fd_ = SafeFile::OpenForWriting(path_, O_RDWR | O_APPEND, &why);
     struct stat st {};
-    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (fd_ >= 0 && ::fstat(fd_, &st) != 0) {
+      why = ErrnoText(errno);
       Close();
-      errno = EINVAL;
     }
     if (fd_ < 0) {
       failed_ = true;  // said once; the game goes on without reports
-      Log::Error("Analytics reports cannot be written to " + path_ + " (" + (errno == EINVAL ? std::string("not a regular file") : ErrnoText(errno)) +
-                 "); reporting goes nowhere for this run");
+      Log::Error("Analytics reports cannot be written to " + path_ + " (" + why + "); reporting goes nowhere for this run");
       return false;
     }
     size_ = size_t(st.st_size);
@@ -122,13 +140,9 @@ class FileSinkImpl : public AnalyticsSink {
         }
         chunk = std::min(chunk, *g_failAfterBytes);
       }
-      const ssize_t n = ::write(fd_, line.data() + done, chunk);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        *why = ErrnoText(errno);
-        return false;
-      }
-      done += size_t(n);
+      if (!SafeFile::WriteAll(fd_, std::span<const char>(line.data() + done, chunk), why)) return false;
+      const size_t n = chunk;
+      done += n;
       if (g_failAfterBytes) *g_failAfterBytes -= std::min(*g_failAfterBytes, size_t(n));
     }
     return true;
@@ -140,6 +154,7 @@ class FileSinkImpl : public AnalyticsSink {
   }
 
   std::string path_;
+  std::string folder_;
   size_t maxBytes_;
   int fd_ = -1;
   size_t size_ = 0;

@@ -54,10 +54,14 @@ class AnalyticsService {
   static void SetEnabled(bool on);  // --analytics off
   static void SetSink(std::shared_ptr<AnalyticsSink> sink);
   // Writes one JSON line per report to `path` (the app uses "analytics.jsonl"
-  // in the data folder), each whole or not at all. A file that would pass
+  // in the data folder), each whole or not at all; a link or anything but a
+  // regular file at the name is left alone and nothing is reported. A file that would pass
   // `maxBytes` is first renamed "<name>.1.jsonl", replacing the older one.
   static constexpr size_t kMaxFileBytes = size_t{8} << 20;
   static std::shared_ptr<AnalyticsSink> FileSink(const std::string& path, size_t maxBytes = kMaxFileBytes);
+  // Reports stop for the run (one message) when a write fails or when less
+  // than this is free beside the file: the space is the save's.
+  static constexpr uint64_t kKeepFreeBytes = uint64_t{8} << 20;
   // Test seam: file writes act as on a disk with only this many bytes left.
   static void FileSpaceLeftForTest(std::optional<size_t> bytes);
   // Keeps reports in memory; tests read them back.

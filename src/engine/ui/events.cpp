@@ -10,6 +10,10 @@ namespace eng {
 
 namespace {
 
+// How far a finger may drift between down and up and still tap, as a share
+// of the screen's shorter side (about 10 pt on a phone).
+constexpr float kTapSlop = 0.025f;
+
 struct Finger {
   int id = 0;
   Vec2 pressPosition;
@@ -93,9 +97,14 @@ void Release(int id, Vec2 pos, bool mayClick) {
   PointerEventData d = Data(f, pos);
   Send<IPointerUpHandler>(f.press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
   if (!mayClick || !f.click) return;
-  // Clicks need the finger to come up over the object it went down on.
+  // Clicks need the finger to come up over the object it went down on; or,
+  // when the finger has stayed where it went down and nothing else that takes
+  // clicks is there now, the object that moved away from under it (a target
+  // in motion is tapped where it was).
   GameObject* now = RaycastTop(pos);
-  if (now && HandlerObject<IPointerClickHandler>(now) == f.click.get())
+  GameObject* nowClick = now ? HandlerObject<IPointerClickHandler>(now) : nullptr;
+  const bool stayed = (pos - f.pressPosition).Length() <= kTapSlop * std::min(Screen::width(), Screen::height());
+  if (nowClick == f.click.get() || (!nowClick && stayed))
     Send<IPointerClickHandler>(f.click, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
 }
 

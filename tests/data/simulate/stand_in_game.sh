@@ -4,6 +4,7 @@
 #   1, 2  whole journeys through every planet (2 also sends broken and split lines)
 #   3     dies by a signal        4  ends without finishing the journey
 #   5     hangs                   6  sends overlong lines, then exits with status 3 mid-line
+#   7     plays nothing and exits with status 0
 set -u
 fail() { echo "stand-in: $*" >&2; exit 64; }
 [ "$#" -eq 10 ] || fail "expected 10 arguments, got $#: $*"
@@ -70,5 +71,6 @@ case "$seed" in
     printf 'record kind=battle planet=1'
     exit 3
     ;;
+  7) exit 0 ;;
   *) fail "no canned journey for seed $seed" ;;
 esac

@@ -11,8 +11,13 @@
 #include <iostream>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_cache.h"
+#include "engine/backend/sdl/app_tools.h"
 #include "engine/backend/sdl/frame_pacer.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/data_folder_lock.h"
@@ -71,6 +76,18 @@ std::string ParseJourneys(const std::string& s, int& out) {
   return {};
 }
 
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    if (comma > start) out.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string AppVersion() { return EMBER_VERSION; }
@@ -102,6 +119,11 @@ std::string AppUsage() {
          "  --analytics on|off  send analytics reports or not\n"
          "  --seed N            draw every random number from N: the same N plays the same game\n"
          "  --journeys N        with --autoplay: quit once the Sun's boss has fallen N times\n"
+         "  --ui-dump FILE      at --screenshot-at, write the screen's texts and tap targets as JSON\n"
+         "  --record FILE       write every touch and click with its game time, one JSON line each\n"
+         "  --replay FILE       play the touches of a --record file back at the same game times\n"
+         "  --layout-check FILE check the layout rules on every screen passed; the breaches go to FILE\n"
+         "  --layout-tour A,B   with --layout-check: tap the objects named A, B, ... in turn\n"
          "  --help              show this help\n"
          "  --version           show the version\n";
 }
@@ -174,6 +196,18 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       err = number(o.speed, 0, true);
     } else if (name == "--data-dir") {
       err = text(o.dataDir);
+    } else if (name == "--ui-dump") {
+      err = text(o.uiDump);
+    } else if (name == "--record") {
+      err = text(o.record);
+    } else if (name == "--replay") {
+      err = text(o.replay);
+    } else if (name == "--layout-check") {
+      err = text(o.layoutCheck);
+    } else if (name == "--layout-tour") {
+      std::string list;
+      err = text(list);
+      o.layoutTour = SplitNames(list);
     } else if (name == "--scene") {
       err = text(o.scene);
     } else if (name == "--log") {
@@ -200,6 +234,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
     if (!err.empty()) return fail(err);
   }
   if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
+  if (!o.record.empty() && !o.replay.empty() && o.record == o.replay)
+    return fail("--record and --replay name the same file");
   if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a picture; use --offscreen instead of --headless");
   if (!o.screenshot.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
     return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
@@ -219,6 +255,108 @@ AppOptions ParseAppOptionsOrExit(int argc, char** argv) {
 }
 
 const AppOptions& CurrentAppOptions() { return Current(); }
+
+namespace {
+
+// The frame loop's state between frames, so the same frame runs from the
+// native loop and from the browser's animation callback.
+class FrameLoop {
+ public:
+  FrameLoop(const AppOptions& o, Engine& engine, SdlBackend* sdl, AppTools& tools);
+  // Runs one frame; returns how long to wait before the next one.
+  std::chrono::microseconds Frame();
+  bool finished() const;
+  int status() const { return status_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  AppOptions o_;
+  Engine* engine_;
+  SdlBackend* sdl_;
+  AppTools* tools_;
+  bool fixedFrames_;
+  std::chrono::microseconds frameBudget_;
+  Clock::time_point last_;
+  double gameTime_ = 0;
+  FramePacer pacer_;
+  bool done_ = false;
+  int status_ = 0;
+};
+
+FrameLoop::FrameLoop(const AppOptions& o, Engine& engine, SdlBackend* sdl, AppTools& tools)
+    : o_(o),
+      engine_(&engine),
+      sdl_(sdl),
+      tools_(&tools),
+      // Headless and offscreen runs have nobody watching: fixed frames, as fast
+      // as they go, so a screenshot at 1 s is always the 60th frame.
+      fixedFrames_(!sdl || sdl->offscreen() || tools.fixedFrames()),
+      // A window never runs faster than its display shows: a vsync that is
+      // reported but not real (Xvfb, some virtual machines) and frames not
+      // drawn because nothing moved would otherwise spin the loop.
+      frameBudget_(sdl ? sdl->RefreshPeriodMicros() : 16667),
+      last_(Clock::now()),
+      pacer_(o.speed) {}
+
+bool FrameLoop::finished() const { return done_ || engine_->quitRequested(); }
+
+std::chrono::microseconds FrameLoop::Frame() {
+  constexpr float kFixedDt = 1.0f / 60.0f;
+  Engine& engine = *engine_;
+  const auto frameStart = Clock::now();
+  float dt = kFixedDt;
+  const bool window = sdl_ && !sdl_->offscreen();
+  if (window) {
+    if (engine.paused()) {
+      // A paused app runs no frames; it only waits to come back or close.
+      sdl_->PollEvents();
+      last_ = Clock::now();
+      return std::chrono::milliseconds(30);
+    }
+    if (!fixedFrames_) dt = float(std::chrono::duration<double>(frameStart - last_).count());
+  }
+  last_ = frameStart;
+  // A faster run plays more frames of the same length, so it plays the
+  // same game; only the last of them is drawn.
+  const FramePacer::Frames frames = pacer_.Next(fixedFrames_);
+  for (int k = 0; k < frames.steps && !finished(); ++k) {
+    if (sdl_) sdl_->SetDrawing(k + 1 == frames.steps);
+    tools_->BeforeStep();
+    engine.Step(dt * frames.scale);
+    tools_->AfterStep();
+    gameTime_ += engine.unscaledDeltaTime();  // what the game lived through: long stalls are clamped
+    if (tools_->capturesAt(o_) && gameTime_ + 1e-6 >= o_.screenshotAt) {
+      if (!tools_->Capture(o_)) status_ = 1;
+      done_ = true;
+    }
+    if (o_.seconds > 0 && gameTime_ + 1e-6 >= o_.seconds) done_ = true;
+  }
+  if (sdl_) sdl_->SetDrawing(true);
+  if (!window) return {};
+  const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frameStart);
+  return spent < frameBudget_ ? frameBudget_ - spent : std::chrono::microseconds(0);
+}
+
+#ifdef __EMSCRIPTEN__
+void RunInBrowser(FrameLoop* loop) {
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        auto* loop = static_cast<FrameLoop*>(arg);
+        try {
+          loop->Frame();
+        } catch (const std::exception& e) {
+          std::cerr << "emberlode: " << e.what() << "\n";
+          Log::Error(std::string("Fatal: ") + e.what());
+          emscripten_cancel_main_loop();
+          return;
+        }
+        if (loop->finished()) emscripten_cancel_main_loop();
+      },
+      loop, 0, 0);
+}
+#endif
+
+}  // namespace
 
 int RunApp(const AppOptions& o, std::function<void()> registerContent) {
   if (o.help) {
@@ -253,6 +391,11 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
     return 2;
   }
+  auto tools = std::make_unique<AppTools>();
+  if (std::string why = tools->Prepare(o); !why.empty()) {
+    std::cerr << "emberlode: " << why << "\n";
+    return 2;
+  }
   std::unique_ptr<Backend> backend;
   SdlBackend* sdl = nullptr;
   if (o.headless) {
@@ -274,71 +417,42 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
 
   int status = 0;
   try {
-    Engine engine(std::move(backend));
-    EventSystem::Install(engine);
-    if (!sdl) engine.audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
+    auto engine = std::make_unique<Engine>(std::move(backend));
+    EventSystem::Install(*engine);
+    if (!sdl) engine->audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
     if (registerContent) registerContent();
+    tools->Attach(sdl);
 
     const std::string first = o.scene.empty() ? "TitleScene" : o.scene;
     if (Engine::HasScene(first)) {
       Log::Info("Opening the first scene: " + first);
-      engine.LoadSceneNow(first);
+      engine->LoadSceneNow(first);
     } else if (!o.scene.empty()) {
       std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
       return 2;
     } else {
       Log::Warning("No scene \"" + first + "\" is registered; showing an empty canvas");
-      engine.NewEmptyScene("Empty");
-      engine.Build([] { GameObject::CreateUI("Canvas")->AddComponent<Canvas>(); });
+      engine->NewEmptyScene("Empty");
+      engine->Build([] { GameObject::CreateUI("Canvas")->AddComponent<Canvas>(); });
     }
     ReleaseStartupMemory();
 
-    // Headless and offscreen runs have nobody watching: fixed frames, as fast
-    // as they go, so a screenshot at 1 s is always the 60th frame.
-    const bool fixedFrames = !sdl || sdl->offscreen();
-    constexpr float kFixedDt = 1.0f / 60.0f;
-    // A window never runs faster than its display shows: a vsync that is
-    // reported but not real (Xvfb, some virtual machines) and frames not
-    // drawn because nothing moved would otherwise spin the loop.
-    const auto frameBudget = std::chrono::microseconds(sdl ? sdl->RefreshPeriodMicros() : 16667);
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    double gameTime = 0;
-    FramePacer pacer(o.speed);
-    bool done = false;
-    while (!done && !engine.quitRequested()) {
-      const auto frameStart = Clock::now();
-      float dt = kFixedDt;
-      if (!fixedFrames) {
-        if (engine.paused()) {
-          // A paused app runs no frames; it only waits to come back or close.
-          sdl->PollEvents();
-          std::this_thread::sleep_for(std::chrono::milliseconds(30));
-          last = Clock::now();
-          continue;
-        }
-        dt = float(std::chrono::duration<double>(frameStart - last).count());
-      }
-      last = frameStart;
-      // A faster run plays more frames of the same length, so it plays the
-      // same game; only the last of them is drawn.
-      const FramePacer::Frames frames = pacer.Next(fixedFrames);
-      for (int k = 0; k < frames.steps && !done && !engine.quitRequested(); ++k) {
-        if (sdl) sdl->SetDrawing(k + 1 == frames.steps);
-        engine.Step(dt * frames.scale);
-        gameTime += engine.unscaledDeltaTime();  // what the game lived through: long stalls are clamped
-        if (!o.screenshot.empty() && gameTime + 1e-6 >= o.screenshotAt) {
-          if (!sdl->SaveScreenshot(o.screenshot)) status = 1;
-          done = true;
-        }
-        if (o.seconds > 0 && gameTime + 1e-6 >= o.seconds) done = true;
-      }
-      if (sdl) sdl->SetDrawing(true);
-      if (!fixedFrames) {
-        auto spent = Clock::now() - frameStart;
-        if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
-      }
+    auto loop = std::make_unique<FrameLoop>(o, *engine, sdl, *tools);
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: frames run from its animation callback and
+    // RunApp returns at once, so the engine and the loop outlive this call.
+    engine.release();
+    tools.release();
+    RunInBrowser(loop.release());
+    return 0;
+#else
+    while (!loop->finished()) {
+      const auto wait = loop->Frame();
+      if (wait.count() > 0) std::this_thread::sleep_for(wait);
     }
+    status = loop->status();
+    if (!tools->Finish()) status = 1;
+#endif
   } catch (const std::exception& e) {
     std::cerr << "emberlode: " << e.what() << "\n";
     Log::Error(std::string("Fatal: ") + e.what());

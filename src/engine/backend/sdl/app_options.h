@@ -23,6 +23,13 @@ struct AppOptions {
   std::optional<bool> analytics;  // --analytics on|off; unset leaves the game's default
   std::optional<int> seed;        // --seed N: the random draws follow N and the simulated clock
   int journeys = 0;               // --journeys N: read by the game; stop after N whole journeys (0: no limit)
+  // Tester's tools (app_tools.h): the frame's elements as JSON at the
+  // screenshot moment, taps recorded and replayed, the layout check.
+  std::string uiDump;
+  std::string record;
+  std::string replay;
+  std::string layoutCheck;               // report of the layout rules on every screen passed
+  std::vector<std::string> layoutTour;   // objects tapped in turn, by name, while checking
   bool help = false;
   bool version = false;
 };

@@ -339,12 +339,12 @@ void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, const T
   Flush(tex, item.color);
 }
 
-void FrameRenderer::DrawText(const DrawItem& item) {
+bool FrameRenderer::PlaceText(const DrawItem& item, PlacedText& out) {
   const auto& t = static_cast<const Text&>(*item.graphic);
-  if (t.text.empty()) return;
+  if (t.text.empty()) return false;
   const Mat4& m = item.toScreen;
   const float pxScale = Len3(m.MultiplyVector({0, 1, 0}));
-  if (!(pxScale > 0)) return;
+  if (!(pxScale > 0)) return false;
   const Rect r = item.rect;
   TextStyle style;
   style.bold = t.bold;
@@ -359,21 +359,38 @@ void FrameRenderer::DrawText(const DrawItem& item) {
                              int(std::lround(t.fontSizeMax * pxScale)));
   else
     style.px = int(std::lround(t.fontSize * pxScale));
-  if (style.px < 2) return;
+  if (style.px < 2) return false;
   const TextBlock* block = text_.Get(t.text, style, t.inlineSprites);
-  if (!block || block->w <= 0 || block->h <= 0) return;
+  if (!block || block->w <= 0 || block->h <= 0) return false;
 
   const float bw = block->w / pxScale, bh = block->h / pxScale;
   float x0 = col == 0 ? r.x : col == 1 ? r.center().x - bw / 2 : r.xMax() - bw;
   float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + bh / 2 : r.y + bh;
   // Upright, unrotated text lands on whole pixels so the glyphs stay sharp.
-  const bool upright = std::fabs(m.m[1]) < 1e-4f && std::fabs(m.m[4]) < 1e-4f && std::fabs(m.m[2]) < 1e-4f &&
-                       std::fabs(m.m[6]) < 1e-4f && m.m[0] > 0 && m.m[5] > 0;
-  if (upright) {
+  out.upright = std::fabs(m.m[1]) < 1e-4f && std::fabs(m.m[4]) < 1e-4f && std::fabs(m.m[2]) < 1e-4f &&
+                std::fabs(m.m[6]) < 1e-4f && m.m[0] > 0 && m.m[5] > 0;
+  if (out.upright) {
     Vec3 p = m.MultiplyPoint({x0, top, 0});
     x0 += (std::round(p.x) - p.x) / m.m[0];
     top += (std::round(p.y) - p.y) / m.m[5];
   }
+  out.block = block;
+  out.px = style.px;
+  out.x0 = x0;
+  out.top = top;
+  out.w = bw;
+  out.h = bh;
+  out.pxScale = pxScale;
+  return true;
+}
+
+void FrameRenderer::DrawText(const DrawItem& item) {
+  PlacedText placed;
+  if (!PlaceText(item, placed)) return;
+  const auto& t = static_cast<const Text&>(*item.graphic);
+  const Mat4& m = item.toScreen;
+  const TextBlock* block = placed.block;
+  const float x0 = placed.x0, top = placed.top, bw = placed.w, bh = placed.h, pxScale = placed.pxScale;
   if (block->image.width > 0) {
     if (!block->drawn) block->drawn = std::shared_ptr<Tex>(MakeTex(block->image));
     keepAlive_.push_back(block->drawn);  // a later text may evict this block before the frame is drawn

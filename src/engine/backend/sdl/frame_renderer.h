@@ -65,6 +65,17 @@ class FrameRenderer {
   TextRenderer& text() { return text_; }
   int drawCalls() const { return calls_; }
 
+  // Where a text item's laid-out block lands, in the item's local space (the
+  // same placement drawing uses); false when nothing would be drawn.
+  struct PlacedText {
+    const TextBlock* block = nullptr;  // valid until the next text is laid out
+    int px = 0;                        // font size in output pixels
+    float x0 = 0, top = 0, w = 0, h = 0;
+    float pxScale = 1;
+    bool upright = false;
+  };
+  bool PlaceText(const DrawItem& item, PlacedText& out);
+
  private:
   struct SpriteTex {
     std::weak_ptr<const Sprite> owner;
