@@ -126,7 +126,14 @@ void MapLesson::Begin(Kind kind) {
   manager->Hints = list.empty() || !resolve ? std::vector<HintManager::Hint>{} : resolve(list);
   if (!manager->Hints.empty() && open)
     if (eng::UIImage* marker = UprightMarker(*open))
-      for (size_t i : openNodeHints) manager->Hints[i].Image = eng::Ref<eng::UIImage>(marker);
+      for (size_t i : openNodeHints) {
+        manager->Hints[i].Image = eng::Ref<eng::UIImage>(marker);
+        // "Tap one": every node the player may go to stays in sight.
+        if (const MapNode* cur = MapManager::Instance() ? MapManager::Instance()->Current() : nullptr)
+          for (const auto& ref : cur->AdjacentNodes)
+            if (MapNode* n = ref.get(); n && n != open && n->Available() && n->NodeImage)
+              manager->Hints[i].KeepClear.emplace_back(&n->NodeImage->transform());
+      }
   if (kind == Kind::Unbeaten && !manager->Hints.empty()) g_fightLessonGiven = true;
   if (kind == Kind::Beaten) g_fightLessonGiven = false;
   manager->Release();

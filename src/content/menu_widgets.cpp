@@ -1,5 +1,7 @@
 #include "content/menu_widgets.h"
 
+#include <algorithm>
+
 #include "battle/cards/card.h"
 #include "content/procgen/paths.h"
 #include "core/audio_manager.h"
@@ -31,14 +33,24 @@ void AddClickSoundsToControls() {
 }
 
 eng::Button* TextButton(eng::Transform* parent, const std::string& name, const std::string& label, eng::Vec2 pos,
-                        eng::Vec2 size, std::function<void()> onClick, bool blue) {
+                        eng::Vec2 size, std::function<void()> onClick, Look look) {
   eng::Transform* t = Rect(name, parent, pos, size);
-  eng::UIImage* img = Picture(*t, blue ? procgen::kButtonBlue : procgen::kButton, eng::Color::White(), true);
+  // The warning look is the orange pill turned deep red; white type on it
+  // keeps a contrast above 5:1.
+  const eng::Color tint = look == Look::Warning ? eng::Color(0.82f, 0.32f, 0.3f, 1) : eng::Color::White();
+  eng::UIImage* img = Picture(*t, look == Look::Secondary ? procgen::kButtonBlue : procgen::kButton, tint, true);
   img->type = eng::ImageType::Sliced;
   eng::Text* text = Words(t, name + "Label", label, {0, 4}, {0, 0}, size.y * 0.4f);
   text->transform().Stretch();
+  // Clear of the rim: a third of the height at each end, a fifth above and below.
+  text->transform().SetSizeDelta({-size.y * 0.66f, -size.y * 0.4f});
   text->bold = true;
+  text->wrap = false;
+  text->autoSize = true;
+  text->fontSizeMax = size.y * 0.4f;
+  text->fontSizeMin = std::min(kSmallestType, text->fontSizeMax);
   auto* button = t->gameObject().AddComponent<eng::Button>();
+  button->pressedScale = kPressedScale;
   AddClickSound(*button);
   if (onClick) button->AddListener(std::move(onClick));
   return button;
@@ -51,6 +63,7 @@ eng::Button* IconButton(eng::Transform* parent, const std::string& name, const s
   eng::Transform* glyph = Rect(name + "Icon", t, {0, 0}, {size * 0.56f, size * 0.56f});
   Picture(*glyph, icon)->preserveAspect = true;
   auto* button = t->gameObject().AddComponent<eng::Button>();
+  button->pressedScale = kPressedScale;
   AddClickSound(*button);
   if (onClick) button->AddListener(std::move(onClick));
   return button;
@@ -70,7 +83,8 @@ eng::Transform* Panel(eng::Transform* parent, const std::string& name, eng::Vec2
   eng::UIImage* img = Picture(*t, procgen::kPanelHeader, eng::Color::White(), true);
   img->type = eng::ImageType::Sliced;
   if (!heading.empty()) {
-    eng::Text* title = Words(t, name + "Heading", heading, {0, size.y / 2 - 95}, {size.x - 120, 110}, 70, kGold);
+    // Below the band's rule at the top, not on it.
+    eng::Text* title = Words(t, name + "Heading", heading, {0, size.y / 2 - 112}, {size.x - 120, 110}, 70, kGold);
     title->bold = true;
   }
   return t;
@@ -80,10 +94,13 @@ eng::Slider* VolumeSlider(eng::Transform* parent, const std::string& name, const
   eng::Transform* row = Rect(name + "Row", parent, pos, {820, 150});
   Words(row, name + "Label", label, {0, 45}, {820, 60}, 44, kPale, eng::TextAnchor::MiddleLeft);
 
-  eng::Transform* track = Rect(name, row, {0, -30}, {820, 56});
-  eng::UIImage* back = Picture(*track, procgen::kBarFrame, eng::Color::White(), true);
+  // The slider takes touches over a finger's height; the bar it draws is thinner.
+  eng::Transform* track = Rect(name, row, {0, -30}, {820, 130});
+  Picture(*track, procgen::kWhite, eng::Color::Clear(), true);
+  eng::Transform* bar = Rect(name + "Bar", track, {0, 0}, {820, 56});
+  eng::UIImage* back = Picture(*bar, procgen::kBarFrame, eng::Color::White());
   back->type = eng::ImageType::Sliced;
-  eng::Transform* fillArea = Rect(name + "FillArea", track, {0, 0}, {-20, -20});
+  eng::Transform* fillArea = Rect(name + "FillArea", bar, {0, 0}, {-20, -20});
   fillArea->Stretch();
   fillArea->SetSizeDelta({-20, -20});
   eng::Transform* fill = Rect(name + "Fill", fillArea, {0, 0}, {0, 0});

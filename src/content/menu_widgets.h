@@ -11,6 +11,10 @@ namespace ember::menu {
 
 inline const eng::Color kPale = eng::Color::Bytes(205, 210, 235);
 inline const eng::Color kGold = eng::Color::Bytes(255, 214, 120);
+// 34 layout units of the 1125-wide reference screen: 11.7 pt on a 390 pt phone.
+inline constexpr float kSmallestType = 34;
+// What a held button shrinks to.
+inline constexpr float kPressedScale = 0.94f;
 
 // A button listener calling `fn` on `target` while it is there.
 template <class T>
@@ -31,10 +35,15 @@ void AddClickSound(eng::Button& button);
 // have their own sounds) and buttons that have one already.
 void AddClickSoundsToControls();
 
-// A pill button with a label; `blue` for the secondary look.
+// Primary (orange), secondary (blue), or warning (red: it destroys something).
+enum class Look { Primary, Secondary, Warning };
+
+// A pill button with a label kept clear of its rim (smaller type for a long
+// label, never below the phone's smallest readable size). It shrinks a
+// little while held.
 eng::Button* TextButton(eng::Transform* parent, const std::string& name, const std::string& label, eng::Vec2 pos,
-                        eng::Vec2 size, std::function<void()> onClick, bool blue = false);
-// A round button with an icon.
+                        eng::Vec2 size, std::function<void()> onClick, Look look = Look::Primary);
+// A round button with an icon; it shrinks a little while held.
 eng::Button* IconButton(eng::Transform* parent, const std::string& name, const std::string& icon, eng::Vec2 pos,
                         float size, std::function<void()> onClick);
 

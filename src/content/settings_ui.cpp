@@ -3,10 +3,14 @@
 #include "content/menu_widgets.h"
 #include "content/procgen/paths.h"
 #include "core/audio_manager.h"
+#include "core/save_manager.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_build.h"
+#include "core/art_paths.h"
+#include "engine/resources.h"
 #include "shell/credits_text.h"
+#include "shell/manual_pages.h"
 #include "shell/screen_width_text.h"
 #include "shell/settings_panel.h"
 
@@ -27,26 +31,59 @@ const float kBaseWidth = kTextWidth * 2436.0f / 1125.0f;
 
 eng::UIGroup* Group(eng::GameObject* go) { return go->GetComponent<eng::UIGroup>(); }
 
+// A capture as the player makes it: a hand card of 7 taking a 3 and a 4.
+eng::GameObject* CapturePicture(eng::Transform* parent) {
+  eng::Transform* t = Rect("ManualCapturePicture", parent, {0, -330}, {880, 470});
+  const std::vector<eng::SpritePtr> faces = eng::Resources::Get().LoadAllSprites(art::kNumberCardSprites);
+  auto card = [&](const std::string& name, int value, float x) {
+    eng::Transform* c = Rect(name, t, {x, 40}, {190, 276});
+    eng::UIImage* img = eng::build::Picture(*c, "");
+    if (size_t(value) <= faces.size()) img->sprite = faces[size_t(value - 1)];
+    img->preserveAspect = true;
+  };
+  card("ManualCaptureHand", 7, -320);
+  Words(t, "ManualCaptureTakes", "takes", {-150, 40}, {140, 70}, 40, menu::kGold);
+  card("ManualCaptureTable3", 3, 20);
+  Words(t, "ManualCapturePlus", "+", {150, 40}, {70, 90}, 64, menu::kGold)->bold = true;
+  card("ManualCaptureTable4", 4, 300);
+  Words(t, "ManualCaptureCaption", "Your 7 takes 3 + 4 from the table", {0, -180}, {860, 70}, 40, menu::kPale);
+  return &t->gameObject();
+}
+
 eng::GameObject* BuildManual(eng::Transform* parent, const eng::Ref<SettingsPanel>& panel) {
   eng::GameObject* layer = menu::Layer(parent, "ManualPanel", 0.85f);
   eng::Transform* box = menu::Panel(&layer->transform(), "ManualBox", {0, 0}, {1010, 2180}, "HOW TO PLAY");
-  eng::Text* text = Words(box, "ManualText", "", {0, 0}, {kTextWidth, 1760}, 38, menu::kPale,
-                          eng::TextAnchor::UpperLeft);
-  text->autoSize = true;
-  text->fontSizeMin = 22;
-  text->fontSizeMax = 38;
-  text->transform().SetAnchoredPosition({0, 10});
-  text->gameObject().AddComponent<ManualText>()->baseWidth = kBaseWidth;
-  TextButton(box, "CloseManualButton", "BACK", {0, -960}, {420, 130}, Call(panel, &SettingsPanel::CloseManual));
+  auto* pages = box->gameObject().AddComponent<ManualPages>();
+  eng::Text* heading = Words(box, "ManualHeading", "", {0, 820}, {880, 100}, 60, eng::Color::White());
+  heading->bold = true;
+  eng::Text* body = Words(box, "ManualText", "", {0, 330}, {880, 760}, 46, menu::kPale, eng::TextAnchor::UpperLeft);
+  body->autoSize = true;
+  body->fontSizeMin = menu::kSmallestType;
+  body->fontSizeMax = 46;
+  pages->heading = eng::Ref<eng::Text>(heading);
+  pages->body = eng::Ref<eng::Text>(body);
+  pages->pictures["capture"] = eng::Ref<eng::GameObject>(CapturePicture(box));
+  eng::Ref<ManualPages> ref(pages);
+  eng::Button* previous = TextButton(box, "ManualPreviousButton", "PREVIOUS", {-280, -820}, {340, 130},
+                                     Call(ref, &ManualPages::Previous), menu::Look::Secondary);
+  eng::Button* next =
+      TextButton(box, "ManualNextButton", "NEXT", {280, -820}, {340, 130}, Call(ref, &ManualPages::Next), menu::Look::Secondary);
+  pages->pageNumber = eng::Ref<eng::Text>(Words(box, "ManualPageNumber", "", {0, -820}, {200, 80}, 44, menu::kPale));
+  pages->previousButton = eng::Ref<eng::GameObject>(&previous->gameObject());
+  pages->nextButton = eng::Ref<eng::GameObject>(&next->gameObject());
+  TextButton(box, "CloseManualButton", "CLOSE", {0, -985}, {420, 130}, Call(panel, &SettingsPanel::CloseManual));
   return layer;
 }
 
 eng::GameObject* BuildCredits(eng::Transform* parent, const eng::Ref<SettingsPanel>& panel) {
   eng::GameObject* layer = menu::Layer(parent, "CreditsPanel", 1);
-  // The credits rise from the bottom edge; their first lines show at once.
-  eng::Transform* scroll = Rect("CreditsScroll", &layer->transform(), {0, 700}, {1000, 0});
-  scroll->SetAnchors({0.5f, 0}, {0.5f, 0});
-  eng::Text* text = Words(scroll, "CreditsText", "", {0, 0}, {1000, 2600}, 50, eng::Color::White(),
+  // The credits open with the game's name just under the heading band and
+  // their first lines below it, then rise; once gone they start there again.
+  constexpr float kBand = 220, kLogoTop = 150 + 225 / 2.f, kTextHeight = 2600;
+  const float start = kBand + kLogoTop + 60;
+  eng::Transform* scroll = Rect("CreditsScroll", &layer->transform(), {0, -start}, {1000, 0});
+  scroll->SetAnchors({0.5f, 1}, {0.5f, 1});
+  eng::Text* text = Words(scroll, "CreditsText", "", {0, 0}, {1000, kTextHeight}, 50, eng::Color::White(),
                           eng::TextAnchor::UpperCenter);
   text->transform().SetPivot({0.5f, 1});
   // The game's name rises above them.
@@ -54,7 +91,7 @@ eng::GameObject* BuildCredits(eng::Transform* parent, const eng::Ref<SettingsPan
   logo->SetAnchors({0.5f, 1}, {0.5f, 1});
   eng::build::Picture(*logo, procgen::kLogo)->preserveAspect = true;
   auto* credits = text->gameObject().AddComponent<CreditsText>();
-  credits->loopDistance = 2436 + 2600 + 300;
+  credits->loopDistance = start + kTextHeight;
   eng::Transform* top = Rect("CreditsTop", &layer->transform(), {0, -110}, {1125, 220});
   top->SetAnchors({0.5f, 1}, {0.5f, 1});
   eng::build::Picture(*top, procgen::kWhite, eng::Color(0.01f, 0.01f, 0.05f, 1), false);
@@ -72,8 +109,9 @@ eng::GameObject* BuildConfirmation(eng::Transform* parent, const eng::Ref<Settin
         "This cannot be undone.",
         {0, 40}, {800, 360}, 44, menu::kPale);
   TextButton(box, "CancelDeleteButton", "CANCEL", {-210, -300}, {380, 130}, Call(panel, &SettingsPanel::ButtonCancelDelete),
-             true);
-  TextButton(box, "ConfirmDeleteButton", "DELETE", {210, -300}, {380, 130}, Call(panel, &SettingsPanel::ButtonConfirmDelete));
+             menu::Look::Secondary);
+  TextButton(box, "ConfirmDeleteButton", "DELETE", {210, -300}, {380, 130}, Call(panel, &SettingsPanel::ButtonConfirmDelete),
+             menu::Look::Warning);
   return layer;
 }
 
@@ -109,6 +147,9 @@ void WireSliders(eng::GameObject& panelObject, eng::Slider* master, eng::Slider*
   sfx->onValueChanged.push_back([ref](float v) {
     if (ref) ref->SetSFXVolume(v);
   });
+  // Kept in the save file as soon as the finger lets go, not at the next
+  // scene change: a game closed now still has the new volume.
+  for (eng::Slider* s : {master, music, sfx}) s->onRelease.push_back([](float) { SaveManager::WriteProgress(); });
 }
 
 }  // namespace
@@ -130,7 +171,7 @@ SettingsControl BuildSettingsControl(const SettingsControlOptions& options) {
   const float boxHeight = options.cometPopup ? 1730 : 1560;
   eng::Transform* box = menu::Panel(&panelObject->transform(), "SettingsBox", {0, 0}, {960, boxHeight}, "SETTINGS");
   const float top = boxHeight / 2;
-  menu::IconButton(box, "CloseSettingsIcon", procgen::kIconClose, {400, top - 95}, 110,
+  menu::IconButton(box, "CloseSettingsIcon", procgen::kIconClose, {390, top - 100}, kButtonSize,
                    Call(ref, &SettingsPanel::CloseSettings));
   eng::Slider* master = menu::VolumeSlider(box, "MasterVolumeSlider", "Master volume", {0, top - 290});
   eng::Slider* music = menu::VolumeSlider(box, "MusicVolumeSlider", "Music", {0, top - 460});
@@ -139,16 +180,18 @@ SettingsControl BuildSettingsControl(const SettingsControlOptions& options) {
 
   float y = top - 830;
   const eng::Vec2 wide{640, 140};
-  TextButton(box, "ManualButton", "HOW TO PLAY", {0, y}, wide, Call(ref, &SettingsPanel::OpenManual), true);
+  TextButton(box, "ManualButton", "HOW TO PLAY", {0, y}, wide, Call(ref, &SettingsPanel::OpenManual),
+             menu::Look::Secondary);
   y -= 170;
-  TextButton(box, "CreditsButton", "CREDITS", {0, y}, wide, Call(ref, &SettingsPanel::OpenCredits), true);
+  TextButton(box, "CreditsButton", "CREDITS", {0, y}, wide, Call(ref, &SettingsPanel::OpenCredits), menu::Look::Secondary);
   y -= 170;
   if (options.cometPopup) {
-    TextButton(box, "CometButton", "THE COMET", {0, y}, wide, Call(ref, &SettingsPanel::OpenCometPopup), true);
+    TextButton(box, "CometButton", "THE COMET", {0, y}, wide, Call(ref, &SettingsPanel::OpenCometPopup),
+               menu::Look::Secondary);
     y -= 170;
   }
   TextButton(box, "DeleteProgressButton", "DELETE PROGRESS", {0, y}, wide, Call(ref, &SettingsPanel::ButtonTryDelete),
-             true);
+             menu::Look::Warning);
   y -= 200;
   TextButton(box, "CloseSettingsButton", "RESUME", {0, y}, {520, 150}, Call(ref, &SettingsPanel::CloseSettings));
 

@@ -64,9 +64,27 @@ eng::GameObject* BuildConsent(const eng::Ref<GDPRController>& consent) {
         "Please read and accept the privacy terms to play.",
         {0, 70}, {860, 720}, 42, menu::kPale);
   TextButton(box, "GDPRViewTermsButton", "PRIVACY TERMS", {0, -360}, {600, 130},
-             Call(consent, &GDPRController::GDPRViewTerms), true);
+             Call(consent, &GDPRController::GDPRViewTerms), menu::Look::Secondary);
   TextButton(box, "GDPRAcceptButton", "ACCEPT", {0, -520}, {600, 150}, Call(consent, &GDPRController::GDPRAccept));
   return layer;
+}
+
+// The terms themselves, over the consent panel, for a player with no browser.
+void BuildTermsPanel(GDPRController& consent) {
+  eng::Transform* canvas = &consent.GDPRpanel->transform();
+  eng::GameObject* layer = menu::Layer(canvas, "PrivacyTermsPanel", 0.9f);
+  eng::Transform* box = menu::Panel(&layer->transform(), "PrivacyTermsBox", {0, 0}, {1040, 2200}, "PRIVACY TERMS");
+  eng::Text* text = Words(box, "PrivacyTermsText", "", {0, 70}, {900, 1640}, 38, menu::kPale, eng::TextAnchor::UpperLeft);
+  text->autoSize = true;
+  text->fontSizeMin = menu::kSmallestType;
+  text->fontSizeMax = 38;
+  eng::Text* note = Words(box, "PrivacyTermsNote", "", {0, -830}, {900, 70}, 36, menu::kGold);
+  eng::Ref<GDPRController> ref(&consent);
+  TextButton(box, "ClosePrivacyTermsButton", "BACK", {0, -960}, {420, 140}, Call(ref, &GDPRController::CloseTerms));
+  layer->GetComponent<eng::UIGroup>()->Show(false);
+  consent.termsPanel = eng::Ref<eng::UIGroup>(layer->GetComponent<eng::UIGroup>());
+  consent.termsText = eng::Ref<eng::Text>(text);
+  consent.termsNote = eng::Ref<eng::Text>(note);
 }
 
 // The tip-jar button in the top-left corner, its panel and the tap blocker
@@ -104,10 +122,10 @@ void BuildTipJar(eng::Transform* titleCanvas) {
   shop->ConnectPurchaseButton(*tip->gameObject().AddComponent<eng::services::PurchaseButton>());
   // Hidden by the shop off iOS; nothing to restore from a stand-in store anyway.
   eng::Button* restore =
-      TextButton(panel, "RestorePurchaseButton", "RESTORE PURCHASES", {0, -300}, {600, 110}, nullptr, true);
+      TextButton(panel, "RestorePurchaseButton", "RESTORE PURCHASES", {0, -300}, {600, 130}, nullptr, menu::Look::Secondary);
   shop->restorePurchaseButton = &restore->gameObject();
-  TextButton(panel, "CloseTipJarButton", "CLOSE", {0, -430}, {420, 110}, Call(controlRef, &IAPControlButton::OnClick),
-             true);
+  TextButton(panel, "CloseTipJarButton", "CLOSE", {0, -420}, {420, 130}, Call(controlRef, &IAPControlButton::OnClick),
+             menu::Look::Secondary);
 
   control->iapMenuPanel = &panel->gameObject();
   control->tapBlocker = blocker;
@@ -130,6 +148,9 @@ void BuildTitleScene() {
   eng::Transform* start = Rect("StartGameText", canvas, {0, 0}, {0, 0});
   start->Stretch();
   Picture(*start, "", eng::Color::Clear(), true);
+  // A dark band keeps the pulsing words readable over the bright planet.
+  eng::Transform* band = Rect("TapAnywhereBand", start, {0, -600}, {1125, 170});
+  Picture(*band, procgen::kWhite, eng::Color(0.01f, 0.01f, 0.05f, 0.72f));
   eng::Text* tapAnywhere =
       Words(start, "TapAnywhereText", "TAP ANYWHERE TO START", {0, -600}, {1000, 110}, 64, menu::kGold);
   tapAnywhere->bold = true;
@@ -146,6 +167,7 @@ void BuildTitleScene() {
   consent->startGameText = &start->gameObject();
   consent->settingsButton = settings.button;
   consent->GDPRpanel = BuildConsent(eng::Ref<GDPRController>(consent));
+  BuildTermsPanel(*consent);
 
   if (CurrentGameConfig().autoplay) eng::GameObject::Create("TitleAutoplayer")->AddComponent<TitleAutoplayer>();
 }

@@ -32,6 +32,8 @@ namespace {
 constexpr int kHintCanvasOrder = 50;  // above the battle, its overlays and the developer panel
 constexpr const char* kTapCatcher = "HintTapCatcher";
 constexpr eng::Vec2 kLabelSize{900, 250};
+constexpr eng::Vec2 kLabelPadding{70, 50};  // what the text leaves free of the panel
+constexpr float kHintFont = 46, kHintFontMin = 34;  // 34 units is 11.7 pt on a 390 pt wide phone
 constexpr float kAnchorGap = 30;  // between the highlight's rim and the label
 
 eng::GameObject* Named(const std::string& name) { return eng::Engine::Get().FindIncludingInactive(name); }
@@ -65,6 +67,12 @@ bool Resolve(const HintData& d, HintManager::Hint& h) {
   h.ShowDuringTurn = d.during;
   h.AnalyticsEventTrigger = d.analytics;
   h.CardIndex = d.cardIndex;
+  h.Id = d.id;
+  for (const std::string& name : d.keepClear) {
+    if (eng::GameObject* go = Named(name)) h.KeepClear.emplace_back(&go->transform());
+    // Only where the label goes depends on it: the hint still shows.
+    else eng::Log::Warning(GameData::Describe("tutorial.json", d.entry, "no object named \"" + name + "\" to keep clear"));
+  }
   switch (d.type) {
     case HT::Normal:
       h.Image = eng::Ref<eng::UIImage>(ImageOf(d.target));
@@ -186,16 +194,17 @@ HintDisplay* BuildHintOverlay() {
   panel->sprite = sprite(procgen::kPanel);
   panel->type = eng::ImageType::Sliced;
   panel->raycastTarget = false;
-  eng::Transform* textRect = eng::build::Rect("HintText", label, {0, 0}, {-70, -50});
+  eng::Transform* textRect = eng::build::Rect("HintText", label, {0, 0}, -kLabelPadding);
   textRect->Stretch();
-  textRect->SetSizeDelta({-70, -50});
-  auto* text = eng::build::Label(*textRect, "HintTextLabel", "", 46);
+  textRect->SetSizeDelta(-kLabelPadding);
+  auto* text = eng::build::Label(*textRect, "HintTextLabel", "", kHintFont);
   text->autoSize = true;
-  text->fontSizeMin = 30;
-  text->fontSizeMax = 46;
+  text->fontSizeMin = kHintFontMin;
+  text->fontSizeMax = kHintFont;
 
   auto* hintLabel = label->gameObject().AddComponent<HintLabel>();
   hintLabel->ConfineToScreen = true;
+  hintLabel->gap = kAnchorGap;
   hintLabel->UpTarget = eng::Ref<eng::Transform>(Anchor(highlight, "UpTarget", {0.5f, 1}, {0, 1}));
   hintLabel->RightTarget = eng::Ref<eng::Transform>(Anchor(highlight, "RightTarget", {1, 0.5f}, {1, 0}));
   hintLabel->DownTarget = eng::Ref<eng::Transform>(Anchor(highlight, "DownTarget", {0.5f, 0}, {0, -1}));
@@ -206,6 +215,8 @@ HintDisplay* BuildHintOverlay() {
   display->CardHighlight = eng::Ref<eng::UIImage>(highlightImage);
   display->HintText = eng::Ref<eng::Text>(text);
   display->Label = eng::Ref<HintLabel>(hintLabel);
+  display->fitLabelFontSize = kHintFont;
+  display->labelPadding = kLabelPadding;
 
   // Tap-to-go-on hints of the script: the whole screen is the control that
   // hides the display. Switched on by those hints' sections only.
@@ -232,7 +243,6 @@ void BuildBattleTutorial() {
 
   auto* scriptObject = eng::GameObject::Create("TutorialScript");
   auto* manager = scriptObject->AddComponent<TutorialManager>();
-  int32_t hintNumber = 0;
   for (const SectionData& s : data.battle) {
     TutorialObject* section = &TutorialObject::Named(s.name);
     manager->_steps.push_back(section);
@@ -244,7 +254,7 @@ void BuildBattleTutorial() {
         step->hintDisplay = eng::Ref<HintDisplay>(display);
         step->target = eng::Ref<eng::UIImage>(ImageOf(s.target));
         if (!step->target) Complain(s.entry, "no picture named \"" + s.target + "\" in this scene");
-        step->tutorialText = s.text;
+        step->tutorialText = s.text + "\n" + data.tapToContinue;
         step->orientation = s.orientation;
         auto* listener = stepObject->AddComponent<TutorialListener>();
         listener->listeningObject = section;
@@ -256,8 +266,7 @@ void BuildBattleTutorial() {
       case SectionKind::Hints: {
         auto* hints = displayObject->AddComponent<HintManager>();
         hints->tutorialEvent = &GameAssets::Get().tutorialEvent;
-        hints->firstHintNumber = hintNumber;
-        hintNumber += int32_t(s.hints.size());
+        hints->TapToContinue = data.tapToContinue;
         hints->SetEnabled(false);
         auto* step = stepObject->AddComponent<EventDrivenStep>();
         step->tutObject = section;
@@ -316,6 +325,7 @@ HintManager* BuildMapTutorial() {
   eng::GameObject& object = display->gameObject();
   auto* hints = object.AddComponent<HintManager>();
   hints->tutorialEvent = &GameAssets::Get().tutorialEvent;
+  hints->TapToContinue = data.tapToContinue;
   object.AddComponent<DelayHintIfComingFromTitle>();
   object.AddComponent<DisableHintIfMovedNode>()->NodeToShowHintsFor = data.mapNode;
   auto* lesson = object.AddComponent<MapLesson>();

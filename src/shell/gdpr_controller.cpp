@@ -25,12 +25,25 @@ void GDPRController::Awake() {
   SetActive(GDPRpanel, true);
 }
 
+
 bool GDPRController::Accepted() { return ReadSavedFlag(isGDPRaccepted, false); }
 
 void GDPRController::GDPRViewTerms() {
   const std::string url = PrivacyPageUrl();
-  if (url.empty()) return;  // already logged
-  eng::services::WebPage::Open(url);
+  const bool opened = !url.empty() && eng::services::WebPage::Open(url);  // a failure is logged
+  eng::UIGroup* panel = termsPanel.get();
+  if (!panel) return;
+  if (eng::Text* text = termsText.get()) {
+    const std::string terms = PrivacyTermsText();
+    text->text = terms.empty() ? "The privacy terms are missing from this copy of the game." : terms;
+  }
+  if (eng::Text* note = termsNote.get())
+    note->text = opened ? "They are open in your web browser too." : "No web browser could show them; here they are.";
+  panel->Show(true);
+}
+
+void GDPRController::CloseTerms() {
+  if (eng::UIGroup* panel = termsPanel.get()) panel->Show(false);
 }
 
 void GDPRController::GDPRAccept() {

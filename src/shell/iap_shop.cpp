@@ -7,7 +7,8 @@ namespace ember {
 
 void IAPShop::Awake() {
   eng::services::PurchaseService::AddProduct(
-      {tipJar, "Tip jar", "A tip for the people who made Emberlode. It unlocks nothing; it says thank you."});
+      {tipJar, "Tip jar", "A tip for the people who made Emberlode. It unlocks nothing; it says thank you.",
+       "free (this build charges nothing)"});
   if (eng::GameObject* restore = restorePurchaseButton.get())
     if (eng::Engine::Get().backend().PlatformName() != "iOS") restore->SetActive(false);
 }

@@ -20,13 +20,6 @@ class ScreenWidthText : public eng::Component {
   std::string asset_;
 };
 
-// How to play, from "ManualText".
-class ManualText : public ScreenWidthText {
- public:
-  ManualText() : ScreenWidthText("ManualText") {}
-  std::string TypeName() const override { return "ManualText"; }
-};
-
 // What the comet node is, from "CometText".
 class CometText : public ScreenWidthText {
  public:

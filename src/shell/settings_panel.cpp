@@ -4,6 +4,7 @@
 #include "core/scene_loader.h"
 #include "engine/engine.h"
 #include "shell/credits_text.h"
+#include "shell/manual_pages.h"
 #include "shell/progress_reset.h"
 #include "shell/saved_flag.h"
 
@@ -58,7 +59,12 @@ void SettingsPanel::CloseSettings() {
   eng::Time::SetTimeScale(1);
 }
 
-void SettingsPanel::OpenManual() { Show(ManualPanel, true); }
+void SettingsPanel::OpenManual() {
+  Show(ManualPanel, true);
+  // Each visit starts at the first page.
+  if (eng::UIGroup* g = ManualPanel.get())
+    if (auto* pages = g->gameObject().GetComponentInChildren<ManualPages>(true)) pages->Show(0);
+}
 void SettingsPanel::CloseManual() { Show(ManualPanel, false); }
 void SettingsPanel::OpenCometPopup() { Show(CometPopup, true); }
 void SettingsPanel::CloseCometPopup() { Show(CometPopup, false); }

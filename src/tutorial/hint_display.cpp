@@ -1,7 +1,10 @@
 #include "tutorial/hint_display.h"
 
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "tutorial/hint_placement.h"
 
 namespace ember {
 
@@ -19,7 +22,7 @@ float HintDisplay::ScaleOf(const eng::GameObject& go) {
 }
 
 void HintDisplay::ShowHint(eng::UIImage* hintTarget, const std::string& text, HintLabel::TextOrientation orientation,
-                           bool blockRaycasts, HintCallBack newCallback) {
+                           bool blockRaycasts, HintCallBack newCallback, std::vector<eng::Transform*> keepClear) {
   target = eng::Ref<eng::UIImage>(hintTarget);
   eng::UIImage* highlight = CardHighlight.get();
   if (highlight && highlightRect) {
@@ -39,19 +42,29 @@ void HintDisplay::ShowHint(eng::UIImage* hintTarget, const std::string& text, Hi
       highlightRect->SetSizeDelta(t.size() * ratio);
     }
   }
-  if (HintLabel* label = Label.get()) label->SetOrientation(orientation);
-  if (eng::Text* hintText = HintText.get()) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-        out += '\n';
-        ++i;
-      } else {
-        out += text[i];
-      }
+  std::string shown;
+  shown.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      shown += '\n';
+      ++i;
+    } else {
+      shown += text[i];
     }
-    hintText->text = out;
+  }
+  if (eng::Text* hintText = HintText.get()) hintText->text = shown;
+  if (HintLabel* label = Label.get()) {
+    label->SetOrientation(orientation);
+    if (fitLabelFontSize > 0) {
+      eng::Transform& lt = label->transform();
+      lt.SetSizeDelta({lt.size().x, HintLabelHeight(shown, fitLabelFontSize, lt.size().x, labelPadding)});
+    }
+    if (hintTarget && highlightRect) {
+      std::vector<eng::Ref<eng::Transform>> clear;
+      for (eng::Transform* t : keepClear)
+        if (t) clear.emplace_back(t);
+      label->PlaceBeside(highlightRect, std::move(clear), orientation);
+    }
   }
   if (canvas) canvas->Refresh();
   if (canvasGroup && canvasGroup->alpha == 0) StartRoutine(ShowAtEndOfFrame());
@@ -69,11 +82,8 @@ void HintDisplay::Hide() {
   if (canvasGroup) canvasGroup->Show(false);
   eng::Log::Info("[HintDisplay] Unpausing game");
   eng::Time::SetTimeScale(1);
-  if (callback) {
-    // The callback may show the next hint, which replaces it; call a copy.
-    HintCallBack call = callback;
-    call();
-  }
+  // The callback may show the next hint, which sets its own: take it first.
+  if (HintCallBack call = std::exchange(callback, nullptr)) call();
 }
 
 }  // namespace ember

@@ -4,6 +4,7 @@
 // game paused (time scale 0) while the hint is visible.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -25,12 +26,21 @@ class HintDisplay : public eng::Component {
   // Points the highlight at `target` and writes `text` beside it ("\n" as two
   // characters is a line break). A hidden display shows itself and pauses the
   // game at the end of this frame; a visible one only changes its content.
-  // `callback` (may be empty) replaces the earlier one.
+  // `callback` (may be empty) replaces the earlier one. The label goes on the
+  // side of the highlight with room (`orientation` when it has it), covering
+  // neither the highlight nor `keepClear` (what the player taps next).
   void ShowHint(eng::UIImage* target, const std::string& text, HintLabel::TextOrientation orientation,
-                bool blockRaycasts, HintCallBack callback);
-  // Hidden, untouchable, time scale 1, then the callback. The callback stays,
-  // so every later Hide() calls it again until a ShowHint replaces it.
+                bool blockRaycasts, HintCallBack callback, std::vector<eng::Transform*> keepClear = {});
+  // Hidden, untouchable, time scale 1, then the callback, once: it belongs to
+  // the hint it came with, so a later Hide() (the next list's first) does
+  // not end that hint's section again.
   void Hide();
+
+  // ---- set by the scene
+  // Above 0: the label's height follows its text at this font size (layout
+  // units), its width stays; the padding is what the text leaves free.
+  float fitLabelFontSize = 0;
+  eng::Vec2 labelPadding{0, 0};
   bool Visible() const { return canvasGroup && canvasGroup->alpha != 0; }
   // What the highlight copies; empty when hidden or the target is gone.
   eng::UIImage* Target() const { return target.get(); }

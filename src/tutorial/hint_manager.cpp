@@ -113,7 +113,7 @@ void HintManager::Report(bool isStart) {
   if (!tutorialEvent) return;
   ParamMap parameters;
   parameters.Add("isstart", isStart);
-  parameters.Add("location", Location(firstHintNumber + index));
+  parameters.Add("location", Location(Hints[size_t(index)], index));
   if (!isStart) parameters.Add("duration", int64_t(std::trunc(eng::Time::time())) - startTime);
   try {
     tutorialEvent->Invoke(parameters);
@@ -161,13 +161,49 @@ eng::Routine HintManager::ShowNext() {
     StartRoutine(ShowNext());
     co_return;
   }
+  if ((hint.Type == HT::NumberCard || hint.Type == HT::SkillCard) && hint.IsComplete()) {
+    // The player was ahead of the hint: showing it would flash it for a frame.
+    eng::Log::Info("[HintManager] Hint " + std::to_string(index) + " already done; going on");
+    if (hint.AnalyticsEventTrigger) {
+      startTime = int64_t(std::trunc(eng::Time::time()));
+      Report(true);
+      Report(false);
+    }
+    StartRoutine(ShowNext());
+    co_return;
+  }
+  std::vector<eng::Transform*> keepClear;
+  for (const auto& k : hint.KeepClear)
+    if (eng::Transform* t = k.get()) keepClear.push_back(t);
+  if (eng::Transform* next = NextTarget(at + 1)) keepClear.push_back(next);
+  std::string text = hint.Text;
+  if (TapsAnywhere(hint.Type) && !TapToContinue.empty()) text += "\n" + TapToContinue;
+  // A tap-anywhere hint takes the tap on its highlight too: a tap on a skill
+  // card's gem must not also select the card (the next hint would flash).
   if (HintDisplay* d = display.get())
-    d->ShowHint(hint.Image.get(), hint.Text, hint.TextOrientation, hint.Type == HT::Normal, nullptr);
+    d->ShowHint(hint.Image.get(), text, hint.TextOrientation, TapsAnywhere(hint.Type), nullptr, std::move(keepClear));
   betweenHints = false;
   if (hint.AnalyticsEventTrigger) {
     Report(true);
     startTime = int64_t(std::trunc(eng::Time::time()));
   }
+}
+
+eng::Transform* HintManager::NextTarget(size_t at) const {
+  if (at >= Hints.size()) return nullptr;
+  const Hint& h = Hints[at];
+  switch (h.Type) {
+    case HT::Normal: return h.Image ? &h.Image->transform() : nullptr;
+    case HT::Button: return h.Button ? &h.Button->transform() : nullptr;
+    case HT::NumberCard:
+      if (auto* card = CardAt(h.NumberCardZone, h.CardIndex)) return &card->transform();
+      return nullptr;
+    case HT::SkillCard:
+    case HT::SkillManaCost:
+      if (auto* card = CardAt(h.SkillCardZone, h.CardIndex)) return &card->transform();
+      return nullptr;
+  }
+  return nullptr;
 }
 
 void HintManager::Update() {

@@ -40,6 +40,12 @@ class HintManager : public eng::Component {
     int32_t TurnNumber = 0;
     TurnState ShowDuringTurn = TurnState::PLAYER;
     bool AnalyticsEventTrigger = false;
+    // Its name in the reports, unique among every list of hints and kept
+    // when hints are added around it; empty: numbered by its place.
+    std::string Id;
+    // What the label must leave visible besides the target (the subject the
+    // text speaks of); the next hint's target is kept clear as well.
+    std::vector<eng::Ref<eng::Transform>> KeepClear;
     // Shared with the button's listener, which may outlive the list.
     std::shared_ptr<bool> buttonClicked = std::make_shared<bool>(false);
 
@@ -57,9 +63,9 @@ class HintManager : public eng::Component {
   // Called once the last hint is completed (at once for an empty list); a
   // scripted section waits on it.
   std::vector<std::function<void()>> OnHintsDone;
-  // Added to a hint's index in its reports' "location", so that the lists of
-  // one script number their hints as one.
-  int32_t firstHintNumber = 0;
+  // Added below every hint completed by a tap anywhere, so the player knows
+  // how to go on; empty: nothing added.
+  std::string TapToContinue;
 
   // Holds the next hint back until every Hold has its Release: a gate on the
   // scene's opening, or a scene still deciding which hints it shows.
@@ -81,6 +87,12 @@ class HintManager : public eng::Component {
   // A tap in this frame: the primary button went down, or the first touch began.
   static bool TappedThisFrame();
   static std::string Location(int hintIndex) { return "tutorial hint number " + std::to_string(hintIndex); }
+  // A hint's "location" in its reports: by its id, else by its place.
+  static std::string Location(const Hint& hint, int hintIndex) {
+    return hint.Id.empty() ? Location(hintIndex) : "tutorial hint " + hint.Id;
+  }
+  // Completed by a tap anywhere (not by its card or button).
+  static bool TapsAnywhere(HintType t) { return t == HintType::Normal || t == HintType::SkillManaCost; }
 
   void Awake() override;
   void Start() override;
@@ -90,6 +102,8 @@ class HintManager : public eng::Component {
  private:
   eng::Routine ShowNext();
   void Report(bool isStart);
+  // What the hint at `at` will point at, as the list stands now; or null.
+  eng::Transform* NextTarget(size_t at) const;
 
   eng::Ref<HintDisplay> display;
   int32_t index = -1;

@@ -41,8 +41,9 @@ void HintShade::Layout() {
     eng::Rect r = eng::rect_util::ScreenRect(*target);
     hole_ = eng::Rect(r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin);
   }
-  const float x0 = std::clamp(hole_.x, 0.f, w), x1 = std::clamp(hole_.xMax(), 0.f, w);
-  const float y0 = std::clamp(hole_.y, 0.f, h), y1 = std::clamp(hole_.yMax(), 0.f, h);
+  // A target at the screen's edge keeps its whole rim on the screen.
+  const float x0 = std::clamp(hole_.x, kRim, w), x1 = std::clamp(hole_.xMax(), 0.f, w - kRim);
+  const float y0 = std::clamp(hole_.y, kRim, h), y1 = std::clamp(hole_.yMax(), 0.f, h - kRim);
   Place(shade_[0], 0, 0, w, y0);    // below
   Place(shade_[1], 0, y1, w, h);    // above
   Place(shade_[2], 0, y0, x0, y1);  // left

@@ -12,11 +12,14 @@ namespace ember {
 
 class HintShade : public eng::Component {
  public:
-  static constexpr float kMargin = 10;  // screen pixels between the target and the rim
-  static constexpr float kRim = 8;
+  // Screen pixels between the target and the rim, and the rim's width: close
+  // and thin, so that the rim stays off the labels beside the target.
+  static constexpr float kMargin = 4;
+  static constexpr float kRim = 6;
 
   eng::Ref<eng::Transform> Highlight;
-  eng::Color shadeColor = eng::Color(0.02f, 0.03f, 0.08f, 0.62f);
+  // Dim enough to lead the eye to the hole, light enough to read what the hint speaks of.
+  eng::Color shadeColor = eng::Color(0.02f, 0.03f, 0.08f, 0.5f);
   eng::Color rimColor = eng::Color::Bytes(255, 214, 110, 255);
 
   void Awake() override;

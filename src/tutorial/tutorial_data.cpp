@@ -61,7 +61,8 @@ std::string HintText(const json& obj, const std::string& entry) {
 }
 
 HintData ParseHint(const json& h, const std::string& entry, bool combatByDefault) {
-  OnlyKeys(h, entry, {"type", "target", "zone", "card", "skill", "text", "orientation", "delay", "combat", "turn", "during", "analytics"});
+  OnlyKeys(h, entry, {"id", "type", "target", "zone", "card", "skill", "text", "orientation", "delay", "combat", "turn",
+                      "during", "analytics", "keepClear"});
   HintData out;
   out.entry = entry;
   const std::string type = Text(h, entry, "type");
@@ -101,14 +102,29 @@ HintData ParseHint(const json& h, const std::string& entry, bool combatByDefault
     throw DataError(entry, "\"turn\" and \"during\" belong to combat hints only");
   }
   out.analytics = data::Bool(h, entry, "analytics", true);
+  out.id = Text(h, entry, "id", false);
+  if (out.id.size() > 64) throw DataError(entry, "\"id\" is longer than 64 characters");
+  if (h.contains("keepClear")) {
+    const json& k = h.at("keepClear");
+    if (!k.is_array() || k.size() > 8) throw DataError(entry, "\"keepClear\" must be a list of at most 8 object names");
+    for (size_t i = 0; i < k.size(); ++i) {
+      if (!k[i].is_string() || k[i].get<std::string>().empty())
+        throw DataError(At(entry + ".keepClear", i), "must be an object's name");
+      out.keepClear.push_back(k[i].get<std::string>());
+    }
+  }
   return out;
 }
 
-std::vector<HintData> ParseHints(const json& list, const std::string& entry, bool combat) {
+// `name` names the list in the ids it gives hints without one.
+std::vector<HintData> ParseHints(const json& list, const std::string& entry, bool combat, const std::string& name) {
   if (!list.is_array()) throw DataError(entry, "must be a list of hints");
   if (list.empty()) throw DataError(entry, "must hold at least one hint");
   std::vector<HintData> out;
-  for (size_t i = 0; i < list.size(); ++i) out.push_back(ParseHint(list[i], At(entry, i), combat));
+  for (size_t i = 0; i < list.size(); ++i) {
+    out.push_back(ParseHint(list[i], At(entry, i), combat));
+    if (out.back().id.empty()) out.back().id = name + "." + std::to_string(i);
+  }
   // Turns only move forward: a hint for an earlier turn than the one before
   // it would be skipped every time.
   for (size_t i = 1; i < out.size(); ++i)
@@ -133,7 +149,7 @@ SectionData ParseSection(const json& s, const std::string& entry) {
   } else if (kind == "hints") {
     OnlyKeys(s, entry, {"name", "kind", "hints"});
     out.kind = SectionKind::Hints;
-    out.hints = ParseHints(Field(s, entry, "hints"), entry + ".hints", true);
+    out.hints = ParseHints(Field(s, entry, "hints"), entry + ".hints", true, out.name);
   } else if (kind == "event") {
     OnlyKeys(s, entry, {"name", "kind", "event"});
     out.kind = SectionKind::Event;
@@ -163,8 +179,12 @@ DeckObject ParseDeck(const json& d, const std::string& entry) {
 }  // namespace
 
 TutorialData ParseTutorialData(const json& doc) {
-  OnlyKeys(doc, "", {"battle", "map"});
+  OnlyKeys(doc, "", {"tapToContinue", "battle", "map"});
   TutorialData out;
+  if (doc.contains("tapToContinue")) {
+    out.tapToContinue = Text(doc, "tapToContinue", "tapToContinue");
+    if (out.tapToContinue.size() > 60) throw DataError("tapToContinue", "is longer than 60 characters");
+  }
   const json& battle = Field(doc, "", "battle");
   OnlyKeys(battle, "battle", {"sections", "decks"});
   const json& sections = Field(battle, "battle", "sections");
@@ -187,8 +207,17 @@ TutorialData ParseTutorialData(const json& doc) {
   if (!map.contains("node")) throw DataError("map", "\"node\" (the enemyIndex the hints are made for) is missing");
   out.mapPlanet = Int(map, "map", "planet", 1, 0, 9);
   out.mapNode = Int(map, "map", "node", 1, 0, 1000);
-  out.mapHintsUnbeaten = ParseHints(Field(map, "map", "unbeaten"), "map.unbeaten", false);
-  out.mapHintsBeaten = ParseHints(Field(map, "map", "beaten"), "map.beaten", false);
+  out.mapHintsUnbeaten = ParseHints(Field(map, "map", "unbeaten"), "map.unbeaten", false, "map.unbeaten");
+  out.mapHintsBeaten = ParseHints(Field(map, "map", "beaten"), "map.beaten", false, "map.beaten");
+  // An analyst tells hints apart by their ids: across every list, one each.
+  std::set<std::string> ids;
+  auto unique = [&](const std::vector<HintData>& hints) {
+    for (const HintData& h : hints)
+      if (!ids.insert(h.id).second) throw DataError(h.entry, "a second hint with the id \"" + h.id + "\"");
+  };
+  for (const SectionData& s : out.battle) unique(s.hints);
+  unique(out.mapHintsUnbeaten);
+  unique(out.mapHintsBeaten);
   return out;
 }
 

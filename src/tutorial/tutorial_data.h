@@ -28,6 +28,11 @@ struct HintData {
   int turn = 1;
   TurnState during = TurnState::PLAYER;
   bool analytics = true;
+  // Its name in the analytics reports, unique in the file; by default the
+  // list's name and the hint's place in it ("Captures.1", "map.beaten.0").
+  std::string id;
+  // Objects, by name, that the hint's label must not cover.
+  std::vector<std::string> keepClear;
 };
 
 enum class SectionKind { Tap, Hints, Event };
@@ -47,6 +52,8 @@ struct SectionData {
 };
 
 struct TutorialData {
+  // Shown under every hint that a tap anywhere dismisses.
+  std::string tapToContinue = "Tap anywhere to continue";
   std::vector<SectionData> battle;
   std::vector<DeckObject> decks;
   // The first map visit: one lesson while the player stands on `mapNode` of

@@ -106,6 +106,23 @@ TEST_F(TitleFlowTest, ControlsClickAndTheSlidersKeepTheirVolumes) {
   EXPECT_FLOAT_EQ(h.engine().FindIncludingInactive("MusicVolumeSlider")->GetComponent<eng::Slider>()->value(), 0.25f);
 }
 
+TEST_F(TitleFlowTest, AVolumeIsInTheSaveFileOnceTheFingerLetsGoOfItsSlider) {
+  SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
+  SaveManager::SetData(keys::kGdpr, true);
+  h.Load(scenes::kTitle);
+  h.Step();
+  h.Tap("SettingsButton");
+  auto* sfx = h.Get("SFXVolumeSlider")->GetComponent<eng::Slider>();
+  const eng::Rect track = eng::rect_util::ScreenRect(sfx->transform());
+  h.TapAt({track.x + track.width * 0.4f, track.y + track.height * 0.5f});
+  // The game is killed now: no scene change, no write at quit.
+  SaveManager::DisableWriting();
+  h.Restart();
+  h.Load(scenes::kTitle);
+  h.Step();
+  EXPECT_NEAR(SaveDataGeneric<float>(keys::kSfxVolume).Value(), 0.4f, 0.01f);
+}
+
 TEST_F(TitleFlowTest, DeletingProgressFromTheMapAsksForConsentAgainAndStartsTheTutorialAnew) {
   SaveManager::SetData(keys::kSaveDataRefresh, 1.0f);
   SaveManager::SetData(keys::kGdpr, true);

@@ -2,8 +2,13 @@
 // hint of data/tutorial.json, and loaded a second time in the same run.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "battle/skills/skill_card.h"
+#include "battle/skills/skill_zone.h"
 
 #include "content/content.h"
 #include "content/game_setup.h"
@@ -13,8 +18,10 @@
 #include "devtools/autoplay/autoplayer.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/services/analytics_service.h"
 #include "support/game_options.h"
 #include "support/harness.h"
+#include "tutorial/hint_manager.h"
 #include "tutorial/tutorial_data.h"
 
 namespace {
@@ -101,6 +108,64 @@ TEST(TutorialBattle, TheBotPlaysThroughEveryHintInOrderAndASecondLoadRunsTheSame
   EXPECT_TRUE(results[0].victory);
   EXPECT_TRUE(results[1].victory);
   EXPECT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+TEST(TutorialBattle, EachSectionEndsOnceAndEachHintIsReportedUnderItsOwnLocation) {
+  eng::test::Harness h(ember::test::GameOptions({false, true, true}));
+  auto sink = eng::services::AnalyticsService::UseMemorySink();
+  ScriptLog log;
+  ASSERT_TRUE(PlayTutorialBattle(h, log));
+  const tutorial::TutorialData& data = tutorial::LoadTutorialData();
+  std::map<int32_t, size_t> steps;
+  std::map<std::string, int> starts, ends;
+  for (const auto& r : sink->reports) {
+    if (r.kind == "tutorialStep") ++steps[r.number];
+    if (r.kind == "progressionStart") ++starts[r.progression.sourceLocation];
+    if (r.kind == "progressionEnd") ++ends[r.progression.sourceLocation];
+  }
+  // 1: a section starts, 2: it ends; the tap step's end was once reported again.
+  EXPECT_EQ(steps[1], data.battle.size());
+  EXPECT_EQ(steps[2], data.battle.size());
+  std::map<std::string, int> expected;
+  for (const auto& section : data.battle)
+    for (const auto& hint : section.hints) expected["tutorial hint " + hint.id] = 1;
+  EXPECT_EQ(starts, expected);
+  EXPECT_EQ(ends, expected);
+}
+
+// The current hint of the scene's lists, shown on screen, or null.
+const HintManager::Hint* ShownHint() {
+  for (HintManager* m : eng::FindObjectsOfType<HintManager>())
+    if (const HintManager::Hint* hint = m->CurrentHint(); hint && m->Display() && m->Display()->Visible()) return hint;
+  return nullptr;
+}
+
+TEST(TutorialBattle, ATapOnTheHighlightedGemGoesOnToTheNextHintWithoutSelectingTheCard) {
+  eng::test::Harness h(BotOptions());
+  h.Load(scenes::kTutorial);
+  eng::GameObject* bot = nullptr;
+  eng::Engine::Get().Build([&] { bot = eng::GameObject::Create("Bot"); bot->AddComponent<Autoplayer>(); });
+  ASSERT_TRUE(h.RunUntil(
+      [] { return ShownHint() && ShownHint()->Type == HintManager::HintType::SkillManaCost; }, 300));
+  eng::Destroy(bot);  // from here on, a player's finger
+  h.Step();
+  const HintManager::Hint* gem = ShownHint();
+  ASSERT_TRUE(gem && gem->Image && gem->SkillCardZone);
+  SkillCardZone* zone = gem->SkillCardZone.get();
+  SkillCard* card = zone->CardList().at(size_t(gem->CardIndex));
+  h.Tap(gem->Image->gameObject());
+  // The next hint asks for that very card: it must stay up until it is tapped.
+  for (int frame = 0; frame < 30; ++frame) {
+    h.Step();
+    const HintManager::Hint* next = ShownHint();
+    ASSERT_TRUE(next) << "no hint shown " << frame << " frames after the tap";
+    EXPECT_EQ(next->Type, HintManager::HintType::SkillCard);
+  }
+  EXPECT_FALSE(zone->IsInSelected(card));
+  h.Tap(card->gameObject());
+  h.Step(2);
+  EXPECT_TRUE(zone->IsInSelected(card));
+  EXPECT_TRUE(!ShownHint() || ShownHint()->Type != HintManager::HintType::SkillCard);
 }
 
 }  // namespace

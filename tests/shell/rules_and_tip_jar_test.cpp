@@ -93,7 +93,11 @@ TEST_F(TipJarTest, ThePanelStartsClosedAndTheButtonTogglesItWithItsBlocker) {
 TEST_F(TipJarTest, ConfirmingOrCancellingThePurchaseReportsToTheShop) {
   Buy(IAPShop::tipJar);
   ASSERT_TRUE(PurchaseService::Pending());
-  EXPECT_NE(h.engine().Find("PurchaseProductId"), nullptr);
+  // The player reads the jar's name and that it costs nothing, never the store's id.
+  eng::GameObject* price = h.engine().Find("PurchasePrice");
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->GetComponent<eng::Text>()->text, "Price: free (this build charges nothing)");
+  EXPECT_EQ(h.engine().Find("PurchaseProductTitle")->GetComponent<eng::Text>()->text, "Tip jar");
   PurchaseService::Confirm();
   h.Step();
   EXPECT_FALSE(PurchaseService::Pending());

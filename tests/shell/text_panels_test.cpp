@@ -1,5 +1,6 @@
-// The manual and comet texts take their width from the screen's shape, and
-// the privacy terms open from the copy that ships with the game.
+// The comet text takes its width from the screen's shape, the manual is read
+// a section a page, and the privacy terms open from the copy that ships with
+// the game, and show in the game as well.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,7 +35,6 @@ eng::Transform* Panel(eng::test::Harness& h) {
 }
 
 TEST(ScreenWidthTextTest, WidthFollowsTheScreensShapeAndTheTextComesFromItsAsset) {
-  eng::Resources::Get().AddText("ManualText", "How to play");
   eng::Resources::Get().AddText("CometText", "A comet");
   struct Case {
     eng::Vec2 screen;
@@ -44,11 +44,10 @@ TEST(ScreenWidthTextTest, WidthFollowsTheScreensShapeAndTheTextComesFromItsAsset
     eng::test::Harness::Options o;
     o.screen = c.screen;
     eng::test::Harness h(o);
-    eng::Transform* manual = Panel<ManualText>(h);
-    EXPECT_NEAR(manual->rect().width, c.width, 0.01f);
-    EXPECT_EQ(manual->rect().height, 300.0f);
-    EXPECT_EQ(manual->GetComponent<eng::Text>()->text, "How to play");
-    EXPECT_EQ(Panel<CometText>(h)->GetComponent<eng::Text>()->text, "A comet");
+    eng::Transform* comet = Panel<CometText>(h);
+    EXPECT_NEAR(comet->rect().width, c.width, 0.01f);
+    EXPECT_EQ(comet->rect().height, 300.0f);
+    EXPECT_EQ(comet->GetComponent<eng::Text>()->text, "A comet");
   }
 }
 
@@ -67,6 +66,43 @@ TEST(PrivacyPageTest, ViewingTheTermsOpensTheShippedPageByItsFixedAddress) {
   EXPECT_NE(html.find("stay on this machine"), std::string::npos);
 }
 
+TEST(PrivacyPageTest, TheTermsShowInTheGameAsWellAsInTheBrowser) {
+  // A browser may be missing, or may take the address and show nothing: the
+  // panel in the game is what a player can count on.
+  eng::test::Harness h;
+  GDPRController* consent = nullptr;
+  h.Build([&] {
+    consent = eng::GameObject::Create("Consent")->AddComponent<GDPRController>();
+    auto* panel = eng::GameObject::CreateUI("Terms");
+    panel->AddComponent<eng::UIGroup>()->Show(false);
+    consent->termsPanel = eng::Ref<eng::UIGroup>(panel->GetComponent<eng::UIGroup>());
+    consent->termsText = eng::Ref<eng::Text>(eng::GameObject::CreateUI("Text", &panel->transform())->AddComponent<eng::Text>());
+    consent->termsNote = eng::Ref<eng::Text>(eng::GameObject::CreateUI("Note", &panel->transform())->AddComponent<eng::Text>());
+  });
+  consent->GDPRViewTerms();
+  EXPECT_EQ(consent->termsPanel->alpha, 1);
+  EXPECT_NE(consent->termsText->text.find("stay on this machine"), std::string::npos);
+  EXPECT_EQ(consent->termsText->text.find('<'), std::string::npos) << "no markup in the panel";
+  EXPECT_FALSE(consent->termsNote->text.empty());
+  consent->CloseTerms();
+  EXPECT_EQ(consent->termsPanel->alpha, 0);
+}
+
+TEST(PrivacyPageTest, ThePageReadsAsHeadingsAndParagraphs) {
+  struct Case {
+    const char* html;
+    const char* text;
+  } cases[] = {
+      {"<html><head><title>T</title><style>p{}</style></head><body><h1>Terms</h1>\n<p>One\n  two.</p><p>Three</p></body></html>",
+       "Terms\n\nOne two.\n\nThree"},
+      {"<p>Fish &amp; chips &lt;3 &quot;ok&quot; <code>SaveData.dat</code></p>", "Fish & chips <3 \"ok\" SaveData.dat"},
+      {"<P>Upper <B>case</B></P><BR>Tail", "Upper case\n\nTail"},
+      {"<p>An unclosed tag <b", "An unclosed tag"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TermsText(c.html), c.text) << c.html;
+}
+
 TEST(PrivacyPageTest, WithoutTheDataFolderTheBuiltInCopyIsWrittenBesideTheSave) {
   eng::test::Harness h;
   const std::string empty = eng::test::MakeTempDir("ember-no-data");
@@ -77,6 +113,24 @@ TEST(PrivacyPageTest, WithoutTheDataFolderTheBuiltInCopyIsWrittenBesideTheSave) 
   EXPECT_TRUE(std::filesystem::is_regular_file(copy));
   EXPECT_EQ(url.rfind("file://", 0), 0u);
   EXPECT_NE(url.find("privacy.html"), std::string::npos);
+  std::filesystem::remove_all(empty);
+}
+
+TEST(PrivacyPageTest, AFileOrLinkInTheWayIsNeverWrittenThrough) {
+  eng::test::Harness h;
+  const std::string empty = eng::test::MakeTempDir("ember-no-data");
+  const std::string outside = eng::AppPaths::Join(empty, "outside.txt");
+  { std::ofstream(outside) << "keep me"; }
+  const std::string copy = eng::AppPaths::Join(h.dataDir(), "privacy.html");
+  std::filesystem::create_symlink(outside, copy);
+  GameData::SetDir(empty);
+  const std::string url = PrivacyPageUrl();
+  GameData::SetDir("");
+  EXPECT_EQ(url, "");
+  EXPECT_TRUE(h.LogHas("The privacy terms could not be written to"));
+  std::ifstream in(outside);
+  std::string kept((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(kept, "keep me");
   std::filesystem::remove_all(empty);
 }
 

@@ -96,7 +96,9 @@ TEST(HintDisplay, ShowingWhileVisibleChangesTheContentWithoutAPauseInBetween) {
   EXPECT_EQ(second, 1);
 }
 
-TEST(HintDisplay, EveryHideCallsTheCallbackUntilAShowReplacesIt) {
+TEST(HintDisplay, AHintsCallbackRunsOnceEvenWhenTheDisplayIsHiddenAgain) {
+  // A scripted step's hint ends its section from the callback; the next
+  // list's first Hide() must not end it (and report it) a second time.
   HintScene s;
   s.h.Step();
   int calls = 0;
@@ -104,10 +106,16 @@ TEST(HintDisplay, EveryHideCallsTheCallbackUntilAShowReplacesIt) {
   s.h.Step();
   s.display->Hide();
   s.display->Hide();
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 1);
   s.display->ShowHint(s.picture, "y", O::UP, true, nullptr);
   s.display->Hide();
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 1);
+  // A callback that shows the next hint keeps that hint's own callback.
+  int next = 0;
+  s.display->ShowHint(s.picture, "z", O::UP, true, [&] { s.display->ShowHint(s.picture, "w", O::UP, true, [&] { ++next; }); });
+  s.display->Hide();
+  s.display->Hide();
+  EXPECT_EQ(next, 1);
 }
 
 TEST(HintLabel, SitsOnTheChosenSideOfTheHighlightGrowingAwayFromIt) {
@@ -116,7 +124,8 @@ TEST(HintLabel, SitsOnTheChosenSideOfTheHighlightGrowingAwayFromIt) {
     eng::Vec2 pivot, at;  // at: the anchor on the 200 x 100 picture at (300, 400)
   } cases[] = {
       {O::UP, {0.5f, 0}, {300, 450}},    {O::RIGHT, {0, 0.5f}, {400, 400}}, {O::DOWN, {0.5f, 1}, {300, 350}},
-      {O::LEFT, {1, 0.5f}, {200, 400}}, {O::CENTER, {0.5f, 0.5f}, {300, 400}},
+      // No side asked for: still beside it, never over it.
+      {O::LEFT, {1, 0.5f}, {200, 400}}, {O::CENTER, {0.5f, 0}, {300, 450}},
   };
   HintScene s;
   s.h.Step();
@@ -150,10 +159,11 @@ TEST(HintLabel, IsPushedBackInsideTheScreenAndFollowsWhileTheGameIsPaused) {
   }
 }
 
-TEST(HintLabel, HidesWhenItsAnchorIsGone) {
+TEST(HintLabel, FollowingAnAnchorItHidesWhenTheAnchorIsGone) {
   HintScene s;
   s.h.Step();
   s.display->ShowHint(s.picture, "x", O::UP, true, nullptr);
+  s.label->SetOrientation(O::UP);  // by the anchor, not placed by room
   s.h.Step();
   EXPECT_EQ(s.label->GetComponent<eng::UIGroup>()->alpha, 1);
   eng::Destroy(&s.label->UpTarget->gameObject());

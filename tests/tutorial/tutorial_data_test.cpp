@@ -46,6 +46,21 @@ TEST(TutorialData, AValidFileReadsAsWritten) {
   EXPECT_EQ(d.mapHintsBeaten[0].target, tutorial::kTargetOpenNode);
   EXPECT_EQ(d.mapPlanet, 1);
   EXPECT_EQ(d.decks[0].cards, (std::vector<int32_t>{4, 3, 4}));
+  EXPECT_EQ(d.tapToContinue, "Tap anywhere to continue");
+}
+
+TEST(TutorialData, EveryHintHasAnIdOfItsOwnAcrossTheBattleAndTheMap) {
+  // Without one, a hint is named by its list and place, so the map's first
+  // hints never share a report location with the battle's.
+  json doc = Valid();
+  doc["battle"]["sections"][1]["hints"][1]["id"] = "raise";
+  doc["battle"]["sections"][1]["hints"][1]["keepClear"] = {"PlaceButton", "TableCardZone"};
+  tutorial::TutorialData d = ParseTutorialData(doc);
+  EXPECT_EQ(d.battle[1].hints[0].id, "Capture.0");
+  EXPECT_EQ(d.battle[1].hints[1].id, "raise");
+  EXPECT_EQ(d.battle[1].hints[1].keepClear, (std::vector<std::string>{"PlaceButton", "TableCardZone"}));
+  EXPECT_EQ(d.mapHintsUnbeaten[0].id, "map.unbeaten.0");
+  EXPECT_EQ(d.mapHintsBeaten[0].id, "map.beaten.0");
 }
 
 TEST(TutorialData, EachBrokenRuleNamesItsEntry) {
@@ -108,6 +123,12 @@ TEST(TutorialData, EachBrokenRuleNamesItsEntry) {
       {"no map planet", [](json& j) { j["map"].erase("planet"); }, "map",
        "\"planet\" (the planet the hints are made for) is missing"},
       {"planet 10", [](json& j) { j["map"]["planet"] = 10; }, "map", "\"planet\" 10 must be between 0 and 9"},
+      {"two hints of one id", [](json& j) { j["map"]["beaten"][0]["id"] = "Capture.1"; }, "map.beaten[0]",
+       "a second hint with the id \"Capture.1\""},
+      {"keep clear not a list of names", [](json& j) { j["map"]["beaten"][0]["keepClear"] = {""}; },
+       "map.beaten[0].keepClear[0]", "must be an object's name"},
+      {"continue line empty", [](json& j) { j["tapToContinue"] = ""; }, "tapToContinue",
+       "\"tapToContinue\" must not be empty"},
   };
   ExpectEachRefused(&ParseTutorialData, Valid(), cases);
 }

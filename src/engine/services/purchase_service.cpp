@@ -96,7 +96,9 @@ GameObject* BuildPanel(const Product& product) {
       ->bold = true;
   if (!product.description.empty())
     Words(*box, "PurchaseProductDescription", product.description, {0, 160}, {840, 150}, 40, pale);
-  Words(*box, "PurchaseProductId", "Product: " + product.id, {0, 40}, {860, 70}, 34, pale);
+  // A player reads a price, not a store's product id.
+  Words(*box, "PurchasePrice", "Price: " + (product.price.empty() ? std::string("nothing") : product.price), {0, 40},
+        {860, 70}, 40, Color::White());
   Words(*box, "PurchaseNotice",
         "This is a stand-in for the platform's store: nothing is charged and nothing is unlocked.",
         {0, -110}, {820, 160}, 40, Color::White());

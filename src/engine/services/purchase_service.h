@@ -34,6 +34,7 @@ struct Product {
   std::string id;
   std::string title;        // shown on the confirmation panel
   std::string description;
+  std::string price;        // as the store shows it; empty: the stand-in's "nothing"
 };
 
 using PurchaseComplete = std::function<void(const std::string& productId)>;

@@ -134,8 +134,10 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   bool interactable = true;
   Ref<Graphic> targetGraphic;  // tinted on press; defaults to the UIImage on this object
   Color normalColor = Color::White();
-  Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
+  Color pressedColor = Color(0.62f, 0.62f, 0.62f, 1);
   Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
+  // The button's scale while a finger holds it (1: unchanged).
+  float pressedScale = 1;
 
   int AddListener(std::function<void()> fn);
   void RemoveListener(int id);
@@ -155,10 +157,12 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
 
  private:
   Graphic* Target() const;
+  void Unpress();
   mutable Ref<Graphic> ownImage_;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextId_ = 1;
   bool pressed_ = false;
+  Vec3 releasedScale_{1, 1, 1};
 };
 
 // Press and release events, bound by the scene that builds the object.
@@ -203,7 +207,7 @@ class AspectRatioKeeper : public Component {
   std::string TypeName() const override { return "AspectRatioKeeper"; }
 };
 
-class Slider : public Component, public IPointerDownHandler, public IDragHandler {
+class Slider : public Component, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
  public:
   float minValue = 0, maxValue = 1;
   bool wholeNumbers = false;
@@ -211,6 +215,8 @@ class Slider : public Component, public IPointerDownHandler, public IDragHandler
   Ref<Transform> fillRect;    // stretched from the left to the value
   Ref<Transform> handleRect;  // placed at the value
   std::vector<std::function<void(float)>> onValueChanged;
+  // The finger that moved it has let go: the moment to keep its value.
+  std::vector<std::function<void(float)>> onRelease;
 
   float value() const { return value_; }
   void SetValue(float v);                  // notifies
@@ -219,6 +225,7 @@ class Slider : public Component, public IPointerDownHandler, public IDragHandler
   void SetNormalizedValue(float t);  // notifies
   bool IsInteractable() const;       // own flag and every enclosing group
   void OnPointerDown(const PointerEventData&) override;
+  void OnPointerUp(const PointerEventData&) override;
   void OnDrag(const PointerEventData&) override;
   void LateUpdate() override { UpdateVisuals(); }
   void UpdateVisuals();

@@ -32,11 +32,22 @@ bool Button::IsInteractable() const { return interactable && GroupsInteractable(
 
 Graphic* Button::Target() const {
   if (Graphic* g = targetGraphic.get()) return g;
-  // Every frame tints the target: find the object's own image once, and again only once it is gone.
+  // Every frame tints the target: find it once, and again only once it is gone.
   if (Graphic* g = ownImage_.get()) return g;
-  UIImage* img = GetComponent<UIImage>();
-  ownImage_ = img;
-  return img;
+  Graphic* found = GetComponent<UIImage>();
+  // An invisible hit area (a whole-screen control, a node on a bare root)
+  // shows its press on the first picture or text that a player sees in it.
+  if (!found || found->color.a <= 0) {
+    Graphic* seen = nullptr;
+    detail::VisitTree<Graphic>(transform(), false, [&](Graphic* g) {
+      if (&g->gameObject() == &gameObject() || g->color.a <= 0) return true;
+      seen = g;
+      return false;
+    });
+    if (seen) found = seen;
+  }
+  ownImage_ = found;
+  return found;
 }
 
 void Button::ApplyTint() {
@@ -50,12 +61,25 @@ void Button::ApplyTint() {
 
 void Button::OnPointerDown(const PointerEventData&) {
   if (!IsInteractable()) return;
+  if (!pressed_ && pressedScale != 1) {
+    releasedScale_ = transform().localScale();
+    transform().SetLocalScale(releasedScale_ * pressedScale);
+  }
   pressed_ = true;
   ApplyTint();
 }
 
-void Button::OnPointerUp(const PointerEventData&) {
+void Button::Unpress() {
+  // A scale that something else has changed since the press is left to it.
+  if (pressed_ && pressedScale != 1) {
+    const Vec3 now = transform().localScale(), held = releasedScale_ * pressedScale;
+    if (std::fabs(now.x - held.x) < 1e-4f && std::fabs(now.y - held.y) < 1e-4f) transform().SetLocalScale(releasedScale_);
+  }
   pressed_ = false;
+}
+
+void Button::OnPointerUp(const PointerEventData&) {
+  Unpress();
   ApplyTint();
 }
 
@@ -64,7 +88,7 @@ void Button::OnPointerClick(const PointerEventData&) {
 }
 
 void Button::OnDisable() {
-  pressed_ = false;
+  Unpress();
   if (Graphic* g = Target()) g->tintColor = normalColor;
 }
 
@@ -162,6 +186,11 @@ void Slider::SetFromScreen(Vec2 p) {
 }
 
 void Slider::OnPointerDown(const PointerEventData& d) { SetFromScreen(d.position); }
+void Slider::OnPointerUp(const PointerEventData&) {
+  auto calls = onRelease;
+  for (auto& fn : calls)
+    if (fn) fn(value_);
+}
 void Slider::OnDrag(const PointerEventData& d) { SetFromScreen(d.position); }
 
 void Slider::UpdateVisuals() {
