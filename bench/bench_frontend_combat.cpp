@@ -5,6 +5,9 @@
 //   layer order, one texture per picture), the yardstick;
 // - BM_GameCombatFrame: the game's own frame (draw list and drawing).
 // Argument: drawing threads of the game (the bare loop always uses one).
+// The "Busy" pair adds what a lively moment shows: the nebula and the comet
+// crossing mid-screen and a capture's burst and stream flying every half
+// second, over the backdrop that always moves.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/match/match_manager.h"
 #include "content/content.h"
 #include "content/game_setup.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -21,6 +25,7 @@
 #include "engine/fx/fx.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
 namespace {
@@ -51,6 +56,48 @@ std::unique_ptr<Engine> CombatEngine(int threads) {
   for (int i = 0; i < 240; ++i) engine->Step(1.0f / 60.0f);
   return engine;
 }
+
+// Takes the nebula and the comet off their timers so they cross the middle
+// of the screen, and lets a capture's particles fly now and then.
+class Busy {
+ public:
+  explicit Busy(Engine& e) : engine_(e) {
+    nebula_ = Named("ScrollingNebula");
+    comet_ = Named("Comet");
+    match_ = FindObjectOfType<ember::MatchManager>(true);
+  }
+  void Frame() {
+    ++frame_;
+    const float t = float(frame_) / 60.0f;
+    if (nebula_) nebula_->SetAnchoredPosition({300.0f * std::sin(t * 0.7f), 200.0f * std::cos(t * 0.5f)});
+    if (comet_) comet_->SetAnchoredPosition({400.0f * std::sin(t * 0.9f), 300.0f + 200.0f * std::cos(t * 0.6f)});
+    if (match_ && frame_ % 30 == 1) {
+      const Vec3 at{Screen::width() / 2, Screen::height() / 2, 0};
+      if (match_->MatchExplosion) engine_.Instantiate(match_->MatchExplosion, at, Quat(), Parent());
+      if (match_->MatchParticles) engine_.Instantiate(match_->MatchParticles, at, Quat(), Parent());
+    }
+  }
+
+ private:
+  Transform* Named(const char* name) {
+    GameObject* go = engine_.Find(name);
+    if (!go) return nullptr;
+    for (auto& c : go->components())
+      if (c.get() != &go->transform()) c->SetEnabled(false);
+    engine_.StopRoutinesOfObject(go);
+    tween::Kill(&go->transform());
+    return &go->transform();
+  }
+  Transform* Parent() {
+    auto* canvas = match_->GetComponentInParent<Canvas>();
+    return canvas ? &canvas->transform() : nullptr;
+  }
+  Engine& engine_;
+  Transform* nebula_ = nullptr;
+  Transform* comet_ = nullptr;
+  ember::MatchManager* match_ = nullptr;
+  int frame_ = 0;
+};
 
 // One draw of the bare loop: a texture, where it goes and how it is tinted.
 struct BareItem {
@@ -140,11 +187,19 @@ std::unique_ptr<BareScene> BareFrom(const std::vector<DrawItem>& list, int w, in
   return s;
 }
 
-void BM_BareSdlCombatFrame(benchmark::State& state) {
+void BareCombatFrame(benchmark::State& state, bool busy) {
   auto engine = CombatEngine(1);
   if (!engine) {
     state.SkipWithError("no SDL back end");
     return;
+  }
+  if (busy) {
+    // A moment of the busy case, burst and stream in flight.
+    Busy b(*engine);
+    for (int i = 0; i < 45; ++i) {
+      b.Frame();
+      engine->Step(1.0f / 60.0f);
+    }
   }
   auto& sdl = static_cast<SdlBackend&>(engine->backend());
   const int w = int(sdl.ScreenSize().x), h = int(sdl.ScreenSize().y);
@@ -167,23 +222,34 @@ void BM_BareSdlCombatFrame(benchmark::State& state) {
   state.counters["width"] = w;
   state.counters["height"] = h;
 }
+void BM_BareSdlCombatFrame(benchmark::State& state) { BareCombatFrame(state, false); }
+void BM_BareSdlCombatFrameBusy(benchmark::State& state) { BareCombatFrame(state, true); }
+BENCHMARK(BM_BareSdlCombatFrameBusy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSdlCombatFrame)->Unit(benchmark::kMillisecond);
 
 // The frame the game steps and draws (offscreen draws every frame here).
-void BM_GameCombatFrame(benchmark::State& state) {
+void GameCombatFrame(benchmark::State& state, bool busy) {
   auto engine = CombatEngine(int(state.range(0)));
   if (!engine) {
     state.SkipWithError("no SDL back end");
     return;
   }
   auto& sdl = static_cast<SdlBackend&>(engine->backend());
-  for (auto _ : state) engine->Step(1.0f / 60.0f);
+  std::unique_ptr<Busy> b;
+  if (busy) b = std::make_unique<Busy>(*engine);
+  for (auto _ : state) {
+    if (b) b->Frame();
+    engine->Step(1.0f / 60.0f);
+  }
   state.counters["threads"] = sdl.frameRenderer().drawThreads();
   state.counters["kept_layers"] = double(sdl.frameRenderer().keptLayers());
   state.counters["items"] = double(BuildDrawList().size());
   state.counters["width"] = sdl.ScreenSize().x;
   state.counters["height"] = sdl.ScreenSize().y;
 }
+void BM_GameCombatFrame(benchmark::State& state) { GameCombatFrame(state, false); }
+void BM_GameCombatFrameBusy(benchmark::State& state) { GameCombatFrame(state, true); }
+BENCHMARK(BM_GameCombatFrameBusy)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameCombatFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
