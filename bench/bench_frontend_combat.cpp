@@ -10,7 +10,9 @@
 // second, over the backdrop that always moves.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "engine/fx/fx.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/random.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
@@ -32,8 +35,8 @@ namespace {
 
 using namespace eng;
 
-// A battle that has dealt its cards and sits waiting for the player.
-std::unique_ptr<Engine> CombatEngine(int threads) {
+// A scene stepped (and drawn) for `frames` frames of 1/60 s.
+std::unique_ptr<Engine> SceneEngine(int threads, const char* scene, int frames) {
   static const std::string dir = [] {
     auto d = std::filesystem::temp_directory_path() / "emberlode-bench-combat";
     std::filesystem::remove_all(d);
@@ -52,10 +55,15 @@ std::unique_ptr<Engine> CombatEngine(int threads) {
   EventSystem::Install(*engine);
   ember::ConfigureGame({false, false, false});
   ember::RegisterContent();
-  engine->LoadSceneNow("CombatScene");
-  for (int i = 0; i < 240; ++i) engine->Step(1.0f / 60.0f);
+  // The same deal every run, so two builds draw the same battle.
+  SetRunSeed(1);
+  engine->LoadSceneNow(scene);
+  for (int i = 0; i < frames; ++i) engine->Step(1.0f / 60.0f);
   return engine;
 }
+
+// A battle that has dealt its cards and sits waiting for the player.
+std::unique_ptr<Engine> CombatEngine(int threads) { return SceneEngine(threads, "CombatScene", 240); }
 
 // Takes the nebula and the comet off their timers so they cross the middle
 // of the screen, and lets a capture's particles fly now and then.
@@ -74,7 +82,9 @@ class Busy {
     if (match_ && frame_ % 30 == 1) {
       const Vec3 at{Screen::width() / 2, Screen::height() / 2, 0};
       if (match_->MatchExplosion) engine_.Instantiate(match_->MatchExplosion, at, Quat(), Parent());
-      if (match_->MatchParticles) engine_.Instantiate(match_->MatchParticles, at, Quat(), Parent());
+      // The stream lives as long as its flight to the counter does in a capture.
+      if (match_->MatchParticles)
+        Destroy(engine_.Instantiate(match_->MatchParticles, at, Quat(), Parent()), ember::MatchManager::kParticleLifetime);
     }
   }
 
@@ -252,6 +262,39 @@ void BM_GameCombatFrameBusy(benchmark::State& state) { GameCombatFrame(state, tr
 BENCHMARK(BM_GameCombatFrameBusy)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameCombatFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
+// With EMBER_BENCH_SHOTS=DIR: pictures of frames drawn one after another (as
+// a window draws them, layer pictures and all) at a few moments of the
+// battle, the busy battle, the map and the title, to hold two builds' looks
+// side by side. Offscreen screenshots draw only their own frame.
+int Shots(const std::string& dir) {
+  auto shoot = [&](const char* scene, bool busy, const std::vector<int>& at, const std::string& name) {
+    auto engine = SceneEngine(1, scene, 0);
+    if (!engine) return false;
+    std::unique_ptr<Busy> b;
+    if (busy) b = std::make_unique<Busy>(*engine);
+    auto& sdl = static_cast<SdlBackend&>(engine->backend());
+    for (int frame = 1; frame <= at.back(); ++frame) {
+      if (b) b->Frame();
+      engine->Step(1.0f / 60.0f);
+      if (std::find(at.begin(), at.end(), frame) != at.end())
+        sdl.SaveScreenshot(dir + "/" + name + "-" + std::to_string(frame) + ".png");
+    }
+    return true;
+  };
+  bool ok = shoot("CombatScene", false, {240, 600}, "battle");
+  ok = shoot("CombatScene", true, {100, 300}, "busy") && ok;
+  ok = shoot("MapScene", false, {180, 600}, "map") && ok;
+  ok = shoot("TitleScene", false, {120, 600}, "title") && ok;
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const char* dir = std::getenv("EMBER_BENCH_SHOTS")) return Shots(dir);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
