@@ -96,7 +96,8 @@ std::string AppUsage() {
          "  --screenshot FILE   save the screen as a PNG file, then quit\n"
          "  --screenshot-at S   when to take the screenshot (default: 1.0)\n"
          "  --speed X           run X frames of the normal length per frame shown, so the\n"
-         "                      game plays the same, faster (default: 1)\n"
+         "                      game plays the same, faster (default: 1; a window runs at\n"
+         "                      most 240 frames per frame shown)\n"
          "  --log FILE          append every log line to FILE\n"
          "  --verbose           show every log line on the terminal, not only warnings and errors\n"
          "  --analytics on|off  send analytics reports or not\n"
@@ -305,6 +306,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     auto last = Clock::now();
     double gameTime = 0;
     FramePacer pacer(o.speed);
+    bool warnedSpeed = false;
     bool done = false;
     while (!done && !engine.quitRequested()) {
       const auto frameStart = Clock::now();
@@ -323,6 +325,11 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
       // A faster run plays more frames of the same length, so it plays the
       // same game; only the last of them is drawn.
       const FramePacer::Frames frames = pacer.Next(fixedFrames);
+      if (frames.capped && !warnedSpeed) {
+        warnedSpeed = true;
+        Log::Warning("--speed " + std::to_string(o.speed) + " is more than a frame can run: " +
+                     std::to_string(frames.steps) + " steps per frame at most");
+      }
       for (int k = 0; k < frames.steps && !done && !engine.quitRequested(); ++k) {
         if (sdl) sdl->SetDrawing(k + 1 == frames.steps);
         engine.Step(dt * frames.scale);
