@@ -231,6 +231,8 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
     for (size_t i : newLayers_) drawn[i] = hashes_[i];
     hashes_.swap(drawn);
     newLayers_.clear();
+    // Pictures are drawn seldom: the scratch screen need not stay.
+    std::vector<uint32_t>().swap(layerScratch_);
   }
   lastHashes_.swap(hashes_);
   lastView_ = CurrentView(bgArgb);
@@ -418,7 +420,8 @@ void FrameRenderer::DrawLayerPicture(LayerPicture& layer, const DrawItem& item, 
     return;
   }
   layer.x = cx0 - m, layer.y = cy0 - m, layer.w = cx1 - cx0 + 1, layer.h = cy1 - cy0 + 1;
-  layer.px.resize(size_t(layer.w) * size_t(layer.h));
+  layer.px.assign(size_t(layer.w) * size_t(layer.h), 0);
+  layer.px.shrink_to_fit();
   for (int y = 0; y < layer.h; ++y)
     std::copy_n(layerScratch_.data() + size_t(cy0 + y) * size_t(w) + size_t(cx0), size_t(layer.w),
                 layer.px.data() + size_t(y) * size_t(layer.w));
