@@ -5,15 +5,21 @@
 //   layer order, one texture per picture), the yardstick;
 // - BM_GameCombatFrame: the game's own frame (draw list and drawing).
 // Argument: drawing threads of the game (the bare loop always uses one).
+// The "Busy" pair adds what a lively moment shows: the nebula and the comet
+// crossing mid-screen and a capture's burst and stream flying every half
+// second, over the backdrop that always moves.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/match/match_manager.h"
 #include "content/content.h"
 #include "content/game_setup.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -21,14 +27,16 @@
 #include "engine/fx/fx.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/random.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
 namespace {
 
 using namespace eng;
 
-// A battle that has dealt its cards and sits waiting for the player.
-std::unique_ptr<Engine> CombatEngine(int threads) {
+// A scene stepped (and drawn) for `frames` frames of 1/60 s.
+std::unique_ptr<Engine> SceneEngine(int threads, const char* scene, int frames) {
   static const std::string dir = [] {
     auto d = std::filesystem::temp_directory_path() / "emberlode-bench-combat";
     std::filesystem::remove_all(d);
@@ -47,10 +55,59 @@ std::unique_ptr<Engine> CombatEngine(int threads) {
   EventSystem::Install(*engine);
   ember::ConfigureGame({false, false, false});
   ember::RegisterContent();
-  engine->LoadSceneNow("CombatScene");
-  for (int i = 0; i < 240; ++i) engine->Step(1.0f / 60.0f);
+  // The same deal every run, so two builds draw the same battle.
+  SetRunSeed(1);
+  engine->LoadSceneNow(scene);
+  for (int i = 0; i < frames; ++i) engine->Step(1.0f / 60.0f);
   return engine;
 }
+
+// A battle that has dealt its cards and sits waiting for the player.
+std::unique_ptr<Engine> CombatEngine(int threads) { return SceneEngine(threads, "CombatScene", 240); }
+
+// Takes the nebula and the comet off their timers so they cross the middle
+// of the screen, and lets a capture's particles fly now and then.
+class Busy {
+ public:
+  explicit Busy(Engine& e) : engine_(e) {
+    nebula_ = Named("ScrollingNebula");
+    comet_ = Named("Comet");
+    match_ = FindObjectOfType<ember::MatchManager>(true);
+  }
+  void Frame() {
+    ++frame_;
+    const float t = float(frame_) / 60.0f;
+    if (nebula_) nebula_->SetAnchoredPosition({300.0f * std::sin(t * 0.7f), 200.0f * std::cos(t * 0.5f)});
+    if (comet_) comet_->SetAnchoredPosition({400.0f * std::sin(t * 0.9f), 300.0f + 200.0f * std::cos(t * 0.6f)});
+    if (match_ && frame_ % 30 == 1) {
+      const Vec3 at{Screen::width() / 2, Screen::height() / 2, 0};
+      if (match_->MatchExplosion) engine_.Instantiate(match_->MatchExplosion, at, Quat(), Parent());
+      // The stream lives as long as its flight to the counter does in a capture.
+      if (match_->MatchParticles)
+        Destroy(engine_.Instantiate(match_->MatchParticles, at, Quat(), Parent()), ember::MatchManager::kParticleLifetime);
+    }
+  }
+
+ private:
+  Transform* Named(const char* name) {
+    GameObject* go = engine_.Find(name);
+    if (!go) return nullptr;
+    for (auto& c : go->components())
+      if (c.get() != &go->transform()) c->SetEnabled(false);
+    engine_.StopRoutinesOfObject(go);
+    tween::Kill(&go->transform());
+    return &go->transform();
+  }
+  Transform* Parent() {
+    auto* canvas = match_->GetComponentInParent<Canvas>();
+    return canvas ? &canvas->transform() : nullptr;
+  }
+  Engine& engine_;
+  Transform* nebula_ = nullptr;
+  Transform* comet_ = nullptr;
+  ember::MatchManager* match_ = nullptr;
+  int frame_ = 0;
+};
 
 // One draw of the bare loop: a texture, where it goes and how it is tinted.
 struct BareItem {
@@ -140,11 +197,19 @@ std::unique_ptr<BareScene> BareFrom(const std::vector<DrawItem>& list, int w, in
   return s;
 }
 
-void BM_BareSdlCombatFrame(benchmark::State& state) {
+void BareCombatFrame(benchmark::State& state, bool busy) {
   auto engine = CombatEngine(1);
   if (!engine) {
     state.SkipWithError("no SDL back end");
     return;
+  }
+  if (busy) {
+    // A moment of the busy case, burst and stream in flight.
+    Busy b(*engine);
+    for (int i = 0; i < 45; ++i) {
+      b.Frame();
+      engine->Step(1.0f / 60.0f);
+    }
   }
   auto& sdl = static_cast<SdlBackend&>(engine->backend());
   const int w = int(sdl.ScreenSize().x), h = int(sdl.ScreenSize().y);
@@ -167,25 +232,69 @@ void BM_BareSdlCombatFrame(benchmark::State& state) {
   state.counters["width"] = w;
   state.counters["height"] = h;
 }
+void BM_BareSdlCombatFrame(benchmark::State& state) { BareCombatFrame(state, false); }
+void BM_BareSdlCombatFrameBusy(benchmark::State& state) { BareCombatFrame(state, true); }
+BENCHMARK(BM_BareSdlCombatFrameBusy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSdlCombatFrame)->Unit(benchmark::kMillisecond);
 
 // The frame the game steps and draws (offscreen draws every frame here).
-void BM_GameCombatFrame(benchmark::State& state) {
+void GameCombatFrame(benchmark::State& state, bool busy) {
   auto engine = CombatEngine(int(state.range(0)));
   if (!engine) {
     state.SkipWithError("no SDL back end");
     return;
   }
   auto& sdl = static_cast<SdlBackend&>(engine->backend());
-  for (auto _ : state) engine->Step(1.0f / 60.0f);
+  std::unique_ptr<Busy> b;
+  if (busy) b = std::make_unique<Busy>(*engine);
+  for (auto _ : state) {
+    if (b) b->Frame();
+    engine->Step(1.0f / 60.0f);
+  }
   state.counters["threads"] = sdl.frameRenderer().drawThreads();
   state.counters["kept_layers"] = double(sdl.frameRenderer().keptLayers());
   state.counters["items"] = double(BuildDrawList().size());
   state.counters["width"] = sdl.ScreenSize().x;
   state.counters["height"] = sdl.ScreenSize().y;
 }
+void BM_GameCombatFrame(benchmark::State& state) { GameCombatFrame(state, false); }
+void BM_GameCombatFrameBusy(benchmark::State& state) { GameCombatFrame(state, true); }
+BENCHMARK(BM_GameCombatFrameBusy)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameCombatFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// With EMBER_BENCH_SHOTS=DIR: pictures of frames drawn one after another (as
+// a window draws them, layer pictures and all) at a few moments of the
+// battle, the busy battle, the map and the title, to hold two builds' looks
+// side by side. Offscreen screenshots draw only their own frame.
+int Shots(const std::string& dir) {
+  auto shoot = [&](const char* scene, bool busy, const std::vector<int>& at, const std::string& name) {
+    auto engine = SceneEngine(1, scene, 0);
+    if (!engine) return false;
+    std::unique_ptr<Busy> b;
+    if (busy) b = std::make_unique<Busy>(*engine);
+    auto& sdl = static_cast<SdlBackend&>(engine->backend());
+    for (int frame = 1; frame <= at.back(); ++frame) {
+      if (b) b->Frame();
+      engine->Step(1.0f / 60.0f);
+      if (std::find(at.begin(), at.end(), frame) != at.end())
+        sdl.SaveScreenshot(dir + "/" + name + "-" + std::to_string(frame) + ".png");
+    }
+    return true;
+  };
+  bool ok = shoot("CombatScene", false, {240, 600}, "battle");
+  ok = shoot("CombatScene", true, {100, 300}, "busy") && ok;
+  ok = shoot("MapScene", false, {180, 600}, "map") && ok;
+  ok = shoot("TitleScene", false, {120, 600}, "title") && ok;
+  return ok ? 0 : 1;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const char* dir = std::getenv("EMBER_BENCH_SHOTS")) return Shots(dir);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -42,7 +42,8 @@ void ConstellationEfct::Start() {
   if (eng::UIImage* a = const1.get()) crossFade_.Insert(half, eng::tween::Fade(*a, 0, fadeTime));
   if (eng::UIImage* b = const2.get()) crossFade_.Insert(half, eng::tween::Fade(*b, 1, fadeTime));
   crossFade_.AppendInterval(half);
-  crossFade_.SetLoops(-1, eng::tween::LoopType::Yoyo);
+  // Bound to this component: the loop never ends by itself.
+  crossFade_.SetTarget(this, weak_from_this()).SetLoops(-1, eng::tween::LoopType::Yoyo);
   auto centre = [](const eng::Ref<eng::UIImage>& img, eng::Vec3& out) {
     if (eng::UIImage* i = img.get()) out = i->transform().position();
   };

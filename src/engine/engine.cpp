@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/input.h"
 #include "engine/log.h"
@@ -237,7 +238,7 @@ void Engine::ActivationChanged(GameObject* go, bool nowActive) {
 }
 
 void Engine::RegisterComponent(Component* c) {
-  if (dynamic_cast<Transform*>(c)) return;
+  if (FastCast<Transform>(c)) return;
   c->registryIndex_ = int(live_.size());
   live_.push_back(c);
 }
@@ -254,15 +255,44 @@ size_t Engine::liveComponentCount() const { return live_.size() - liveHoles_; }
 
 void Engine::CompactLive() {
   if (liveHoles_ == 0) return;
+  std::vector<int> remap(live_.size(), -1);
   size_t w = 0;
   for (size_t r = 0; r < live_.size(); ++r)
     if (live_[r]) {
+      remap[r] = int(w);
       live_[w] = live_[r];
       live_[w]->registryIndex_ = int(w);
       ++w;
     }
   live_.resize(w);
   liveHoles_ = 0;
+  RemapTypeIndexes(remap);
+}
+
+size_t Engine::NewTypeSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void Engine::RemapTypeIndexes(const std::vector<int>& remap) {
+  for (TypeIndex& ix : typeIndex_) {
+    size_t w = 0;
+    for (const auto& [slot, t] : ix.found)
+      if (const int to = remap[slot]; to >= 0) ix.found[w++] = {uint32_t(to), t};
+    ix.found.resize(w);
+    // Usually every slot was looked at; else count the kept ones before the mark.
+    size_t scanned = 0;
+    if (ix.scanned == remap.size() && !remap.empty()) {
+      for (size_t r = remap.size(); r-- > 0;)
+        if (remap[r] >= 0) {
+          scanned = size_t(remap[r]) + 1;
+          break;
+        }
+    } else {
+      for (size_t r = 0; r < ix.scanned; ++r) scanned += remap[r] >= 0;
+    }
+    ix.scanned = scanned;
+  }
 }
 
 template <class Fn>
@@ -499,7 +529,7 @@ void Engine::DestroyNow(GameObject* go) {
     DisableComponents(*g);
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
-      if (c->awoken_ && !c->destroyed_ && !dynamic_cast<Transform*>(c)) c->OnDestroy();
+      if (c->awoken_ && !c->destroyed_ && !FastCast<Transform>(c)) c->OnDestroy();
     }
     for (size_t i = 0; i < g->transform_->children_.size(); ++i) teardown(&g->transform_->children_[i]->gameObject());
   };

@@ -93,19 +93,22 @@ class Engine {
   bool paused() const { return paused_; }
 
   // ---- lookups over every live object (active scene and kept objects)
+  // Each type looked up keeps the list of live components of that type, in
+  // registry order, grown as components are added; so a lookup visits only
+  // its own type's components.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : live_)
-      if (c && !c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) return t;
+    for (const auto& [slot, t] : IndexOf<T>().found)
+      if (Component* c = live_[slot]; c && !c->destroyed() && (includeInactive || c->isActiveAndEnabled()))
+        return static_cast<T*>(t);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : live_)
-      if (c && !c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) out.push_back(t);
+    for (const auto& [slot, t] : IndexOf<T>().found)
+      if (Component* c = live_[slot]; c && !c->destroyed() && (includeInactive || c->isActiveAndEnabled()))
+        out.push_back(static_cast<T*>(t));
     return out;
   }
   GameObject* Find(const std::string& nameOrPath) const;  // active objects only
@@ -167,11 +170,37 @@ class Engine {
   template <class Fn>
   void ForEachLiveComponent(bool startedOnly, Fn&& fn);
 
+  // The live components of one looked-up type: registry slot and the T part.
+  struct TypeIndex {
+    std::vector<std::pair<uint32_t, void*>> found;
+    size_t scanned = 0;  // registry slots looked at so far
+  };
+  static size_t NewTypeSlot();
+  template <class T>
+  static size_t TypeSlot() {
+    static const size_t slot = NewTypeSlot();
+    return slot;
+  }
+  template <class T>
+  TypeIndex& IndexOf() const {
+    const size_t slot = TypeSlot<T>();
+    if (slot >= typeIndex_.size()) typeIndex_.resize(slot + 1);
+    TypeIndex& ix = typeIndex_[slot];
+    for (; ix.scanned < live_.size(); ++ix.scanned)
+      if (Component* c = live_[ix.scanned])
+        if (T* t = FastCast<T>(c)) ix.found.emplace_back(uint32_t(ix.scanned), static_cast<void*>(t));
+    return ix;
+  }
+  // Renumbers the indexes after CompactLive moved slot `old` to `remap[old]`
+  // (-1: the slot was empty and is gone).
+  void RemapTypeIndexes(const std::vector<int>& remap);
+
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<Component*> live_;
   size_t liveHoles_ = 0;
+  mutable std::vector<TypeIndex> typeIndex_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;

@@ -9,6 +9,7 @@
 
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/type_cast.h"
 
 namespace eng {
 
@@ -201,7 +202,7 @@ class GameObject : public Object {
   }
   template <class T> T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (auto* t = FastCast<T>(c.get()); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -244,7 +245,7 @@ bool VisitTree(const Transform& t, bool includeInactive, F&& f) {
   const GameObject& go = t.gameObject();
   if (!includeInactive && !go.activeInHierarchy()) return true;
   for (auto& c : go.components())
-    if (auto* x = dynamic_cast<T*>(c.get()); x && !c->destroyed())
+    if (auto* x = FastCast<T>(c.get()); x && !c->destroyed())
       if (!f(x)) return false;
   for (Transform* ch : t.children())
     if (!VisitTree<T>(*ch, includeInactive, f)) return false;

@@ -90,6 +90,30 @@ TEST_F(TweenLife, AnExpiredTargetInsideASequenceLeavesTheRestPlaying) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+TEST_F(TweenLife, AnEndlessSequenceOfOnlyDeadTweensEndsAtItsNextLoop) {
+  // Loops over tweens of objects that died: nothing is left to move, so it goes
+  // (a backdrop's endless cross-fade once its scene is gone).
+  auto a = std::make_shared<Obj>(), b = std::make_shared<Obj>();
+  Sequence fade = NewSequence();
+  fade.PrependInterval(0.1f).Insert(0.1f, Fade(a.get(), 1, 0.2f)).Insert(0.1f, Fade(b.get(), 1, 0.2f));
+  fade.SetLoops(-1, LoopType::Yoyo);
+  // The same with a callback in it stays: the callback may be what it loops for.
+  auto c = std::make_shared<Obj>();
+  Sequence ticking = NewSequence();
+  ticking.Append(Fade(c.get(), 1, 0.2f)).AppendCallback(Cb("tick")).SetLoops(-1);
+  TweenFrames(30);
+  EXPECT_TRUE(fade.IsActive());
+  a.reset();
+  TweenFrames(30);
+  EXPECT_TRUE(fade.IsActive()) << "one of its tweens still moves";
+  b.reset();
+  c.reset();
+  TweenFrames(30);
+  EXPECT_FALSE(fade.IsActive());
+  EXPECT_TRUE(ticking.IsActive());
+  EXPECT_EQ(ActiveCount(), 1);
+}
+
 TEST_F(TweenLife, IsTweeningAndKillByKey) {
   auto a = std::make_shared<Obj>(), b = std::make_shared<Obj>();
   Fade(a.get(), 1, 1).OnKill(Cb("a1.kill"));

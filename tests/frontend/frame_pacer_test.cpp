@@ -32,5 +32,23 @@ TEST(FramePacerTest, StepsPerShownFrameAddUpToTheSpeed) {
   }
 }
 
+TEST(FramePacerTest, AShownFrameRunsABoundedNumberOfSteps) {
+  // A speed no frame can run: a window gets the bound and owes nothing after,
+  // so it never freezes on a count it cannot reach.
+  for (float speed : {1e9f, 1e30f, 241.0f}) {
+    FramePacer window(speed);
+    for (int i = 0; i < 3; ++i) {
+      const FramePacer::Frames f = window.Next(false);
+      EXPECT_EQ(f.steps, FramePacer::kMaxShownSteps) << "speed " << speed;
+      EXPECT_TRUE(f.capped);
+    }
+  }
+  FramePacer fast(240);
+  EXPECT_FALSE(fast.Next(false).capped);
+  // Unwatched frames go much further, but the count stays an int.
+  FramePacer headless(1e30f);
+  EXPECT_EQ(headless.Next(true).steps, FramePacer::kMaxFixedSteps);
+}
+
 }  // namespace
 }  // namespace eng

@@ -86,5 +86,23 @@ TEST_F(KeptLayersTest, KnowsWhenNothingMoved) {
   EXPECT_FALSE(fr.SameAsLastFrame(BuildDrawList(), sdl->viewport()));
 }
 
+TEST_F(KeptLayersTest, AScreenSizedLayerMovesByWholePixelsFromItsOwnPicture) {
+  Frame();
+  const Image still = Frame();  // the two layers are drawn from their own pictures now
+  auto& fr = sdl->frameRenderer();
+  // A third of a pixel (the canvas is 200 of 1125 reference units wide) is no
+  // move for a picture moved by whole pixels; two pixels are.
+  top->transform().SetAnchoredPosition({0.33f * 1125 / 200, 0});
+  EXPECT_TRUE(fr.SameAsLastFrame(BuildDrawList(), sdl->viewport()));
+  EXPECT_TRUE(Frame().pixels == still.pixels);
+  top->transform().SetAnchoredPosition({2.0f * 1125 / 200, 0});
+  EXPECT_FALSE(fr.SameAsLastFrame(BuildDrawList(), sdl->viewport()));
+  const Image moved = Frame();
+  EXPECT_FALSE(moved.pixels == still.pixels);
+  // Back where it was, it draws exactly the first picture again.
+  top->transform().SetAnchoredPosition({0, 0});
+  EXPECT_TRUE(Frame().pixels == still.pixels);
+}
+
 }  // namespace
 }  // namespace eng

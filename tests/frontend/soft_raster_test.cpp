@@ -111,6 +111,34 @@ TEST(SoftRasterTest, EnlargedTexturesAreSmoothAndOneToOneStaysExact) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(u.at(x, y), (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
 }
 
+TEST(SoftRasterTest, ABlendedPictureMatchesTheSameTexelsDrawn) {
+  // A picture of every kind of texel (clear, faint, half, opaque), odd sizes so
+  // the wide steps leave tails; blended in faded and whole, and past the edge.
+  Image img(37, 23);
+  uint32_t seed = 12345;
+  for (uint32_t& p : img.pixels) {
+    seed = seed * 1103515245u + 12345u;
+    const uint32_t kinds[4] = {0, 0x20, 0x80, 0xFF};
+    p = (seed & 0xFFFFFF00u) | kinds[(seed >> 9) & 3];
+  }
+  const Pixmap tex = Premultiply(img);
+  struct Case {
+    uint32_t alpha;  // 0..255
+    int x, y;
+  };
+  for (const Case c : {Case{255, 5, 3}, Case{0x9A, 5, 3}, Case{0x40, -7, 30}, Case{200, 20, -4}}) {
+    SCOPED_TRACE(::testing::Message() << "alpha " << c.alpha << " at " << c.x << "," << c.y);
+    Target drawn(48, 40), blended(48, 40);
+    for (Target* t : {&drawn, &blended})
+      for (size_t i = 0; i < t->px.size(); ++i) t->px[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+    drawn.Quad(float(c.x), float(c.y), float(c.x + tex.w), float(c.y + tex.h), 0xFFFFFF00u | c.alpha, &tex);
+    drawn.r.Finish();
+    blended.r.Composite(tex.px.data(), tex.w, tex.h, c.x, c.y, c.alpha + (c.alpha >> 7));
+    blended.r.Finish();
+    EXPECT_EQ(drawn.px, blended.px);
+  }
+}
+
 TEST(SoftRasterTest, PictureDoesNotDependOnThreads) {
   Pixmap tex = Solid(16, 16, 0x3366CCB0u);
   auto draw = [&](Target& t) {

@@ -54,18 +54,16 @@ void Character::ModifyHealth(int deltaHealth) {
     if (!c) return;
     if (eng::Text* t = c->HealthText.get()) t->text = std::to_string(std::lround(c->Health));
   };
-  for (int i = 0; i <= n; ++i) {
-    if (i == n && n > 0) {
-      // The last count shows the end value even if the slide lands later in this frame.
-      seq.AppendCallback([self, end] {
-        Character* c = self.get();
-        if (!c) return;
-        if (eng::Text* t = c->HealthText.get()) t->text = std::to_string(std::lround(end));
-      });
-    } else {
-      seq.AppendCallback(writeHealth);
-    }
-    if (n > 0) seq.AppendInterval(ADJUST_HEALTH_OR_MANA_DURATION / float(n));
+  // The number counts along with the slide, written as the value moves, so a
+  // change of any size costs the same few steps.
+  seq.InsertCallback(0, writeHealth);
+  if (n > 0) {
+    // The last count shows the end value even if the slide lands later in this frame.
+    seq.InsertCallback(ADJUST_HEALTH_OR_MANA_DURATION, [self, end] {
+      Character* c = self.get();
+      if (!c) return;
+      if (eng::Text* t = c->HealthText.get()) t->text = std::to_string(std::lround(end));
+    });
   }
   if (eng::UIImage* bar = HealthBar.get())
     seq.Insert(0, anim::FillTo(*bar, MaxHealth > 0 ? end / float(MaxHealth) : 0.0f, ADJUST_HEALTH_OR_MANA_DURATION));
@@ -74,7 +72,8 @@ void Character::ModifyHealth(int deltaHealth) {
                                       if (Character* c = self.get()) c->Health = v;
                                     },
                                     end, ADJUST_HEALTH_OR_MANA_DURATION)
-                    .SetSnapping(true));
+                    .SetSnapping(true)
+                    .OnUpdate(writeHealth));
   seq.SetTarget(static_cast<const void*>(this), weak_from_this());
   healthSequence = seq;
 }

@@ -101,6 +101,19 @@ void SequenceNode::KillTree() {
   for (Node* k : killedNow) FireEvent(k, &Events::kill);
 }
 
+bool SequenceNode::OnlyDeadParts() const {
+  bool any = false;
+  for (const Item& it : items) {
+    const Node* c = it.node;
+    if (!c) return false;  // a callback may be what the loop is for
+    const bool dead = c->killed || (c->hasLife && c->life.expired()) ||
+                      (c->hasInnerEvents && AsSequence(c)->OnlyDeadParts());
+    if (!dead) return false;
+    any = true;
+  }
+  return any;
+}
+
 void SequenceNode::Recycle() {
   for (Item& it : items)
     if (it.node) it.node->Recycle();

@@ -35,6 +35,8 @@ struct SequenceNode final : Node {
   void MarkKilled(std::vector<Node*>* newlyKilled) override;
   void KillTree() override;
   void Recycle() override;
+  // Holds tweens and no callbacks, and every one of them ended with its target.
+  bool OnlyDeadParts() const;
 
   // ---- placement
 

@@ -181,6 +181,13 @@ void Sweep(Node* n, double to, bool silent, Guard& g) {
 
 namespace {
 
+// An endless sequence bound to nothing itself lives as long as its tweens:
+// once all of them have died with their targets it would loop over nothing
+// for ever, and every frame would still walk it.
+bool OrphanedLoop(const Node* n) {
+  return n->loops < 0 && !n->hasLife && n->hasInnerEvents && AsSequence(n)->OnlyDeadParts();
+}
+
 // The tween step of a root for a frame of `dt` seconds.
 void UpdateRoot(Node* n, double dt) {
   if (n->killed || n->parent || !LifeOk(n)) return;
@@ -193,6 +200,7 @@ void UpdateRoot(Node* n, double dt) {
     n->delayDone = true;
   }
   ++n->sweeping;
+  const int64_t cycleBefore = n->cycle;
   if (n->duration <= 0) {
     if (!n->entered) Sweep(n, 0, false, g);
     else if (n->loops < 0) RunZero(n, 1, false, g);
@@ -218,6 +226,7 @@ void UpdateRoot(Node* n, double dt) {
     return;
   }
   if (n->done && n->autoKill) KillNode(n);
+  else if (n->cycle != cycleBefore && OrphanedLoop(n)) SilentKill(n);
 }
 
 }  // namespace

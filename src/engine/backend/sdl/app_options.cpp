@@ -113,7 +113,8 @@ std::string AppUsage() {
          "  --screenshot FILE   save the screen as a PNG file, then quit\n"
          "  --screenshot-at S   when to take the screenshot (default: 1.0)\n"
          "  --speed X           run X frames of the normal length per frame shown, so the\n"
-         "                      game plays the same, faster (default: 1)\n"
+         "                      game plays the same, faster (default: 1; a window runs at\n"
+         "                      most 240 frames per frame shown)\n"
          "  --log FILE          append every log line to FILE\n"
          "  --verbose           show every log line on the terminal, not only warnings and errors\n"
          "  --analytics on|off  send analytics reports or not\n"
@@ -288,6 +289,7 @@ class FrameLoop {
   Clock::time_point last_;
   double gameTime_ = 0;
   FramePacer pacer_;
+  bool warnedSpeed_ = false;
   bool done_ = false;
   int status_ = 0;
 };
@@ -328,6 +330,11 @@ std::chrono::microseconds FrameLoop::Frame() {
   // A faster run plays more frames of the same length, so it plays the
   // same game; only the last of them is drawn.
   const FramePacer::Frames frames = pacer_.Next(fixedFrames_);
+  if (frames.capped && !warnedSpeed_) {
+    warnedSpeed_ = true;
+    Log::Warning("--speed " + std::to_string(o_.speed) + " is more than a frame can run: " +
+                 std::to_string(frames.steps) + " steps per frame at most");
+  }
   for (int k = 0; k < frames.steps && !finished(); ++k) {
     if (sdl_) sdl_->SetDrawing(k + 1 == frames.steps);
     tools_->BeforeStep();

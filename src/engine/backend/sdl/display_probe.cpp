@@ -5,6 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#define EMBER_PROBE_IN_CHILD 1
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#endif
+
 namespace eng::sdl {
 
 std::string NoDisplayMessage(const char* videoDriver) {
@@ -48,6 +58,35 @@ bool DrawsOnGpu(SDL_Renderer* renderer, std::string* name) {
   const std::string glName = gl ? reinterpret_cast<const char*>(gl) : "";
   if (name && !glName.empty()) *name += " (" + glName + ")";
   return !IsSoftwareGl(glName);
+}
+
+int GpuInChildProcess() {
+#ifdef EMBER_PROBE_IN_CHILD
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    // The child shares nothing it uses with the parent: its own display
+    // connection, a window nobody sees, then out without any clean-up.
+    int code = 2;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+      if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN))
+        if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED)) code = DrawsOnGpu(r) ? 0 : 1;
+    _exit(code);
+  }
+  for (int waited = 0; waited < 500; ++waited) {
+    int status = 0;
+    const pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) {
+      if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+      return WEXITSTATUS(status) == 0 ? 1 : 0;
+    }
+    if (got < 0) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+#endif
+  return -1;
 }
 
 }  // namespace eng::sdl

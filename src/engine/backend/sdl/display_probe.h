@@ -21,6 +21,13 @@ std::string NoDisplayBeforeStart();
 // swrast: a virtual machine, Xvfb), which only burns the CPU more slowly.
 bool DrawsOnGpu(SDL_Renderer* renderer, std::string* name = nullptr);
 
+// Whether a window's accelerated renderer would draw on a GPU, asked of a
+// child process before this one starts its video: the probe loads the GL
+// driver, and a software GL (libLLVM and its rasteriser, 50 MB) then stays
+// mapped in the process that loaded it for good. 1: a GPU, 0: none, -1:
+// unknown (no child could be asked, or it did not answer within 5 s).
+int GpuInChildProcess();
+
 // For tests: whether a GL renderer string names a software rasteriser.
 bool IsSoftwareGl(const std::string& glRenderer);
 

@@ -93,6 +93,21 @@ uint64_t ItemFingerprint(const DrawItem& item) {
   return h.h;
 }
 
+uint64_t ImageLookFingerprint(const DrawItem& item) {
+  Hasher h;
+  h.Value(item.graphic);
+  // The matrix without its translation (m[12], m[13], m[14]).
+  h.Bytes(item.toScreen.m, 12 * sizeof item.toScreen.m[0]);
+  h.Value(item.toScreen.m[15]);
+  h.Value(item.rect.x), h.Value(item.rect.y), h.Value(item.rect.width), h.Value(item.rect.height);
+  h.Value(item.color.r), h.Value(item.color.g), h.Value(item.color.b);
+  const auto& img = static_cast<const UIImage&>(*item.graphic);
+  AddSprite(h, img.sprite);
+  h.Value(img.type), h.Value(img.fillMethod), h.Value(img.fillOrigin), h.Value(img.fillClockwise);
+  h.Value(img.fillAmount), h.Value(img.preserveAspect);
+  return h.h;
+}
+
 void Fingerprints(const std::vector<DrawItem>& items, std::vector<uint64_t>& out) {
   out.resize(items.size());
   for (size_t i = 0; i < items.size(); ++i) out[i] = ItemFingerprint(items[i]);

@@ -11,6 +11,10 @@
 namespace eng::sdl {
 
 uint64_t ItemFingerprint(const DrawItem& item);
+// What a picture item looks like apart from where it is moved to and how
+// opaque it is drawn: two items with the same look differ only by a shift
+// and a fade, so one drawing of it serves both.
+uint64_t ImageLookFingerprint(const DrawItem& item);
 // Fingerprints of `items`, in order, into `out`.
 void Fingerprints(const std::vector<DrawItem>& items, std::vector<uint64_t>& out);
 

@@ -13,6 +13,10 @@ namespace eng::sdl {
 namespace {
 
 constexpr int kMaxLevels = 6;
+// Layer pictures: items covering at least this share of the viewport, drawn
+// with this many pixels to spare around it so a small move needs no redraw.
+constexpr float kLayerShare = 0.1f;
+constexpr int kLayerMargin = 24;
 
 SDL_Color ToColor(Color c) {
   auto b = [](float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); };
@@ -145,6 +149,10 @@ const Tex* FrameRenderer::Texture(const SpritePtr& sprite, float texelsPerPixel)
 }
 
 void FrameRenderer::SweepCache() {
+  for (auto it = layers_.begin(); it != layers_.end();) {
+    if (frame_ - it->second.lastUsed > 120) it = layers_.erase(it);
+    else ++it;
+  }
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     SpriteTex& st = it->second;
     if (st.owner.expired() || frame_ - st.lastUsed > 600) {
@@ -195,7 +203,9 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
   const uint32_t bgArgb = 0xFF000000u | uint32_t(bg.r) << 16 | uint32_t(bg.g) << 8 | bg.b;
   size_t from = 0;
   if (cpu_) {
-    raster_.Clear(0xFF000000u);
+    // Letterbox bars; a viewport that fills the output is painted over whole.
+    if (vp.x > 0 || vp.y > 0 || vp.x + vp.w < raster_.width() || vp.y + vp.h < raster_.height())
+      raster_.Clear(0xFF000000u);
     raster_.SetViewport(vp.x, vp.y, vp.w, vp.h);
     from = StartCpuFrame(items, bgArgb);
   } else {
@@ -213,6 +223,17 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
   }
   DrawItems(items, from, items.size());
   if (cpu_) raster_.Finish();
+  if (!newLayers_.empty()) {
+    // Drawn from a picture from now on: fingerprinted as such, so the next
+    // frame does not count as changed for it.
+    std::vector<uint64_t> drawn = hashes_;
+    DrawnFingerprints(items);
+    for (size_t i : newLayers_) drawn[i] = hashes_[i];
+    hashes_.swap(drawn);
+    newLayers_.clear();
+    // Pictures are drawn seldom: the scratch screen need not stay.
+    std::vector<uint32_t>().swap(layerScratch_);
+  }
   lastHashes_.swap(hashes_);
   lastView_ = CurrentView(bgArgb);
   keepAlive_.clear();
@@ -221,12 +242,13 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
 
 bool FrameRenderer::SameAsLastFrame(const std::vector<DrawItem>& items, const Viewport& vp) {
   if (vp.x != lastView_.x || vp.y != lastView_.y || vp.w != lastView_.w || vp.h != lastView_.h) return false;
-  Fingerprints(items, hashes_);
+  vp_ = vp;
+  DrawnFingerprints(items);
   return hashes_ == lastHashes_ && !lastHashes_.empty();
 }
 
 size_t FrameRenderer::StartCpuFrame(const std::vector<DrawItem>& items, uint32_t bg) {
-  Fingerprints(items, hashes_);
+  DrawnFingerprints(items);
   const View view = CurrentView(bg);
   auto samePrefix = [&](const std::vector<uint64_t>& other) {
     size_t n = 0;
@@ -258,6 +280,7 @@ size_t FrameRenderer::StartCpuFrame(const std::vector<DrawItem>& items, uint32_t
 void FrameRenderer::DrawItems(const std::vector<DrawItem>& items, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i) {
     const DrawItem& item = items[i];
+    drawingItem_ = i;
     switch (item.kind) {
       case DrawItem::Kind::Image: DrawImage(item); break;
       case DrawItem::Kind::Text: DrawText(item); break;
@@ -296,7 +319,112 @@ void FrameRenderer::DrawImage(const DrawItem& item) {
   if (fan_.size() < 3) return;
   for (const auto& v : fan_) Vertex(m, v.pos, v.uv.x, 1 - v.uv.y);
   for (int i = 1; i + 1 < int(fan_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
+  if (DrawAsLayer(item, tex)) return;
   Flush(tex, item.color);
+}
+
+bool FrameRenderer::DrawAsLayer(const DrawItem& item, const Tex* tex) {
+  if (!cpu_ || !tex || verts_.empty() || vp_.w <= 0 || vp_.h <= 0) return false;
+  float x0 = verts_[0].x, x1 = x0, y0 = verts_[0].y, y1 = y0;
+  for (const RasterVertex& v : verts_) {
+    x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+  }
+  const float cover = (std::min(x1, float(vp_.w)) - std::max(x0, 0.0f)) * (std::min(y1, float(vp_.h)) - std::max(y0, 0.0f));
+  if (!(cover >= kLayerShare * float(vp_.w) * float(vp_.h))) return false;
+  const uint64_t look = ImageLookFingerprint(item);
+  LayerPicture& layer = layers_[item.graphic];
+  layer.lastUsed = frame_;
+  const float tx = item.toScreen.m[12], ty = float(vp_.h) - item.toScreen.m[13];
+  if (layer.look != look) {
+    // A new look is drawn as usual; kept only once it holds for a second frame.
+    layer = LayerPicture{};
+    layer.look = look;
+    layer.lastUsed = frame_;
+    return false;
+  }
+  long sx = 0, sy = 0;
+  uint32_t a = 0;
+  if (!LayerPlacement(item, look, layer, &sx, &sy, &a)) {
+    DrawLayerPicture(layer, item, tex, tx, ty);
+    LayerPlacement(item, look, layer, &sx, &sy, &a);
+    newLayers_.push_back(drawingItem_);
+  }
+  raster_.Composite(layer.px.data(), layer.w, layer.h, layer.x + int(sx), layer.y + int(sy), a + (a >> 7));
+  ++calls_;
+  verts_.clear();
+  indices_.clear();
+  return true;
+}
+
+bool FrameRenderer::LayerPlacement(const DrawItem& item, uint64_t look, const LayerPicture& layer, long* sx,
+                                   long* sy, uint32_t* alpha) const {
+  if (!layer.ready || layer.look != look) return false;
+  *sx = std::lround(item.toScreen.m[12] - layer.tx);
+  *sy = std::lround(float(vp_.h) - item.toScreen.m[13] - layer.ty);
+  if (std::labs(*sx) > kLayerMargin || std::labs(*sy) > kLayerMargin) return false;
+  // A slow fade steps in 64 levels instead of 256: the step cannot be seen on
+  // a backdrop, and three frames in four of a fade then draw nothing new.
+  const uint32_t a = ToColor(item.color).a;
+  *alpha = a >= 254 ? 255 : (a + 2) & ~3u;
+  return true;
+}
+
+void FrameRenderer::DrawnFingerprints(const std::vector<DrawItem>& items) {
+  Fingerprints(items, hashes_);
+  if (!cpu_ || layers_.empty()) return;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    if (item.kind != DrawItem::Kind::Image) continue;
+    auto it = layers_.find(item.graphic);
+    if (it == layers_.end() || !it->second.ready) continue;
+    long sx = 0, sy = 0;
+    uint32_t a = 0;
+    const uint64_t look = ImageLookFingerprint(item);
+    if (!LayerPlacement(item, look, it->second, &sx, &sy, &a)) continue;
+    // The picture itself counts too: it is redrawn when it moved too far.
+    hashes_[i] = look ^ (uint64_t(uint32_t(sx)) * 0x9E3779B97F4A7C15ull) ^
+                 (uint64_t(uint32_t(sy)) * 0xC2B2AE3D27D4EB4Full) ^ (uint64_t(a) << 52) ^
+                 (it->second.drawing * 0x165667B19E3779F9ull);
+  }
+}
+
+void FrameRenderer::DrawLayerPicture(LayerPicture& layer, const DrawItem& item, const Tex* tex, float tx, float ty) {
+  const int m = kLayerMargin, w = vp_.w + 2 * m, h = vp_.h + 2 * m;
+  layerScratch_.assign(size_t(w) * size_t(h), 0);
+  layerRaster_.SetTarget(layerScratch_.data(), w, h, w);
+  for (RasterVertex& v : verts_) v.x += float(m), v.y += float(m);
+  // Opaque here; the fade is applied when it is blended in.
+  const SDL_Color c = ToColor(item.color);
+  const uint32_t rgba = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | 0xFFu;
+  layerRaster_.Draw(&tex->cpu, rgba, verts_.data(), indices_.data(), int(indices_.size()));
+  layerRaster_.Finish();
+  // Cropped to the pixels it covers: cloud layers cover a part of the screen.
+  int cx0 = w, cx1 = -1, cy0 = h, cy1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = layerScratch_.data() + size_t(y) * size_t(w);
+    int first = 0;
+    while (first < w && row[first] == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while (row[last] == 0) --last;
+    cx0 = std::min(cx0, first), cx1 = std::max(cx1, last);
+    cy0 = std::min(cy0, y), cy1 = y;
+  }
+  layer.ready = true;
+  layer.drawing = ++layerDrawings_;
+  layer.tx = tx, layer.ty = ty;
+  if (cx1 < 0) {
+    layer.w = layer.h = 0;
+    layer.px.clear();
+    return;
+  }
+  layer.x = cx0 - m, layer.y = cy0 - m, layer.w = cx1 - cx0 + 1, layer.h = cy1 - cy0 + 1;
+  layer.px.assign(size_t(layer.w) * size_t(layer.h), 0);
+  layer.px.shrink_to_fit();
+  for (int y = 0; y < layer.h; ++y)
+    std::copy_n(layerScratch_.data() + size_t(cy0 + y) * size_t(w) + size_t(cx0), size_t(layer.w),
+                layer.px.data() + size_t(y) * size_t(layer.w));
 }
 
 void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, const Tex* tex) {
@@ -336,6 +464,7 @@ void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, const T
       Vertex(item.toScreen, {xs[i + 1], ys[j]}, u1, v0);
       indices_.insert(indices_.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
     }
+  if (DrawAsLayer(item, tex)) return;
   Flush(tex, item.color);
 }
 

@@ -98,6 +98,31 @@ class FrameRenderer {
   // `coverage`: untextured, with each vertex's u a 0..1 coverage (soft edges).
   void Flush(const Tex* tex, Color c, bool coverage = false);
 
+  // CPU path: a big picture whose look holds from frame to frame (it only
+  // moves or fades, as backdrop layers do) is drawn once into a picture of
+  // its own and blended in from there, moved by whole pixels; sampling a
+  // scaled picture costs many times that blend. False: draw it as usual.
+  // Expects the item's triangles in verts_ and indices_.
+  bool DrawAsLayer(const DrawItem& item, const Tex* tex);
+  struct LayerPicture {
+    uint64_t look = 0;
+    bool ready = false;
+    float tx = 0, ty = 0;            // the item's translation in pixels when drawn
+    int x = 0, y = 0, w = 0, h = 0;  // the picture (cropped to what it covers) in the viewport then
+    std::vector<uint32_t> px;
+    int lastUsed = 0;
+    uint64_t drawing = 0;  // which drawing of a picture this is, renderer-wide
+  };
+  void DrawLayerPicture(LayerPicture& layer, const DrawItem& item, const Tex* tex, float tx, float ty);
+  // The whole-pixel move of a layer picture for `item`, and the opacity it is
+  // blended with; false when the item will not be drawn from its picture.
+  bool LayerPlacement(const DrawItem& item, uint64_t look, const LayerPicture& layer, long* sx, long* sy,
+                      uint32_t* alpha) const;
+  // Fingerprints of what each item draws: for items drawn from a layer
+  // picture, its look, move and opacity, so a layer that moved less than a
+  // pixel counts as standing still.
+  void DrawnFingerprints(const std::vector<DrawItem>& items);
+
   SDL_FPoint ToPixel(Vec3 screen) const { return {screen.x, float(vp_.h) - screen.y}; }
   void DrawItems(const std::vector<DrawItem>& items, size_t from, size_t to);
   // CPU path: clears the viewport to `bg`, or to the kept picture of the
@@ -131,6 +156,12 @@ class FrameRenderer {
   std::vector<SDL_Vertex> gpuVerts_;
   std::vector<UIImage::FillVertex> fan_;
   std::vector<std::shared_ptr<void>> keepAlive_;
+  std::unordered_map<const Graphic*, LayerPicture> layers_;
+  SoftRaster layerRaster_;
+  std::vector<uint32_t> layerScratch_;
+  uint64_t layerDrawings_ = 0;
+  size_t drawingItem_ = 0;            // index of the item being drawn
+  std::vector<size_t> newLayers_;     // items whose layer picture was drawn this frame
 };
 
 }  // namespace eng::sdl

@@ -56,6 +56,8 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
     if (!renderer_) return fail(std::string("Couldn't start the software renderer: ") + SDL_GetError());
   } else {
     if (std::string why = sdl::NoDisplayBeforeStart(); !why.empty()) return fail(why);
+    // Asked before this process loads any GL: a software GL, once loaded, stays.
+    const bool noGpu = sdl::GpuInChildProcess() == 0;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdl::NoDisplayMessage(nullptr));
     subsystems_ |= SDL_INIT_VIDEO;
     // Without a display SDL quietly picks a driver that shows nothing.
@@ -70,8 +72,13 @@ bool SdlBackend::Init(const Options& o, std::string* error) {
     if (!window_) return fail(std::string("Couldn't open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 160, 160 * sdl::kAspectH / sdl::kAspectW);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (opts_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
     std::string name;
+    if (noGpu) {
+      Log::Info("No GPU renderer for this display; drawing on the CPU");
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+      renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    }
     if (renderer_ && !sdl::DrawsOnGpu(renderer_, &name)) {
       // A GL on the CPU: our own rasteriser does that work far more cheaply.
       Log::Info("Renderer " + name + " is not a GPU; drawing on the CPU");

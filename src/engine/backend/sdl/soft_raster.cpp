@@ -6,6 +6,10 @@
 
 #include "engine/cores.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace eng::sdl {
 
 namespace {
@@ -145,6 +149,76 @@ void RowSpan(uint32_t* dst, int n, const uint32_t* row, int texW, int64_t u, int
   }
 }
 
+// dst = src * k / 256 over dst, premultiplied: the same arithmetic as Over
+// and ScaleAll, so a picture blended in this way matches the one drawn texel
+// by texel. Wide registers where the machine has them: eight pixels a step
+// with AVX2, four with SSE2.
+void OverSpanScalar(uint32_t* dst, const uint32_t* src, int n, uint32_t k) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t s = src[i];
+    if (k < 256) s = ScaleAll(s, k);
+    Blend(dst[i], s);
+  }
+}
+
+#if defined(__x86_64__)
+#define EMBER_OVER_SIMD 1
+// One vector of 16-bit channels: s scaled by k, then s + d * (255 - sa) / 255.
+#define EMBER_OVER_HALF(P, s, d)                                                                          \
+  do {                                                                                                    \
+    if (k < 256) s = P##_srli_epi16(P##_mullo_epi16(s, mk), 8);                                           \
+    auto a_ = P##_shufflehi_epi16(P##_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3)); \
+    auto t_ = P##_mullo_epi16(d, P##_sub_epi16(c255, a_));                                                \
+    t_ = P##_srli_epi16(P##_add_epi16(P##_add_epi16(t_, c128), P##_srli_epi16(t_, 8)), 8);                \
+    s = P##_add_epi16(s, t_);                                                                             \
+  } while (0)
+
+__attribute__((target("avx2"))) void OverSpanAvx2(uint32_t* dst, const uint32_t* src, int n, uint32_t k) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i c128 = _mm256_set1_epi16(128), c255 = _mm256_set1_epi16(255), mk = _mm256_set1_epi16(short(k));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (_mm256_testz_si256(s, s)) continue;  // clear: nothing to blend
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+    EMBER_OVER_HALF(_mm256, slo, dlo);
+    EMBER_OVER_HALF(_mm256, shi, dhi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(slo, shi));
+  }
+  OverSpanScalar(dst + i, src + i, n - i, k);
+}
+
+void OverSpanSse2(uint32_t* dst, const uint32_t* src, int n, uint32_t k) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255), mk = _mm_set1_epi16(short(k));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+    const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+    EMBER_OVER_HALF(_mm, slo, dlo);
+    EMBER_OVER_HALF(_mm, shi, dhi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(slo, shi));
+  }
+  OverSpanScalar(dst + i, src + i, n - i, k);
+}
+#undef EMBER_OVER_HALF
+#endif
+
+void OverSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t k) {
+#ifdef EMBER_OVER_SIMD
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) OverSpanAvx2(dst, src, n, k);
+  else OverSpanSse2(dst, src, n, k);
+#else
+  OverSpanScalar(dst, src, n, k);
+#endif
+}
+
 }  // namespace
 
 Pixmap Premultiply(const Image& img) {
@@ -219,6 +293,18 @@ void SoftRaster::CopyToViewport(const uint32_t* src) {
   cmds_.push_back(c);
 }
 
+void SoftRaster::Composite(const uint32_t* src, int w, int h, int x, int y, uint32_t alpha) {
+  if (!px_ || !src || w <= 0 || h <= 0 || alpha == 0) return;
+  Cmd c;
+  c.over = src;
+  c.ox = ox_ + x, c.oy = oy_ + y, c.ow = w;
+  c.ma = std::min(alpha, 256u);
+  c.x0 = std::max(clipX0_, c.ox), c.x1 = std::min(clipX1_, c.ox + w);
+  c.y0 = std::max(clipY0_, c.oy), c.y1 = std::min(clipY1_, c.oy + h);
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+  cmds_.push_back(c);
+}
+
 void SoftRaster::ReadViewport(std::vector<uint32_t>& out) const {
   const int w = clipX1_ - clipX0_, h = clipY1_ - clipY0_;
   out.resize(size_t(std::max(0, w)) * size_t(std::max(0, h)));
@@ -282,6 +368,12 @@ void SoftRaster::RunBand(int y0, int y1) {
       const size_t w = size_t(c.x1 - c.x0);
       for (int y = cy0; y < cy1; ++y)
         std::copy_n(c.copy + size_t(y - c.y0) * w, w, px_ + size_t(y) * size_t(pitch_) + size_t(c.x0));
+      continue;
+    }
+    if (c.over) {
+      for (int y = cy0; y < cy1; ++y)
+        OverSpan(px_ + size_t(y) * size_t(pitch_) + size_t(c.x0),
+                 c.over + size_t(y - c.oy) * size_t(c.ow) + size_t(c.x0 - c.ox), c.x1 - c.x0, c.ma);
       continue;
     }
     for (int i = c.first; i < c.first + c.count; i += 3) Triangle(c, cy0, cy1, tris_[size_t(i)], tris_[size_t(i) + 1], tris_[size_t(i) + 2]);

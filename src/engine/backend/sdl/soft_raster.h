@@ -57,6 +57,10 @@ class SoftRaster {
   // Copies a picture of the viewport's size over it (rows top to bottom,
   // `src` alive until Finish), as a recorded call like the others.
   void CopyToViewport(const uint32_t* src);
+  // Blends a premultiplied picture (`w` x `h`, rows top to bottom, alive
+  // until Finish) over the viewport with its top-left corner at (x, y) of the
+  // viewport, faded by `alpha` out of 256, as a recorded call.
+  void Composite(const uint32_t* src, int w, int h, int x, int y, uint32_t alpha);
   // The viewport's pixels as they stand (call after Finish).
   void ReadViewport(std::vector<uint32_t>& out) const;
 
@@ -76,6 +80,8 @@ class SoftRaster {
   struct Cmd {
     bool fill = false;
     const uint32_t* copy = nullptr;  // a whole-viewport picture to copy in
+    const uint32_t* over = nullptr;  // a picture to blend in: at (ox, oy) of the target, `ow` wide
+    int ox = 0, oy = 0, ow = 0;
     const Pixmap* tex = nullptr;
     uint32_t solid = 0;  // fill colour, or the premultiplied tint of an untextured draw
     uint32_t mr = 256, mg = 256, mb = 256, ma = 256;  // tint as multipliers out of 256
