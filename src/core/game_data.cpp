@@ -135,9 +135,14 @@ std::string Printable(std::string_view text, size_t maxBytes) {
 
 std::string Quoted(const std::string& text) {
   size_t cut = 40;
-  if (text.size() <= cut) return "\"" + Printable(text) + "\"";
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-  return "\"" + Printable(std::string_view(text).substr(0, cut)) + "...\"";
+  const bool clipped = text.size() > cut;
+  if (clipped)
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  // Appended, not "lit" + string: GCC 12 warns (-Wrestrict) about that form in its own header.
+  std::string out(1, '"');
+  out += Printable(clipped ? std::string_view(text).substr(0, cut) : std::string_view(text));
+  out += clipped ? "...\"" : "\"";
+  return out;
 }
 
 }  // namespace data

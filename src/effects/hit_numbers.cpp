@@ -7,7 +7,9 @@
 
 namespace ember {
 
-std::string HitNumbers::Label(int delta) { return (delta > 0 ? "+" : "-") + std::to_string(delta > 0 ? delta : -delta); }
+std::string HitNumbers::Label(int delta) {
+  return std::string(delta > 0 ? "+" : "-") + std::to_string(delta > 0 ? delta : -delta);
+}
 
 void HitNumbers::Start() {
   eng::Ref<HitNumbers> self(this);

@@ -15,7 +15,7 @@ void ScreenWidthText::Start() {
   if (const std::string* body = eng::Resources::Get().LoadText(asset_)) {
     text->text = *body;
   } else {
-    eng::Log::Error("[" + TypeName() + "] There is no text asset \"" + asset_ + "\"");
+    eng::Log::Error(std::string("[") + TypeName() + "] There is no text asset \"" + asset_ + "\"");
   }
 }
 

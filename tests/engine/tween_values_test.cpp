@@ -238,7 +238,10 @@ struct Trace {
   std::vector<Vec3> values;
   float MaxAbs(int axis, size_t from = 0, size_t to = SIZE_MAX) const {
     float m = 0;
-    for (size_t i = from; i < std::min(to, values.size()); ++i) m = std::max(m, std::fabs((&values[i].x)[axis]));
+    for (size_t i = from; i < std::min(to, values.size()); ++i) {
+      const Vec3& v = values[i];
+      m = std::max(m, std::fabs(axis == 0 ? v.x : axis == 1 ? v.y : v.z));
+    }
     return m;
   }
 };
