@@ -10,8 +10,9 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--ci" ]]; then
-  # The fuzzer and the offscreen smoke tests.
-  packages+=(clang libclang-rt-dev xvfb xauth)
+  # The fuzzer, the offscreen smoke tests and the validators of the installed
+  # desktop entry and AppStream metainfo.
+  packages+=(clang libclang-rt-dev xvfb xauth desktop-file-utils appstream)
 elif [[ "${1:-}" == "--web" ]]; then
   # The web build (scripts/build-web.sh): the compiler, the tools that unpack
   # Debian's source packages, the fonts and data it packages.

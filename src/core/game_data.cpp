@@ -7,8 +7,13 @@
 #include "engine/log.h"
 #include "engine/safe_file.h"
 
+// The last resort: the web build's packaged folder, else data/ of the working folder.
 #ifndef EMBER_SOURCE_DATA_DIR
 #define EMBER_SOURCE_DATA_DIR "data"
+#endif
+// Where an install puts data/, from the folder of the program (set by the build).
+#ifndef EMBER_INSTALLED_DATA_DIR
+#define EMBER_INSTALLED_DATA_DIR "../share/emberlode/data"
 #endif
 
 namespace ember {
@@ -30,7 +35,8 @@ std::string SearchDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const char* up : {"../data", "../../data"}) {
+    // Installed first: <prefix>/bin/../../data would be a stranger's /data.
+    for (const char* up : {EMBER_INSTALLED_DATA_DIR, "../data", "../../data"}) {
       fs::path candidate = exe.parent_path() / up;
       if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
     }
