@@ -8,7 +8,9 @@
 namespace ember {
 
 std::string HitNumbers::Label(int delta) {
-  return std::string(delta > 0 ? "+" : "-") + std::to_string(delta > 0 ? delta : -delta);
+  std::string label(1, delta > 0 ? '+' : '-');
+  label += std::to_string(delta > 0 ? delta : -delta);
+  return label;
 }
 
 void HitNumbers::Start() {
