@@ -303,6 +303,13 @@ void Engine::ForEachLiveComponent(bool startedOnly, Fn&& fn) {
     if (Component* c = live_[i]; c && (c->started_ || !startedOnly) && c->isActiveAndEnabled()) fn(*c);
 }
 
+template <class Fn>
+void Engine::ForEachStep(uint8_t step, Fn&& fn) {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = live_[i]; c && !(c->noSteps_ & step) && c->started_ && c->isActiveAndEnabled()) fn(*c);
+}
+
 void Engine::RunStarts() {
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];
@@ -339,18 +346,18 @@ void Engine::Step(float realDt) {
     fixedAccumulator_ -= fixedDeltaTime_;
     ++steps;
     deltaTime_ = fixedDeltaTime_;
-    ForEachLiveComponent(true, [](Component& c) { c.FixedUpdate(); });
+    ForEachStep(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
   }
   if (steps == 10) fixedAccumulator_ = 0;  // never spiral after a long stall
   deltaTime_ = frameDelta;
   // 6. per frame, then waiting routines
-  ForEachLiveComponent(true, [](Component& c) { c.Update(); });
+  ForEachStep(Component::kNoUpdate, [](Component& c) { c.Update(); });
   ResumeRoutines(WaitKind::NextFrame);
   // 7. tweens and sound
   tween::UpdateAll(deltaTime_, unscaledDeltaTime_);
   if (audioHook) audioHook(unscaledDeltaTime_);
   // 8. late step and drawing
-  ForEachLiveComponent(true, [](Component& c) { c.LateUpdate(); });
+  ForEachStep(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
   if (preRenderHook) preRenderHook();
   backend_->Render(*this);
   // 9. end of frame

@@ -169,6 +169,10 @@ class Engine {
   // waits for the next pass.
   template <class Fn>
   void ForEachLiveComponent(bool startedOnly, Fn&& fn);
+  // Update, FixedUpdate or LateUpdate (`step` the matching kNo... bit) of every
+  // started live component that has one.
+  template <class Fn>
+  void ForEachStep(uint8_t step, Fn&& fn);
 
   // The live components of one looked-up type: registry slot and the T part.
   struct TypeIndex {
