@@ -241,23 +241,32 @@ describe('the web game in a phone', { concurrency: false }, () => {
     }
   });
 
-  test('a second tab on the same save is refused until the first closes', async () => {
-    const browser = await launch();
-    try {
-      const { page } = await openGame('?seed=1', { browser });
-      const second = await phonePage(browser);
-      await second.goto(site.url + 'index.html?seed=1');
-      await second.waitForFunction(() => window.emberlode.stats.lock === 'refused', { timeout: 10000 });
-      const text = await second.$eval('#notice', (n) => n.textContent);
-      assert.match(text, /open in another tab/i);
-      assert.equal(await second.evaluate(() => !!(window.Module && window.Module.calledRun)), false, 'the second tab runs no game');
-      await shot(second, 'second-tab');
-      await page.close();
-      await waitForGame(second, 10, 30000);
-    } finally {
-      await browser.close();
-    }
-  });
+  // Over plain http from a network address (a phone on the same network)
+  // browsers have no Web Locks; the page falls back to a lock in localStorage.
+  for (const [how, beforeLoad] of [
+    ['with Web Locks', undefined],
+    ['without Web Locks', () => { Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }); }],
+  ]) {
+    test(`a second tab on the same save is refused until the first closes (${how})`, async () => {
+      const browser = await launch();
+      try {
+        const { page } = await openGame('?seed=1', { browser, beforeLoad });
+        const second = await phonePage(browser);
+        if (beforeLoad) await second.evaluateOnNewDocument(beforeLoad);
+        await second.goto(site.url + 'index.html?seed=1');
+        await second.waitForFunction(() => window.emberlode.stats.lock === 'refused', { timeout: 10000 });
+        const text = await second.$eval('#notice', (n) => n.textContent);
+        assert.match(text, /open in another tab/i);
+        await sleep(1000);
+        assert.equal(await second.evaluate(() => !!(window.Module && window.Module.calledRun)), false, 'the second tab runs no game');
+        if (!beforeLoad) await shot(second, 'second-tab');
+        await page.close({ runBeforeUnload: true });
+        await waitForGame(second, 10, 30000);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
 
   test('the frame rate over 10 seconds', async () => {
     const { browser, page } = await openGame('?seed=1');
