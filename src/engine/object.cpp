@@ -29,6 +29,7 @@ const std::string& Component::tag() const { return owner_->tag(); }
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  if (e && Engine::Exists()) Engine::Get().NoteStartsPending();
   if (destroyed() || !awoken_ || !owner_->activeInHierarchy()) return;
   if (e && !onEnableCalled_) {
     onEnableCalled_ = true;
