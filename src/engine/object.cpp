@@ -67,7 +67,9 @@ Vec2 Transform::ParentSize() const { return ParentRect().size(); }
 
 Rect Transform::rect() const {
   Vec2 size = sizeDelta_;
-  if (!isCanvasRoot_ && parent_ && parent_->isRect_) {
+  // Anchors at one point take nothing from the parent's size: no walk up.
+  const bool stretches = anchorMax_.x != anchorMin_.x || anchorMax_.y != anchorMin_.y;
+  if (stretches && !isCanvasRoot_ && parent_ && parent_->isRect_) {
     Vec2 ps = parent_->rect().size();
     size = Vec2::Scale(anchorMax_ - anchorMin_, ps) + sizeDelta_;
   }
