@@ -52,12 +52,13 @@ std::optional<std::string> CheckFails(const std::string& file, const json& doc) 
   return std::nullopt;
 }
 
-// The file as the game would read it: data/'s when it passes the game's
-// check (the game falls back to its built-in copy otherwise), key order kept.
+// The file as the game reads it with no overlay: data/'s when it passes the
+// game's check (the game falls back to its built-in copy otherwise), key
+// order kept.
 std::optional<ordered> ShippedFile(const std::string& file) {
-  std::string why;
-  if (auto text = GameData::ReadText(file, &why)) {
-    ordered doc = ordered::parse(*text, nullptr, false);
+  eng::SafeFile::ReadResult r = eng::SafeFile::ReadRegular(GameData::PathOf(file), size_t(4) << 20, true);
+  if (r.status == eng::SafeFile::ReadStatus::Ok) {
+    ordered doc = ordered::parse(r.bytes, nullptr, false);
     if (!doc.is_discarded() && !CheckFails(file, json::parse(doc.dump()))) return doc;
   }
   if (auto builtIn = GameData::BuiltIn(file)) {
