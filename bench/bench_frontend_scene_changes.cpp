@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +61,8 @@ void BM_SceneChangeFrames(benchmark::State& state) {
     engine.LoadSceneNow("TitleScene");
     const double firstLoad = std::chrono::duration<double, std::milli>(Clock::now() - l0).count();
     std::vector<double> changeFrames, otherFrames;
+    std::string longestAt;
+    double longest = 0;
     const Scene* scene = &engine.activeScene();
     int sinceChange = kChangeFrames, changes = 0;
     for (int i = 0; i < 60 * 60 * 60 && changes < changesWanted; ++i) {
@@ -68,6 +72,12 @@ void BM_SceneChangeFrames(benchmark::State& state) {
         sinceChange = 0;
         ++changes;
       }
+      if (sinceChange < kChangeFrames && ms > longest) {
+        longest = ms;
+        longestAt = engine.activeScene().name() + " frame " + std::to_string(sinceChange) + " after the change";
+      }
+      if (std::getenv("EMBER_BENCH_LONG_FRAMES") && ms > 33)
+        std::fprintf(stderr, "%.1f ms in %s, frame %d after a change\n", ms, engine.activeScene().name().c_str(), sinceChange);
       (sinceChange++ < kChangeFrames ? changeFrames : otherFrames).push_back(ms);
     }
     std::sort(otherFrames.begin(), otherFrames.end());
@@ -77,6 +87,7 @@ void BM_SceneChangeFrames(benchmark::State& state) {
     state.counters["longest_other_frame_ms"] = otherFrames.empty() ? 0 : otherFrames.back();
     state.counters["median_other_frame_ms"] = otherFrames.empty() ? 0 : otherFrames[otherFrames.size() / 2];
     state.counters["first_load_ms"] = firstLoad;
+    state.SetLabel("longest: " + longestAt);
   }
 }
 BENCHMARK(BM_SceneChangeFrames)->Arg(12)->Unit(benchmark::kSecond)->Iterations(1);

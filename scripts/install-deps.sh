@@ -10,9 +10,10 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--ci" ]]; then
-  # The fuzzer, the offscreen smoke tests and the validators of the installed
-  # desktop entry and AppStream metainfo.
-  packages+=(clang libclang-rt-dev xvfb xauth desktop-file-utils appstream)
+  # The fuzzer, the offscreen smoke tests, the simulator spread with GNU
+  # parallel, the check of the Kubernetes manifest and the validators of the
+  # installed desktop entry and AppStream metainfo.
+  packages+=(clang libclang-rt-dev xvfb xauth parallel python3-yaml desktop-file-utils appstream)
 elif [[ "${1:-}" == "--web" ]]; then
   # The web build (scripts/build-web.sh): the compiler, the tools that unpack
   # Debian's source packages, the fonts and data it packages.

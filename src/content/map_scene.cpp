@@ -164,6 +164,16 @@ class BadgePlacer : public eng::Component {
   std::string TypeName() const override { return "BadgePlacer"; }
 };
 
+// Keeps a picture on a node from another layer (the node orbits).
+class StayOn : public eng::Component {
+ public:
+  eng::Ref<eng::Transform> target;
+  void LateUpdate() override {
+    if (eng::Transform* t = target.get()) transform().SetPosition(t->position());
+  }
+  std::string TypeName() const override { return "StayOn"; }
+};
+
 // The stat box's caption under the name: the level of an enemy, the heal of
 // a shrine (or that there is nothing to heal).
 class StatBoxCaption : public eng::Component {
@@ -301,13 +311,20 @@ std::vector<eng::Vec2> Circle(float radius) {
 // A node: its glow, its picture (which the comet's replaces), a rim and a
 // sparkle (hidden on comet nodes further in), its ring, its badge and the
 // area that takes its taps.
-MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, eng::Transform* labels, MapManager* map,
-                   const MapGraph& graph) {
+MapNode* BuildNode(const MapGraphNode& data, eng::Transform* parent, eng::Transform* backings, eng::Transform* labels,
+                   MapManager* map, const MapGraph& graph) {
   const bool boss = data.ring == MapGraph::kBossRing;
   const float size = boss ? kBossSize : kNodeSize;
   eng::Transform* root = Rect("MapNode" + std::to_string(data.enemyIndex), parent, {0, 0}, {size, size});
   if (!data.tags.empty()) root->gameObject().SetTag(data.tags.front());
 
+  if (!boss) {
+    // A dark disc under the node, over the edges: the picture stands on its
+    // own ground whatever the sky, and no edge runs through it.
+    eng::Transform* disc = Rect("NodeBacking" + std::to_string(data.enemyIndex), backings, {0, 0}, {size * 1.3f, size * 1.3f});
+    Picture(*disc, procgen::kManaOrbEmpty);
+    disc->gameObject().AddComponent<StayOn>()->target = root;
+  }
   eng::Transform* glow = Rect("Glow", root, {0, 0}, {size * 1.7f, size * 1.7f});
   eng::UIImage* glowImage = Picture(*glow, procgen::kMapNodeGlow, eng::Color::White());
   // Shrine pictures carry a lot of air around the building.
@@ -667,6 +684,8 @@ eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const Ma
 
   eng::Transform* edges = Rect("Edges", layoutRect, {0, 0}, {0, 0});
   edges->Stretch();
+  eng::Transform* backings = Rect("NodeBackings", layoutRect, {0, 0}, {0, 0});
+  backings->Stretch();
   eng::Transform* nodes = Rect("Nodes", layoutRect, {0, 0}, {0, 0});
   nodes->Stretch();
   map->NodeParent = nodes;
@@ -674,7 +693,7 @@ eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const Ma
   eng::Transform* labels = Rect("NodeLabels", layoutRect, {0, 0}, {0, 0});
   labels->Stretch();
   labels->gameObject().AddComponent<BadgePlacer>();
-  for (const MapGraphNode& n : graph.nodes) byIndex[n.enemyIndex] = BuildNode(n, nodes, labels, map, graph);
+  for (const MapGraphNode& n : graph.nodes) byIndex[n.enemyIndex] = BuildNode(n, nodes, backings, labels, map, graph);
   for (const MapGraphNode& n : graph.nodes)
     for (int a : n.adjacent) byIndex[n.enemyIndex]->AdjacentNodes.emplace_back(byIndex[a]);
   for (auto [a, b] : graph.Edges()) {

@@ -122,7 +122,7 @@ eng::GameObject* BuildCometPopup(eng::Transform* parent, const eng::Ref<Settings
   eng::build::Picture(*comet, procgen::kMapComet)->preserveAspect = true;
   eng::Text* text = Words(box, "CometText", "", {0, -110}, {kTextWidth, 520}, 42, menu::kPale, eng::TextAnchor::UpperLeft);
   text->autoSize = true;
-  text->fontSizeMin = 24;
+  text->fontSizeMin = menu::kSmallestType;
   text->fontSizeMax = 42;
   text->gameObject().AddComponent<CometText>()->baseWidth = kBaseWidth;
   TextButton(box, "CloseCometPopupButton", "GOT IT", {0, -450}, {420, 130}, Call(panel, &SettingsPanel::CloseCometPopup));

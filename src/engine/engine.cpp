@@ -207,6 +207,7 @@ void Engine::WakeTree(GameObject* go) {
     if (c->destroyed()) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
+      startsPending_ = true;
       c->Awake();
     }
     if (c->enabled_ && !c->onEnableCalled_ && !c->destroyed() && go->activeInHierarchy()) {
@@ -219,6 +220,7 @@ void Engine::WakeTree(GameObject* go) {
 
 void Engine::ActivationChanged(GameObject* go, bool nowActive) {
   if (nowActive) {
+    startsPending_ = true;
     if (building()) {
       pendingWake_.push_back(std::static_pointer_cast<GameObject>(go->shared_from_this()));
       return;
@@ -241,6 +243,7 @@ void Engine::RegisterComponent(Component* c) {
   if (FastCast<Transform>(c)) return;
   c->registryIndex_ = int(live_.size());
   live_.push_back(c);
+  startsPending_ = true;
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -303,7 +306,18 @@ void Engine::ForEachLiveComponent(bool startedOnly, Fn&& fn) {
     if (Component* c = live_[i]; c && (c->started_ || !startedOnly) && c->isActiveAndEnabled()) fn(*c);
 }
 
+template <class Fn>
+void Engine::ForEachStep(uint8_t step, Fn&& fn) {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = live_[i]; c && !(c->noSteps_ & step) && c->started_ && c->isActiveAndEnabled()) fn(*c);
+}
+
 void Engine::RunStarts() {
+  // A component becomes ready to start only by one of the events that note
+  // it; with none since the last scan, no component can be waiting.
+  if (!startsPending_) return;
+  startsPending_ = false;
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];
     if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
@@ -339,18 +353,18 @@ void Engine::Step(float realDt) {
     fixedAccumulator_ -= fixedDeltaTime_;
     ++steps;
     deltaTime_ = fixedDeltaTime_;
-    ForEachLiveComponent(true, [](Component& c) { c.FixedUpdate(); });
+    ForEachStep(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
   }
   if (steps == 10) fixedAccumulator_ = 0;  // never spiral after a long stall
   deltaTime_ = frameDelta;
   // 6. per frame, then waiting routines
-  ForEachLiveComponent(true, [](Component& c) { c.Update(); });
+  ForEachStep(Component::kNoUpdate, [](Component& c) { c.Update(); });
   ResumeRoutines(WaitKind::NextFrame);
   // 7. tweens and sound
   tween::UpdateAll(deltaTime_, unscaledDeltaTime_);
   if (audioHook) audioHook(unscaledDeltaTime_);
   // 8. late step and drawing
-  ForEachLiveComponent(true, [](Component& c) { c.LateUpdate(); });
+  ForEachStep(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
   if (preRenderHook) preRenderHook();
   backend_->Render(*this);
   // 9. end of frame

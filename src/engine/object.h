@@ -48,9 +48,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The empty steps note that the class has none, and the frame stops
+  // calling them on this component (an override never calls these).
+  virtual void FixedUpdate() { noSteps_ |= kNoFixedUpdate; }
+  virtual void Update() { noSteps_ |= kNoUpdate; }
+  virtual void LateUpdate() { noSteps_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
@@ -67,6 +69,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+  uint8_t noSteps_ = 0;  // per-frame steps the class does not have
   int registryIndex_ = -1;
 };
 

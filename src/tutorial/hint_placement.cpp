@@ -95,21 +95,40 @@ HintPlacement PlaceHintLabel(const eng::Rect& screen, const eng::Rect& target, e
 }
 
 float HintLabelHeight(const std::string& text, float fontSize, float width, eng::Vec2 padding) {
-  // A glyph of a sans face is a little over half as wide as it is tall.
-  constexpr float kGlyphWidth = 0.56f, kLineHeight = 1.3f;
+  // A glyph of the game's sans face is on average a little over half as wide as it is tall.
+  constexpr float kGlyphWidth = 0.58f, kLineHeight = 1.3f;
   const float inner = std::max(1.f, width - padding.x);
   const int perLine = std::max(1, int(inner / (fontSize * kGlyphWidth)));
+  // Characters, not bytes: a UTF-8 sequence is one glyph.
+  auto glyphs = [](const std::string& s, size_t from, size_t to) {
+    int n = 0;
+    for (size_t i = from; i < to; ++i)
+      if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++n;
+    return n;
+  };
   int lines = 0;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    // Count characters, not bytes: a UTF-8 sequence is one glyph.
-    int chars = 0;
-    for (size_t i = start; i < end; ++i)
-      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++chars;
-    // Words wrap whole: a line holds on average a little less than it could.
-    lines += std::max(1, int(std::ceil(chars / (perLine * 0.9f))));
+    // Words wrap whole, as the renderer wraps them.
+    int used = 0;
+    ++lines;
+    for (size_t at = start; at < end;) {
+      size_t space = text.find(' ', at);
+      if (space == std::string::npos || space > end) space = end;
+      const int word = glyphs(text, at, space);
+      if (used > 0 && used + 1 + word > perLine) {
+        ++lines;
+        used = 0;
+      }
+      used += (used > 0 ? 1 : 0) + word;
+      while (used > perLine) {  // a word longer than a line breaks where it must
+        ++lines;
+        used -= perLine;
+      }
+      at = space + 1;
+    }
     start = end + 1;
   }
   return lines * fontSize * kLineHeight + padding.y;

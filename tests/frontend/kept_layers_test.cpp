@@ -86,6 +86,25 @@ TEST_F(KeptLayersTest, KnowsWhenNothingMoved) {
   EXPECT_FALSE(fr.SameAsLastFrame(BuildDrawList(), sdl->viewport()));
 }
 
+TEST_F(KeptLayersTest, AFrameRedrawsTheRowsOfWhatChangedAsTheWholeFrameWould) {
+  Frame();
+  Frame();
+  // A small picture moves about: only its old and new rows are drawn again
+  // (the first move re-keeps the layers under it, the next ones are partial).
+  for (Vec2 at : {Vec2{300, 300}, Vec2{-200, 900}, Vec2{-200, 905}}) {
+    mover->transform().SetAnchoredPosition(at - Vec2{40, 60});
+    Frame();
+    mover->transform().SetAnchoredPosition(at);
+    const Image part = Frame();
+    // The same frame drawn whole: the full-screen haze changes and changes back.
+    top->color = Color(1, 0, 0, 1);
+    Frame();
+    top->color = Color(1, 1, 1, 1);
+    const Image whole = Frame();
+    EXPECT_TRUE(part.pixels == whole.pixels) << "at " << at.x << ", " << at.y;
+  }
+}
+
 TEST_F(KeptLayersTest, AScreenSizedLayerMovesByWholePixelsFromItsOwnPicture) {
   Frame();
   const Image still = Frame();  // the two layers are drawn from their own pictures now

@@ -202,6 +202,8 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
   SDL_Color bg = ToColor(background);
   const uint32_t bgArgb = 0xFF000000u | uint32_t(bg.r) << 16 | uint32_t(bg.g) << 8 | bg.b;
   size_t from = 0;
+  rows_.assign(items.size(), {0, 0});
+  wholeFrame_ = false;
   if (cpu_) {
     // Letterbox bars; a viewport that fills the output is painted over whole.
     if (vp.x > 0 || vp.y > 0 || vp.x + vp.w < raster_.width() || vp.y + vp.h < raster_.height())
@@ -222,7 +224,12 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
   DrawItems(items, from, items.size());
-  if (cpu_) raster_.Finish();
+  if (cpu_) {
+    std::vector<std::pair<int, int>> dirty;
+    if (ChangedRows(from, dirty)) raster_.Finish(&dirty);
+    else raster_.Finish();
+    lastRows_ = rows_;
+  }
   if (!newLayers_.empty()) {
     // Drawn from a picture from now on: fingerprinted as such, so the next
     // frame does not count as changed for it.
@@ -271,22 +278,53 @@ size_t FrameRenderer::StartCpuFrame(const std::vector<DrawItem>& items, uint32_t
   if (still < kWorthKeeping) return 0;
   DrawItems(items, 0, still);
   raster_.Finish();
+  wholeFrame_ = true;
   raster_.ReadViewport(kept_);
   keptHashes_.assign(hashes_.begin(), hashes_.begin() + long(still));
   keptView_ = view;
   return still;
 }
 
+bool FrameRenderer::ChangedRows(size_t from, std::vector<std::pair<int, int>>& dirty) {
+  // The target still shows the last frame, item for item the same list.
+  if (wholeFrame_ || lastRows_.size() != rows_.size() || hashes_.size() != rows_.size() ||
+      lastHashes_.size() != hashes_.size() || !(CurrentView(lastView_.bg) == lastView_))
+    return false;
+  for (size_t i = 0; i < from; ++i) {
+    if (hashes_[i] != lastHashes_[i]) return false;
+    rows_[i] = lastRows_[i];  // drawn from the kept picture, where they were
+  }
+  for (size_t i = from; i < hashes_.size(); ++i) {
+    if (hashes_[i] == lastHashes_[i]) continue;
+    // Where it was and where it is now.
+    for (const auto& r : {rows_[i], lastRows_[i]})
+      if (r.first < r.second) dirty.push_back(r);
+  }
+  std::sort(dirty.begin(), dirty.end());
+  size_t w = 0;
+  int total = 0;
+  for (const auto& r : dirty) {
+    if (w > 0 && r.first <= dirty[w - 1].second) dirty[w - 1].second = std::max(dirty[w - 1].second, r.second);
+    else dirty[w++] = r;
+  }
+  dirty.resize(w);
+  for (const auto& r : dirty) total += r.second - r.first;
+  // Most of the screen changed: the whole frame costs no more and wakes the helpers.
+  return total <= vp_.h * 6 / 10;
+}
+
 void FrameRenderer::DrawItems(const std::vector<DrawItem>& items, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i) {
     const DrawItem& item = items[i];
     drawingItem_ = i;
+    const size_t firstCall = raster_.commandCount();
     switch (item.kind) {
       case DrawItem::Kind::Image: DrawImage(item); break;
       case DrawItem::Kind::Text: DrawText(item); break;
       case DrawItem::Kind::Polyline: DrawPolyline(item); break;
       case DrawItem::Kind::Particles: DrawParticles(item); break;
     }
+    if (cpu_ && i < rows_.size()) rows_[i] = raster_.RowsSince(firstCall);
   }
 }
 

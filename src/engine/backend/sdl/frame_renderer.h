@@ -46,7 +46,11 @@ class FrameRenderer {
 
   // Loads the UI fonts; false with a readable reason.
   bool Init(std::string* error);
-  void SetCpuTarget(uint32_t* pixels, int width, int height, int pitch) { raster_.SetTarget(pixels, width, height, pitch); }
+  void SetCpuTarget(uint32_t* pixels, int width, int height, int pitch) {
+    if (pixels != target_ || width != raster_.width() || height != raster_.height()) lastRows_.clear();
+    target_ = pixels;
+    raster_.SetTarget(pixels, width, height, pitch);
+  }
 
   // Clears the output (letterbox bars black, the picture `background`) and
   // draws `items` into the viewport. Does not present.
@@ -161,6 +165,12 @@ class FrameRenderer {
   std::vector<uint32_t> layerScratch_;
   uint64_t layerDrawings_ = 0;
   size_t drawingItem_ = 0;            // index of the item being drawn
+  // CPU path: the target rows each item touched this frame and the last; a
+  // frame in which a few items changed redraws only their rows.
+  std::vector<std::pair<int, int>> rows_, lastRows_;
+  uint32_t* target_ = nullptr;
+  bool wholeFrame_ = false;  // the target was painted over whole this frame
+  bool ChangedRows(size_t from, std::vector<std::pair<int, int>>& dirty);
   std::vector<size_t> newLayers_;     // items whose layer picture was drawn this frame
 };
 

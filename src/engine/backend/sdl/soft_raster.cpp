@@ -380,8 +380,21 @@ void SoftRaster::RunBand(int y0, int y1) {
   }
 }
 
-void SoftRaster::Finish() {
+std::pair<int, int> SoftRaster::RowsSince(size_t first) const {
+  int y0 = h_, y1 = 0;
+  for (size_t i = first; i < cmds_.size(); ++i) y0 = std::min(y0, cmds_[i].y0), y1 = std::max(y1, cmds_[i].y1);
+  return y0 < y1 ? std::make_pair(y0, y1) : std::make_pair(0, 0);
+}
+
+void SoftRaster::Finish(const std::vector<std::pair<int, int>>* rows) {
   if (cmds_.empty() || !px_) {
+    cmds_.clear();
+    tris_.clear();
+    return;
+  }
+  if (rows) {
+    // A few bands of a frame that otherwise stands: not worth waking helpers.
+    for (const auto& [y0, y1] : *rows) RunBand(std::max(0, y0), std::min(h_, y1));
     cmds_.clear();
     tris_.clear();
     return;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/image.h"
@@ -70,8 +71,14 @@ class SoftRaster {
   // is a 0..1 coverage interpolated across the triangle (soft edges).
   void Draw(const Pixmap* tex, uint32_t rgba, const RasterVertex* v, const int* indices, int count,
             bool coverage = false);
-  // Carries out everything recorded since the last Finish.
-  void Finish();
+  // Carries out everything recorded since the last Finish; with `rows`
+  // (sorted, apart), only on those rows of the target [first, second): the
+  // rest keeps what it shows.
+  void Finish(const std::vector<std::pair<int, int>>* rows = nullptr);
+  // Recorded calls so far, and the target rows [first, second) the calls
+  // from `first` on can touch ({0, 0}: none).
+  size_t commandCount() const { return cmds_.size(); }
+  std::pair<int, int> RowsSince(size_t first) const;
 
   int width() const { return w_; }
   int height() const { return h_; }
