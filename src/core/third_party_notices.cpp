@@ -10,6 +10,7 @@ constexpr std::string_view kMarker = "{built-with}";
 
 std::string ThirdPartyCredits(std::string_view notices) {
   std::string out, name;
+  bool seenPart = false;
   size_t at = 0;
   while (at < notices.size()) {
     size_t end = notices.find('\n', at);
@@ -17,6 +18,12 @@ std::string ThirdPartyCredits(std::string_view notices) {
     std::string_view line = notices.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at = end + 1;
+    // The first "# " heading opens the works of the game; the next one ends them.
+    if (line.substr(0, 2) == "# ") {
+      if (seenPart) break;
+      seenPart = true;
+      continue;
+    }
     if (line.substr(0, kHeading.size()) == kHeading) {
       name = std::string(line.substr(kHeading.size()));
     } else if (!name.empty() && line.substr(0, kLicence.size()) == kLicence) {

@@ -9,9 +9,9 @@ namespace ember {
 // The file's text as it was at build time.
 std::string_view ThirdPartyNoticesText();
 
-// Each work of `notices` (a "## Name" heading followed by a "Licence: ..."
-// line) as "Name\nLicence\n\n", in the file's order; headings without a
-// licence line (the licence texts) are left out.
+// Each work of the first part of `notices` (up to its second "# " heading):
+// a "## Name" heading followed by a "Licence: ..." line, as
+// "Name\nLicence\n\n", in the file's order.
 std::string ThirdPartyCredits(std::string_view notices = ThirdPartyNoticesText());
 
 // `credits` with its line "{built-with}" replaced by ThirdPartyCredits().

@@ -46,11 +46,11 @@ TEST(TextsTest, TheShippedTextsAreFitAndCoverWhatTheyMust) {
   // The works come from THIRD_PARTY_NOTICES.md, as the credits show them.
   const std::string credits = WithThirdPartyCredits(LoadGameText("EmberlodeCredits"));
   for (const char* part : {"Built with\nSDL2\nzlib", "SDL2_ttf\nzlib", "FreeType\nFreeType licence", "DejaVu",
-                           "nlohmann/json\nMIT", "Emscripten runtime\nMIT", "GoogleTest\nBSD",
-                           "Google Benchmark\nApache licence 2.0\n\nThank you"})
+                           "nlohmann/json\nMIT", "Emscripten runtime\nMIT licence\n\nThank you"})
     EXPECT_NE(credits.find(part), std::string::npos) << part << "\n" << credits;
   EXPECT_EQ(credits.find("{built-with}"), std::string::npos);
   EXPECT_EQ(credits.find("The zlib licence"), std::string::npos) << "the licence texts are no works";
+  EXPECT_EQ(credits.find("GoogleTest"), std::string::npos) << "the tests' tools are in no build of the game";
 }
 
 TEST(TextsTest, AMissingOrBrokenFileFallsBackToTheBuiltInCopy) {
