@@ -39,7 +39,7 @@ std::string Sizes(const UiFrame& f) {
   for (const UiElement& e : f.elements) {
     const Rect& r = e.hit ? *e.hit : e.rect;
     out += std::to_string(int(std::lround(r.width / 4))) + "x" + std::to_string(int(std::lround(r.height / 4)));
-    if (!e.hit) out += "@" + std::to_string(int(std::lround(e.color.a * 10)));
+    if (!e.hit) out.append("@").append(std::to_string(int(std::lround(e.color.a * 10))));
     out += " ";
   }
   return out;
