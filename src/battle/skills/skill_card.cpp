@@ -76,6 +76,9 @@ eng::tween::Sequence SkillCard::TryActivate(int mana) {
   used_ = true;
   pressed = false;
   PlaySound(sounds::kUseSkill);
+  // Spent: the cost is paid and the card shrinks away, no longer to be tapped.
+  TakeNoTaps();
+  ShowManaText(false);
 
   eng::Ref<SkillCard> self(this);
   auto exit = eng::tween::NewSequence();

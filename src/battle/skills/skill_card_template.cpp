@@ -80,6 +80,7 @@ eng::GameObject* BuildSkillCard(eng::Transform* parent) {
   card->CardGlow = glow;
   card->GreyEffect = grey;
   card->ManaText = text;
+  BuildCardTouchArea(*card);
   return go;
 }
 
