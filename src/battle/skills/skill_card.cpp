@@ -159,7 +159,7 @@ void SkillCard::AnimateNotEnoughMana() {
   auto seq = eng::tween::NewSequence();
   if (eng::Text* text = ManaText.get()) {
     for (int i = 0; i < 2; ++i) {
-      seq.Append(anim::ColorTo(*text, eng::Color::Red(), 0.15f));
+      seq.Append(anim::ColorTo(*text, kRefusedCostColor, 0.15f));
       seq.Append(anim::ColorTo(*text, manaColor, 0.15f));
     }
   }
