@@ -55,7 +55,7 @@ run() {  # NAME ARGS...: a run of the game, its terminal kept for when it fails
 # system's URL opener finds no browser to start on this machine.
 mkdir -p "$work/no-programs"
 run_env=(PATH="$work/no-programs")
-run title-tour --seconds 35 --layout-tour "$tour"
+run title-tour --seconds 60 --layout-tour "$tour"
 # The map's first visit: its comet note, then the comet's page of the settings.
 run map-tour --seconds 30 --scene MapScene \
   --layout-tour CloseCometPopupButton,SettingsButton,CometButton,CloseCometPopupButton,CloseSettingsButton
