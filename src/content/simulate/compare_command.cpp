@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +51,7 @@ std::optional<Loaded> Load(const fs::path& in, std::string* why) {
 }
 
 // A figure of the report, absent when missing, null or not a number.
-std::optional<double> Number(const ordered& obj, std::initializer_list<const char*> path) {
+std::optional<double> Number(const ordered& obj, const std::vector<const char*>& path) {
   const ordered* at = &obj;
   for (const char* key : path) {
     if (!at->is_object() || !at->contains(key)) return std::nullopt;
@@ -69,7 +70,7 @@ const ordered& Planet(const ordered& report, size_t i) {
 
 struct Figure {
   const char* title;
-  std::initializer_list<const char*> path;
+  std::vector<const char*> path;
   int decimals;
 };
 
