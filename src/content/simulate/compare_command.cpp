@@ -145,13 +145,17 @@ int RunSimulateCompare(const std::vector<std::string>& args, std::ostream& out, 
     std::snprintf(buf, sizeof buf, "%-*s", kGroup, f.title);
     line += buf;
   }
-  out << line << "\n";
+  auto trimmed = [](std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  out << trimmed(line) << "\n";
   line = "planet      ";
   for (size_t i = 0; i < std::size(figures); ++i) {
     std::snprintf(buf, sizeof buf, "%*s%*s%*s  ", kCell, "A", kCell, "B", kCell, "B-A");
     line += buf;
   }
-  out << line << "\n";
+  out << trimmed(line) << "\n";
   for (size_t p = kJourneyFirstPlanet; p <= size_t(kJourneySunPlanet); ++p) {
     const ordered& pa = Planet(a->doc, p);
     const ordered& pb = Planet(b->doc, p);
@@ -166,8 +170,7 @@ int RunSimulateCompare(const std::vector<std::string>& args, std::ostream& out, 
                     Cell(vb, f.decimals).c_str(), kCell, Difference(va, vb, f.decimals).c_str());
       line += buf;
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << "\n";
+    out << trimmed(line) << "\n";
   }
   return 0;
 }
