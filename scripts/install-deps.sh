@@ -10,8 +10,9 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--ci" ]]; then
-  # The fuzzer and the offscreen smoke tests.
-  packages+=(clang libclang-rt-dev xvfb xauth)
+  # The fuzzer, the offscreen smoke tests, the simulator spread with GNU
+  # parallel and the check of the Kubernetes manifest.
+  packages+=(clang libclang-rt-dev xvfb xauth parallel python3-yaml)
 elif [[ "${1:-}" == "--web" ]]; then
   # The web build (scripts/build-web.sh): the compiler, the tools that unpack
   # Debian's source packages, the fonts and data it packages.

@@ -22,7 +22,10 @@ void PrintUsageLine(std::ostream& out, const std::string& usage, const std::stri
 void PrintContentToolsUsage(std::ostream& out) {
   PrintUsageLine(out, LevelUsage(), "{\"level\": L, \"required\": N, \"maxHealth\": H}");
   PrintUsageLine(out, kSimulateUsage, "whole journeys played by the bot; report.json, journeys.csv");
-  out << std::string(39, ' ') << "and balance.svg in DIR (default ./simulation)\n";
+  out << std::string(39, ' ') << "and balance.svg in DIR (default ./simulation); with --shard\n";
+  out << std::string(39, ' ') << "K/N one part of them, as DIR/part.json\n";
+  PrintUsageLine(out, kSimulateMergeUsage, "the parts' report, as one run of all of them writes it");
+  PrintUsageLine(out, kSimulateCompareUsage, "two reports' per-planet figures and their differences");
   PrintEncounterToolsUsage(out);
 }
 

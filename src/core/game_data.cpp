@@ -1,9 +1,11 @@
 #include "core/game_data.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
+#include "core/game_names.h"
 #include "engine/log.h"
 #include "engine/safe_file.h"
 
@@ -155,14 +157,30 @@ void GameData::SetDir(const std::string& dir) {
 
 std::string GameData::PathOf(const std::string& name) { return (fs::path(Dir()) / name).string(); }
 
+std::string GameData::OverlayDir() {
+  const char* dir = std::getenv(env::kDataOverlay);
+  return dir ? dir : "";
+}
+
 std::optional<std::string> GameData::ReadText(const std::string& name, std::string* why, size_t maxBytes) {
-  const std::string path = PathOf(name);
+  std::string path = PathOf(name);
+  bool followLinks = true;
+  if (const std::string overlay = OverlayDir(); !overlay.empty()) {
+    // Anything of that name there stands in, even a broken one: it is then
+    // reported, never quietly passed over for the shipped file.
+    std::error_code ec;
+    const fs::path candidate = fs::path(overlay) / name;
+    if (fs::symlink_status(candidate, ec).type() != fs::file_type::not_found) {
+      path = candidate.string();
+      followLinks = false;
+    }
+  }
   auto fail = [&](const std::string& rule) -> std::optional<std::string> {
     if (why) *why = Describe(name, "", rule + " (" + path + ")");
     return std::nullopt;
   };
   // Opened without blocking (a FIFO must never stall the start) and sized before it is read.
-  eng::SafeFile::ReadResult r = eng::SafeFile::ReadRegular(path, maxBytes, /*followLinks=*/true);
+  eng::SafeFile::ReadResult r = eng::SafeFile::ReadRegular(path, maxBytes, followLinks);
   switch (r.status) {
     case eng::SafeFile::ReadStatus::Ok:
       return std::move(r.bytes);

@@ -60,8 +60,13 @@ class GameData {
   static std::string Dir();
   static void SetDir(const std::string& dir);  // empty: back to the search above
   static std::string PathOf(const std::string& name);
+  // A folder whose files stand in for the ones of the same name in Dir():
+  // the environment variable EMBERLODE_DATA_OVERLAY, empty when unset. The
+  // simulator's journeys play changed designer data through it, data/ as it is.
+  static std::string OverlayDir();
 
-  // The file's text; nullopt with `why` set when it is missing, not a regular
+  // The file's text (from OverlayDir() when it holds `name`, links not
+  // followed there); nullopt with `why` set when it is missing, not a regular
   // file, not readable or larger than `maxBytes`.
   static std::optional<std::string> ReadText(const std::string& name, std::string* why,
                                              size_t maxBytes = size_t(4) << 20);

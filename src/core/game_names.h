@@ -68,4 +68,9 @@ inline constexpr const char* kLevelUp = "Level Up";
 inline constexpr const char* kManaGain = "Mana Gain";
 }  // namespace sounds
 
+namespace env {
+// A folder of designer data files that stand in for data/'s (GameData::OverlayDir).
+inline constexpr const char* kDataOverlay = "EMBERLODE_DATA_OVERLAY";
+}  // namespace env
+
 }  // namespace ember

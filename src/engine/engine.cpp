@@ -207,6 +207,7 @@ void Engine::WakeTree(GameObject* go) {
     if (c->destroyed()) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
+      startsPending_ = true;
       c->Awake();
     }
     if (c->enabled_ && !c->onEnableCalled_ && !c->destroyed() && go->activeInHierarchy()) {
@@ -219,6 +220,7 @@ void Engine::WakeTree(GameObject* go) {
 
 void Engine::ActivationChanged(GameObject* go, bool nowActive) {
   if (nowActive) {
+    startsPending_ = true;
     if (building()) {
       pendingWake_.push_back(std::static_pointer_cast<GameObject>(go->shared_from_this()));
       return;
@@ -241,6 +243,7 @@ void Engine::RegisterComponent(Component* c) {
   if (FastCast<Transform>(c)) return;
   c->registryIndex_ = int(live_.size());
   live_.push_back(c);
+  startsPending_ = true;
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -311,6 +314,10 @@ void Engine::ForEachStep(uint8_t step, Fn&& fn) {
 }
 
 void Engine::RunStarts() {
+  // A component becomes ready to start only by one of the events that note
+  // it; with none since the last scan, no component can be waiting.
+  if (!startsPending_) return;
+  startsPending_ = false;
   for (size_t i = 0; i < live_.size(); ++i) {
     Component* c = live_[i];
     if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {

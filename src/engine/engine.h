@@ -149,6 +149,8 @@ class Engine {
   Scene* sceneForNewObjects() { return active_.get(); }
   void Wake(GameObject* go);
   void ActivationChanged(GameObject* go, bool nowActive);
+  // Something may have become ready to start (registered, woken, activated, enabled).
+  void NoteStartsPending() { startsPending_ = true; }
   size_t routineCount() const { return routines_.size(); }
   size_t liveComponentCount() const;
 
@@ -218,6 +220,8 @@ class Engine {
   bool paused_ = false;
   bool quitRequested_ = false;
   bool quitting_ = false;
+  // Whether a component may be waiting for its Start; the scan runs only then.
+  bool startsPending_ = true;
 
   // A frame longer than this (a stall, a breakpoint) counts as this long.
   static constexpr float kMaximumDeltaTime = 0.3333f;

@@ -29,6 +29,7 @@ const std::string& Component::tag() const { return owner_->tag(); }
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  if (e && Engine::Exists()) Engine::Get().NoteStartsPending();
   if (destroyed() || !awoken_ || !owner_->activeInHierarchy()) return;
   if (e && !onEnableCalled_) {
     onEnableCalled_ = true;
@@ -66,7 +67,9 @@ Vec2 Transform::ParentSize() const { return ParentRect().size(); }
 
 Rect Transform::rect() const {
   Vec2 size = sizeDelta_;
-  if (!isCanvasRoot_ && parent_ && parent_->isRect_) {
+  // Anchors at one point take nothing from the parent's size: no walk up.
+  const bool stretches = anchorMax_.x != anchorMin_.x || anchorMax_.y != anchorMin_.y;
+  if (stretches && !isCanvasRoot_ && parent_ && parent_->isRect_) {
     Vec2 ps = parent_->rect().size();
     size = Vec2::Scale(anchorMax_ - anchorMin_, ps) + sizeDelta_;
   }

@@ -4,44 +4,21 @@
 #include "content/simulate/simulate_command.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "content/simulate_support.h"
 
 namespace ember {
 namespace {
 
 namespace fs = std::filesystem;
+using simulate_test::Read;
 
-std::string StandIn() {
-  const char* root = std::getenv("EMBER_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/tests/data/simulate/stand_in_game.sh";
-}
-
-std::string Read(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
-
-struct Simulate : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("journey-simulate-test-" + std::to_string(::getpid()));
-  std::ostringstream out, err;
-
-  void SetUp() override { fs::remove_all(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-
-  int Run(std::vector<std::string> args, const fs::path& outDir) {
-    args.insert(args.begin(), "simulate");
-    args.insert(args.end(), {"--game", StandIn(), "--out", outDir.string(), "--seconds", "500"});
-    return RunSimulateCommand(args, out, err);
-  }
-  nlohmann::json Report(const fs::path& outDir) { return nlohmann::json::parse(Read(outDir / "report.json")); }
-};
+using Simulate = simulate_test::SimulateFixture;
 
 TEST_F(Simulate, TwoJourneysGivePerPlanetFigures) {
   ASSERT_EQ(Run({"--journeys", "2", "--seed", "1", "--jobs", "2"}, dir), 0) << err.str();
@@ -49,6 +26,7 @@ TEST_F(Simulate, TwoJourneysGivePerPlanetFigures) {
   EXPECT_EQ(r["journeys"], 2);
   EXPECT_EQ(r["finished"], 2);
   EXPECT_TRUE(r["unfinished"].empty());
+  EXPECT_TRUE(r["settings"].is_null()) << "the shipped data";
   EXPECT_EQ(r["malformedLines"], 2);  // a planet past the Sun and a shrine without its node
   EXPECT_EQ(r["simulatedSeconds"], 4330.0);
   EXPECT_EQ(r["secondsToComplete"], nlohmann::json({{"min", 2133.0}, {"mean", 2165.0}, {"max", 2197.0}}));
@@ -166,6 +144,19 @@ TEST(SimulateArguments, BadArgumentsGetTheUsageAndStatus2) {
       {"--journeys", "2", "--out="},
       {"--journeys", "2", "extra"},
       {"--journeys", "2", "--bogus", "1"},
+      // A shard spec is K/N with 1 <= K <= N, N at most the journeys, and the seed given.
+      {"--journeys", "4", "--seed", "1", "--shard", "0/4"},
+      {"--journeys", "4", "--seed", "1", "--shard", "5/4"},
+      {"--journeys", "4", "--seed", "1", "--shard", "1/0"},
+      {"--journeys", "4", "--seed", "1", "--shard", "junk"},
+      {"--journeys", "4", "--seed", "1", "--shard", "1/"},
+      {"--journeys", "4", "--seed", "1", "--shard", "/4"},
+      {"--journeys", "4", "--seed", "1", "--shard", "-1/4"},
+      {"--journeys", "4", "--seed", "1", "--shard", "1/4x"},
+      {"--journeys", "4", "--seed", "1", "--shard", "1/2/4"},
+      {"--journeys", "4", "--seed", "1", "--shard", "1/5"},
+      {"--journeys", "4", "--shard", "1/4"},
+      {"--journeys", "4", "--set", ""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c;

@@ -183,5 +183,26 @@ TEST_F(GameDataTest, ALinkLoopIsCalledWhatItIs) {
   EXPECT_TRUE(GameData::ReadText("linked.json", &why)) << "a data file may be a link the designer made";
 }
 
+// The simulator's changed data: the overlay's file stands in, the others
+// still come from data/, and whatever sits in the overlay under a file's name
+// is read or reported, never passed over.
+TEST_F(GameDataTest, AnOverlayFolderStandsInForTheFilesItHolds) {
+  const fs::path overlay = dir_ / "overlay";
+  fs::create_directories(overlay);
+  Write("numbers.json", R"({"answer": 1})");
+  Write("other.json", R"({"answer": 2})");
+  std::ofstream(overlay / "numbers.json") << R"({"answer": 7})";
+  fs::create_symlink(dir_ / "other.json", overlay / "linked.json");
+  Write("linked.json", R"({"answer": 3})");
+  ::setenv("EMBERLODE_DATA_OVERLAY", overlay.c_str(), 1);
+  std::string why;
+  EXPECT_EQ(GameData::ReadText("numbers.json", &why).value_or(""), R"({"answer": 7})");
+  EXPECT_EQ(GameData::ReadText("other.json", &why).value_or(""), R"({"answer": 2})");
+  EXPECT_FALSE(GameData::ReadText("linked.json", &why)) << "no link is followed out of the overlay";
+  EXPECT_NE(why.find((overlay / "linked.json").string()), std::string::npos) << why;
+  ::unsetenv("EMBERLODE_DATA_OVERLAY");
+  EXPECT_EQ(GameData::ReadText("numbers.json", &why).value_or(""), R"({"answer": 1})");
+}
+
 }  // namespace
 }  // namespace ember

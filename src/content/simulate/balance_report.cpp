@@ -130,6 +130,7 @@ std::string ReportJson(const BalanceReport& report) {
   root["journeys"] = report.journeys;
   root["seed"] = report.seed;
   root["secondsCap"] = report.secondsCap;
+  root["settings"] = report.settings;
   root["finished"] = report.finished;
   nlohmann::ordered_json unfinished = nlohmann::ordered_json::array();
   for (const auto& u : report.unfinished)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/simulate/journey_runner.h"
 
 namespace ember {
@@ -35,6 +37,7 @@ struct BalanceReport {
   int journeys = 0;
   long long seed = 0;
   long long secondsCap = 0;
+  nlohmann::ordered_json settings;  // the changed designer data (SettingsJson), null for the shipped data
   int finished = 0;
   // Journeys that did not finish, apart: their battles are in no per-planet figure.
   struct Unfinished {

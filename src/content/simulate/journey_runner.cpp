@@ -14,6 +14,8 @@
 #include <memory>
 #include <system_error>
 
+#include "core/game_names.h"
+
 extern char** environ;
 
 namespace ember {
@@ -87,9 +89,20 @@ struct Child {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+// This process's environment for the children, with the data overlay the
+// plan names and no other.
+std::vector<std::string> ChildEnvironment(const JourneyPlan& plan) {
+  const std::string overlayKey = std::string(env::kDataOverlay) + "=";
+  std::vector<std::string> vars;
+  for (char** e = environ; e && *e; ++e)
+    if (std::strncmp(*e, overlayKey.c_str(), overlayKey.size()) != 0) vars.emplace_back(*e);
+  if (!plan.dataOverlay.empty()) vars.push_back(overlayKey + plan.dataOverlay);
+  return vars;
+}
+
 // Starts the child with its stdout on a pipe, stdin from /dev/null and
 // stderr into a log beside its data folder. Fills `problem` on failure.
-void Spawn(Child& c, const JourneyPlan& plan) {
+void Spawn(Child& c, const JourneyPlan& plan, std::vector<std::string>& environment) {
   const std::filesystem::path dataDir = plan.work / ("journey-" + std::to_string(c.result.index));
   const std::filesystem::path errLog = plan.work / ("journey-" + std::to_string(c.result.index) + ".stderr.log");
   std::error_code ec;
@@ -107,6 +120,9 @@ void Spawn(Child& c, const JourneyPlan& plan) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const std::string errPath = errLog.string();
 
   posix_spawn_file_actions_t actions;
@@ -114,7 +130,7 @@ void Spawn(Child& c, const JourneyPlan& plan) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = posix_spawn(&c.pid, plan.game.c_str(), &actions, nullptr, argv.data(), environ);
+  const int err = posix_spawn(&c.pid, plan.game.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (err != 0) {
@@ -188,6 +204,7 @@ std::vector<std::string> JourneyArguments(const JourneyPlan& plan, int index, co
 std::vector<JourneyResult> RunJourneys(const JourneyPlan& plan,
                                        const std::function<void(const JourneyProgress&)>& onProgress) {
   std::vector<JourneyResult> results(size_t(std::max(plan.journeys, 0)));
+  std::vector<std::string> environment = ChildEnvironment(plan);
   std::vector<std::unique_ptr<Child>> running;
   JourneyProgress progress;
   auto report = [&] {
@@ -197,7 +214,7 @@ std::vector<JourneyResult> RunJourneys(const JourneyPlan& plan,
   auto finish = [&](JourneyResult r) {
     ++progress.done;
     if (!r.finished) ++progress.unfinished;
-    const size_t at = size_t(r.index);
+    const size_t at = size_t(r.index - plan.first);
     results[at] = std::move(r);
   };
 
@@ -206,10 +223,10 @@ std::vector<JourneyResult> RunJourneys(const JourneyPlan& plan,
   while (next < plan.journeys || !running.empty()) {
     while (int(running.size()) < std::max(plan.jobs, 1) && next < plan.journeys) {
       auto c = std::make_unique<Child>();
-      c->result.index = next;
-      c->result.seed = plan.seed + next;
+      c->result.index = plan.first + next;
+      c->result.seed = plan.seed + c->result.index;
       ++next;
-      Spawn(*c, plan);
+      Spawn(*c, plan, environment);
       if (c->pid < 0) {
         c->result.failed = true;
         finish(std::move(c->result));

@@ -25,12 +25,16 @@ struct JourneyResult {
 
 struct JourneyPlan {
   std::string game;  // the game program
+  int first = 0;     // the number of the first journey (a shard of a larger run starts past 0)
   int journeys = 1;
   long long seed = 0;  // journey i plays seed + i
   int jobs = 1;
   long long secondsCap = 0;    // simulated seconds, passed on to the game
   long long wallLimit = 0;     // wall seconds a child may run before it is stopped; 0: no limit
   std::filesystem::path work;  // a fresh data folder per journey is made in here
+  // Designer data that stands in for the shipped files (GameData::OverlayDir);
+  // empty: the children play the shipped data, whatever this process was given.
+  std::string dataOverlay;
 };
 
 struct JourneyProgress {
@@ -39,7 +43,8 @@ struct JourneyProgress {
   int unfinished = 0;
 };
 
-// Results in journey order whatever order the children end in. `onProgress`
+// Results in journey order (numbers first to first + journeys - 1) whatever
+// order the children end in. `onProgress`
 // is called when a child ends and about once a second.
 std::vector<JourneyResult> RunJourneys(const JourneyPlan& plan,
                                        const std::function<void(const JourneyProgress&)>& onProgress);

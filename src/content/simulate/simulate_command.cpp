@@ -16,14 +16,17 @@
 #include <optional>
 #include <thread>
 
-#include "content/simulate/balance_chart.h"
 #include "content/simulate/balance_report.h"
+#include "content/simulate/data_settings.h"
+#include "content/simulate/journey_part.h"
 #include "content/simulate/journey_runner.h"
+#include "content/simulate/report_files.h"
 
 namespace ember {
 
 const char* const kSimulateUsage =
-    "simulate --journeys N [--seed S] [--jobs J] [--out DIR] [--game PATH] [--seconds CAP] [--wall-limit W]";
+    "simulate --journeys N [--seed S] [--jobs J] [--out DIR] [--game PATH] [--seconds CAP] [--wall-limit W] "
+    "[--shard K/N] [--set FILE.json]";
 
 namespace {
 
@@ -44,6 +47,8 @@ struct Options {
   std::string game;
   long long secondsCap = kDefaultSecondsCap;
   long long wallLimit = kDefaultWallLimit;
+  std::optional<ShardSpec> shard;
+  fs::path set;
 };
 
 struct BadArguments {
@@ -99,6 +104,14 @@ Options Parse(const std::vector<std::string>& args) {
     } else if (name == "--game") {
       if (value.empty()) throw BadArguments{"--game needs a program"};
       o.game = value;
+    } else if (name == "--shard") {
+      o.shard = ParseShard(value);
+      if (!o.shard)
+        throw BadArguments{"--shard needs K/N, part K of N parts with 1 <= K <= N (such as 2/4), not \"" + value +
+                           "\""};
+    } else if (name == "--set") {
+      if (value.empty()) throw BadArguments{"--set needs a settings file"};
+      o.set = value;
     } else {
       throw BadArguments{"unknown option " + name};
     }
@@ -106,6 +119,10 @@ Options Parse(const std::vector<std::string>& args) {
   if (o.journeys == 0) throw BadArguments{"missing --journeys"};
   if (o.seed && *o.seed + o.journeys - 1 > INT_MAX)
     throw BadArguments{"--seed plus --journeys must stay below " + std::to_string(INT_MAX)};
+  if (o.shard && !o.seed) throw BadArguments{"--shard needs --seed, so that every part plays the journeys of one run"};
+  if (o.shard && o.shard->parts > o.journeys)
+    throw BadArguments{"--shard " + given["--shard"] + ": " + std::to_string(o.shard->parts) + " parts of " +
+                       std::to_string(o.journeys) + " journeys would leave parts empty"};
   return o;
 }
 
@@ -123,27 +140,6 @@ std::string GameBesideTools() {
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return "emberlode";
   return (self.parent_path() / "emberlode").string();
-}
-
-// Written beside the target and renamed over it, so a reader never sees half a file.
-bool WriteFile(const fs::path& path, const std::string& text, std::ostream& err) {
-  const fs::path temp = path.string() + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.flush();
-    if (!f) {
-      err << "simulate: could not write " << temp.string() << "\n";
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    err << "simulate: could not write " << path.string() << ": " << ec.message() << "\n";
-    return false;
-  }
-  return true;
 }
 
 std::optional<fs::path> MakeWorkFolder(std::ostream& err) {
@@ -219,9 +215,12 @@ class ProgressLine {
 }  // namespace
 
 int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() > 1 && args[1] == "merge") return RunSimulateMerge(args, out, err);
+  if (args.size() > 1 && args[1] == "compare") return RunSimulateCompare(args, out, err);
   for (size_t i = 1; i < args.size(); ++i)
     if (args[i] == "--help" || args[i] == "-h") {
-      out << "usage: " << kSimulateUsage << "\n";
+      out << "usage: " << kSimulateUsage << "\n       " << kSimulateMergeUsage << "\n       "
+          << kSimulateCompareUsage << "\n";
       return 0;
     }
   Options o;
@@ -230,6 +229,15 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   } catch (const BadArguments& bad) {
     err << "simulate: " << bad.why << "\nusage: " << kSimulateUsage << "\n";
     return 2;
+  }
+  std::optional<DataSettings> settings;
+  if (!o.set.empty()) {
+    std::string why;
+    settings = ReadDataSettings(o.set, &why);
+    if (!settings) {
+      err << "simulate: --set " << why << "\n";
+      return 2;
+    }
   }
 
   JourneyPlan plan;
@@ -243,7 +251,10 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
              (INT_MAX - kMaxJourneys);
     err << "simulate: seed " << *o.seed << " (give --seed " << *o.seed << " to play these journeys again)\n";
   }
-  plan.journeys = o.journeys;
+  const ShardSpec shard = o.shard.value_or(ShardSpec{});
+  const JourneyRange range = ShardRange(o.journeys, shard);
+  plan.first = range.first;
+  plan.journeys = range.count;
   plan.seed = *o.seed;
   plan.jobs = std::min(o.jobs > 0 ? o.jobs : UsableCores(), plan.journeys);
   plan.secondsCap = o.secondsCap;
@@ -257,27 +268,39 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
   std::optional<fs::path> work = MakeWorkFolder(err);
   if (!work) return 1;
   plan.work = *work;
+  if (settings) {
+    std::string why;
+    const fs::path overlay = plan.work / "changed-data";
+    if (!WriteDataOverlay(*settings, overlay, &why)) {
+      err << "simulate: " << why << "\n";
+      fs::remove_all(plan.work, ec);
+      return 1;
+    }
+    plan.dataOverlay = overlay.string();
+    err << "simulate: playing " << DescribeSettings(SettingsJson(&*settings)) << "\n";
+  }
+  if (o.shard)
+    err << "simulate: part " << shard.part << "/" << shard.parts << ": journeys " << range.first << " to "
+        << range.first + range.count - 1 << " of " << o.journeys << "\n";
 
   ProgressLine progress(err, plan.journeys, &err == &std::cerr && isatty(STDERR_FILENO));
   std::vector<JourneyResult> results = RunJourneys(plan, [&](const JourneyProgress& p) { progress.Show(p); });
   progress.End();
   const double wall = progress.Elapsed();
 
-  const BalanceReport report = Summarise(results, plan.seed, plan.secondsCap);
-  bool written = WriteFile(o.out / "report.json", ReportJson(report), err);
-  written = WriteFile(o.out / "journeys.csv", JourneysCsv(results), err) && written;
-  written = WriteFile(o.out / "balance.svg", BalanceSvg(report), err) && written;
+  BalanceReport report = Summarise(results, plan.seed, plan.secondsCap);
+  report.settings = SettingsJson(settings ? &*settings : nullptr);
+  bool written = false;
+  if (o.shard) {
+    SimulationPart part{plan.seed, o.journeys, shard, plan.secondsCap, report.settings, results};
+    written = WriteWholeFile(o.out / kPartFile, PartJson(part), err);
+  } else {
+    written = WriteReportFiles(o.out, report, results, err);
+  }
 
   out << ReportTable(report);
-  bool anyFailed = false;
-  for (const JourneyResult& r : results) {
-    if (r.finished) continue;
-    err << "simulate: journey " << r.index << " (seed " << r.seed << "): " << r.problem << "\n";
-    if (!r.failed) continue;
-    anyFailed = true;
-    const std::string said = LastErrorLine(plan.work, r.index);
-    if (!said.empty()) err << "  its last line on stderr: " << said << "\n";
-  }
+  const bool anyFailed =
+      ReportUnfinished(results, err, [&](int journey) { return LastErrorLine(plan.work, journey); });
   if (report.malformedLines > 0) err << "simulate: " << report.malformedLines << " malformed record lines skipped\n";
   const double simulated = double(report.centiseconds) / 100.0;
   char summary[256];
@@ -287,7 +310,11 @@ int RunSimulateCommand(const std::vector<std::string>& args, std::ostream& out, 
                 report.journeys, report.journeys == 1 ? "journey" : "journeys", report.finished, wall, plan.jobs,
                 plan.jobs == 1 ? "job" : "jobs", simulated, wall > 0 ? simulated / wall : 0.0);
   err << summary;
-  if (written) err << "simulate: report in " << o.out.string() << "/\n";
+  if (written && o.shard)
+    err << "simulate: part " << shard.part << "/" << shard.parts << " in " << (o.out / kPartFile).string()
+        << "; simulate merge puts the parts together\n";
+  else if (written)
+    err << "simulate: report in " << o.out.string() << "/\n";
   CleanUp(plan.work, results, err);
   // A run that finished fewer journeys than it was asked for is no success.
   return written && !anyFailed && report.finished == report.journeys ? 0 : 1;

@@ -141,7 +141,7 @@ UiFrame CollectUiElements(Vec2 screen, const TextMeasurer& measure) {
     if (item.kind == DrawItem::Kind::Text) {
       const auto& t = static_cast<const Text&>(*item.graphic);
       const std::string shown = Trimmed(t.text);
-      if (shown.empty() || item.color.a < 0.02f) continue;
+      if (shown.empty() || item.color.a < 0.1f) continue;  // a faded leftover is not read
       UiElement e;
       e.kind = "text";
       e.name = go.name();

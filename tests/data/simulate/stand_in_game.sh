@@ -5,12 +5,20 @@
 #   3     dies by a signal        4  ends without finishing the journey
 #   5     hangs                   6  sends overlong lines, then exits with status 3 mid-line
 #   7     plays nothing and exits with status 0
+#   10 and up  whole journeys like 1
+# Changed data (EMBERLODE_DATA_OVERLAY) must hold map.json; its first
+# shrineHeal is added to the health on every arrival.
 set -u
 fail() { echo "stand-in: $*" >&2; exit 64; }
 [ "$#" -eq 10 ] || fail "expected 10 arguments, got $#: $*"
 [ "$1 $2 $3 $4 $5 $7 $9" = "--headless --autoplay --journeys 1 --seed --data-dir --seconds" ] || fail "bad arguments: $*"
 seed=$6
 dir=$8
+heal=0
+if [ -n "${EMBERLODE_DATA_OVERLAY+set}" ]; then
+  [ -f "$EMBERLODE_DATA_OVERLAY/map.json" ] || fail "changed data without map.json in $EMBERLODE_DATA_OVERLAY"
+  heal=$(sed -n 's/.*"shrineHeal": *\([0-9]*\).*/\1/p' "$EMBERLODE_DATA_OVERLAY/map.json" | head -n 1)
+fi
 [ -d "$dir" ] || fail "no data folder $dir"
 [ -z "$(ls -A "$dir")" ] || fail "data folder $dir was used before"
 : > "$dir/SaveData.dat"
@@ -33,7 +41,7 @@ journey() {
   while [ "$p" -le 9 ]; do
     if [ "$p" -gt 0 ]; then
       at=$((at + 30))
-      echo "record kind=arrival planet=$p level=$level attack=$((10 + 2 * p)) defense=$((5 + p)) health=$((40 + 5 * p)) maxHealth=$((45 + 5 * p)) mana=$((3 + p / 3)) at=$at.00"
+      echo "record kind=arrival planet=$p level=$level attack=$((10 + 2 * p)) defense=$((5 + p)) health=$((40 + 5 * p + heal)) maxHealth=$((45 + 5 * p)) mana=$((3 + p / 3)) at=$at.00"
       echo "journey planet=$p battles=0 defeats=0 level=$level seconds=$at.00"
     fi
     battles "$p" $((2 + (seed + p) % 3))
@@ -72,5 +80,6 @@ case "$seed" in
     exit 3
     ;;
   7) exit 0 ;;
+  [1-9][0-9]*) journey ;;
   *) fail "no canned journey for seed $seed" ;;
 esac

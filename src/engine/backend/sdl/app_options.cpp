@@ -420,7 +420,10 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     SdlBackend::Options so;
     so.offscreen = o.offscreen;
     so.audio = !o.offscreen;
-    so.drawEveryFrame = !o.offscreen;  // offscreen draws only the frames it keeps
+    // Offscreen draws only the frames it keeps; a replay draws them all, as
+    // the window did, since the CPU drawer's picture follows what it drew
+    // before (kept layers), so the last screenshot comes out the same.
+    so.drawEveryFrame = !o.offscreen || !o.replay.empty();
     std::string why;
     auto b = SdlBackend::Create(so, &why);
     if (!b) {

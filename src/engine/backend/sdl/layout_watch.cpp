@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/layout_watch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@ namespace {
 constexpr float kLookEvery = 0.25f;  // seconds of game time between looks
 constexpr float kTourStep = 1.0f;    // between two taps of the tour
 constexpr float kTourGiveUp = 15.0f; // an object that never shows is skipped
+constexpr int kSettleLooks = 8;      // a screen still moving after this many looks is judged as it is
 
 // What makes a screen: the scene, the elements by kind and path, and what a hint says.
 std::string Look(const UiFrame& f) {
@@ -29,6 +31,19 @@ std::string Look(const UiFrame& f) {
   for (const std::string& p : parts) look += "\n" + p;
   return look;
 }
+
+// The elements' sizes to 4 pixels and texts' fades to a tenth, in their
+// order: the same while nothing is scaled or fading.
+std::string Sizes(const UiFrame& f) {
+  std::string out;
+  for (const UiElement& e : f.elements) {
+    const Rect& r = e.hit ? *e.hit : e.rect;
+    out += std::to_string(int(std::lround(r.width / 4))) + "x" + std::to_string(int(std::lround(r.height / 4)));
+    if (!e.hit) out += "@" + std::to_string(int(std::lround(e.color.a * 10)));
+    out += " ";
+  }
+  return out;
+}
 }  // namespace
 
 void LayoutWatch::AfterFrame() {
@@ -38,10 +53,17 @@ void LayoutWatch::AfterFrame() {
   lookWait_ = kLookEvery;
   const UiFrame frame = CollectUiElements(Engine::Get().backend().ScreenSize());
   const std::string look = Look(frame);
-  // Judged once it has held for two looks, so panels and banners have arrived.
-  const bool held = look == lastLook_;
+  const std::string sizes = Sizes(frame);
+  // Judged once it has held for two looks, so panels and banners have
+  // arrived, and nothing in it grows, shrinks or fades any more (a card
+  // turning or flying to the table, a note going), or it has held for long
+  // enough anyway.
+  heldLooks_ = look == lastLook_ ? heldLooks_ + 1 : 0;
+  const bool settled = sizes == lastSizes_ || heldLooks_ >= kSettleLooks;
   lastLook_ = look;
-  if (!held || !checked_.insert(look).second) return;
+  lastSizes_ = sizes;
+  if (heldLooks_ == 0 || !settled || checked_.count(look)) return;
+  checked_.insert(look);
   std::string screen = SceneManager::ActiveSceneName() + " screen " + std::to_string(screens_ + 1);
   for (const UiElement& e : frame.elements)
     if (e.kind == "hint") {

@@ -1,8 +1,9 @@
 #pragma once
 // The layout check over a run: whenever the screen shows a new set of
-// elements (a scene, a panel, a hint) and holds it for two looks, the frame
-// is drawn and judged by the phone's rules (layout_rules.h). Each breach is
-// kept once per rule, scene and element, with the first screen it was seen on.
+// elements (a scene, a panel, a hint) and holds it, with nothing in it still
+// growing, shrinking or fading, the frame is drawn and judged by the phone's rules
+// (layout_rules.h). Each breach is kept once per rule, scene and element,
+// with the first screen it was seen on.
 #include <map>
 #include <set>
 #include <string>
@@ -41,7 +42,8 @@ class LayoutWatch {
   bool tourHeld_ = false;
   Vec2 tourAt_;
   float lookWait_ = 0;
-  std::string lastLook_;
+  std::string lastLook_, lastSizes_;
+  int heldLooks_ = 0;
   std::set<std::string> checked_;
   int screens_ = 0;
   struct Seen {
