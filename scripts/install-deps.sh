@@ -11,8 +11,9 @@ packages=(
 )
 if [[ "${1:-}" == "--ci" ]]; then
   # The fuzzer, the offscreen smoke tests, the simulator spread with GNU
-  # parallel and the check of the Kubernetes manifest.
-  packages+=(clang libclang-rt-dev xvfb xauth parallel python3-yaml)
+  # parallel, the check of the Kubernetes manifest and the validators of the
+  # installed desktop entry and AppStream metainfo.
+  packages+=(clang libclang-rt-dev xvfb xauth parallel python3-yaml desktop-file-utils appstream)
 elif [[ "${1:-}" == "--web" ]]; then
   # The web build (scripts/build-web.sh): the compiler, the tools that unpack
   # Debian's source packages, the fonts and data it packages.

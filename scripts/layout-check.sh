@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The layout check over every screen a player passes: a tour of the title's
-# panels (consent, tip jar, settings, how to play, credits, deleting progress),
-# one of the map's comet note and comet page, then a whole seeded journey
-# played by the bots, all drawn offscreen and judged by the phone's rules. Prints the breaches counted by rule, then each
-# one as "rule | scene | element | detail (screen)".
+# panels (consent, privacy terms, tip jar, settings, how to play, credits,
+# deleting progress), one of the map's comet note and comet page, then a whole
+# seeded journey played by the bots, all drawn offscreen and judged by the
+# phone's rules. Prints the breaches counted by rule, then each one as
+# "rule | scene | element | detail (screen)".
 #
 # Usage: scripts/layout-check.sh [GAME] [--seed N] [--allow FILE [--update]] [--out DIR]
 #   GAME     the game program (default build-test/src/emberlode)
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
     --allow) allow="$2"; shift 2 ;;
     --update) update=1; shift ;;
     --out) out="$2"; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
     *) game="$1"; shift ;;
   esac
 done
@@ -35,19 +36,26 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/emberlode-layout.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 [ -n "$out" ] && mkdir -p "$out" && work_out="$out" || work_out="$work"
 
-tour=GDPRAcceptButton,TipJarButton,TipButton,PurchaseCancelButton,CloseTipJarButton,SettingsButton
-tour=$tour,ManualButton,CloseManualButton,CreditsButton,CloseCreditsButton,DeleteProgressButton
+tour=GDPRViewTermsButton,ClosePrivacyTermsButton,GDPRAcceptButton,TipJarButton,TipButton,PurchaseCancelButton,CloseTipJarButton,SettingsButton
+tour=$tour,ManualButton,ManualNextButton,ManualNextButton,ManualNextButton,ManualNextButton,ManualNextButton
+tour=$tour,ManualNextButton,ManualNextButton,CloseManualButton,CreditsButton,CloseCreditsButton,DeleteProgressButton
 tour=$tour,CancelDeleteButton,CloseSettingsButton
 
+run_env=()  # variables for the next run only
 run() {  # NAME ARGS...: a run of the game, its terminal kept for when it fails
   local name="$1"; shift
   local pictures=()
   [ -n "$out" ] && pictures=(--layout-pictures "$out/$name")
-  "$game" --offscreen --seed "$seed" --data-dir "$work/$name" --analytics off \
+  env "${run_env[@]}" "$game" --offscreen --seed "$seed" --data-dir "$work/$name" --analytics off \
     --layout-check "$work_out/$name.txt" "${pictures[@]}" "$@" >"$work/$name.log" 2>&1 ||
     { echo "layout-check: the $name run failed:" >&2; tail -20 "$work/$name.log" >&2; exit 2; }
+  run_env=()
 }
-run title-tour --seconds 30 --layout-tour "$tour"
+# The terms open in the game's own panel; with no program on the PATH the
+# system's URL opener finds no browser to start on this machine.
+mkdir -p "$work/no-programs"
+run_env=(PATH="$work/no-programs")
+run title-tour --seconds 60 --layout-tour "$tour"
 # The map's first visit: its comet note, then the comet's page of the settings.
 run map-tour --seconds 30 --scene MapScene \
   --layout-tour CloseCometPopupButton,SettingsButton,CometButton,CloseCometPopupButton,CloseSettingsButton

@@ -12,8 +12,9 @@
 #   --sshlogin  hosts as parallel takes them, e.g. ":,8/alice@big1,alice@big2":
 #               ":" is this machine, "8/" caps a host at 8 parts at once. Each
 #               host needs the game and the tools installed (cmake --install) and
-#               ssh without a password; a part runs in a scratch folder there and
-#               its part.json is copied back (--return), the folder removed.
+#               ssh without a password; a part runs there in a folder of the same
+#               path as DIR/parts here, and its part.json is copied back (--return)
+#               and removed there (--cleanup).
 #   --jobs-per-host  parts at once on a host (default: one per core)
 #   after --     more options for every part: --seconds, --wall-limit, --game,
 #               --set FILE (on every host at that path), --jobs (journeys at
@@ -21,7 +22,7 @@
 # Exit status: the merge's (0 when every journey finished), 2 for bad usage.
 set -euo pipefail
 
-usage() { sed -n '2,22p' "$0"; }
+usage() { sed -n '2,23p' "$0"; }
 journeys="" seed="" parts="" out="simulation" tools="" sshlogin="" perhost=""
 extra=()
 while [ $# -gt 0 ]; do
@@ -52,6 +53,19 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 tools="${tools:-$root/build-test/src/emberlode-tools}"
 # The parts run in a folder of their own: a relative path is made absolute.
 if [[ "$tools" == */* && -e "$tools" ]]; then tools="$(cd "$(dirname "$tools")" && pwd)/$(basename "$tools")"; fi
+# The parts run in another folder: the files --game and --set name are made
+# absolute paths.
+absolute_files() {
+  local prev="" a
+  for a in "$@"; do
+    if [[ ( "$prev" == --game || "$prev" == --set ) && "$a" != /* && -e "$a" ]]; then
+      a="$(cd "$(dirname "$a")" && pwd)/$(basename "$a")"
+    fi
+    printf '%s\n' "$a"
+    prev="$a"
+  done
+}
+if [ ${#extra[@]} -gt 0 ]; then mapfile -t extra < <(absolute_files "${extra[@]}"); fi
 # One journey at a time within a part unless the caller says otherwise:
 # parallel already runs a part per core.
 have_jobs=0
@@ -67,9 +81,9 @@ mkdir -p "$partsdir"
 opts=(--will-cite --quote --halt never --line-buffer --tagstring "part {}/$parts")
 [ -n "$perhost" ] && opts+=(--jobs "$perhost")
 if [ -n "$sshlogin" ]; then
-  # Run in a scratch folder on each host and bring part.json back to the same
-  # relative place here.
-  opts+=(--sshlogin "$sshlogin" --workdir ... --return "part-{}/part.json" --cleanup)
+  # Each host runs its parts in a folder of the same path and sends part.json
+  # back to the same place here (this machine, ":", keeps its own).
+  opts+=(--sshlogin "$sshlogin" --workdir "$partsdir" --return "part-{}/part.json" --cleanup)
 fi
 # The parts' own status is the merge's to judge: a part with an unfinished
 # journey still wrote its part.json.

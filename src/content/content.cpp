@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/app_icon.h"
 #include "content/map_scene.h"
 #include "content/procgen/procgen.h"
 #include "content/scenes.h"
@@ -9,6 +10,7 @@
 #include "content/texts.h"
 #include "core/game_names.h"
 #include "devtools/ui_tags.h"
+#include "engine/engine.h"
 #include "engine/resources.h"
 
 namespace ember {
@@ -29,6 +31,7 @@ void RegisterContent() {
   }
   RegisterScenes();
   InstallUiTags();
+  if (eng::Engine::Exists() && !eng::Engine::Get().backend().headless()) eng::Engine::Get().backend().SetIcon(AppIcon());
 }
 
 std::string FirstSceneName() { return scenes::kTitle; }

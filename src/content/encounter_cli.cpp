@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_names.h"
+#include "core/tool_json.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "map/encounter.h"
@@ -76,15 +77,6 @@ void AddStats(nlohmann::ordered_json& row, const EncounterStats& s) {
   row["boss"] = s.boss;
 }
 
-// One object on one line, spaced as people write it: {"level": 5, "boss": true}.
-std::string Line(const nlohmann::ordered_json& row) {
-  std::string s = "{";
-  for (auto it = row.begin(); it != row.end(); ++it) {
-    if (it != row.begin()) s += ", ";
-    s += nlohmann::json(it.key()).dump() + ": " + it.value().dump();
-  }
-  return s + "}";
-}
 
 }  // namespace
 
@@ -151,7 +143,7 @@ int RunEncounterCommand(const std::vector<std::string>& args, std::ostream& out,
   if (one) {
     nlohmann::ordered_json row = nlohmann::ordered_json::object();
     AddStats(row, GenerateEncounter({*o.planet, *o.ring, *o.node, o.comet}, *o.seed));
-    out << Line(row) << '\n';
+    out << ToolJsonLine(row) << '\n';
     return 0;
   }
   const MapGraph& graph = MapGraph::Shipped();
@@ -168,7 +160,7 @@ int RunEncounterCommand(const std::vector<std::string>& args, std::ostream& out,
         nlohmann::ordered_json row = {{"planet", p}, {"ring", n.ring}, {"node", n.nodeIndex},
                                       {"enemyIndex", n.enemyIndex}, {"comet", comet}};
         AddStats(row, GenerateEncounter({p, n.ring, n.nodeIndex, comet}, *o.seed));
-        out << (first ? "\n  " : ",\n  ") << Line(row);
+        out << (first ? "\n  " : ",\n  ") << ToolJsonLine(row);
         first = false;
       }
     }

@@ -56,6 +56,10 @@ constexpr float kMapCentreY = 100;     // the orbits sit a little above the scre
 // A node's level badge, and the label of its kind under it.
 constexpr eng::Vec2 kBadgeSize{136, 52};
 constexpr eng::Vec2 kKindSize{156, 46};
+constexpr float kShipRestY = 4;      // the ship over its node, at rest
+constexpr float kShipBob = 14;       // and how far up it bobs from there
+// Where the ship's hull lies in its picture, as shares of it.
+constexpr float kShipHullSide = 0.2f, kShipHullBottom = 0.27f, kShipHullTop = 0.15f;
 const eng::Color kGold = eng::Color::Bytes(242, 192, 99);
 const eng::Color kPale = eng::Color::Bytes(205, 210, 235);
 
@@ -75,9 +79,10 @@ eng::Button* ButtonOn(eng::Transform& t, const std::string& sprite, const std::s
 
 // Places every node's badge level and by its node: under it, else over it,
 // else beside it, at a corner or out away from the middle, wherever it covers no badge already placed (nodes on
-// different rings pass each other as the map turns). Open nodes are placed
-// first after the boss's, and a badge keeps its side while that side is
-// free, so nothing flickers.
+// different rings pass each other as the map turns) and not the player's
+// ship, over the whole of its bob. Open nodes are placed first after the
+// boss's, and a badge keeps its side while that side is free, so nothing
+// flickers.
 class BadgePlacer : public eng::Component {
  public:
   enum class Side { Below, Above, Right, Left, BelowRight, BelowLeft, AboveRight, AboveLeft, Outward, FarOutward };
@@ -89,10 +94,23 @@ class BadgePlacer : public eng::Component {
     Side side = Side::Below;
   };
   std::vector<Entry> entries;
+  // The ship bobs `shipBob` layout units up from where it rests.
+  eng::Ref<eng::Transform> ship;
+  float shipBob = 0;
 
   void LateUpdate() override {
     const eng::Vec3 s = transform().lossyScale();
     std::vector<eng::Rect> placed;
+    if (const eng::Transform* sh = ship.get(); sh && sh->gameObject().activeInHierarchy()) {
+      // Where it rests and where it rises to: a badge placed clear of both is
+      // never under it.
+      // The hull only: the glow and flame around it are see-through.
+      const eng::Rect now = eng::rect_util::ScreenRect(*sh);
+      const float lift = shipBob * sh->lossyScale().y;
+      const float rest = std::max(0.0f, sh->anchoredPosition().y - kShipRestY) * sh->lossyScale().y;
+      const float x = now.x + now.width * kShipHullSide, y = now.y - rest + now.height * kShipHullBottom;
+      placed.push_back({x, y, now.width * (1 - 2 * kShipHullSide), now.height * (1 - kShipHullBottom - kShipHullTop) + lift});
+    }
     auto overlap = [&](const eng::Rect& r) {
       float area = 0;
       for (const eng::Rect& o : placed) {
@@ -658,9 +676,9 @@ FollowTarget* BuildStatBox(eng::Transform* parent, MapManager* map) {
 FollowTarget* BuildPlayerIcon(eng::Transform* parent) {
   eng::Transform* icon = Rect("PlayerIcon", parent, {0, 0}, {10, 10});
   icon->gameObject().AddComponent<eng::UIGroup>();
-  eng::Transform* ship = Rect("PlayerShip", icon, {0, 4}, {112, 112});
+  eng::Transform* ship = Rect("PlayerShip", icon, {0, kShipRestY}, {112, 112});
   Picture(*ship, procgen::kMapPlayerIcon);
-  eng::tween::AnchorPosY(*ship, 18, 1.2f).SetEase(eng::tween::Ease::InOutSine).SetLoops(-1, eng::tween::LoopType::Yoyo);
+  eng::tween::AnchorPosY(*ship, kShipRestY + kShipBob, 1.2f).SetEase(eng::tween::Ease::InOutSine).SetLoops(-1, eng::tween::LoopType::Yoyo);
   return icon->gameObject().AddComponent<FollowTarget>();
 }
 
@@ -715,6 +733,10 @@ eng::Transform* BuildZoneOrbit(eng::Transform* canvas, MapManager* map, const Ma
   layout->InnerRing = rings[2];
 
   map->PlayerIcon = BuildPlayerIcon(zone);
+  if (auto* placer = labels->gameObject().GetComponent<BadgePlacer>()) {
+    placer->ship = map->PlayerIcon->transform().GetChild(0);
+    placer->shipBob = kShipBob;
+  }
   map->statBox = BuildStatBox(zone, map);
   auto* pinch = zone->gameObject().AddComponent<PinchZoom>();
   pinch->Statbox = &map->statBox->gameObject();

@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "content/back_key_setup.h"
 #include "content/map_scene.h"
 #include "content/services.h"
 #include "core/game_names.h"
@@ -11,15 +12,21 @@ void RegisterScenes() {
   eng::Engine::RegisterScene(scenes::kTitle, [] {
     BuildPersistentServices();
     BuildTitleScene();
+    AddBackKey(BackKeyScene::Title);
   });
   eng::Engine::RegisterScene(scenes::kCombat, [] {
     BuildPersistentServices();
     BuildCombatScene();
+    AddBackKey(BackKeyScene::Play);
   });
-  eng::Engine::RegisterScene(scenes::kMap, [] { BuildMapScene(); });
+  eng::Engine::RegisterScene(scenes::kMap, [] {
+    BuildMapScene();
+    AddBackKey(BackKeyScene::Play);
+  });
   eng::Engine::RegisterScene(scenes::kTutorial, [] {
     BuildPersistentServices();
     BuildTutorialScene();
+    AddBackKey(BackKeyScene::Play);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_data.h"
+#include "core/third_party_notices.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -56,7 +57,9 @@ std::string LoadGameText(const std::string& asset) {
 }
 
 void RegisterTexts(eng::Resources& res) {
-  for (const char* asset : {"ManualText", "CometText", "EmberlodeCredits"}) res.AddText(asset, LoadGameText(asset));
+  for (const char* asset : {"ManualText", "CometText"}) res.AddText(asset, LoadGameText(asset));
+  // The works the game is built with come from THIRD_PARTY_NOTICES.md, their one list.
+  res.AddText("EmberlodeCredits", WithThirdPartyCredits(LoadGameText("EmberlodeCredits")));
 }
 
 }  // namespace ember

@@ -159,6 +159,8 @@ void BuildTitleScene() {
   menu::AddClickSound(*startButton);
   startButton->AddListener(Call(eng::Ref<TitleSceneSwitch>(sceneSwitch), &TitleSceneSwitch::SwitchScene));
   backdrop->tapAnywhere = tapAnywhere;
+  // Its faintest still reads 3:1 on the band: a pulse, never a vanishing.
+  backdrop->taLowAlpha = 0.6f;
 
   BuildTipJar(canvas);
   SettingsControl settings = BuildSettingsControl();

@@ -9,8 +9,13 @@
 #include "engine/log.h"
 #include "engine/safe_file.h"
 
+// The last resort: the web build's packaged folder, else data/ of the working folder.
 #ifndef EMBER_SOURCE_DATA_DIR
 #define EMBER_SOURCE_DATA_DIR "data"
+#endif
+// Where an install puts data/, from the folder of the program (set by the build).
+#ifndef EMBER_INSTALLED_DATA_DIR
+#define EMBER_INSTALLED_DATA_DIR "../share/emberlode/data"
 #endif
 
 namespace ember {
@@ -32,7 +37,8 @@ std::string SearchDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const char* up : {"../data", "../../data"}) {
+    // Installed first: <prefix>/bin/../../data would be a stranger's /data.
+    for (const char* up : {EMBER_INSTALLED_DATA_DIR, "../data", "../../data"}) {
       fs::path candidate = exe.parent_path() / up;
       if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
     }
@@ -137,9 +143,14 @@ std::string Printable(std::string_view text, size_t maxBytes) {
 
 std::string Quoted(const std::string& text) {
   size_t cut = 40;
-  if (text.size() <= cut) return "\"" + Printable(text) + "\"";
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
-  return "\"" + Printable(std::string_view(text).substr(0, cut)) + "...\"";
+  const bool clipped = text.size() > cut;
+  if (clipped)
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  // Appended, not "lit" + string: GCC 12 warns (-Wrestrict) about that form in its own header.
+  std::string out(1, '"');
+  out += Printable(clipped ? std::string_view(text).substr(0, cut) : std::string_view(text));
+  out += clipped ? "...\"" : "\"";
+  return out;
 }
 
 }  // namespace data

@@ -55,8 +55,8 @@ std::string Printable(std::string_view text, size_t maxBytes = 400);
 class GameData {
  public:
   // The folder the files are read from: SetDir() if called, else the first of
-  // <program>/../data, <program>/../../data that exists, else the source
-  // tree's data/ folder.
+  // <program>/../share/emberlode/data (an install), <program>/../data,
+  // <program>/../../data (a build folder) that exists, else ./data.
   static std::string Dir();
   static void SetDir(const std::string& dir);  // empty: back to the search above
   static std::string PathOf(const std::string& name);

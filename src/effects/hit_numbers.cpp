@@ -7,7 +7,11 @@
 
 namespace ember {
 
-std::string HitNumbers::Label(int delta) { return (delta > 0 ? "+" : "-") + std::to_string(delta > 0 ? delta : -delta); }
+std::string HitNumbers::Label(int delta) {
+  std::string label(1, delta > 0 ? '+' : '-');
+  label += std::to_string(delta > 0 ? delta : -delta);
+  return label;
+}
 
 void HitNumbers::Start() {
   eng::Ref<HitNumbers> self(this);

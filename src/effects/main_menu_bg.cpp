@@ -36,7 +36,7 @@ void MainMenuBG::Start() {
   bcenter = CentreOf(back);
   if (eng::Text* text = tapAnywhere.get()) {
     tw::Sequence pulse = tw::NewSequence();
-    pulse.Insert(taFadeTime * 0.5f, tw::ColorTo(*text, text->color.WithAlpha(0.2f), taFadeTime));
+    pulse.Insert(taFadeTime * 0.5f, tw::ColorTo(*text, text->color.WithAlpha(taLowAlpha), taFadeTime));
     pulse.SetTarget(this, weak_from_this()).SetLoops(-1, tw::LoopType::Yoyo);
   }
 }

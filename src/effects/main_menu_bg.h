@@ -16,6 +16,7 @@ class MainMenuBG : public eng::Component {
   // ---- set by the scene
   float fadeTime = 4;
   float taFadeTime = 1.2f;
+  float taLowAlpha = 0.2f;  // the pulse's faintest
   eng::Ref<eng::UIImage> const1, const2, front, mid, back;
   eng::Ref<eng::Text> tapAnywhere;
 

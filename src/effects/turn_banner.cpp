@@ -11,7 +11,10 @@ namespace ember {
 std::string TurnBanner::EnemyMoveText(const EnemyCharacter::Move& move) {
   if (move.taken.empty()) return "ENEMY LAYS " + std::to_string(move.card);
   std::string taken;
-  for (int v : move.taken) taken += (taken.empty() ? "" : "+") + std::to_string(v);
+  for (int v : move.taken) {
+    if (!taken.empty()) taken += '+';
+    taken += std::to_string(v);
+  }
   return "ENEMY: " + std::to_string(move.card) + " TAKES " + taken;
 }
 

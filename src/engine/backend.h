@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/image.h"
 #include "engine/input.h"
 #include "engine/math.h"
 
@@ -23,6 +24,8 @@ class Backend {
   virtual bool OpenURL(const std::string& url);
   virtual std::string PlatformName() const = 0;
   virtual bool headless() const { return true; }
+  // The window's icon, where there is a window.
+  virtual void SetIcon(const Image&) {}
 };
 
 class HeadlessBackend : public Backend {

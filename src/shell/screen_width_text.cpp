@@ -15,7 +15,8 @@ void ScreenWidthText::Start() {
   if (const std::string* body = eng::Resources::Get().LoadText(asset_)) {
     text->text = *body;
   } else {
-    eng::Log::Error("[" + TypeName() + "] There is no text asset \"" + asset_ + "\"");
+    eng::Log::Error(
+        std::string("[").append(TypeName()).append("] There is no text asset \"").append(asset_).append("\""));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "content/save_world.h"
 #include "content/tools_commands.h"
 #include "core/save/save_cli.h"
+#include "tools/icon_command.h"
 
 #ifndef EMBER_VERSION
 #define EMBER_VERSION "0.1.0"
@@ -21,6 +22,7 @@ void Usage(std::ostream& out) {
   for (const auto& [usage, summary] : ember::SaveUsage()) ember::PrintUsageLine(out, usage, summary);
   for (const auto& [usage, summary] : ember::rules::RulesUsage()) ember::PrintUsageLine(out, usage, summary);
   ember::PrintContentToolsUsage(out);
+  ember::PrintUsageLine(out, ember::kIconUsage, "the game's icon as a PNG file (256 x 256)");
   out << "  --help, --version\n";
 }
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
     return ember::RunSaveCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
   if (ember::rules::IsRulesCommand(cmd)) return ember::rules::RunRulesCommand(args, std::cout, std::cerr);
+  if (cmd == "icon") return ember::RunIconCommand(args, std::cout, std::cerr);
   int rc = ember::RunContentToolsCommand(args, std::cout, std::cerr);
   if (rc >= 0) return rc;
   std::cerr << "emberlode-tools: unknown command '" << cmd << "'\n";

@@ -23,7 +23,10 @@ using Indices = std::vector<std::size_t>;
 
 std::string Show(const std::vector<int>& values) {
   std::string s;
-  for (int v : values) s += (s.empty() ? "" : ",") + std::to_string(v);
+  for (int v : values) {
+    if (!s.empty()) s += ',';
+    s += std::to_string(v);
+  }
   return "[" + s + "]";
 }
 

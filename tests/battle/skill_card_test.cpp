@@ -138,7 +138,7 @@ TEST(SkillCard, AnUnaffordableCardIsGreyedAndATapBlinksItsCost) {
   bool red = false;
   for (int k = 0; k < 40; ++k) {
     t.h().Step();
-    const bool nowRed = card->ManaText->color.g < 0.1f;
+    const bool nowRed = card->ManaText->color.g < SkillCard::kRefusedCostColor.g + 0.05f;
     if (nowRed && !red) ++blinks;
     red = nowRed;
   }

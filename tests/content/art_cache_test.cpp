@@ -24,7 +24,7 @@ class ArtCacheTest : public ::testing::Test {
   }
   static eng::SpritePtr Picture(uint32_t seed) {
     auto s = std::make_shared<eng::Sprite>();
-    s->name = "P" + std::to_string(seed);
+    s->name = std::string("P").append(std::to_string(seed));
     s->pivot = {0.25f, 0.75f};
     s->border[1] = 12;
     auto img = std::make_shared<eng::Image>(7, 5);

@@ -202,7 +202,9 @@ TEST(BattleScreen, TheEnemysRevealedCardLeavesTheTurnBannerReadable) {
       EXPECT_FALSE(Overlap(OnScreen(c->transform()), OnScreen(banner))) << "frame " << frame;
     }
     for (auto& c : table->Cards)
-      if (c && c->Zone.get() == table) EXPECT_FALSE(Overlap(OnScreen(c->transform()), OnScreen(banner)));
+      if (c && c->Zone.get() == table) {
+        EXPECT_FALSE(Overlap(OnScreen(c->transform()), OnScreen(banner)));
+      }
   }
   EXPECT_TRUE(revealed);
 }

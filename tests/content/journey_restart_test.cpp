@@ -198,9 +198,13 @@ TEST(JourneyRestart, ABossVictoryKilledOnAnyEndScreenKeepsItsWholeReward) {
     ASSERT_TRUE(g.h.RunUntil([&] { return g.Battles() > 0; }, 900));
     ASSERT_NE(screen(), nullptr);
     if (m.wait > 0) g.h.RunFor(m.wait);
-    if (m.until) ASSERT_TRUE(g.h.RunUntil([&] { return g.Scene() == scenes::kCombat && screen() && m.until(); }, 30));
+    if (m.until) {
+      ASSERT_TRUE(g.h.RunUntil([&] { return g.Scene() == scenes::kCombat && screen() && m.until(); }, 30));
+    }
     ASSERT_EQ(g.Scene(), scenes::kCombat) << "still on the end screens";
-    if (m.wait > 0) EXPECT_FALSE(proceedShown()) << "the count is still running";
+    if (m.wait > 0) {
+      EXPECT_FALSE(proceedShown()) << "the count is still running";
+    }
     const std::string shown = m.what;
 
     SaveManager::DisableWriting();  // killed

@@ -130,7 +130,9 @@ TEST(PlantedLinks, NothingOutsideTheGamesFoldersIsWritten) {
         fs::create_directories(at.parent_path());
         fs::create_symlink(outside, at);
         c.write(h);
-        if (!c.made.empty()) EXPECT_TRUE(fs::is_regular_file(fs::path(h.dataDir()) / c.made)) << c.made;
+        if (!c.made.empty()) {
+          EXPECT_TRUE(fs::is_regular_file(fs::path(h.dataDir()) / c.made)) << c.made;
+        }
         if (dangling)
           EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
         else

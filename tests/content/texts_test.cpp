@@ -6,6 +6,7 @@
 
 #include "content/texts.h"
 #include "core/game_data.h"
+#include "core/third_party_notices.h"
 #include "engine/log.h"
 #include "support/harness.h"
 
@@ -42,10 +43,14 @@ TEST(TextsTest, TheShippedTextsAreFitAndCoverWhatTheyMust) {
   const std::string manual = LoadGameText("ManualText");
   for (const char* topic : {"Capture", "Lay", "counter", "exchange", "mana", "MAP", "checkpoint", "Shrines", "comet"})
     EXPECT_NE(manual.find(topic), std::string::npos) << topic;
-  const std::string credits = LoadGameText("EmberlodeCredits");
-  for (const char* part : {"SDL2\nzlib", "SDL2_ttf\nzlib", "DejaVu", "nlohmann/json\nMIT", "GoogleTest\nBSD",
-                           "Google Benchmark\nApache"})
-    EXPECT_NE(credits.find(part), std::string::npos) << part;
+  // The works come from THIRD_PARTY_NOTICES.md, as the credits show them.
+  const std::string credits = WithThirdPartyCredits(LoadGameText("EmberlodeCredits"));
+  for (const char* part : {"Built with\nSDL2\nzlib", "SDL2_ttf\nzlib", "FreeType\nFreeType licence", "DejaVu",
+                           "nlohmann/json\nMIT", "Emscripten runtime\nMIT", "GoogleTest\nBSD",
+                           "Google Benchmark\nApache licence 2.0\n\nThank you"})
+    EXPECT_NE(credits.find(part), std::string::npos) << part << "\n" << credits;
+  EXPECT_EQ(credits.find("{built-with}"), std::string::npos);
+  EXPECT_EQ(credits.find("The zlib licence"), std::string::npos) << "the licence texts are no works";
 }
 
 TEST(TextsTest, AMissingOrBrokenFileFallsBackToTheBuiltInCopy) {

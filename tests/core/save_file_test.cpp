@@ -440,7 +440,9 @@ TEST_F(SaveFileTest, OneBadValueCostsOnlyItself) {
     // Everything else is read as it was.
     std::map<std::string, SaveValue> got;
     for (const SaveEntry& e : r.entries) got[e.key] = e.value;
-    if (c.key != "planetNumber") EXPECT_TRUE(SameValue(got["planetNumber"], int32_t{3}));
+    if (c.key != "planetNumber") {
+      EXPECT_TRUE(SameValue(got["planetNumber"], int32_t{3}));
+    }
     EXPECT_TRUE(SameValue(got["SaveDataRefresh"], 1.0f));
     EXPECT_TRUE(got.count("FinishedStage"));
     if (c.key.empty()) continue;
@@ -509,7 +511,7 @@ TEST(SaveDump, CommandsAndExitCodes) {
   ASSERT_TRUE(SaveFile::Write(unmarked, {{"SaveDataRefrash", 1.0f}, {"SaveDataRefrosh", 1.0f}, {"planetNumber", 3}}).ok);
   ASSERT_TRUE(SaveFile::Write(nulled, {{"SaveDataRefresh", std::monostate{}}, {"planetNumber", 3}}).ok);
   // The format sample carries values no game would save.
-  for (const Case& c : {Case{{"dump", good}, 0, "\"key\":\"TutorialProgress\"", ""},
+  for (const Case& c : {Case{{"dump", good}, 0, "{\"key\": \"TutorialProgress\", \"kind\": \"TutorialStage\"", ""},
                         Case{{"check", sound}, 0, "ok, 3 entries", ""},
                         Case{{"check", flipped}, 1, "", "\"planetNumbes\" is one character away from \"planetNumber\""},
                         Case{{"check", unmarked}, 1, "", "would wipe this file at its next start: it has no \"SaveDataRefresh\""},
@@ -520,12 +522,23 @@ TEST(SaveDump, CommandsAndExitCodes) {
                         Case{{"check", "/nonexistent/SaveData.dat"}, 1, "", "cannot open"},
                         Case{{"check"}, 2, "", "usage"},
                         Case{{"load", good}, 2, "", "usage"},
-                        Case{{"--help"}, 0, "usage: emberlode-tools save dump FILE", ""}}) {
+                        Case{{"--help"}, 0, "usage: emberlode-tools save dump FILE", ""},
+                        // Help after the command is help, not a file of that name.
+                        Case{{"dump", "--help"}, 0, "usage: emberlode-tools save dump FILE", ""},
+                        Case{{"check", "-h"}, 0, "usage: emberlode-tools save check FILE", ""},
+                        Case{{"dmup", good}, 2, "", "unknown command 'dmup'"},
+                        Case{{"dump", good, good}, 2, "", "one FILE only"}}) {
     SCOPED_TRACE(c.args[0]);
     std::ostringstream out, err;
     EXPECT_EQ(RunSaveCommand(c.args, out, err), c.code);
     EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
     EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    // Each line names the file once.
+    if (c.args.size() == 2) {
+      std::istringstream lines(err.str());
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.find(c.args[1], line.find(c.args[1]) + 1), std::string::npos) << line;
+    }
   }
   std::filesystem::remove_all(std::filesystem::path(sound).parent_path());
 }

@@ -18,8 +18,8 @@ namespace {
 TEST(VarValueTest, EveryWriteNotifiesInOrderEvenWithTheSameValue) {
   intVar v("level", 3);
   std::vector<std::string> heard;
-  v.OnChange.Add([&](int x) { heard.push_back("a" + std::to_string(x)); });
-  v.OnChange.Add([&](int x) { heard.push_back("b" + std::to_string(x)); });
+  v.OnChange.Add([&](int x) { heard.push_back(std::string("a").append(std::to_string(x))); });
+  v.OnChange.Add([&](int x) { heard.push_back(std::string("b").append(std::to_string(x))); });
   v.SetValue(4);
   v.SetValue(4);
   v.InvokeUpdate();
@@ -112,8 +112,12 @@ TEST(UniteSetTest, AddRemoveAndClear) {
   eng::test::Harness h;
   UniteSet<int> set("Cards");
   std::vector<std::string> heard;
-  set.OnAdd.Add([&](int x) { heard.push_back("+" + std::to_string(x) + "/" + std::to_string(set.Items.size())); });
-  set.OnRemove.Add([&](int x) { heard.push_back("-" + std::to_string(x) + "/" + std::to_string(set.Items.size())); });
+  set.OnAdd.Add([&](int x) {
+    heard.push_back(std::string("+").append(std::to_string(x)).append("/").append(std::to_string(set.Items.size())));
+  });
+  set.OnRemove.Add([&](int x) {
+    heard.push_back(std::string("-").append(std::to_string(x)).append("/").append(std::to_string(set.Items.size())));
+  });
 
   set.Add(7);
   set.Add(7);  // already there: logged, nothing else

@@ -92,7 +92,8 @@ TEST(ConstellationEfct, LoadsTheEightLayersOfTheSavedPlanet) {
     fx = canvas.gameObject().AddComponent<ConstellationEfct>();
     eng::Ref<eng::UIImage>* layers[] = {&fx->gradient, &fx->stars, &fx->const1, &fx->const2,
                                         &fx->frontTop, &fx->frontBottom, &fx->backTop, &fx->backBottom};
-    for (int i = 0; i < 8; ++i) *layers[i] = s.Ui("L" + std::to_string(i), &canvas)->AddComponent<eng::UIImage>();
+    for (int i = 0; i < 8; ++i)
+      *layers[i] = s.Ui(std::string("L").append(std::to_string(i)), &canvas)->AddComponent<eng::UIImage>();
   });
   ConstellationEfct::PrepareImages = nullptr;
   EXPECT_EQ(prepared, 9);

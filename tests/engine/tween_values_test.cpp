@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/tween/tween.h"
@@ -238,7 +239,9 @@ struct Trace {
   std::vector<Vec3> values;
   float MaxAbs(int axis, size_t from = 0, size_t to = SIZE_MAX) const {
     float m = 0;
-    for (size_t i = from; i < std::min(to, values.size()); ++i) m = std::max(m, std::fabs((&values[i].x)[axis]));
+    const size_t end = std::min(to, values.size()), begin = std::min(from, end);
+    for (const Vec3& v : std::span(values).subspan(begin, end - begin))
+      m = std::max(m, std::fabs(axis == 0 ? v.x : axis == 1 ? v.y : v.z));
     return m;
   }
 };

@@ -163,7 +163,7 @@ TEST_F(DrawListTest, ParticlesDrawInHierarchyOrderAndOutsideCanvasesFirst) {
 TEST_F(DrawListTest, ReusesOneVector) {
   h.Build([&] {
     Transform* c = MakeCanvas("C");
-    for (int i = 0; i < 50; ++i) MakeImage("i" + std::to_string(i), c);
+    for (int i = 0; i < 50; ++i) MakeImage(std::string("i").append(std::to_string(i)), c);
   });
   h.Step();
   const auto* first = &BuildDrawList();

@@ -1,6 +1,7 @@
 // The command line of the game.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/backend/sdl/app_options.h"
@@ -43,7 +44,9 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(ParseAppOptions({"--seed=-5"}).options.seed, -5);
   EXPECT_EQ(ParseAppOptions({"--seed", "2147483647"}).options.seed, 2147483647);
   EXPECT_EQ(d.options.journeys, 0);
-  EXPECT_EQ(ParseAppOptions({"--journeys", "3"}).options.journeys, 3);
+  EXPECT_EQ(ParseAppOptions({"--autoplay", "--journeys", "3"}).options.journeys, 3);
+  EXPECT_TRUE(ParseAppOptions({"--offscreen", "--screenshot", "Shot.PNG", "--screenshot-at", "2"}).ok());
+  EXPECT_TRUE(ParseAppOptions({"--offscreen", "--ui-dump", "ui.json", "--screenshot-at", "2"}).ok());
 }
 
 TEST(AppOptionsTest, RejectsBadCommandLines) {
@@ -77,6 +80,11 @@ TEST(AppOptionsTest, RejectsBadCommandLines) {
       {{"--offscreen", "--screenshot", "a.png", "--screenshot-at", "5", "--seconds", "1"},
        "--screenshot-at 5 is after the run ends (--seconds 1), so no screenshot would be taken"},
       {{"--verbose=1"}, "--verbose takes no value"},
+      // Options that would be ignored without a word, and a picture in another format than its name says.
+      {{"--journeys", "2"}, "--journeys counts the bot's journeys; it needs --autoplay"},
+      {{"--offscreen", "--screenshot-at", "2"}, "--screenshot-at needs --screenshot or --ui-dump"},
+      {{"--offscreen", "--screenshot", "shot.jpg"}, "--screenshot writes PNG pictures; name the file .png, not 'shot.jpg'"},
+      {{"--offscreen", "--screenshot", "shot"}, "--screenshot writes PNG pictures; name the file .png, not 'shot'"},
   };
   for (const Case& c : cases) {
     auto p = ParseAppOptions(c.args);
@@ -105,6 +113,26 @@ TEST(AppOptionsTest, LogFileThatCannotBeWrittenIsACommandLineError) {
   o.dataDir = ::testing::TempDir() + "/ember-app-options-log";
   EXPECT_EQ(RunApp(o, nullptr), 2);
   std::filesystem::remove_all(o.dataDir);
+}
+
+// Found before the run, and before the data folder and its lock are made.
+TEST(AppOptionsTest, RunThatCannotWorkLeavesNoDataFolder) {
+  AppOptions o;
+  o.offscreen = true;
+  o.seconds = 0.1f;
+  o.dataDir = ::testing::TempDir() + "/ember-app-options-early";
+  std::filesystem::remove_all(o.dataDir);
+  o.screenshot = "/nonexistent-folder/shot.png";
+  EXPECT_EQ(RunApp(o, nullptr), 2);
+  EXPECT_FALSE(std::filesystem::exists(o.dataDir));
+
+  // No display: a driver that does not exist stands in for it.
+  o.offscreen = false;
+  o.screenshot.clear();
+  ::setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  EXPECT_EQ(RunApp(o, nullptr), 1);
+  ::unsetenv("SDL_VIDEODRIVER");
+  EXPECT_FALSE(std::filesystem::exists(o.dataDir));
 }
 
 TEST(AppOptionsTest, HeadlessRunStepsFixedFramesUntilSecondsPass) {

@@ -31,7 +31,7 @@ mkdir -p "$clone" "$work/tmp" "$work/blocks"
 # A copy, never links: some scripts damage files of their own copy of data/.
 if git -C "$src" rev-parse >/dev/null 2>&1; then
   have_git=1
-  (cd "$src" && git ls-files --cached --others --exclude-standard -z |
+  (cd "$src" && git ls-files --cached --others --exclude-standard -z | sort -zu |
      xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
      xargs -0 cp --parents -t "$clone")
 else

@@ -23,6 +23,28 @@ void Card::SpriteFlip(const eng::SpritePtr& sprite) {
   if (eng::UIImage* img = image.get()) img->sprite = sprite;
 }
 
+void Card::TakeNoTaps() {
+  if (eng::UIImage* img = image.get()) img->raycastTarget = false;
+  if (eng::Transform* area = TouchArea.get())
+    if (auto* g = area->gameObject().GetComponent<eng::UIImage>()) g->raycastTarget = false;
+}
+
+void Card::LateUpdate() {
+  // After the frame's tweens: the taps of the next frame and the picture
+  // drawn now both see the area as the card's, unturned.
+  if (eng::Transform* area = TouchArea.get()) area->SetLocalRotation(transform().localRotation().Inverse());
+}
+
+eng::Transform* BuildCardTouchArea(Card& card) {
+  eng::GameObject* go = eng::GameObject::CreateUI("TouchArea", &card.transform());
+  eng::Transform& t = go->transform();
+  t.Stretch();
+  auto* area = go->AddComponent<eng::UIImage>();
+  area->color = eng::Color::Clear();  // draws nothing, takes taps
+  card.TouchArea = &t;
+  return &t;
+}
+
 void Card::SetSelected(bool selected) {
   isSelected = selected;
   const float s = selected ? 1.2f : 1.0f;

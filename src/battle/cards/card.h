@@ -21,6 +21,10 @@ class Card : public eng::Component {
   eng::Ref<eng::UIImage> CardGlow;
   // The zone's running layout tween of this card; a new layout replaces it.
   eng::tween::Sequence layoutSequence;
+  // A see-through child the size of the card that takes its taps and does
+  // not turn when the card flips: a finger on a card showing its edge still
+  // finds it (BuildCardTouchArea).
+  eng::Ref<eng::Transform> TouchArea;
 
   bool IsSelected() const { return isSelected; }
   eng::UIImage* Image() const { return image.get(); }
@@ -35,6 +39,12 @@ class Card : public eng::Component {
   virtual void SpriteFlip();
   virtual void SpriteFlip(const eng::SpritePtr& sprite);
 
+  // A card on its way out (captured, spent, deleted, sent back) takes no
+  // more taps; what lies under it gets them.
+  void TakeNoTaps();
+  // Keeps the touch area square to the screen, whatever the card's turn.
+  void LateUpdate() override;
+
   // Grows to 1.2 when selected, back to 1 when not, over 0.1 s. Zones call it.
   void SetSelected(bool selected);
   // Turns edge-on, changes the picture, turns back: 0.6 s. Nothing happens
@@ -47,6 +57,10 @@ class Card : public eng::Component {
   bool isSelected = false;
   eng::Ref<eng::UIImage> image;
 };
+
+// Adds the touch area to a card built by a template (after its first child,
+// the glow) and returns it.
+eng::Transform* BuildCardTouchArea(Card& card);
 
 // "True" / "False", as the card texts print flags.
 const char* BoolText(bool b);

@@ -37,6 +37,7 @@ eng::GameObject* BuildNumberCard(eng::Transform* parent) {
   auto* card = go->AddComponent<NumberCard>();
   card->CardBack = back;
   card->CardGlow = glow;
+  BuildCardTouchArea(*card);
   return go;
 }
 

@@ -3,6 +3,7 @@
 // the content layer and the tests:
 //   "NumberCard" (rect; UIImage picture, AspectRatioKeeper, Button, NumberCard)
 //     "Glow" (first child; UIImage, alpha 0, 1.25 x the card, not touchable)
+//     "TouchArea" (last child; see-through UIImage the card's size, kept unturned)
 // Sprites come from the packaged resources ("Cards/CardBack", "Cards/CardGlow")
 // when they are registered; without them the card works, just unpainted.
 #include "engine/object.h"

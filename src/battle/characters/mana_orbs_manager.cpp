@@ -80,7 +80,7 @@ std::string ManaOrbsManager::RestText() const {
   const int drawn = int(manaOrbs.size());
   if (MaxMana <= drawn) return {};
   const int current = std::max(int(CurrentMana) - drawn, 0);
-  return "+" + std::to_string(current) + "/" + std::to_string(MaxMana - drawn);
+  return std::string("+").append(std::to_string(current)).append("/").append(std::to_string(MaxMana - drawn));
 }
 
 void ManaOrbsManager::ShowRest() {

@@ -160,8 +160,10 @@ eng::tween::Sequence MatchManager::VanishSequence(eng::Vec3 point, NumberCardZon
   eng::Ref<eng::Transform> holder(transitionZone);
   seq.InsertCallback(0, [c, holder] {
     if (NumberCard* x = c.get()) {
-      // Out of the zone's layout: a running slide would pull it back.
+      // Out of the zone's layout: a running slide would pull it back. A tap
+      // would select it again while it flies away.
       x->layoutSequence.Kill();
+      x->TakeNoTaps();
       KeepWorldUnder(x->transform(), holder.get());
     }
   });

@@ -75,6 +75,9 @@ void Mulligan::DestroyMultipleCards(int index, eng::tween::Sequence& sequence) {
     sequence.Insert(0, anim::Scale(card->transform(), {0, 0, 0}, half));
     eng::Ref<NumberCard> c(card);
     eng::Ref<PlayerZone> h(hand);
+    sequence.InsertCallback(0, [c] {
+      if (NumberCard* x = c.get()) x->TakeNoTaps();
+    });
     sequence.InsertCallback(half, [c, h] {
       NumberCard* x = c.get();
       PlayerZone* z = h.get();

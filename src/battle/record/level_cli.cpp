@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "battle/record/player_info.h"
+#include "core/tool_json.h"
 
 namespace ember {
 
@@ -56,8 +57,11 @@ int RunLevelCommand(const std::vector<std::string>& args, std::ostream& out, std
   const std::optional<int> level = ParseLevel(*text);
   if (!level)
     return Fail(err, "--level needs a whole number 0 to " + std::to_string(kMaxToolLevel) + ", not \"" + *text + "\"");
-  out << "{\"level\": " << *level << ", \"required\": " << PlayerInfo::CalcExpReq(*level)
-      << ", \"maxHealth\": " << PlayerInfo::MaxHealthForLevel(*level) << "}\n";
+  nlohmann::ordered_json row;
+  row["level"] = *level;
+  row["required"] = PlayerInfo::CalcExpReq(*level);
+  row["maxHealth"] = PlayerInfo::MaxHealthForLevel(*level);
+  out << ToolJsonLine(row) << '\n';
   return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "battle/rules/capture.h"
 #include "battle/rules/damage.h"
+#include "core/tool_json.h"
 
 namespace ember::rules {
 namespace {
@@ -202,7 +203,7 @@ int RunRulesCommand(const std::vector<std::string>& args, std::ostream& out, std
       result = RunEnemyMove(options);
     else
       result = RunDamage(options);
-    out << result.dump() << '\n';
+    out << ToolJsonLine(result) << '\n';
     return 0;
   } catch (const UsageError& e) {
     err << command->name << ": " << e.what() << '\n' << "usage: " << command->usage << '\n';

@@ -167,6 +167,9 @@ eng::tween::Sequence DeleteCardSkill::BuildEffect(NumberCard* tableTarget, Numbe
   eng::Ref<TableZone> table(tableZone);
   auto seq = eng::tween::NewSequence();
   InsertGlow(seq, 0, *tableTarget, 1);
+  seq.InsertCallback(0, [c] {
+    if (NumberCard* x = c.get()) x->TakeNoTaps();
+  });
   seq.Insert(0, anim::Scale(tableTarget->transform(), {0, 0, 0}, kHalfEffect));
   seq.InsertCallback(kHalfEffect, [c, table] {
     NumberCard* x = c.get();

@@ -76,6 +76,9 @@ eng::tween::Sequence SkillCard::TryActivate(int mana) {
   used_ = true;
   pressed = false;
   PlaySound(sounds::kUseSkill);
+  // Spent: the cost is paid and the card shrinks away, no longer to be tapped.
+  TakeNoTaps();
+  ShowManaText(false);
 
   eng::Ref<SkillCard> self(this);
   auto exit = eng::tween::NewSequence();
@@ -156,7 +159,7 @@ void SkillCard::AnimateNotEnoughMana() {
   auto seq = eng::tween::NewSequence();
   if (eng::Text* text = ManaText.get()) {
     for (int i = 0; i < 2; ++i) {
-      seq.Append(anim::ColorTo(*text, eng::Color::Red(), 0.15f));
+      seq.Append(anim::ColorTo(*text, kRefusedCostColor, 0.15f));
       seq.Append(anim::ColorTo(*text, manaColor, 0.15f));
     }
   }

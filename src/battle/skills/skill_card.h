@@ -18,6 +18,8 @@ class SkillCardZone;
 class SkillCard : public Card, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
  public:
   static constexpr float kGreyAlpha = 0.5f;
+  // The cost blinks in a light red: pure red on the dark gem is hard to read.
+  static constexpr eng::Color kRefusedCostColor = eng::Color::Bytes(255, 130, 120, 255);
   static constexpr float kGreyDuration = 0.2f;
 
   // ---- set on the template

@@ -13,6 +13,8 @@ namespace {
 // Where the generated skill art paints its mana gem: centre and radius as
 // fractions of the card's width (x, r) and height (y, from the top).
 constexpr float kGemX = 0.17f, kGemY = 0.115f, kGemR = 0.12f;
+// How far the cost's text box reaches past the gem, as a share of the gem.
+constexpr float kCostPad = 0.05f;
 
 void Fill(eng::Transform& t, eng::Vec2 min, eng::Vec2 max) {
   t.SetAnchors(min, max);
@@ -63,7 +65,9 @@ eng::GameObject* BuildSkillCard(eng::Transform* parent) {
   gem->raycastTarget = false;
 
   eng::GameObject* textObj = eng::GameObject::CreateUI("ManaText", &gemObj->transform());
-  Fill(textObj->transform(), {0, 0}, {1, 1});
+  // A little past the gem's edge: the digit's ink stays inside the gem, and
+  // on a held card, shrunk to the switch, its font still reaches 11 pt.
+  Fill(textObj->transform(), {-kCostPad, -kCostPad}, {1 + kCostPad, 1 + kCostPad});
   auto* text = textObj->AddComponent<eng::Text>();
   text->bold = true;
   text->alignment = eng::TextAnchor::MiddleCenter;
@@ -80,6 +84,7 @@ eng::GameObject* BuildSkillCard(eng::Transform* parent) {
   card->CardGlow = glow;
   card->GreyEffect = grey;
   card->ManaText = text;
+  BuildCardTouchArea(*card);
   return go;
 }
 

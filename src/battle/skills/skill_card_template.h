@@ -5,6 +5,7 @@
 //     "GreyEffect" UIImage over the picture, alpha 0 (0.5 while unaffordable)
 //     "ManaGem"    UIImage over the art's mana gem, tagged "HintTarget" for hints
 //       "ManaText" Text with the cost, shown once the face shows
+//     "TouchArea"  last child; see-through UIImage the card's size, kept unturned
 // Sprites come from the packaged resources ("Cards/SkillCardBack",
 // "Cards/CardGlow", "UI/White") when registered.
 #include "engine/object.h"

@@ -67,8 +67,10 @@ struct Svg {
   void Polyline(const std::vector<std::pair<double, double>>& points, const char* colour) {
     if (points.size() < 2) return;
     out += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"3\" points=\"";
-    for (size_t i = 0; i < points.size(); ++i)
-      out += (i ? " " : "") + Num(points[i].first) + "," + Num(points[i].second);
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (i) out += ' ';
+      out += Num(points[i].first) + "," + Num(points[i].second);
+    }
     out += "\"/>\n";
   }
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +51,7 @@ std::optional<Loaded> Load(const fs::path& in, std::string* why) {
 }
 
 // A figure of the report, absent when missing, null or not a number.
-std::optional<double> Number(const ordered& obj, std::initializer_list<const char*> path) {
+std::optional<double> Number(const ordered& obj, const std::vector<const char*>& path) {
   const ordered* at = &obj;
   for (const char* key : path) {
     if (!at->is_object() || !at->contains(key)) return std::nullopt;
@@ -69,7 +70,7 @@ const ordered& Planet(const ordered& report, size_t i) {
 
 struct Figure {
   const char* title;
-  std::initializer_list<const char*> path;
+  std::vector<const char*> path;
   int decimals;
 };
 
@@ -144,13 +145,17 @@ int RunSimulateCompare(const std::vector<std::string>& args, std::ostream& out, 
     std::snprintf(buf, sizeof buf, "%-*s", kGroup, f.title);
     line += buf;
   }
-  out << line << "\n";
+  auto trimmed = [](std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  out << trimmed(line) << "\n";
   line = "planet      ";
   for (size_t i = 0; i < std::size(figures); ++i) {
     std::snprintf(buf, sizeof buf, "%*s%*s%*s  ", kCell, "A", kCell, "B", kCell, "B-A");
     line += buf;
   }
-  out << line << "\n";
+  out << trimmed(line) << "\n";
   for (size_t p = kJourneyFirstPlanet; p <= size_t(kJourneySunPlanet); ++p) {
     const ordered& pa = Planet(a->doc, p);
     const ordered& pb = Planet(b->doc, p);
@@ -165,8 +170,7 @@ int RunSimulateCompare(const std::vector<std::string>& args, std::ostream& out, 
                     Cell(vb, f.decimals).c_str(), kCell, Difference(va, vb, f.decimals).c_str());
       line += buf;
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << "\n";
+    out << trimmed(line) << "\n";
   }
   return 0;
 }

@@ -193,6 +193,7 @@ std::string DescribeSettings(const ordered& settings) {
     return "changed data of an unknown form";
   std::string line = data::Quoted(settings["name"].get<std::string>()) + ":";
   size_t n = 0;
+  std::string lastFile;
   for (const ordered& c : settings["changes"]) {
     if (!c.is_object()) continue;
     if (++n > 1) line += ",";
@@ -200,7 +201,11 @@ std::string DescribeSettings(const ordered& settings) {
       if (!c.contains(key)) return std::string("?");
       return c[key].is_string() ? data::Printable(c[key].get<std::string>(), 60) : data::Printable(c[key].dump(), 60);
     };
-    line += " " + text("file") + " " + text("at") + " " + text("was") + " -> " + text("now");
+    // The file is named once for the changes to it that follow each other.
+    const std::string file = text("file");
+    if (file != lastFile) line += " " + file;
+    lastFile = file;
+    line += " " + text("at") + " " + text("was") + " -> " + text("now");
   }
   return line;
 }

@@ -7,6 +7,7 @@
 
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
+#include "core/tool_json.h"
 #include "core/tutorial_stage.h"
 
 namespace ember {
@@ -76,7 +77,7 @@ std::string SaveDumpJson(const std::vector<SaveEntry>& entries) {
   for (size_t i = 0; i < entries.size(); ++i) {
     text += i ? ",\n  " : "\n  ";
     // A hand-edited file may carry broken UTF-8 in a key; show it rather than fail.
-    text += EntryJson(entries[i]).dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += ToolJsonLine(EntryJson(entries[i]));
   }
   text += entries.empty() ? "]}" : "\n]}";
   return text;
@@ -112,20 +113,39 @@ std::vector<std::pair<std::string, std::string>> SaveUsage() {
 }
 
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const bool help = !args.empty() && (args[0] == "--help" || args[0] == "-h");
-  if (help || args.size() != 2 || (args[0] != "dump" && args[0] != "check")) {
-    std::ostream& to = help ? out : err;
+  auto usage = [](std::ostream& to) {
     bool first = true;
     for (const auto& [usage, summary] : SaveUsage()) {
       to << (first ? "usage: " : "       ") << "emberlode-tools " << usage << "\n";
       first = false;
     }
-    return help ? 0 : 2;
+  };
+  auto isHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
+  if (!args.empty() && isHelp(args[0])) {
+    usage(out);
+    return 0;
+  }
+  if (args.empty() || (args[0] != "dump" && args[0] != "check")) {
+    if (!args.empty()) err << "emberlode-tools save: unknown command '" << args[0] << "'\n";
+    usage(err);
+    return 2;
+  }
+  for (size_t i = 1; i < args.size(); ++i)
+    if (isHelp(args[i])) {
+      out << "usage: emberlode-tools save " << args[0] << " FILE\n";
+      return 0;
+    }
+  if (args.size() != 2) {
+    err << "emberlode-tools save " << args[0] << ": "
+        << (args.size() < 2 ? std::string("needs a FILE") : "one FILE only, not also '" + args[2] + "'") << "\n";
+    usage(err);
+    return 2;
   }
   const std::string& path = args[1];
   SaveFile::Result r = SaveFile::Read(path);
   if (!r.ok) {
-    err << path << ": " << r.error << "\n";
+    // Most reasons name the file already.
+    err << (r.error.find(path) != std::string::npos ? r.error : path + ": " + r.error) << "\n";
     return 1;
   }
   if (args[0] == "dump") {

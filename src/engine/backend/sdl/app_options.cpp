@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -76,6 +78,22 @@ std::string ParseJourneys(const std::string& s, int& out) {
   return {};
 }
 
+bool IsPngName(const std::string& file) {
+  const std::string ext = std::filesystem::path(file).extension().string();
+  return ext.size() == 4 && ext[0] == '.' && std::tolower(ext[1]) == 'p' && std::tolower(ext[2]) == 'n' &&
+         std::tolower(ext[3]) == 'g';
+}
+
+// Why `file` cannot be written (its folder is missing or not one), or empty.
+std::string OutputFolderProblem(const std::string& file) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!std::filesystem::exists(folder, ec)) return "there is no folder " + folder.string();
+  if (!std::filesystem::is_directory(folder, ec)) return folder.string() + " is not a folder";
+  return {};
+}
+
 std::vector<std::string> SplitNames(const std::string& list) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -117,7 +135,8 @@ std::string AppUsage() {
          "                      most 240 frames per frame shown)\n"
          "  --log FILE          append every log line to FILE\n"
          "  --verbose           show every log line on the terminal, not only warnings and errors\n"
-         "  --analytics on|off  send analytics reports or not\n"
+         "  --analytics on|off  keep the play record (analytics.jsonl in the data folder) or not;\n"
+         "                      it stays on this machine\n"
          "  --seed N            draw every random number from N: the same N plays the same game\n"
          "  --journeys N        with --autoplay: quit once the Sun's boss has fallen N times\n"
          "  --ui-dump FILE      at --screenshot-at, write the screen's texts and tap targets as JSON\n"
@@ -137,6 +156,7 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
     r.error = std::move(why);
     return r;
   };
+  bool screenshotAtGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;
     bool inlineValue = false;
@@ -192,6 +212,7 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       err = text(o.screenshot);
     } else if (name == "--screenshot-at") {
       err = number(o.screenshotAt, 0, false);
+      screenshotAtGiven = true;
     } else if (name == "--seconds") {
       err = number(o.seconds, 0, true);
     } else if (name == "--speed") {
@@ -247,6 +268,11 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
     return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
                 FormatSeconds(o.seconds) + "), so no UI dump would be written");
   if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a picture; use --offscreen instead of --headless");
+  if (!o.screenshot.empty() && !IsPngName(o.screenshot))
+    return fail("--screenshot writes PNG pictures; name the file .png, not '" + o.screenshot + "'");
+  if (screenshotAtGiven && o.screenshot.empty() && o.uiDump.empty())
+    return fail("--screenshot-at needs --screenshot or --ui-dump");
+  if (o.journeys > 0 && !o.autoplay) return fail("--journeys counts the bot's journeys; it needs --autoplay");
   if (!o.screenshot.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
     return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
                 FormatSeconds(o.seconds) + "), so no screenshot would be taken");
@@ -394,24 +420,20 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
       return 2;
     }
   }
-  AppPaths::SetPersistentDataPath(o.dataDir.empty() ? AppPaths::DefaultDataPath() : o.dataDir);
-  if (std::string inUse = DataFolderLock::Acquire(AppPaths::PersistentDataPath()); !inUse.empty()) {
-    std::cerr << "emberlode: " << inUse << "\n";
-    return 1;
+  for (const auto& [option, file] : {std::pair{"--screenshot", &o.screenshot}, std::pair{"--ui-dump", &o.uiDump}}) {
+    if (file->empty()) continue;
+    if (std::string why = OutputFolderProblem(*file); !why.empty()) {
+      std::cerr << "emberlode: " << option << " " << *file << ": cannot write there (" << why << ")\n";
+      return 2;
+    }
   }
-  ClipCache::SetFolder(ClipCache::DefaultFolder());
-
   // Scenes registered before the run (the game registers them up front) are
   // checked before a window opens for nothing.
   if (!o.scene.empty() && !Engine::SceneNames().empty() && !Engine::HasScene(o.scene)) {
     std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
     return 2;
   }
-  auto tools = std::make_unique<AppTools>();
-  if (std::string why = tools->Prepare(o); !why.empty()) {
-    std::cerr << "emberlode: " << why << "\n";
-    return 2;
-  }
+  // No display means no game: found before the data folder and its lock are made.
   std::unique_ptr<Backend> backend;
   SdlBackend* sdl = nullptr;
   if (o.headless) {
@@ -432,6 +454,18 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     }
     sdl = b.get();
     backend = std::move(b);
+  }
+  AppPaths::SetPersistentDataPath(o.dataDir.empty() ? AppPaths::DefaultDataPath() : o.dataDir);
+  if (std::string inUse = DataFolderLock::Acquire(AppPaths::PersistentDataPath()); !inUse.empty()) {
+    std::cerr << "emberlode: " << inUse << "\n";
+    return 1;
+  }
+  ClipCache::SetFolder(ClipCache::DefaultFolder());
+
+  auto tools = std::make_unique<AppTools>();
+  if (std::string why = tools->Prepare(o); !why.empty()) {
+    std::cerr << "emberlode: " << why << "\n";
+    return 2;
   }
 
   int status = 0;

@@ -62,8 +62,11 @@ void LayoutWatch::AfterFrame() {
   const bool settled = sizes == lastSizes_ || heldLooks_ >= kSettleLooks;
   lastLook_ = look;
   lastSizes_ = sizes;
-  if (heldLooks_ == 0 || !settled || checked_.count(look)) return;
+  // After a tap of the tour the screen is judged again even when it looks
+  // the same by its elements (the next page of a text).
+  if (heldLooks_ == 0 || !settled || (checked_.count(look) && !tourTapped_)) return;
   checked_.insert(look);
+  tourTapped_ = false;
   std::string screen = SceneManager::ActiveSceneName() + " screen " + std::to_string(screens_ + 1);
   for (const UiElement& e : frame.elements)
     if (e.kind == "hint") {
@@ -128,6 +131,8 @@ void LayoutWatch::Tour() {
   tourAt_ = InputDriver::ScreenCentre(*go);
   InputDriver::TouchDown(tourAt_);
   tourHeld_ = true;
+  tourTapped_ = true;
+  heldLooks_ = 0;
   ++tourNext_;
   tourWait_ = 0;
 }

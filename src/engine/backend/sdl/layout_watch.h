@@ -40,6 +40,7 @@ class LayoutWatch {
   size_t tourNext_ = 0;
   float tourWait_ = 0;
   bool tourHeld_ = false;
+  bool tourTapped_ = false;  // the screen after a tour tap is judged even if it looks known
   Vec2 tourAt_;
   float lookWait_ = 0;
   std::string lastLook_, lastSizes_;

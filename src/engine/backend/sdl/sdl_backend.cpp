@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/display_probe.h"
 #include "engine/backend/sdl/png_writer.h"
+#include "engine/backend/sdl/quiet_alsa.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
@@ -120,6 +121,7 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::OpenAudio() {
+  sdl::QuietAlsaErrors();  // our one warning below says it
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("No sound device (") + SDL_GetError() + "); playing silently");
     return;
@@ -441,5 +443,15 @@ bool SdlBackend::OpenURL(const std::string& url) {
 }
 
 std::string SdlBackend::PlatformName() const { return SDL_GetPlatform(); }
+
+void SdlBackend::SetIcon(const Image& icon) {
+  if (!window_ || icon.width <= 0 || icon.height <= 0) return;
+  // Image packs 0xRRGGBBAA per pixel, which is SDL's RGBA8888.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width, icon.height,
+                                                      32, icon.width * 4, SDL_PIXELFORMAT_RGBA8888);
+  if (!s) return;
+  SDL_SetWindowIcon(window_, s);  // SDL keeps its own copy
+  SDL_FreeSurface(s);
+}
 
 }  // namespace eng

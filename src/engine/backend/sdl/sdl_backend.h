@@ -61,6 +61,7 @@ class SdlBackend : public Backend {
   bool OpenURL(const std::string& url) override;
   std::string PlatformName() const override;
   bool headless() const override { return false; }
+  void SetIcon(const Image& icon) override;
 
   // The picture of the current draw list, the game's screen only (no
   // letterbox bars), rows top to bottom.
