@@ -34,6 +34,7 @@ struct Store {
   bool keepUnreadableFile = false;  // it could not be moved aside, so nothing may replace it
   std::string notSavingBecause;     // said once; every write of this run is skipped
   std::vector<uint8_t> lastWritten;  // what this run last put in the file
+  struct stat lastWrittenStat {};    // and how the file looked right after
   bool writeFailing = false;         // the last write failed and said so
   float sessionStartTime = 0;
 
@@ -98,6 +99,15 @@ void CreateMissing(const std::string& path) {
   std::string why;
   const int fd = eng::SafeFile::OpenForWriting(path, O_WRONLY, &why);
   if (fd >= 0) ::close(fd);
+}
+
+// The file is still the one this run last wrote (nobody removed or replaced it since).
+bool StillAsWritten(const Store& s, const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  const struct stat& w = s.lastWrittenStat;
+  return st.st_dev == w.st_dev && st.st_ino == w.st_ino && st.st_size == w.st_size &&
+         st.st_mtim.tv_sec == w.st_mtim.tv_sec && st.st_mtim.tv_nsec == w.st_mtim.tv_nsec;
 }
 
 bool IsLink(const std::string& path) {
@@ -221,10 +231,13 @@ void SaveManager::WriteFile(bool skipUnchanged) {
   if (r.error.empty()) {
     // Progress points come often (a scene change right after a move); the
     // same bytes need no second flush and rename.
-    if (skipUnchanged && bytes == s.lastWritten) return;
+    if (skipUnchanged && bytes == s.lastWritten && StillAsWritten(s, path)) return;
     eng::Log::Info("Writing to file.");
     r = SaveFile::WriteBytes(path, bytes);
-    if (r.ok) s.lastWritten = std::move(bytes);
+    if (r.ok) {
+      s.lastWritten = std::move(bytes);
+      if (::lstat(path.c_str(), &s.lastWrittenStat) != 0) s.lastWritten.clear();
+    }
   }
   ReportWrite(s, path, r);
 }
@@ -323,7 +336,10 @@ void SaveManager::Awake() {
   s.sessionStartTime = eng::Time::realtimeSinceStartup();
 }
 
-void SaveManager::OnApplicationPause(bool) { WriteToFile(); }
+// Both come right after a progress point more often than not (a scene change
+// destroys the store component after the scene loader wrote): the same bytes
+// already on the file need no second flush and rename.
+void SaveManager::OnApplicationPause(bool) { WriteFile(true); }
 
 void SaveManager::OnApplicationQuit() {
   parameters_.Clear();
@@ -336,6 +352,6 @@ void SaveManager::OnApplicationQuit() {
   }
 }
 
-void SaveManager::OnDestroy() { WriteToFile(); }
+void SaveManager::OnDestroy() { WriteFile(true); }
 
 }  // namespace ember

@@ -3,7 +3,7 @@
 // kept in "SaveData.dat" in the data folder. The operations are static and
 // work before any store component exists; a store component switches writing
 // on, runs the first-run refresh and writes the file on pause, resume and
-// when it is destroyed.
+// when it is destroyed, each time only when the file would change.
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -39,7 +39,7 @@ class SaveManager : public eng::Component {
   static void ReadFromFile();
   static void WriteToFile();
   // WriteToFile, quietly skipped while writing is off or when the store
-  // encodes to what this run last wrote. Called at every point of progress (a
+  // encodes to what this run last wrote and the file is still that one. Called at every point of progress (a
   // scene change, a move on the map) so that a game killed afterwards starts
   // again from there.
   static void WriteProgress();

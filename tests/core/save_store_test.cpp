@@ -289,11 +289,22 @@ TEST_F(SaveStoreTest, AProgressPointWritesOnlyWhatChangedSinceTheLastWrite) {
   SaveManager::WriteProgress();
   EXPECT_EQ(writes(), 2);
   h.PauseApp();
-  EXPECT_EQ(writes(), 3) << "a pause always writes";
+  EXPECT_EQ(writes(), 2) << "a pause right after a progress point finds the file as it is";
+  defeated.Value()->push_back(5);
+  h.ResumeApp();
+  EXPECT_EQ(writes(), 3) << "a resume writes what changed";
+  fs::remove(File());
+  h.PauseApp();
+  EXPECT_EQ(writes(), 4) << "a file removed under the game is written again";
+  ASSERT_EQ(FileKeys(File()).size(), SaveManager::Keys().size());
+  Put(File(), "replaced");
+  SaveManager::WriteProgress();
+  EXPECT_EQ(writes(), 5) << "and so is one replaced";
+  EXPECT_NE(Bytes(File()), "replaced");
   SaveManager::WipeFile();
   SaveManager::SetData("defeatedNodes", std::make_shared<IntList>(IntList{3}));
   SaveManager::WriteProgress();
-  EXPECT_EQ(writes(), 4) << "the wiped file is written again";
+  EXPECT_EQ(writes(), 6) << "the wiped file is written again";
 }
 
 TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideAndTheGameGoesOnWithAnEmptyStore) {

@@ -270,9 +270,13 @@ template <class F>
 void ForGroupsUp(const GameObject& go, F&& f) {
   for (const Transform* t = &go.transform(); t; t = t->parent()) {
     bool stop = false;
-    for (const auto& c : t->gameObject().components()) {
-      if (c->destroyed() || !c->enabled() || Classify(c.get()) != Role::Group) continue;
-      const auto* g = static_cast<const UIGroup*>(c.get());
+    // Every button asks this every frame, up its whole chain: the first
+    // component is the object's transform and never a group.
+    const auto& comps = t->gameObject().components();
+    for (size_t i = 1; i < comps.size(); ++i) {
+      const Component* c = comps[i].get();
+      if (c->destroyed() || !c->enabled() || Classify(c) != Role::Group) continue;
+      const auto* g = static_cast<const UIGroup*>(c);
       f(*g);
       stop = stop || g->ignoreParentGroups;
     }
