@@ -55,15 +55,17 @@ print(stats[7] if isinstance(stats, list) and len(stats) == 11 else "")' 2>/dev/
 # "battle" when the run's last printed battle was a victory that the save does
 # not hold (the planet has not moved on past it, its node is not beaten, and
 # no victory at that node waits to be recorded); "reward" when it holds the
-# victory but not its experience (the run's one battle, and the total is no
-# more than when the run started), "checked" when it holds both; else "ok".
+# victory but not its experience (every battle of the run was won, yet the
+# total is no more than when the run started), "checked" when it holds both;
+# else "ok".
 last_victory() {
   local last exp0="$1"
   last="$(grep '^record kind=battle ' "$dir/out" | tail -n 1)"
   case "$last" in *result=victory*) ;; *) echo ok; return ;; esac
   [ -s "$data/SaveData.dat" ] || { echo battle; return; }
-  local battles
+  local battles victories
   battles=$(grep -c '^record kind=battle ' "$dir/out")
+  victories=$(grep -c '^record kind=battle .*result=victory' "$dir/out")
   "$tools" save dump "$data/SaveData.dat" 2>/dev/null | python3 -c '
 import json, sys
 fields = dict(kv.split("=", 1) for kv in sys.argv[1].split()[2:])
@@ -76,11 +78,12 @@ if not kept:
     print("battle")
     sys.exit()
 stats = saved.get("currentInfoSave")
-exp0, battles = sys.argv[2], int(sys.argv[3])
-if battles == 1 and exp0 != "" and isinstance(stats, list) and len(stats) == 11:
+exp0, battles, victories = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+# A defeat sends the record back to a checkpoint, so only runs that won every battle are judged.
+if battles == victories and exp0 != "" and isinstance(stats, list) and len(stats) == 11:
     print("reward" if stats[7] <= int(exp0) else "checked")
 else:
-    print("ok")' "$last" "$exp0" "$battles" 2>/dev/null || echo battle
+    print("ok")' "$last" "$exp0" "$battles" "$victories" 2>/dev/null || echo battle
 }
 
 unreadable=0 mended=0 lost=0 rewards_lost=0 rewards_checked=0 leftover_after_kill=0 won=0 boss_won=0 starts_failed=0
@@ -89,7 +92,20 @@ for ((i = 1; i <= max_kills; i++)); do
   exp0="$(saved_exp)"
   "$game" --headless --autoplay --data-dir "$data" >"$dir/out" 2>"$dir/err" &
   pid=$!
-  sleep "$(awk -v s="$RANDOM$i" 'BEGIN { srand(s); printf "%.3f", 0.02 + rand() * 1.5 }')"
+  if ((i % 2 == 0)); then
+    # Every other kill lands just after a victory is printed: the end screens,
+    # where the reward is shown while the save must already hold it. A bot's
+    # end screen lasts milliseconds, so the wait is short and polled often.
+    target=$((1 + RANDOM % 3))
+    for ((t = 0; t < 3000; t++)); do
+      [ "$(grep -c 'result=victory' "$dir/out" 2>/dev/null)" -ge "$target" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.001
+    done
+    sleep "$(awk -v s="$RANDOM$i" 'BEGIN { srand(s); printf "%.4f", rand() * 0.004 }')"
+  else
+    sleep "$(awk -v s="$RANDOM$i" 'BEGIN { srand(s); printf "%.3f", 0.02 + rand() * 1.5 }')"
+  fi
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   run_status=$?
