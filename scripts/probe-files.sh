@@ -115,7 +115,7 @@ done
 
 # ---- 5. data files and simulate
 copy="$work/copy"
-rm -rf "$copy" && mkdir -p "$copy/bin" && cp "$game" "$copy/bin/" && cp -r "$src/data" "$copy/data"
+rm -rf "$copy" && mkdir -p "$copy/bin" && cp "$game" "$copy/bin/" && cp -rL "$src/data" "$copy/data"
 python3 - "$copy/data/tutorial.json" <<'EOF'
 import json, sys
 p = sys.argv[1]
