@@ -3,7 +3,9 @@
 # lands there: the installed game runs headless, reads its data from the
 # prefix, carries no path of the build machine, and its desktop entry and
 # AppStream metainfo pass their validators (when they are installed).
-# Usage: scripts/install-check.sh BUILD_DIR [SOURCE_DIR]
+# Usage: scripts/install-check.sh BUILD_DIR [SOURCE_DIR] [sanitized]
+#   sanitized: the build carries the sanitizers, whose reports name every
+#   source file, so the check for the build machine's path is left out.
 set -euo pipefail
 
 build=$(cd "${1:?usage: install-check.sh BUILD_DIR [SOURCE_DIR]}" && pwd)
@@ -26,7 +28,7 @@ done
 head -c 8 "$prefix/share/icons/hicolor/256x256/apps/$app.png" | od -An -c | grep -q 'P   N   G' || fail "the icon is no PNG"
 
 # The program finds data/ from where it runs, not from where it was built.
-if grep -qF -- "$source_dir" "$prefix/bin/emberlode" "$prefix/bin/emberlode-tools"; then
+if [[ "${3:-}" != sanitized ]] && grep -qF -- "$source_dir" "$prefix/bin/emberlode" "$prefix/bin/emberlode-tools"; then
   fail "an installed program names the source folder $source_dir"
 fi
 
