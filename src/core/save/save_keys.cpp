@@ -458,8 +458,10 @@ void MendSkillNames(std::vector<SaveEntry>& entries, std::vector<SaveValueReport
 
 }  // namespace
 
-std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries,
-                                               const std::vector<SaveValueReport>& unreadable) {
+namespace {
+
+std::vector<SaveValueReport> RepairOnce(std::vector<SaveEntry>& entries,
+                                        const std::vector<SaveValueReport>& unreadable) {
   std::vector<SaveValueReport> reports;
   ReplaceUnreadable(entries, unreadable, reports);
   RecoverFlippedKeys(entries, reports);
@@ -483,6 +485,21 @@ std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries,
   entries = std::move(kept);
   MendMapPosition(entries, reports);
   MendSkillNames(entries, reports);
+  return reports;
+}
+
+}  // namespace
+
+std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries,
+                                               const std::vector<SaveValueReport>& unreadable) {
+  std::vector<SaveValueReport> reports = RepairOnce(entries, unreadable);
+  // One mend can make another value wrong (a key read back under its name, a
+  // node that no longer counts), so mend until the values pass as they are.
+  for (int pass = 0; pass < 4; ++pass) {
+    std::vector<SaveValueReport> more = RepairOnce(entries, {});
+    if (more.empty()) break;
+    reports.insert(reports.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
   return reports;
 }
 
