@@ -144,7 +144,7 @@ TEST(SimulateArguments, BadArgumentsGetTheUsageAndStatus2) {
       {"--journeys", "2", "--out="},
       {"--journeys", "2", "extra"},
       {"--journeys", "2", "--bogus", "1"},
-      // A shard spec is K/N with 1 <= K <= N, N at most the journeys, and the seed given.
+      // A shard is named K/N with 1 <= K <= N, N at most the journeys, and the seed given.
       {"--journeys", "4", "--seed", "1", "--shard", "0/4"},
       {"--journeys", "4", "--seed", "1", "--shard", "5/4"},
       {"--journeys", "4", "--seed", "1", "--shard", "1/0"},
