@@ -204,8 +204,13 @@ describe('the web game in a phone', { concurrency: false }, () => {
       const first = await openGame('?seed=1', { browser });
       await startTutorial(first.page);
       await saveStored(first.page);
+      // The closing tab writes its save as it goes, so the save is spoilt only
+      // after it closed, from a page of the same site that is not the game.
+      await first.page.close();
+      const other = await browser.newPage();
+      await other.goto(site.url + 'manifest.webmanifest');
       // Overwrite the stored save with bytes no save file starts with.
-      await first.page.evaluate(() => new Promise((resolve, reject) => {
+      await other.evaluate(() => new Promise((resolve, reject) => {
         const req = indexedDB.open('/save');
         req.onerror = () => reject(req.error);
         req.onsuccess = () => {
@@ -217,10 +222,10 @@ describe('the web game in a phone', { concurrency: false }, () => {
           tx.onerror = () => reject(tx.error);
         };
       }));
-      await first.page.close();
+      await other.close();
 
       const { page } = await openGame('?seed=1', { browser });
-      await page.waitForFunction(() => window.emberlode.stats.errors.length > 0, { timeout: 20000 });
+      await page.waitForFunction(() => window.emberlode.stats.errors.length > 0, { timeout: 20000, polling: 100 });
       const errors = await page.evaluate(() => window.emberlode.stats.errors);
       assert.match(errors[0], /save file cannot be read .*kept it as \/save\/SaveData\.dat\.unreadable/);
       const toast = await page.$eval('#toast', (t) => ({ shown: getComputedStyle(t).display !== 'none', text: t.textContent }));
