@@ -172,140 +172,172 @@ IntArrayPtr SoundStats(const IntArray& in, const std::string& what, std::vector<
   return out;
 }
 
-// Returns the sound value; `problems` says what was wrong. Null: remove the key.
-SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, std::vector<std::string>& problems) {
+// One repair per kind of value. Each returns the sound value (the value itself
+// when it is sound) and says in `problems` what was wrong; null removes the key.
+using Problems = std::vector<std::string>;
+
+SaveValue WrongKind(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  problems.push_back("Error converting saved value to the correct saved data " + std::string(rule.key) +
+                     " is saved as a type " + SaveValueTypeName(v) +
+                     ". This can be caused by data be saved under the same name or a variable changing what "
+                     "variable is saved there. Expected " +
+                     WantedTypeName(rule.kind) + "; using " + Describe(FreshFallback(rule)) + ".");
+  return FreshFallback(rule);
+}
+
+SaveValue RepairBool(const SaveKeyRule&, const SaveValue& v, Problems&) { return v; }
+
+SaveValue RepairFloat(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const float f = std::get<float>(v);
+  if (std::isnan(f)) {
+    problems.push_back(Quoted(rule.key) + " is not a number; using " + Describe(rule.fallback));
+    return rule.fallback;
+  }
+  if (f >= rule.min && f <= rule.max) return v;
+  const float near = float(std::clamp(double(f), rule.min, rule.max));
+  problems.push_back(Quoted(rule.key) + " = " + Num(f) + " is outside " + Num(rule.min) + " to " + Num(rule.max) +
+                     "; using " + Num(near));
+  return near;
+}
+
+// Integers and stages: a stage keeps its kind when it is brought into range.
+SaveValue RepairInt(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const auto* stage = std::get_if<TutorialStageValue>(&v);
+  const int32_t i = stage ? stage->value : std::get<int32_t>(v);
+  if (i >= rule.min && i <= rule.max) return v;
+  const int32_t near = int32_t(std::clamp(double(i), rule.min, rule.max));
+  SaveValue out = rule.clamp ? (stage ? SaveValue(TutorialStageValue{near}) : SaveValue(near)) : FreshFallback(rule);
+  problems.push_back(Quoted(rule.key) + " = " + std::to_string(i) + " is outside " + Num(rule.min) + " to " +
+                     Num(rule.max) + "; using " + Describe(out));
+  return out;
+}
+
+SaveValue RepairStats(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  IntArrayPtr sound = SoundStats(*std::get<IntArrayPtr>(v), Quoted(rule.key), problems);
+  if (sound) return sound;
+  problems.back() += "; using the start stats";
+  return std::monostate{};
+}
+
+SaveValue RepairIntList(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const IntList& in = *std::get<IntListPtr>(v);
+  auto out = std::make_shared<IntList>();
+  std::set<int32_t> seen;
+  size_t outside = 0;
+  for (int32_t n : in) {
+    if (n < rule.min || n > rule.max) ++outside;
+    else if (seen.insert(n).second) out->push_back(n);
+  }
   const std::string what = Quoted(rule.key);
-  if (!KindMatches(rule.kind, v)) {
-    problems.push_back("Error converting saved value to the correct saved data " + std::string(rule.key) +
-                       " is saved as a type " + SaveValueTypeName(v) +
-                       ". This can be caused by data be saved under the same name or a variable changing what "
-                       "variable is saved there. Expected " +
-                       WantedTypeName(rule.kind) + "; using " + Describe(FreshFallback(rule)) + ".");
-    return FreshFallback(rule);
+  if (outside)
+    problems.push_back(what + " holds " + std::to_string(outside) + " node(s) outside " + Num(rule.min) + " to " +
+                       Num(rule.max) + "; dropped them");
+  // Only a list that had to be mended loses its repeats; a repeat alone is harmless.
+  if (in.size() > rule.maxLength)
+    problems.push_back(what + " holds " + std::to_string(in.size()) + " nodes, more than " +
+                       std::to_string(rule.maxLength) + "; kept each node once");
+  return outside || in.size() > rule.maxLength ? SaveValue(out) : v;
+}
+
+// Victories may grant a skill the player holds; past the bound only the repeats go.
+void KeepDifferentNames(const SaveKeyRule& rule, StringList& names, Problems& problems) {
+  const size_t count = names.size();
+  std::set<std::string> seen;
+  StringList once;
+  for (std::string& s : names)
+    if (once.size() < rule.maxLength && seen.insert(s).second) once.push_back(std::move(s));
+  problems.push_back(Quoted(rule.key) + " holds " + std::to_string(count) + " names, more than " +
+                     std::to_string(rule.maxLength) + "; kept " +
+                     (seen.size() < rule.maxLength ? std::string("each name once")
+                                                   : "the first " + std::to_string(rule.maxLength) +
+                                                         " different names"));
+  names = std::move(once);
+}
+
+SaveValue RepairStringList(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const StringList& in = *std::get<StringListPtr>(v);
+  size_t tooLong = 0;
+  auto out = std::make_shared<StringList>();
+  for (const std::string& s : in) {
+    if (s.size() > kMaxSkillName) ++tooLong;
+    else out->push_back(s);
   }
-  switch (rule.kind) {
-    case SaveKind::Bool: return v;
-    case SaveKind::Float: {
-      const float f = std::get<float>(v);
-      if (std::isnan(f)) {
-        problems.push_back(what + " is not a number; using " + Describe(rule.fallback));
-        return rule.fallback;
-      }
-      if (f < rule.min || f > rule.max) {
-        const float near = float(std::clamp(double(f), rule.min, rule.max));
-        problems.push_back(what + " = " + Num(f) + " is outside " + Num(rule.min) + " to " + Num(rule.max) +
-                           "; using " + Num(near));
-        return near;
-      }
-      return v;
-    }
-    case SaveKind::Int:
-    case SaveKind::Stage: {
-      const auto* stage = std::get_if<TutorialStageValue>(&v);
-      const int32_t i = stage ? stage->value : std::get<int32_t>(v);
-      if (i >= rule.min && i <= rule.max) return v;
-      const int32_t near = int32_t(std::clamp(double(i), rule.min, rule.max));
-      SaveValue out = rule.clamp ? (stage ? SaveValue(TutorialStageValue{near}) : SaveValue(near)) : FreshFallback(rule);
-      problems.push_back(what + " = " + std::to_string(i) + " is outside " + Num(rule.min) + " to " + Num(rule.max) +
-                         "; using " + Describe(out));
-      return out;
-    }
-    case SaveKind::Stats: {
-      IntArrayPtr sound = SoundStats(*std::get<IntArrayPtr>(v), what, problems);
-      if (!sound) {
-        problems.back() += "; using the start stats";
-        return std::monostate{};
-      }
-      return sound;
-    }
-    case SaveKind::IntList: {
-      const IntList& in = *std::get<IntListPtr>(v);
-      auto out = std::make_shared<IntList>();
-      std::set<int32_t> seen;
-      size_t outside = 0;
-      for (int32_t n : in) {
-        if (n < rule.min || n > rule.max) ++outside;
-        else if (seen.insert(n).second) out->push_back(n);
-      }
-      if (outside)
-        problems.push_back(what + " holds " + std::to_string(outside) + " node(s) outside " + Num(rule.min) + " to " +
-                           Num(rule.max) + "; dropped them");
-      // Only a list that had to be mended loses its repeats; a repeat alone is harmless.
-      if (in.size() > rule.maxLength)
-        problems.push_back(what + " holds " + std::to_string(in.size()) + " nodes, more than " +
-                           std::to_string(rule.maxLength) + "; kept each node once");
-      return outside || in.size() > rule.maxLength ? SaveValue(out) : v;
-    }
-    case SaveKind::StringList: {
-      const StringList& in = *std::get<StringListPtr>(v);
-      size_t tooLong = 0;
-      auto out = std::make_shared<StringList>();
-      for (const std::string& s : in) {
-        if (s.size() > kMaxSkillName) ++tooLong;
-        else out->push_back(s);
-      }
-      if (tooLong)
-        problems.push_back(what + " holds " + std::to_string(tooLong) + " name(s) longer than " +
-                           std::to_string(kMaxSkillName) + " characters; dropped them");
-      // Victories may grant a skill the player holds; past the bound only the repeats go.
-      if (out->size() > rule.maxLength) {
-        const size_t count = out->size();
-        std::set<std::string> seen;
-        StringList once;
-        for (std::string& s : *out)
-          if (once.size() < rule.maxLength && seen.insert(s).second) once.push_back(std::move(s));
-        problems.push_back(what + " holds " + std::to_string(count) + " names, more than " +
-                           std::to_string(rule.maxLength) + "; kept " +
-                           (seen.size() < rule.maxLength ? std::string("each name once")
-                                                         : "the first " + std::to_string(rule.maxLength) +
-                                                               " different names"));
-        *out = std::move(once);
-      }
-      return out->size() == in.size() ? v : SaveValue(out);
-    }
-    case SaveKind::CheckpointStack: {
-      const CheckpointStack& in = *std::get<CheckpointStackPtr>(v);
-      auto out = std::make_shared<CheckpointStack>();
-      bool changed = false;
-      // The newest checkpoints matter most: a long stack keeps its top.
-      const size_t first = in.items.size() > rule.maxLength ? in.items.size() - rule.maxLength : 0;
-      if (first) {
-        problems.push_back(what + " holds " + std::to_string(in.items.size()) + " checkpoints, more than " +
-                           std::to_string(rule.maxLength) + "; kept the newest " + std::to_string(rule.maxLength));
-        changed = true;
-      }
-      for (size_t i = first; i < in.items.size(); ++i) {
-        const Checkpoint& c = in.items[i];
-        const std::string at = what + " checkpoint " + std::to_string(i);
-        if (!c.stats) {
-          problems.push_back(at + " has no stats; dropped it");
-          changed = true;
-          continue;
-        }
-        const size_t before = problems.size();
-        IntArrayPtr stats = SoundStats(*c.stats, at, problems);
-        if (!stats) {
-          problems.back() += "; dropped it";
-          changed = true;
-          continue;
-        }
-        Checkpoint sound{stats, c.node};
-        if (c.node < rule.min || c.node > rule.max) {
-          problems.push_back(at + " node = " + std::to_string(c.node) + " is outside " + Num(rule.min) + " to " +
-                             Num(rule.max) + "; using node " + std::to_string(NodeFallback()));
-          sound.node = NodeFallback();
-        } else if (g_world && !OnMap(c.node)) {
-          problems.push_back(at + " node = " + std::to_string(c.node) + " is no node of the map; using node " +
-                             std::to_string(NodeFallback()));
-          sound.node = NodeFallback();
-        }
-        if (problems.size() != before) changed = true;
-        else sound.stats = c.stats;
-        out->Push(std::move(sound));
-      }
-      return changed ? SaveValue(out) : v;
-    }
+  if (tooLong)
+    problems.push_back(Quoted(rule.key) + " holds " + std::to_string(tooLong) + " name(s) longer than " +
+                       std::to_string(kMaxSkillName) + " characters; dropped them");
+  if (out->size() > rule.maxLength) KeepDifferentNames(rule, *out, problems);
+  return out->size() == in.size() ? v : SaveValue(out);
+}
+
+// One checkpoint: its stats mended, its node one the map has. False: drop it.
+bool RepairCheckpoint(const SaveKeyRule& rule, const Checkpoint& c, const std::string& at, Checkpoint& sound,
+                      Problems& problems) {
+  if (!c.stats) {
+    problems.push_back(at + " has no stats; dropped it");
+    return false;
   }
+  IntArrayPtr stats = SoundStats(*c.stats, at, problems);
+  if (!stats) {
+    problems.back() += "; dropped it";
+    return false;
+  }
+  sound = Checkpoint{stats, c.node};
+  if (c.node < rule.min || c.node > rule.max) {
+    problems.push_back(at + " node = " + std::to_string(c.node) + " is outside " + Num(rule.min) + " to " +
+                       Num(rule.max) + "; using node " + std::to_string(NodeFallback()));
+    sound.node = NodeFallback();
+  } else if (g_world && !OnMap(c.node)) {
+    problems.push_back(at + " node = " + std::to_string(c.node) + " is no node of the map; using node " +
+                       std::to_string(NodeFallback()));
+    sound.node = NodeFallback();
+  }
+  return true;
+}
+
+SaveValue RepairCheckpointStack(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const CheckpointStack& in = *std::get<CheckpointStackPtr>(v);
+  const std::string what = Quoted(rule.key);
+  auto out = std::make_shared<CheckpointStack>();
+  bool changed = false;
+  // The newest checkpoints matter most: a long stack keeps its top.
+  const size_t first = in.items.size() > rule.maxLength ? in.items.size() - rule.maxLength : 0;
+  if (first) {
+    problems.push_back(what + " holds " + std::to_string(in.items.size()) + " checkpoints, more than " +
+                       std::to_string(rule.maxLength) + "; kept the newest " + std::to_string(rule.maxLength));
+    changed = true;
+  }
+  for (size_t i = first; i < in.items.size(); ++i) {
+    const Checkpoint& c = in.items[i];
+    const size_t before = problems.size();
+    Checkpoint sound;
+    if (!RepairCheckpoint(rule, c, what + " checkpoint " + std::to_string(i), sound, problems)) {
+      changed = true;
+      continue;
+    }
+    if (problems.size() != before) changed = true;
+    else sound.stats = c.stats;
+    out->Push(std::move(sound));
+  }
+  return changed ? SaveValue(out) : v;
+}
+
+using RepairFn = SaveValue (*)(const SaveKeyRule&, const SaveValue&, Problems&);
+struct KindRepair {
+  SaveKind kind;
+  RepairFn repair;
+};
+constexpr KindRepair kRepairs[] = {
+    {SaveKind::Float, RepairFloat},         {SaveKind::Bool, RepairBool},
+    {SaveKind::Int, RepairInt},             {SaveKind::Stage, RepairInt},
+    {SaveKind::Stats, RepairStats},         {SaveKind::IntList, RepairIntList},
+    {SaveKind::StringList, RepairStringList}, {SaveKind::CheckpointStack, RepairCheckpointStack},
+};
+
+// Returns the sound value; `problems` says what was wrong. Null: remove the key.
+SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  if (!KindMatches(rule.kind, v)) return WrongKind(rule, v, problems);
+  for (const KindRepair& r : kRepairs)
+    if (r.kind == rule.kind) return r.repair(rule, v, problems);
   return v;
 }
 
