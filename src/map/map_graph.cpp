@@ -153,8 +153,11 @@ MapGraph MapGraph::Parse(const json& doc) {
   }
 
   bool cometPossible = false;
-  for (size_t i = 1; i <= 11 && i < g.nodes.size(); ++i) cometPossible |= !g.nodes[i].HasTag("NotMoon");
-  if (!cometPossible) throw DataError("nodes", "one of nodes[1] to nodes[11] must be free of the tag \"NotMoon\" for the comet");
+  for (size_t i = kFirstCometPosition; i <= size_t(kLastCometPosition) && i < g.nodes.size(); ++i)
+    cometPossible |= !g.nodes[i].HasTag("NotMoon");
+  if (!cometPossible)
+    throw DataError("nodes", "one of nodes[" + std::to_string(kFirstCometPosition) + "] to nodes[" +
+                                 std::to_string(kLastCometPosition) + "] must be free of the tag \"NotMoon\" for the comet");
 
   if (const MapGraphNode* eight = g.Find(8); eight && eight->ring > 0) {
     // A checkpoint taken on arriving at node 8 returns the player to node 7 or 5 instead.

@@ -33,6 +33,9 @@ struct MapGraph {
   static constexpr int kPlanets = 10;
   static constexpr int kBossRing = 3;
   static constexpr int kMinNodes = 12;
+  // The positions in the node list (scene order) from which the comet is drawn.
+  static constexpr int kFirstCometPosition = 1;
+  static constexpr int kLastCometPosition = 11;
 
   int startNode = 1;  // enemyIndex where a new game stands on the map
   std::vector<MapGraphNode> nodes;  // in scene order

@@ -132,11 +132,11 @@ void MapManager::RetagCometMoon() {
   const int moonNum = ReadSavedInt(keys::kMoonNum, 0);
   const bool exists = ReadSavedBool(keys::kMoonCometExists, false);
   if (moonNum != -1 && exists) {
-    if (moonNum >= 0 && moonNum < int(AllNodes.size()) && AllNodes[size_t(moonNum)]) {
+    if (MayHoldComet(moonNum)) {
       MakeCometNode(*AllNodes[size_t(moonNum)]);
       return;
     }
-    // A stored position that is not on this map: choose the comet again.
+    // A stored position where the comet is never drawn: choose it again.
     eng::Log::Error("[MapManager] \"moonNum\" " + std::to_string(moonNum) + " is not a node of the map; choosing the comet again");
     SaveDataGeneric<bool>(keys::kMoonCometExists).SetValue(false);
     SetComet();
@@ -145,21 +145,26 @@ void MapManager::RetagCometMoon() {
   }
 }
 
+bool MapManager::MayHoldComet(int position) const {
+  if (position < MapGraph::kFirstCometPosition || position > MapGraph::kLastCometPosition) return false;
+  if (position >= int(AllNodes.size()) || !AllNodes[size_t(position)]) return false;
+  return !AllNodes[size_t(position)]->gameObject().CompareTag("NotMoon");
+}
+
 void MapManager::SetComet() {
   eng::Log::Info("SetComet just ran");
-  // Positions 1 to 11 are the candidates; the map data guarantees one of
-  // them may hold the comet, but a map without one must not hang the game.
+  // The map data guarantees one of the candidate positions may hold the
+  // comet, but a map without one must not hang the game.
   bool candidate = false;
-  for (size_t k = 1; k <= 11 && k < AllNodes.size(); ++k)
-    candidate |= AllNodes[k] && !AllNodes[k]->gameObject().CompareTag("NotMoon");
+  for (int k = MapGraph::kFirstCometPosition; k <= MapGraph::kLastCometPosition; ++k) candidate |= MayHoldComet(k);
   if (!candidate) {
     eng::Log::Error("[MapManager] No node among positions 1 to 11 may hold the comet; this planet has none");
     return;
   }
   SaveDataGeneric<bool> exists(keys::kMoonCometExists, false);
   while (!exists.Value()) {
-    const int k = eng::Random::Range(1, 12);
-    if (k < int(AllNodes.size()) && AllNodes[size_t(k)] && !AllNodes[size_t(k)]->gameObject().CompareTag("NotMoon")) {
+    const int k = eng::Random::Range(MapGraph::kFirstCometPosition, MapGraph::kLastCometPosition + 1);
+    if (MayHoldComet(k)) {
       MakeCometNode(*AllNodes[size_t(k)]);
       exists.SetValue(true);
     }

@@ -77,6 +77,8 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   void SetPlanet();
   void RetagCometMoon();
   void SetComet();
+  // A position in AllNodes that the comet may take.
+  bool MayHoldComet(int position) const;
   void MakeCometNode(MapNode& node);
   void LoadNextPlanet();
 
