@@ -142,7 +142,6 @@ bool SaveManager::canWrite() { return S().canWrite; }
 bool SaveManager::hasFileBeenRead() { return S().hasFileBeenRead; }
 
 std::vector<std::string> SaveManager::Keys() {
-  ReadFromFile();
   std::vector<std::string> out;
   for (auto& e : S().items) out.push_back(e.key);
   return out;
@@ -261,7 +260,6 @@ void SaveManager::WipeFile() {
 void SaveManager::DisableWriting() { S().canWrite = false; }
 
 SaveValue SaveManager::GetData(const std::string& key) {
-  ReadFromFile();
   SaveEntry* e = S().Find(key);
   return e ? e->value : SaveValue{};
 }
@@ -270,6 +268,14 @@ void SaveManager::SetData(const std::string& key, SaveValue value) {
   ReadFromFile();
   Store& s = S();
   if (IsNull(value)) value = std::monostate{};
+  // Judged as it comes in, like a value of the file, so every read finds it sound.
+  std::vector<SaveValueReport> reports;
+  value = SoundValue(key, std::move(value), reports);
+  for (const SaveValueReport& r : reports) eng::Log::Error(r.message);
+  if (!reports.empty() && IsNull(value)) {
+    RemoveData(key);
+    return;
+  }
   if (SaveEntry* e = s.Find(key)) {
     e->value = std::move(value);
     return;

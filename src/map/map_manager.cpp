@@ -71,9 +71,7 @@ void MapManager::Show(const eng::Ref<eng::GameObject>& go, bool shown) {
 
 void MapManager::Awake() {
   g_instance = this;
-  // A planet number from outside the journey (a damaged save) is mended
-  // before anything on the map reads it.
-  SavedPlanet();
+  SaveDataGeneric<int32_t>(keys::kPlanetNumber, 0);
   ReadSavedInt(keys::kMoonNum, 0);
   ReadSavedBool(keys::kMoonCometExists, false);
 

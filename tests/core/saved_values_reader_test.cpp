@@ -1,6 +1,6 @@
-// The shared readers of saved values: what each makes of an absent key, a
-// value of another kind and a number out of range, and that a mended value
-// is stored so the message comes once.
+// The shared readers of saved values only look up: a value is judged by its
+// key's rule when it is stored, with its message once, and a read neither
+// logs nor changes the store.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,11 +36,11 @@ size_t Errors() {
   return n;
 }
 
-TEST(SavedValueReaders, JudgeTheStoredValueByTheKeysRule) {
+TEST(SavedValueReaders, FindTheValueAsTheKeysRuleLetItIn) {
   const char* kPlanetKind =
       "Error converting saved value to the correct saved data planetNumber is saved as a type System.Single";
   const ReaderCase cases[] = {
-      {"planet absent", keys::kPlanetNumber, Planet, std::monostate{}, 0, int32_t{0}, ""},
+      {"planet absent", keys::kPlanetNumber, Planet, std::monostate{}, 0, std::monostate{}, ""},
       {"planet good", keys::kPlanetNumber, Planet, int32_t{5}, 5, int32_t{5}, ""},
       {"planet the Sun", keys::kPlanetNumber, Planet, int32_t{9}, 9, int32_t{9}, ""},
       {"planet of another kind", keys::kPlanetNumber, Planet, 1.5f, 0, int32_t{0}, kPlanetKind},
@@ -63,17 +63,19 @@ TEST(SavedValueReaders, JudgeTheStoredValueByTheKeysRule) {
   for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.name);
     eng::test::Harness h;
-    if (!IsNull(c.stored)) SaveManager::SetData(c.key, c.stored);
     const size_t before = Errors();
-    EXPECT_EQ(c.read(), c.expected);
-    EXPECT_TRUE(SaveManager::GetData(c.key) == c.storedAfter) << "the store holds the sound value";
+    if (!IsNull(c.stored)) SaveManager::SetData(c.key, c.stored);
     const std::string message = c.message;
-    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1));
+    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1)) << "said once, as it was stored";
     if (!message.empty()) {
       EXPECT_TRUE(h.LogHas(message));
     }
-    EXPECT_EQ(c.read(), c.expected) << "a second read";
-    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1)) << "the message comes once";
+    EXPECT_TRUE(SaveManager::GetData(c.key) == c.storedAfter) << "the store holds the sound value";
+    const std::vector<std::string> keysBefore = SaveManager::Keys();
+    for (int read = 0; read < 2; ++read) EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1)) << "a read says nothing";
+    EXPECT_TRUE(SaveManager::GetData(c.key) == c.storedAfter) << "a read changes nothing";
+    EXPECT_EQ(SaveManager::Keys(), keysBefore) << "a read creates no key";
   }
 }
 

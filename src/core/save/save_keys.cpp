@@ -426,25 +426,21 @@ void RecoverFlippedKeys(std::vector<SaveEntry>& entries, std::vector<SaveValueRe
   }
 }
 
-// The map position against the map itself: where a node is not on the map
-// the player stands on its start node; beaten nodes are nodes of the map,
-// never its boss (that victory moves to the next planet) and never beyond the
-// ring the player stands on (the way there leads through that ring).
-void MendMapPosition(std::vector<SaveEntry>& entries, std::vector<SaveValueReport>& reports) {
+// The node the player stands on is a node of the map, else its start node.
+void MendCurNode(SaveEntry& e, std::vector<SaveValueReport>& reports) {
   if (!g_world || g_world->nodes.empty()) return;
-  int32_t current = g_world->startNode;
-  if (SaveEntry* e = FindEntry(entries, keys::kCurNode)) {
-    if (const int32_t* n = std::get_if<int32_t>(&e->value)) {
-      if (!OnMap(*n)) {
-        reports.push_back({e->key, Quoted(e->key) + " = " + std::to_string(*n) + " is no node of the map; using node " +
-                                       std::to_string(g_world->startNode)});
-        e->value = g_world->startNode;
-      }
-      current = std::get<int32_t>(e->value);
-    }
-  }
-  SaveEntry* beaten = FindEntry(entries, keys::kDefeatedNodes);
-  const IntListPtr* list = beaten ? std::get_if<IntListPtr>(&beaten->value) : nullptr;
+  const int32_t* n = std::get_if<int32_t>(&e.value);
+  if (!n || OnMap(*n)) return;
+  reports.push_back({e.key, Quoted(e.key) + " = " + std::to_string(*n) + " is no node of the map; using node " +
+                                std::to_string(g_world->startNode)});
+  e.value = g_world->startNode;
+}
+
+// Beaten nodes are nodes of the map, never its boss (that victory moves to the
+// next planet) and never beyond the ring the player stands on (the way there
+// leads through that ring).
+void MendBeatenNodes(SaveEntry& beaten, int32_t current, std::vector<SaveValueReport>& reports) {
+  const IntListPtr* list = std::get_if<IntListPtr>(&beaten.value);
   if (!list || !*list) return;
   const SaveMapNode* here = MapNode(current);
   const int ring = here ? here->ring : 0;
@@ -464,15 +460,25 @@ void MendMapPosition(std::vector<SaveEntry>& entries, std::vector<SaveValueRepor
   if (dropped.empty()) return;
   std::string names;
   for (const std::string& d : dropped) names += (names.empty() ? "" : ", ") + d;
-  reports.push_back({beaten->key, Quoted(beaten->key) + " holds nodes the player cannot have beaten: " + names +
-                                      "; dropped them"});
-  beaten->value = out;
+  reports.push_back({beaten.key, Quoted(beaten.key) + " holds nodes the player cannot have beaten: " + names +
+                                     "; dropped them"});
+  beaten.value = out;
 }
 
-void MendSkillNames(std::vector<SaveEntry>& entries, std::vector<SaveValueReport>& reports) {
+// The map position against the map itself.
+void MendMapPosition(std::vector<SaveEntry>& entries, std::vector<SaveValueReport>& reports) {
+  if (!g_world || g_world->nodes.empty()) return;
+  int32_t current = g_world->startNode;
+  if (SaveEntry* e = FindEntry(entries, keys::kCurNode)) {
+    MendCurNode(*e, reports);
+    if (const int32_t* n = std::get_if<int32_t>(&e->value)) current = *n;
+  }
+  if (SaveEntry* beaten = FindEntry(entries, keys::kDefeatedNodes)) MendBeatenNodes(*beaten, current, reports);
+}
+
+void MendSkillNames(SaveEntry& e, std::vector<SaveValueReport>& reports) {
   if (!g_world || g_world->skills.empty()) return;
-  SaveEntry* e = FindEntry(entries, keys::kSkillsSave);
-  const StringListPtr* list = e ? std::get_if<StringListPtr>(&e->value) : nullptr;
+  const StringListPtr* list = std::get_if<StringListPtr>(&e.value);
   if (!list || !*list) return;
   const std::set<std::string> known(g_world->skills.begin(), g_world->skills.end());
   auto out = std::make_shared<StringList>();
@@ -484,8 +490,8 @@ void MendSkillNames(std::vector<SaveEntry>& entries, std::vector<SaveValueReport
       unknown += (unknown.empty() ? "\"" : ", \"") + name + "\"";
   }
   if (unknown.empty()) return;
-  reports.push_back({e->key, Quoted(e->key) + " names skills the game does not have: " + unknown + "; dropped them"});
-  e->value = out;
+  reports.push_back({e.key, Quoted(e.key) + " names skills the game does not have: " + unknown + "; dropped them"});
+  e.value = out;
 }
 
 }  // namespace
@@ -516,7 +522,7 @@ std::vector<SaveValueReport> RepairOnce(std::vector<SaveEntry>& entries,
   }
   entries = std::move(kept);
   MendMapPosition(entries, reports);
-  MendSkillNames(entries, reports);
+  if (SaveEntry* skills = FindEntry(entries, keys::kSkillsSave)) MendSkillNames(*skills, reports);
   return reports;
 }
 
@@ -533,6 +539,18 @@ std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries,
     reports.insert(reports.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   }
   return reports;
+}
+
+SaveValue SoundValue(const std::string& key, SaveValue value, std::vector<SaveValueReport>& reports) {
+  const SaveKeyRule* rule = FindSaveKey(key);
+  if (!rule || IsNull(value)) return value;
+  std::vector<std::string> problems;
+  SaveEntry e{key, Repair(*rule, value, problems)};
+  for (std::string& p : problems) reports.push_back({key, std::move(p)});
+  if (problems.empty()) e.value = std::move(value);  // the object itself, still shared with the caller
+  if (key == keys::kCurNode) MendCurNode(e, reports);
+  if (key == keys::kSkillsSave) MendSkillNames(e, reports);
+  return e.value;
 }
 
 std::string WipeReason(const std::vector<SaveEntry>& entries) {

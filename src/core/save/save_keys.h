@@ -70,6 +70,14 @@ const SaveWorld* CurrentSaveWorld();  // null until set
 std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries,
                                                const std::vector<SaveValueReport>& unreadable = {});
 
+// One value about to be stored under `key`, judged like a value of the file:
+// by its key's rule, and for the current node and the skills by the map and
+// the skill list. A value that needs no mending comes back as it is (the same
+// object); a key the table does not hold, and a null, pass unjudged. A null
+// result means "remove the key". The neighbours of the value (the beaten nodes
+// against the current node) are judged only when a file is read.
+SaveValue SoundValue(const std::string& key, SaveValue value, std::vector<SaveValueReport>& reports);
+
 // Why a store holding these entries would be wiped at the next start (no
 // "SaveDataRefresh" to show it passed the first-run wipe), or empty when it
 // would not be, or holds nothing to lose.
