@@ -27,13 +27,13 @@ eng::Ref<MapManager> g_instance;
 eng::AutoReset g_reset{"ember.map.MapManager", [] { g_instance.reset(); }};
 }  // namespace
 
-int32_t ReadSavedInt(const std::string& key, int32_t fallback) {
+int32_t EnsureSavedInt(const std::string& key, int32_t fallback) {
   return SaveDataGeneric<int32_t>(key, fallback).Value();
 }
 
-bool ReadSavedBool(const std::string& key, bool fallback) { return SaveDataGeneric<bool>(key, fallback).Value(); }
+bool EnsureSavedBool(const std::string& key, bool fallback) { return SaveDataGeneric<bool>(key, fallback).Value(); }
 
-IntListPtr SavedList(const std::string& key) {
+IntListPtr EnsureSavedList(const std::string& key) {
   SaveDataGeneric<IntListPtr> slot(key, std::make_shared<IntList>());
   IntListPtr list = slot.Value();
   if (!list) {
@@ -48,8 +48,8 @@ MapManager* MapManager::Instance() { return g_instance.get(); }
 int MapManager::PlanetNumber() const { return SavedPlanet(); }
 
 std::vector<int> MapManager::DefeatedNodes() const {
-  IntListPtr list = SavedList(keys::kDefeatedNodes);
-  return std::vector<int>(list->begin(), list->end());
+  IntListPtr list = SaveDataGeneric<IntListPtr>(keys::kDefeatedNodes).Value();
+  return list ? std::vector<int>(list->begin(), list->end()) : std::vector<int>{};
 }
 
 MapNode* MapManager::Current() const { return CurNode.get(); }
@@ -72,14 +72,14 @@ void MapManager::Show(const eng::Ref<eng::GameObject>& go, bool shown) {
 void MapManager::Awake() {
   g_instance = this;
   SaveDataGeneric<int32_t>(keys::kPlanetNumber, 0);
-  ReadSavedInt(keys::kMoonNum, 0);
-  ReadSavedBool(keys::kMoonCometExists, false);
+  EnsureSavedInt(keys::kMoonNum, 0);
+  EnsureSavedBool(keys::kMoonCometExists, false);
 
   AllNodes.clear();
   if (eng::Transform* parent = NodeParent.get())
     for (MapNode* n : parent->gameObject().GetComponentsInChildren<MapNode>(true)) AllNodes.emplace_back(n);
   SaveDataGeneric<int32_t>(keys::kCurNode, CurNode ? CurNode->enemyIndex : 1);  // created at the start node
-  const bool justWon = ReadSavedBool(keys::kJustWon, false);
+  const bool justWon = EnsureSavedBool(keys::kJustWon, false);
 
   if (PlayerInfo* record = PlayerInfo::Instance()) record->EnsureLoaded();
   if (justWon && WonBattleWasBoss()) {
@@ -127,8 +127,8 @@ void MapManager::SetPlanet() {
 
 void MapManager::RetagCometMoon() {
   eng::Log::Info("RetagCometMoon just ran");
-  const int moonNum = ReadSavedInt(keys::kMoonNum, 0);
-  const bool exists = ReadSavedBool(keys::kMoonCometExists, false);
+  const int moonNum = EnsureSavedInt(keys::kMoonNum, 0);
+  const bool exists = EnsureSavedBool(keys::kMoonCometExists, false);
   if (moonNum != -1 && exists) {
     if (MayHoldComet(moonNum)) {
       MakeCometNode(*AllNodes[size_t(moonNum)]);
@@ -167,7 +167,7 @@ void MapManager::SetComet() {
       exists.SetValue(true);
     }
     SaveDataGeneric<int32_t>(keys::kMoonNum).SetValue(k);
-    eng::Log::Info("moonNum stored as: " + std::to_string(ReadSavedInt(keys::kMoonNum, k)) +
+    eng::Log::Info("moonNum stored as: " + std::to_string(EnsureSavedInt(keys::kMoonNum, k)) +
                    "randomNode stored as: " + std::to_string(k));
   }
 }
@@ -206,7 +206,7 @@ void MapManager::LoadNextPlanet() {
   SceneLoader::UpdateBackground();
   AnalyticsManager::MapPlanetProgression(from, to);
 
-  SavedList(keys::kDefeatedNodes)->clear();
+  EnsureSavedList(keys::kDefeatedNodes)->clear();
   // Never 0: 0 means "not yet chosen" to the layout.
   SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
   SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(1);
@@ -230,8 +230,8 @@ void MapManager::Start() {
   }
   if (FollowTarget* icon = PlayerIcon.get()) icon->SetTarget(&cur->transform());
 
-  IntListPtr beaten = SavedList(keys::kDefeatedNodes);
-  if (ReadSavedBool(keys::kJustWon, false)) {
+  IntListPtr beaten = EnsureSavedList(keys::kDefeatedNodes);
+  if (EnsureSavedBool(keys::kJustWon, false)) {
     playerVictory = true;
     beaten->push_back(cur->enemyIndex);
     cur->SetDisabled(MapNode::kBeatenTint);
@@ -322,7 +322,7 @@ void MapManager::MoveToNode() {
   MapNode* cur = CurNode.get();
   if (!target || !cur) return;
   if (FollowTarget* box = statBox.get()) box->gameObject().SetActive(false);
-  IntListPtr beaten = SavedList(keys::kDefeatedNodes);
+  IntListPtr beaten = EnsureSavedList(keys::kDefeatedNodes);
   for (const auto& ref : cur->AdjacentNodes) {
     MapNode* n = ref.get();
     if (!n) continue;
