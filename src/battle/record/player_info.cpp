@@ -164,20 +164,31 @@ void PlayerInfo::SetCheckpointSaves(CheckpointStackPtr stack) {
       .SetValue(stack ? std::move(stack) : std::make_shared<CheckpointStack>());
 }
 
+namespace {
+
+// A node from which the map sends a checkpoint back (its "checkpointReturnsTo"
+// in data/map.json) records one of those nodes, drawn, and not the comet while
+// another is left; any other node records itself.
+int CheckpointNode(int node) {
+  const SaveWorld* world = CurrentSaveWorld();
+  const SaveMapNode* here = world ? world->Find(node) : nullptr;
+  if (!here || here->checkpointReturnsTo.empty()) return node;
+  const std::vector<int32_t>& back = here->checkpointReturnsTo;
+  // The clock, plus a count of draws: two checkpoints within one
+  // millisecond still draw apart.
+  static uint32_t draws = 0;
+  std::mt19937 clock(uint32_t(eng::SeededTicks()) ^ (++draws * 0x9E3779B9u));
+  size_t i = size_t(std::uniform_int_distribution<int>(0, int(back.size()) - 1)(clock));
+  if (auto map = FindInterface<ICheckpointMap>(); map && map->IsCometNode(back[i])) i = (i + 1) % back.size();
+  return back[i];
+}
+
+}  // namespace
+
 void PlayerInfo::SaveCheckpoint() {
   const StatArray a = ToStatArray();
   const std::vector<int32_t> stats(a.begin(), a.end());
-  int n = SavedCurNode(0);
-  if (n == 8) {
-    // The node before the boss ring's entrance: 7 or 5, whichever is not the comet.
-    // The clock, plus a count of draws: two checkpoints within one
-    // millisecond still draw apart.
-    static uint32_t draws = 0;
-    std::mt19937 clock(uint32_t(eng::SeededTicks()) ^ (++draws * 0x9E3779B9u));
-    int offset = std::uniform_int_distribution<int>(0, 1)(clock) == 0 ? 1 : 3;
-    if (auto map = FindInterface<ICheckpointMap>(); map && map->IsCometNode(8 - offset)) offset = offset == 1 ? 3 : 1;
-    n = 8 - offset;
-  }
+  const int n = CheckpointNode(SavedCurNode(0));
   eng::Log::Info("Checkpoint ints = " + StatsText(stats) + ", string = " + std::to_string(n));
   CheckpointStackPtr stack = CheckpointSaves();
   stack->Push(Checkpoint{ArrayOf(stats), n});

@@ -22,7 +22,8 @@ namespace ember {
 
 class EnemyInfo;
 
-// What a checkpoint taken at node 8 asks of the map controller.
+// What a checkpoint sent back from its node (the map data's
+// "checkpointReturnsTo") asks of the map controller.
 class ICheckpointMap {
  public:
   virtual ~ICheckpointMap() = default;

@@ -74,11 +74,7 @@ bool OnMap(int32_t node) {
   return false;
 }
 
-const SaveMapNode* MapNode(int32_t node) {
-  for (const SaveMapNode& n : g_world->nodes)
-    if (n.id == node) return &n;
-  return nullptr;
-}
+const SaveMapNode* MapNode(int32_t node) { return g_world->Find(node); }
 
 // A node where the map has none: its start, where a new planet begins.
 int32_t NodeFallback() { return g_world ? g_world->startNode : 0; }
@@ -361,6 +357,14 @@ void SetSaveWorld(SaveWorld world) {
 }
 
 const SaveWorld* CurrentSaveWorld() { return g_world; }
+
+void ForgetSaveWorld() { g_world = nullptr; }
+
+const SaveMapNode* SaveWorld::Find(int32_t id) const {
+  for (const SaveMapNode& n : nodes)
+    if (n.id == id) return &n;
+  return nullptr;
+}
 
 namespace {
 

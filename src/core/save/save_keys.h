@@ -49,15 +49,20 @@ struct SaveMapNode {
   int32_t id = 0;  // enemyIndex
   int ring = 0;
   std::vector<int32_t> adjacent;
+  // Where a checkpoint taken on arriving here returns a defeat instead (one
+  // of them, never the comet); empty: here.
+  std::vector<int32_t> checkpointReturnsTo;
 };
 struct SaveWorld {
   int32_t startNode = 1;
   int bossRing = 3;
   std::vector<SaveMapNode> nodes;
   std::vector<std::string> skills;  // every skill id a save may hold
+  const SaveMapNode* Find(int32_t id) const;
 };
 void SetSaveWorld(SaveWorld world);
 const SaveWorld* CurrentSaveWorld();  // null until set
+void ForgetSaveWorld();               // back to none (for tests that set their own)
 
 // Checks every known key; a wrong value is replaced by its sound form (or the
 // key removed) and reported. `unreadable` are the reports of values the file
