@@ -157,10 +157,12 @@ MapGraph MapGraph::Parse(const json& doc) {
     throw DataError("nodes", "the map needs at least " + std::to_string(kMinNodes) + " nodes, it has " +
                                  std::to_string(g.nodes.size()));
 
-  const MapGraphNode* one = g.Find(1);
-  if (!one) throw DataError("nodes", "no node has enemyIndex 1, where every planet starts");
-  if (one->ring != 0) throw DataError(At("nodes", where[1]), "enemyIndex 1 must be on ring 0");
-  if (one->shrine) throw DataError(At("nodes", where[1]), "enemyIndex 1 must hold an enemy, not a shrine");
+  const int first = kPlanetStartNode;
+  const std::string firstName = "enemyIndex " + std::to_string(first);
+  const MapGraphNode* one = g.Find(first);
+  if (!one) throw DataError("nodes", "no node has " + firstName + ", where every planet starts");
+  if (one->ring != 0) throw DataError(At("nodes", where[first]), firstName + " must be on ring 0");
+  if (one->shrine) throw DataError(At("nodes", where[first]), firstName + " must hold an enemy, not a shrine");
   if (!g.Find(g.startNode)) throw DataError("startNode", "node " + std::to_string(g.startNode) + " does not exist");
 
   for (size_t i = 0; i < g.nodes.size(); ++i) {

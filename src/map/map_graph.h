@@ -38,6 +38,7 @@ struct MapGraph {
   static constexpr int kPlanets = kPlanetCount;  // the planet numbers a save can hold
   static constexpr int kBossRing = 3;
   static constexpr int kMinNodes = 12;
+  static constexpr int kPlanetStartNode = 1;  // enemyIndex where every planet past the first starts
   // The positions in the node list (scene order) from which the comet is drawn.
   static constexpr int kFirstCometPosition = 1;
   static constexpr int kLastCometPosition = 11;

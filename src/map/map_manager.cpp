@@ -187,7 +187,8 @@ void MapManager::MakeCometNode(MapNode& node) {
 
 void MapManager::LoadNextPlanet() {
   const int from = PlanetNumber();
-  const int to = from <= 8 ? from + 1 : 1;
+  // After the Sun, the last planet a save holds, the journey goes on at the first one past Pluto.
+  const int to = from < kMaxPlanet ? from + 1 : 1;
   SaveDataGeneric<int32_t>(keys::kPlanetNumber).SetValue(to);
 
   parameters.Clear();
@@ -209,7 +210,7 @@ void MapManager::LoadNextPlanet() {
   EnsureSavedList(keys::kDefeatedNodes)->clear();
   // Never 0: 0 means "not yet chosen" to the layout.
   SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
-  SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(1);
+  SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(MapGraph::kPlanetStartNode);
   SaveDataGeneric<bool>(keys::kJustWon).SetValue(false);
 
   PlayerInfo* record = PlayerInfo::Instance();
