@@ -6,6 +6,7 @@
 // on pause, resume and when it is destroyed, each time only when the file
 // would change. Values are judged where they come in (the file, SetData), so
 // reads only look up.
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,8 @@ class SaveManager : public eng::Component {
   static std::string nameOfSavingFile();
   static bool canWrite();
   static bool hasFileBeenRead();
+  // How often this run asked to change the store (SetData, RemoveData, a wipe).
+  static uint64_t Changes();
   // Keys in the order the file will hold them; only looks up.
   static std::vector<std::string> Keys();
 

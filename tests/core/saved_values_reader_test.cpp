@@ -3,12 +3,16 @@
 // logs nor changes the store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 
 #include "core/game_names.h"
 #include "core/save_manager.h"
+#include "core/save_slot.h"
 #include "core/saved_values.h"
 #include "engine/log.h"
 #include "support/harness.h"
@@ -83,6 +87,69 @@ TEST(SavedValueReaders, AStageStoredUnderAnIntegerKeyReadsAsItsNumber) {
   eng::test::Harness h;
   SaveManager::SetData(keys::kPlanetNumber, TutorialStageValue{3});
   EXPECT_EQ(SavedPlanet(), 3);
+}
+
+// Reads of every type through a slot, the right one and the wrong ones.
+void ReadThroughEverySlot(const std::string& key) {
+  (void)SaveDataGeneric<bool>(key).Value();
+  (void)SaveDataGeneric<int32_t>(key).Value();
+  (void)SaveDataGeneric<float>(key).Value();
+  (void)SaveDataGeneric<TutorialStage>(key).Value();
+  (void)SaveDataGeneric<IntArrayPtr>(key).Value();
+  (void)SaveDataGeneric<IntListPtr>(key).Value();
+  (void)SaveDataGeneric<StringListPtr>(key).Value();
+  (void)SaveDataGeneric<CheckpointStackPtr>(key).Value();
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SaveReads, NoReadChangesTheStoreWritesTheFileOrLogs) {
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full ? "every key stored" : "nothing stored");
+    eng::test::Harness h;
+    h.Build([] { eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>(); });
+    if (full) {
+      auto stats = std::make_shared<IntArray>(IntArray{3, 4, 20, 24, 3, 12, 2, 50, 23, 0, 5});
+      auto stack = std::make_shared<CheckpointStack>();
+      stack->Push({stats, 0});
+      const std::vector<SaveEntry> store = {
+          {keys::kTutorialProgress, TutorialStageValue{-2}},
+          {keys::kGdpr, true},
+          {keys::kMasterVolume, 0.5f},
+          {keys::kPlanetNumber, int32_t{4}},
+          {keys::kCurNode, int32_t{6}},
+          {keys::kDefeatedNodes, std::make_shared<IntList>(IntList{1, 2})},
+          {keys::kCurrentInfoSave, stats},
+          {keys::kCheckpointSaves, stack},
+          {keys::kSkillsSave, std::make_shared<StringList>(StringList{"Modifiers/Plus1_Modifier"})},
+          {"notAKeyOfTheGame", 1.5f},
+      };
+      for (const SaveEntry& e : store) SaveManager::SetData(e.key, e.value);
+    }
+    SaveManager::WriteToFile();
+    const std::string file = Bytes(SaveManager::nameOfSavingFile());
+    const std::vector<std::string> keysBefore = SaveManager::Keys();
+    const uint64_t changes = SaveManager::Changes();
+    const size_t lines = eng::Log::Lines().size();
+
+    std::vector<std::string> readKeys = keysBefore;
+    for (const SaveKeyRule& r : SaveKeyTable()) readKeys.push_back(r.key);
+    for (const std::string& key : readKeys) {
+      (void)SaveManager::GetData(key);
+      ReadThroughEverySlot(key);
+    }
+    (void)SavedPlanet();
+    (void)SavedCurNode(3);
+    (void)SaveManager::Keys();
+
+    EXPECT_EQ(SaveManager::Changes(), changes) << "no read asked to change the store";
+    EXPECT_EQ(eng::Log::Lines().size(), lines) << "no read logged";
+    EXPECT_EQ(SaveManager::Keys(), keysBefore);
+    EXPECT_EQ(Bytes(SaveManager::nameOfSavingFile()), file);
+  }
 }
 
 }  // namespace
