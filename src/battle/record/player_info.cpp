@@ -155,6 +155,11 @@ void PlayerInfo::LevelUp() {
 }
 
 CheckpointStackPtr PlayerInfo::CheckpointSaves() const {
+  CheckpointStackPtr stack = SaveDataGeneric<CheckpointStackPtr>(keys::kCheckpointSaves).Value();
+  return stack ? stack : std::make_shared<CheckpointStack>();
+}
+
+CheckpointStackPtr PlayerInfo::StoredCheckpoints() {
   SaveDataGeneric<CheckpointStackPtr> slot(keys::kCheckpointSaves, std::make_shared<CheckpointStack>());
   return ReadStack(slot);
 }
@@ -190,14 +195,14 @@ void PlayerInfo::SaveCheckpoint() {
   const std::vector<int32_t> stats(a.begin(), a.end());
   const int n = CheckpointNode(SavedCurNode(0));
   eng::Log::Info("Checkpoint ints = " + StatsText(stats) + ", string = " + std::to_string(n));
-  CheckpointStackPtr stack = CheckpointSaves();
+  CheckpointStackPtr stack = StoredCheckpoints();
   stack->Push(Checkpoint{ArrayOf(stats), n});
   eng::Log::Info("Saving checkpoint at " + std::to_string(n) + ", current CP stack size is " +
                  std::to_string(stack->Count()));
 }
 
 void PlayerInfo::LoadCheckpoint() {
-  CheckpointStackPtr stack = CheckpointSaves();
+  CheckpointStackPtr stack = StoredCheckpoints();
   if (stack->Count() == 0) {
     // Only a boss victory empties the stack, and the next planet's arrival
     // refills it. Should a defeat come first, return to the record as that
@@ -287,7 +292,7 @@ void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
   }
   g_initData.assign(stored->begin(), stored->end());
 
-  CheckpointStackPtr stack = CheckpointSaves();
+  CheckpointStackPtr stack = StoredCheckpoints();
   if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(g_initData), 0});
 
   // Its own copy: a later change of one key's array must not show in the other.
