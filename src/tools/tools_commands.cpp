@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "battle/record/level_cli.h"
+#include "tools/level_cli.h"
 #include "simulate/simulate_command.h"
 #include "tools/encounter_cli.h"
 

@@ -1,4 +1,4 @@
-#include "battle/record/level_cli.h"
+#include "tools/level_cli.h"
 
 #include <charconv>
 #include <optional>
