@@ -302,6 +302,11 @@ void SaveManager::SetData(const std::string& key, SaveValue value) {
   s.items.push_back(SaveEntry{key, std::move(value)});
 }
 
+void SaveManager::SetDefault(const std::string& key, SaveValue value) {
+  ReadFromFile();
+  if (IsNull(GetData(key))) SetData(key, std::move(value));
+}
+
 void SaveManager::RemoveData(const std::string& key) {
   ReadFromFile();
   ++S().changes;
