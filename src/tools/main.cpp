@@ -6,7 +6,7 @@
 #include "tools/rules_cli.h"
 #include "assets/save_world.h"
 #include "tools/tools_commands.h"
-#include "core/save/save_cli.h"
+#include "core/save/save_report.h"
 #include "tools/icon_command.h"
 
 #ifndef EMBER_VERSION

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/save/save_cli.h"
+#include "core/save/save_report.h"
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
 #include "engine/nrbf/nrbf.h"

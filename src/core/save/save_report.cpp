@@ -1,4 +1,4 @@
-#include "core/save/save_cli.h"
+#include "core/save/save_report.h"
 
 #include <charconv>
 #include <cmath>
