@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/rules_cli.h"
 #include "assets/save_world.h"
-#include "tools/tools_commands.h"
-#include "core/save/save_report.h"
 #include "tools/icon_command.h"
+#include "tools/rules_cli.h"
+#include "tools/save_command.h"
+#include "tools/tools_commands.h"
 
 #ifndef EMBER_VERSION
 #define EMBER_VERSION "0.1.0"

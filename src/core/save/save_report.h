@@ -1,11 +1,11 @@
 #pragma once
-// The save file as the tools program shows it: `save dump FILE` and
-// `save check FILE`.
-#include <ostream>
+// The save file as people read it: its entries as JSON, and what the game
+// would mend or wipe on reading it (`emberlode-tools save dump` and `save
+// check`, and the tests' dumps).
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "core/save/save_file.h"
 #include "core/save/save_value.h"
 
 namespace ember {
@@ -15,15 +15,13 @@ namespace ember {
 // pairs top first.
 std::string SaveDumpJson(const std::vector<SaveEntry>& entries);
 
+// What the game would do on reading the file `r` holds: one line per mended
+// value, and a warning when the whole store would be wiped; empty when it
+// reads the file as it is. Mends `r`'s entries as the game would.
+std::vector<std::string> SaveCheckLines(SaveFile::Result& r);
+
 // Empty when the game would read the file as it is; else why not (the record
 // and its byte offset, each value it would mend, or why it would wipe it).
 std::string SaveCheck(const std::string& path);
-
-// args are what follows "save": {"dump", FILE} or {"check", FILE}.
-// Returns 0 on success, 1 for a file that cannot be read, 2 for a usage error.
-// `save --help` prints the usage on `out` and returns 0.
-int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// Each form's usage line and what it does, for the tools program's own usage.
-std::vector<std::pair<std::string, std::string>> SaveUsage();
 
 }  // namespace ember
