@@ -32,6 +32,7 @@ Harness::~Harness() {
   engine_.reset();
   PlayedAudio::StopListening();
   ResetRegistry::ResetAll();
+  context_.reset();
   if (!opts_.keepDataDir) {
     std::error_code ec;
     std::filesystem::remove_all(opts_.dataDir, ec);
@@ -39,7 +40,11 @@ Harness::~Harness() {
 }
 
 void Harness::Start() {
+  // The last run's context goes before the next is made: its stores' ends
+  // must not reach the new one.
+  context_.reset();
   ResetRegistry::ResetAll();
+  context_ = std::make_unique<AppContext>();
   Log::Clear();
   PlayedAudio::Listen();
   AppPaths::SetPersistentDataPath(opts_.dataDir);

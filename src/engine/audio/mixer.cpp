@@ -11,7 +11,6 @@
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 
 namespace eng {
 
@@ -38,8 +37,6 @@ std::unordered_map<const AudioSource*, SourceParams>& Params() {
   static std::unordered_map<const AudioSource*, SourceParams> p;
   return p;
 }
-
-AutoReset g_mixerReset{"AudioMixer", [] { AudioMixer::Get().Reset(); }};
 
 // One sample frame of a clip as stereo, channels beyond two ignored.
 inline void Frame(const AudioClip& c, size_t i, float& l, float& r) {
