@@ -15,7 +15,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 #include "engine/safe_file.h"
 
 namespace ember {
@@ -47,11 +47,7 @@ struct Store {
     index.clear();
   }
 };
-Store& S() {
-  static Store s;
-  return s;
-}
-eng::AutoReset g_reset{"ember.saveManager", [] { S() = Store{}; }};
+Store& S() { return eng::AppContext::Current().Get<Store>(); }
 
 // The first free name beside the save file for a copy of it ("SaveData.dat.bad", ".bad.2", ...).
 std::string FreeAsideName(const std::string& path, const std::string& suffix) {

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/random.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 #include "map/follow_target.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
@@ -20,16 +20,9 @@ constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kQuarterTurn = 1.5707964f;
-
-eng::AutoReset g_reset{"ember.map.MapLayout", [] {
-                         MapLayout::mapTime = 0;
-                         MapLayout::ringOrbitOffsets.clear();
-                         MapLayout::nodeOrbitOffsets.clear();
-                         MapLayout::nodeTilts.clear();
-                         MapLayout::anglesRandomized = false;
-                         MapLayout::previousPlanetNum = 0;
-                       }};
 }  // namespace
+
+MapLayout::Orbits& MapLayout::orbits() { return eng::AppContext::Current().Get<Orbits>(); }
 
 float MapLayout::RealModulo(float x, float m) {
   float r = std::fmod(x, m);
@@ -65,32 +58,32 @@ void MapLayout::ResizeRings() {
 }
 
 void MapLayout::RandomizeAngles() {
-  ringOrbitOffsets.clear();
-  nodeOrbitOffsets.clear();
-  nodeTilts.clear();
+  orbits().ringOrbitOffsets.clear();
+  orbits().nodeOrbitOffsets.clear();
+  orbits().nodeTilts.clear();
   const eng::RandomState saved = eng::Random::GetState();
   eng::Random::InitState(ReadSavedInt(keys::kMapSeed, 0));
   for (int i = 0; i < 3; ++i)
-    ringOrbitOffsets.push_back(eng::Random::Range(-RingAngleDeviation, RingAngleDeviation) * kDegToRad);
-  ringOrbitOffsets.push_back(0);
+    orbits().ringOrbitOffsets.push_back(eng::Random::Range(-RingAngleDeviation, RingAngleDeviation) * kDegToRad);
+  orbits().ringOrbitOffsets.push_back(0);
   for (MapNode* n : Nodes()) {
     const int ring = n ? n->ringNum : 3;
     const float deviation = ring == 3 ? 0.0f : eng::Random::Range(-NodeAngleDeviation, NodeAngleDeviation) * kDegToRad;
-    nodeOrbitOffsets.push_back(float(n ? n->nodeIndex : 0) * kQuarterTurn + deviation);
-    nodeTilts.push_back(n && n->isComet ? 45.0f : eng::Random::Range(0.0f, 360.0f));
+    orbits().nodeOrbitOffsets.push_back(float(n ? n->nodeIndex : 0) * kQuarterTurn + deviation);
+    orbits().nodeTilts.push_back(n && n->isComet ? 45.0f : eng::Random::Range(0.0f, 360.0f));
   }
   eng::Random::SetState(saved);
-  anglesRandomized = true;
+  orbits().anglesRandomized = true;
 }
 
 void MapLayout::InitializeMapLayout() {
   const std::vector<MapNode*> nodes = Nodes();
-  for (size_t i = 0; i < nodes.size() && i < nodeOrbitOffsets.size(); ++i) {
+  for (size_t i = 0; i < nodes.size() && i < orbits().nodeOrbitOffsets.size(); ++i) {
     MapNode* n = nodes[i];
     if (!n) continue;
     const int ring = std::clamp(n->ringNum, 0, 3);
-    n->OrbitOffsetAngle = nodeOrbitOffsets[i] + ringOrbitOffsets[size_t(ring)];
-    if (ring != 3) n->transform().SetLocalRotation(eng::Quat::AngleAxis(nodeTilts[i], {0, 0, 1}));
+    n->OrbitOffsetAngle = orbits().nodeOrbitOffsets[i] + orbits().ringOrbitOffsets[size_t(ring)];
+    if (ring != 3) n->transform().SetLocalRotation(eng::Quat::AngleAxis(orbits().nodeTilts[i], {0, 0, 1}));
   }
 }
 
@@ -103,9 +96,9 @@ void MapLayout::Start() {
   const std::vector<MapNode*> nodes = Nodes();
   const int planet = !nodes.empty() && nodes[0] ? nodes[0]->planetNum : 0;
   // The lists were drawn for another map shape (or not at all): draw them again.
-  const bool reuse = anglesRandomized && planet == previousPlanetNum && nodeOrbitOffsets.size() == nodes.size();
+  const bool reuse = orbits().anglesRandomized && planet == orbits().previousPlanetNum && orbits().nodeOrbitOffsets.size() == nodes.size();
   if (!reuse) {
-    previousPlanetNum = planet;
+    orbits().previousPlanetNum = planet;
     RandomizeAngles();
   }
   InitializeMapLayout();
@@ -113,7 +106,7 @@ void MapLayout::Start() {
 }
 
 void MapLayout::PlaceNodes() {
-  const float a = RealModulo(mapTime + TimeToOrbit * 0.25f, TimeToOrbit) / TimeToOrbit * 2 * kPi;
+  const float a = RealModulo(orbits().mapTime + TimeToOrbit * 0.25f, TimeToOrbit) / TimeToOrbit * 2 * kPi;
   for (MapNode* n : Nodes()) {
     if (!n || n->ringNum == 3) continue;
     const float theta = RealModulo(a + n->OrbitOffsetAngle, kTwoPi) - kPi;
@@ -123,7 +116,7 @@ void MapLayout::PlaceNodes() {
 }
 
 void MapLayout::FixedUpdate() {
-  mapTime += eng::Time::fixedDeltaTime();
+  orbits().mapTime += eng::Time::fixedDeltaTime();
   PlaceNodes();
 }
 
