@@ -13,9 +13,10 @@
 #   mutable static members  `static` data members of a class
 # and leaves out what is declared `const` or `constexpr` (so a `const char*`
 # table counts as constant). Reset registrations are the objects and calls
-# that register with the reset registry (AutoReset objects, PackagedTemplate
-# objects, ResetRegistry::Register calls outside the registry itself); they
-# are not counted again as variables. "reset uses" is every line outside
+# that register with the reset registry (AutoReset objects,
+# ResetRegistry::Register calls outside the registry itself, and
+# PackagedTemplate objects while that class holds an AutoReset); they are not
+# counted again as variables. "reset uses" is every line outside
 # comments that names AutoReset or ResetRegistry.
 # --list prints each counted item (file:line kind text) before the totals.
 # It is a reading of the text, not a compiler: a declaration hidden by a macro
@@ -110,6 +111,12 @@ for base, _, names in os.walk(root):
         if nm.endswith((".h", ".hpp", ".cpp", ".cc")): files.append(os.path.join(base, nm))
 files.sort()
 
+# A PackagedTemplate object is a registration while the class registers one.
+template_registers = any(p.endswith("packaged_template.h") and "AutoReset" in open(p, encoding="utf-8", errors="replace").read()
+                         for p in files)
+reg = r"\b(eng::)?AutoReset\s+[\w:]+\s*\{|ResetRegistry::Register\s*\("
+if template_registers: reg += r"|\bPackagedTemplate\s+\w+\s*[{(]"
+
 uses = 0
 for path in files:
     raw = open(path, encoding="utf-8", errors="replace").read()
@@ -194,7 +201,7 @@ for path in files:
             stmt += c
         i += 1
     if not is_registry:
-        for m in re.finditer(r"\b(eng::)?AutoReset\s+[\w:]+\s*\{|\bPackagedTemplate\s+\w+\s*[{(]|ResetRegistry::Register\s*\(", text):
+        for m in re.finditer(reg, text):
             ln = text.count("\n", 0, m.start()) + 1
             note("registration", path, ln, m.group(0))
 

@@ -4,11 +4,11 @@
 
 #include "battle/setup/enemy_info.h"
 #include "core/scene_loader.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_build.h"
-#include "engine/app_context.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
 #include "map/shrine_node.h"

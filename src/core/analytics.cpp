@@ -7,8 +7,8 @@
 
 #include "core/game_names.h"
 #include "core/save_manager.h"
-#include "engine/engine.h"
 #include "engine/app_context.h"
+#include "engine/engine.h"
 
 namespace ember {
 

@@ -12,10 +12,10 @@
 #include "core/game_names.h"
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/app_context.h"
 #include "engine/safe_file.h"
 
 namespace ember {

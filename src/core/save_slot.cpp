@@ -3,8 +3,8 @@
 #include <set>
 
 #include "core/save/save_keys.h"
+#include "engine/app_context.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 
 namespace ember {
 
@@ -91,11 +91,11 @@ template <> CheckpointStackPtr FromStored<CheckpointStackPtr>(const std::string&
 }
 
 namespace {
-std::set<std::string>& Reported() {
-  static std::set<std::string> keys;
-  return keys;
-}
-eng::AutoReset g_reportedReset{"ember.saveSlot.reported", [] { Reported().clear(); }};
+// The keys whose bad value was reported in this run.
+struct ReportedKeys {
+  std::set<std::string> keys;
+};
+std::set<std::string>& Reported() { return eng::AppContext::Current().Get<ReportedKeys>().keys; }
 
 template <class T> T Fallback(const std::string& key, const std::string& message) {
   if (Reported().insert(key).second) eng::Log::Error(message);

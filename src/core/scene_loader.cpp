@@ -1,8 +1,8 @@
 #include "core/scene_loader.h"
 
 #include "core/save_manager.h"
-#include "engine/log.h"
 #include "engine/app_context.h"
+#include "engine/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
 

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/app_context.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/app_context.h"
 #include "engine/safe_file.h"
 
 namespace eng {

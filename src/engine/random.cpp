@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "engine/engine.h"
 #include "engine/app_context.h"
+#include "engine/engine.h"
 
 namespace eng {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "core/game_names.h"
 #include "core/save_slot.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/random.h"
-#include "engine/app_context.h"
 #include "map/follow_target.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"

@@ -9,10 +9,10 @@
 #include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/app_context.h"
 #include "engine/ui/ui_tweens.h"
 #include "map/encounter.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
 #include "engine/app_context.h"
+#include "engine/engine.h"
 
 namespace ember {
 

@@ -8,8 +8,8 @@
 #include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
-#include "engine/log.h"
 #include "engine/app_context.h"
+#include "engine/log.h"
 
 namespace ember::tutorial {
 

@@ -2,10 +2,10 @@
 
 #include "battle/cards/number_card.h"
 #include "core/art_paths.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/app_context.h"
 
 namespace ember {
 

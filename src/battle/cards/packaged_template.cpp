@@ -15,7 +15,7 @@ struct TemplatesMade {
 PackagedTemplate::PackagedTemplate(std::string resource, std::function<eng::Template()> builtIn)
     : resource_(std::move(resource)), builtIn_(std::move(builtIn)) {}
 
-const eng::Template& PackagedTemplate::Get() {
+const eng::Template& PackagedTemplate::Get() const {
   auto& made = eng::AppContext::Current().Get<TemplatesMade>().made;
   auto it = made.find(this);
   if (it == made.end()) {

@@ -14,7 +14,7 @@ class PackagedTemplate {
   PackagedTemplate(const PackagedTemplate&) = delete;
   PackagedTemplate& operator=(const PackagedTemplate&) = delete;
 
-  const eng::Template& Get();
+  const eng::Template& Get() const;
 
  private:
   std::string resource_;

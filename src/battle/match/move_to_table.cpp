@@ -8,8 +8,8 @@
 #include "battle/turn_state.h"
 #include "core/audio_manager.h"
 #include "core/game_names.h"
-#include "engine/log.h"
 #include "engine/app_context.h"
+#include "engine/log.h"
 
 namespace ember {
 

@@ -11,10 +11,10 @@
 #include "battle/victory/win_stats_increase.h"
 #include "core/game_names.h"
 #include "core/saved_values.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/app_context.h"
 
 namespace ember {
 

@@ -4,9 +4,9 @@
 
 #include "battle/record/player_info.h"
 #include "battle/record/start_values.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/app_context.h"
 
 namespace ember {
 

@@ -14,9 +14,9 @@
 #include "core/save_slot.h"
 #include "core/saved_values.h"
 #include "core/scene_loader.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/app_context.h"
 
 namespace ember {
 

@@ -4,10 +4,10 @@
 
 #include "battle/skills/skill_zone.h"
 #include "battle/zones/number_card_zone.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/input_driver.h"
 #include "engine/log.h"
-#include "engine/app_context.h"
 #include "tutorial/hint_manager.h"
 
 namespace ember {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "battle/record/player_info.h"
-#include "engine/engine.h"
 #include "engine/app_context.h"
+#include "engine/engine.h"
 
 namespace ember {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/log.h"
 #include "engine/app_context.h"
+#include "engine/log.h"
 #include "engine/safe_file.h"
 
 namespace eng {

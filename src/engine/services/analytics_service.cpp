@@ -14,11 +14,11 @@
 #include <optional>
 #include <random>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/random.h"
-#include "engine/app_context.h"
 #include "engine/safe_file.h"
 
 namespace eng::services {

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/app_context.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_build.h"
 

@@ -1,9 +1,9 @@
 // Touches to press, release, click and drag handlers.
 #include <algorithm>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/input.h"
-#include "engine/app_context.h"
 #include "engine/ui/ui.h"
 
 namespace eng {
