@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "content/content.h"
-#include "content/game_setup.h"
 #include "engine/app_context.h"
+#include "scenes/game_setup.h"
 #include "engine/paths.h"
 #include "engine/random.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "content/content.h"
-#include "content/game_setup.h"
 #include "engine/app_context.h"
+#include "scenes/game_setup.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
