@@ -25,7 +25,6 @@ const char* const kSoundNames[] = {sounds::kMenuSelect,  sounds::kZoom,     soun
                                    sounds::kMatch,       sounds::kUseSkill, sounds::kNotEnoughMana, sounds::kCardSelect,
                                    sounds::kCardDeselect, sounds::kRefuse};
 
-// Stands in for a sound the content did not generate, so every name still plays.
 // The run's live manager.
 struct LiveAudio {
   eng::Ref<AudioManager> manager;
@@ -34,6 +33,7 @@ struct LiveAudio {
 };
 LiveAudio& Live() { return eng::AppContext::Current().Get<LiveAudio>(); }
 
+// Stands in for a sound the content did not generate, so every name still plays.
 eng::AudioClipPtr SilentClip(const std::string& name) {
   auto c = std::make_shared<eng::AudioClip>();
   c->name = name;

@@ -12,6 +12,7 @@ namespace {
 // The live contexts, oldest first; the last is current. The one place that
 // knows which run is on.
 std::vector<AppContext*> g_live;
+AppContext* g_current = nullptr;  // g_live's last, read on every store lookup
 }  // namespace
 
 AppContext::AppContext() {
@@ -19,6 +20,7 @@ AppContext::AppContext() {
   // run starts it silent, with no volumes set.
   AudioMixer::Get().Reset();
   g_live.push_back(this);
+  g_current = this;
 }
 
 AppContext::~AppContext() {
@@ -35,10 +37,11 @@ AppContext::~AppContext() {
     delete store;
   }
   g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
+  g_current = g_live.empty() ? nullptr : g_live.back();
 }
 
 AppContext& AppContext::Current() {
-  if (!g_live.empty()) return *g_live.back();
+  if (g_current) return *g_current;
   // A program that never starts a run; it lives until the process ends.
   static AppContext* const process = new AppContext();
   return *process;
