@@ -22,7 +22,7 @@ constexpr float kDegToRad = 0.017453292f;
 constexpr float kQuarterTurn = 1.5707964f;
 }  // namespace
 
-MapLayout::Orbits& MapLayout::orbits() { return eng::AppContext::Current().Get<Orbits>(); }
+MapLayout::Orbits& MapLayout::Shared() { return eng::AppContext::Current().Get<Orbits>(); }
 
 float MapLayout::RealModulo(float x, float m) {
   float r = std::fmod(x, m);
@@ -58,32 +58,32 @@ void MapLayout::ResizeRings() {
 }
 
 void MapLayout::RandomizeAngles() {
-  orbits().ringOrbitOffsets.clear();
-  orbits().nodeOrbitOffsets.clear();
-  orbits().nodeTilts.clear();
+  Shared().ringOrbitOffsets.clear();
+  Shared().nodeOrbitOffsets.clear();
+  Shared().nodeTilts.clear();
   const eng::RandomState saved = eng::Random::GetState();
   eng::Random::InitState(ReadSavedInt(keys::kMapSeed, 0));
   for (int i = 0; i < 3; ++i)
-    orbits().ringOrbitOffsets.push_back(eng::Random::Range(-RingAngleDeviation, RingAngleDeviation) * kDegToRad);
-  orbits().ringOrbitOffsets.push_back(0);
+    Shared().ringOrbitOffsets.push_back(eng::Random::Range(-RingAngleDeviation, RingAngleDeviation) * kDegToRad);
+  Shared().ringOrbitOffsets.push_back(0);
   for (MapNode* n : Nodes()) {
     const int ring = n ? n->ringNum : 3;
     const float deviation = ring == 3 ? 0.0f : eng::Random::Range(-NodeAngleDeviation, NodeAngleDeviation) * kDegToRad;
-    orbits().nodeOrbitOffsets.push_back(float(n ? n->nodeIndex : 0) * kQuarterTurn + deviation);
-    orbits().nodeTilts.push_back(n && n->isComet ? 45.0f : eng::Random::Range(0.0f, 360.0f));
+    Shared().nodeOrbitOffsets.push_back(float(n ? n->nodeIndex : 0) * kQuarterTurn + deviation);
+    Shared().nodeTilts.push_back(n && n->isComet ? 45.0f : eng::Random::Range(0.0f, 360.0f));
   }
   eng::Random::SetState(saved);
-  orbits().anglesRandomized = true;
+  Shared().anglesRandomized = true;
 }
 
 void MapLayout::InitializeMapLayout() {
   const std::vector<MapNode*> nodes = Nodes();
-  for (size_t i = 0; i < nodes.size() && i < orbits().nodeOrbitOffsets.size(); ++i) {
+  for (size_t i = 0; i < nodes.size() && i < Shared().nodeOrbitOffsets.size(); ++i) {
     MapNode* n = nodes[i];
     if (!n) continue;
     const int ring = std::clamp(n->ringNum, 0, 3);
-    n->OrbitOffsetAngle = orbits().nodeOrbitOffsets[i] + orbits().ringOrbitOffsets[size_t(ring)];
-    if (ring != 3) n->transform().SetLocalRotation(eng::Quat::AngleAxis(orbits().nodeTilts[i], {0, 0, 1}));
+    n->OrbitOffsetAngle = Shared().nodeOrbitOffsets[i] + Shared().ringOrbitOffsets[size_t(ring)];
+    if (ring != 3) n->transform().SetLocalRotation(eng::Quat::AngleAxis(Shared().nodeTilts[i], {0, 0, 1}));
   }
 }
 
@@ -96,9 +96,9 @@ void MapLayout::Start() {
   const std::vector<MapNode*> nodes = Nodes();
   const int planet = !nodes.empty() && nodes[0] ? nodes[0]->planetNum : 0;
   // The lists were drawn for another map shape (or not at all): draw them again.
-  const bool reuse = orbits().anglesRandomized && planet == orbits().previousPlanetNum && orbits().nodeOrbitOffsets.size() == nodes.size();
+  const bool reuse = Shared().anglesRandomized && planet == Shared().previousPlanetNum && Shared().nodeOrbitOffsets.size() == nodes.size();
   if (!reuse) {
-    orbits().previousPlanetNum = planet;
+    Shared().previousPlanetNum = planet;
     RandomizeAngles();
   }
   InitializeMapLayout();
@@ -106,7 +106,7 @@ void MapLayout::Start() {
 }
 
 void MapLayout::PlaceNodes() {
-  const float a = RealModulo(orbits().mapTime + TimeToOrbit * 0.25f, TimeToOrbit) / TimeToOrbit * 2 * kPi;
+  const float a = RealModulo(Shared().mapTime + TimeToOrbit * 0.25f, TimeToOrbit) / TimeToOrbit * 2 * kPi;
   for (MapNode* n : Nodes()) {
     if (!n || n->ringNum == 3) continue;
     const float theta = RealModulo(a + n->OrbitOffsetAngle, kTwoPi) - kPi;
@@ -116,7 +116,7 @@ void MapLayout::PlaceNodes() {
 }
 
 void MapLayout::FixedUpdate() {
-  orbits().mapTime += eng::Time::fixedDeltaTime();
+  Shared().mapTime += eng::Time::fixedDeltaTime();
   PlaceNodes();
 }
 

@@ -38,7 +38,7 @@ class MapLayout : public eng::Component {
     bool anglesRandomized = false;
     int previousPlanetNum = 0;
   };
-  static Orbits& orbits();
+  static Orbits& Shared();
 
   // x modulo m, never negative.
   static float RealModulo(float x, float m);
