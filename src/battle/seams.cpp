@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/app_context.h"
 #include "engine/log.h"
 
 namespace ember {
@@ -30,17 +31,22 @@ std::string CallerFile(const std::source_location& where) {
   return file;
 }
 
+struct SaidSeams {
+  std::mutex mutex;
+  std::set<std::string> lines;
+};
+
 }  // namespace
 
 void ReportMissingSeam(const std::type_info& seam, const std::source_location& where) {
   const std::string line = "[Seams] No " + SeamName(seam) + " in the running scenes, asked for at " +
                            CallerFile(where) + ":" + std::to_string(where.line()) + "; going on without it";
-  // A seam asked for every battle would fill the log; its first absence says it all.
-  static std::mutex mutex;
-  static std::set<std::string> said;
+  // A seam asked for every battle would fill the log; its first absence in
+  // a run says it all.
+  SaidSeams& said = eng::AppContext::Current().Get<SaidSeams>();
   {
-    std::lock_guard lock(mutex);
-    if (!said.insert(line).second) return;
+    std::lock_guard lock(said.mutex);
+    if (!said.lines.insert(line).second) return;
   }
   eng::Log::Info(line);
 }
