@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/app_context.h"
 #include "engine/log.h"
 
 namespace ember {
@@ -29,17 +30,22 @@ std::string CallerFile(std::string file) {
   return file;
 }
 
+struct SaidSeams {
+  std::mutex mutex;
+  std::set<std::string> lines;
+};
+
 }  // namespace
 
 void ReportMissingSeam(const std::type_info& seam, const char* file, int line) {
   const std::string text = "[Seams] No " + SeamName(seam) + " in the running scenes, asked for at " +
                            CallerFile(file) + ":" + std::to_string(line) + "; going on without it";
-  // A seam asked for every battle would fill the log; its first absence says it all.
-  static std::mutex mutex;
-  static std::set<std::string> said;
+  // A seam asked for every battle would fill the log; its first absence in
+  // a run says it all.
+  SaidSeams& said = eng::AppContext::Current().Get<SaidSeams>();
   {
-    std::lock_guard lock(mutex);
-    if (!said.insert(text).second) return;
+    std::lock_guard lock(said.mutex);
+    if (!said.lines.insert(text).second) return;
   }
   eng::Log::Info(text);
 }
