@@ -16,8 +16,6 @@
 
 namespace ember {
 
-static_assert(DamageManager::DAMAGE_MULTIPLIER == rules::DAMAGE_MULTIPLIER);
-
 namespace {
 
 eng::Transform& CounterOf(Character& c) {
@@ -116,24 +114,21 @@ eng::tween::Sequence DamageManager::GetHit(Character& defender, Character& attac
   return seq;
 }
 
-eng::tween::Sequence DamageManager::TakeDamage(Character& defender, Character& attacker, int damage, int numHits) {
-  if (shieldActive) {
-    eng::Log::Info("DAMAGE WAS: " + std::to_string(damage));
-    damage = rules::ShieldedDamage(damage);
-    eng::Log::Info("DAMAGE IS NOW: " + std::to_string(damage));
+eng::tween::Sequence DamageManager::Hits(Character& defender, Character& attacker, const rules::ExchangePlan& plan) {
+  if (plan.shieldUsed) {
+    eng::Log::Info("DAMAGE WAS: " + std::to_string(plan.unshieldedDamage));
+    eng::Log::Info("DAMAGE IS NOW: " + std::to_string(plan.damage));
     shieldActive = false;
   }
   auto seq = eng::tween::NewSequence();
-  if (numHits < 1) return seq;
-  // Projected health: hits after it reaches 0 are the short ones.
-  float h = defender.Health;
+  // Hits after the defender's health reaches 0 are the short ones.
+  const int fullHits = rules::FullHits(defender.Health, plan.damage, plan.hits);
   eng::Ref<Character> att(&attacker);
-  for (int i = 0; i < numHits; ++i) {
+  for (int i = 0; i < plan.hits; ++i) {
     seq.AppendCallback([att] {
       if (Character* a = att.get()) a->DecrementCollected();
     });
-    seq.Append(GetHit(defender, attacker, damage, h <= 0));
-    h = std::max(h - float(damage), 0.0f);
+    seq.Append(GetHit(defender, attacker, plan.damage, i >= fullHits));
   }
   return seq;
 }
@@ -146,11 +141,16 @@ eng::tween::Sequence DamageManager::DealDamage() {
     eng::Log::Error("DamageManager: a combatant is missing; no damage is dealt");
     return seq;
   }
-  const int p = player->Collected;
-  const int e = enemy->Collected;
-  const int n = std::max(std::min(p, e), 0);
+  const rules::ExchangePlan plan = rules::PlanExchange({.playerCollected = player->Collected,
+                                                        .enemyCollected = enemy->Collected,
+                                                        .playerAttack = player->Attack,
+                                                        .playerDefense = player->Defense,
+                                                        .enemyAttack = enemy->Attack,
+                                                        .enemyDefense = enemy->Defense,
+                                                        .planetNumber = SavedPlanet(),
+                                                        .shieldActive = shieldActive});
   eng::Ref<Character> pl(player), en(enemy);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < plan.collisions; ++i) {
     seq.AppendCallback([pl] {
       if (Character* c = pl.get()) c->DecrementCollected();
     });
@@ -160,18 +160,15 @@ eng::tween::Sequence DamageManager::DealDamage() {
     seq.Append(AttackCollide());
     seq.AppendInterval(ATTACK_INTERVAL);
   }
-  if (p - n >= 1) {
+  if (!plan.attacker) return seq;
+  if (*plan.attacker == rules::Side::PLAYER) {
     eng::Log::Info("Player attack: " + std::to_string(player->Attack) + ", Enemy defense: " +
                    std::to_string(enemy->Defense));
-    const int damage = rules::HitDamage(rules::Side::PLAYER, player->Attack, enemy->Defense, SavedPlanet());
-    seq.Append(TakeDamage(*enemy, *player, damage, p - n));
-  } else if (e - n >= 1) {
+    seq.Append(Hits(*enemy, *player, plan));
+  } else {
     eng::Log::Info("Enemy attack: " + std::to_string(enemy->Attack) + ", Player defense: " +
                    std::to_string(player->Defense));
-    const int damage = rules::HitDamage(rules::Side::ENEMY, enemy->Attack, player->Defense, SavedPlanet());
-    seq.Append(TakeDamage(*player, *enemy, damage, e - n));
-  } else {
-    return seq;
+    seq.Append(Hits(*player, *enemy, plan));
   }
   seq.AppendInterval(ATTACK_INTERVAL);
   return seq;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/damage/attack_ball.h"
+#include "battle/rules/damage.h"
 #include "engine/object.h"
 #include "engine/ref.h"
 #include "engine/resources.h"
@@ -27,7 +28,7 @@ class DamageManager : public eng::Component {
   static constexpr float SHORT_ATTACK_DURATION = 0.35f;
   static constexpr float ATTACK_INTERVAL = 0.1f;
   static constexpr int MANA_ON_HIT = 0;
-  static constexpr int DAMAGE_MULTIPLIER = 4;
+  static constexpr int DAMAGE_MULTIPLIER = rules::DAMAGE_MULTIPLIER;
 
   // ---- set by the scene
   // Parent of every attack ball; the object that shakes.
@@ -37,21 +38,22 @@ class DamageManager : public eng::Component {
   eng::Template AttackBallBlue = AttackBallTemplate(true);
   eng::Template AttackBallRed = AttackBallTemplate(false);
 
-  // The whole exchange, not yet played. Reads the counters, the statistics
-  // and the defender's health now and creates every ball now.
+  // The whole exchange, not yet played: the plan of rules::PlanExchange,
+  // animated. Reads the counters, the statistics and the defender's health
+  // now and creates every ball now.
   eng::tween::Sequence DealDamage();
-  // `numHits` hits of `damage` (halved first when the shield is up).
-  eng::tween::Sequence TakeDamage(Character& defender, Character& attacker, int damage, int numHits);
-  // One hit: 1.2 s, or 0.7 s on a defender already at 0.
-  eng::tween::Sequence GetHit(Character& defender, Character& attacker, int damage, bool defenderDead);
   // One pair of cancelling balls: 1.0 s.
   eng::tween::Sequence AttackCollide();
-  // A ball made from `ballTemplate` at `source`, under PlayArea, sized like `source`.
-  eng::GameObject* CreateAttackBall(eng::Transform& source, const eng::Template& ballTemplate);
 
   std::string TypeName() const override { return "DamageManager"; }
 
  private:
+  // The plan's hits; spends the shield when the plan used it.
+  eng::tween::Sequence Hits(Character& defender, Character& attacker, const rules::ExchangePlan& plan);
+  // One hit: 1.2 s, or 0.7 s on a defender already at 0.
+  eng::tween::Sequence GetHit(Character& defender, Character& attacker, int damage, bool defenderDead);
+  // A ball made from `ballTemplate` at `source`, under PlayArea, sized like `source`.
+  eng::GameObject* CreateAttackBall(eng::Transform& source, const eng::Template& ballTemplate);
   eng::tween::Sequence ShakePlayArea(float duration, float strength);
   bool IsPlayer(const Character& c) const;
 };

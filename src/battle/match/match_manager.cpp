@@ -6,6 +6,7 @@
 #include "battle/characters/character.h"
 #include "battle/match/move_to_table.h"
 #include "battle/match/void_out.h"
+#include "battle/rules/capture.h"
 #include "core/audio_manager.h"
 #include "core/game_names.h"
 #include "core/saved_values.h"
@@ -109,16 +110,13 @@ eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character
     }
   }
 
-  int count = 0;
-  for (NumberCard* card : table->SelectedList()) {
-    if (voidOut) {
-      ++count;
-      goldGlow(*card);
-    }
+  const std::vector<NumberCard*> taken = table->SelectedList();
+  for (NumberCard* card : taken) {
+    if (voidOut) goldGlow(*card);
     ApplyHealthEffect(*card, capturer);
-    ++count;
     seq.Insert(E, VanishSequence(point, *table, *card));
   }
+  const int count = rules::CaptureCharges(int(taken.size()), voidOut);
 
   seq.Insert(E, CreateParticleSequence(point, counter));
 
@@ -171,16 +169,17 @@ eng::tween::Sequence MatchManager::VanishSequence(eng::Vec3 point, NumberCardZon
 }
 
 void MatchManager::ApplyHealthEffect(NumberCard& card, Character& capturer) {
-  const int amount = SavedPlanet() * card.CardValue();
+  const int delta =
+      rules::PickupHealth(SavedPlanet(), card.CardValue(), card.GivesHealthOnPickup, card.DrainsHealthOnPickup);
   if (card.GivesHealthOnPickup) {
-    capturer.ModifyHealth(amount);
-    eng::Log::Info("got back " + std::to_string(amount) + " health");
+    capturer.ModifyHealth(delta);
+    eng::Log::Info("got back " + std::to_string(delta) + " health");
   } else if (card.DrainsHealthOnPickup) {
-    capturer.ModifyHealth(-amount);
+    capturer.ModifyHealth(delta);
     if (eng::GameObject* area = PlayArea.get())
       anim::ShakePosition(area->transform(), 0.5f, {20, 20, 0}, 10, 60, false, true);
     if (eng::AnimationController* a = capturer.Animator.get()) a->SetTrigger("GotHurt");
-    eng::Log::Info("lost " + std::to_string(amount) + " health");
+    eng::Log::Info("lost " + std::to_string(-delta) + " health");
   }
 }
 
