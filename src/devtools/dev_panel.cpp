@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "battle/cards/deck.h"
-#include "battle/match/move_to_table.h"
 #include "battle/player/player_character.h"
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_card.h"
@@ -162,7 +161,6 @@ void DevCheatsButton::ModifyValue(NumberCard& card) {
   card.SetCardValue(value);
   if (value >= 1 && size_t(value) <= Deck::CardFaces().size()) card.CardFace = Deck::CardFaces()[size_t(value - 1)];
   card.SpriteFlip(card.CardFace);
-  MoveToTable::ClearHasMatch();
 }
 
 void DevCheatsButton::ChangeNumberCard() {

@@ -85,7 +85,7 @@ TEST(SkillEffects, AModifierChangesTheCardAtHalfTimeAndClearsTheSelection) {
   NumberCard* eight = t.b().table->CardList()[0];
   NumberCard* seven = t.b().hand->CardList()[0];
   ASSERT_TRUE(t.b().mover->MatchExists(*seven));
-  ASSERT_TRUE(MoveToTable::HasMatchContains(seven));
+  ASSERT_TRUE(t.b().mover->HasMatchContains(seven));
   SkillCard* card = t.MakeCard("Plus2");
   t.Select(eight);
   t.Select(seven);
@@ -94,12 +94,12 @@ TEST(SkillEffects, AModifierChangesTheCardAtHalfTimeAndClearsTheSelection) {
   t.h().RunFor(0.38f);
   EXPECT_EQ(eight->CardValue(), 8);
   EXPECT_GT(eight->CardGlow->color.a, 0.8f) << "the glow rises first";
-  EXPECT_TRUE(MoveToTable::HasMatchContains(seven));
+  EXPECT_TRUE(t.b().mover->HasMatchContains(seven));
   t.h().RunFor(0.05f);
   EXPECT_EQ(eight->CardValue(), 10);
   EXPECT_EQ(eight->CardFace, Deck::CardFaces()[9]);
   EXPECT_EQ(eight->Image()->sprite, Deck::CardFaces()[9]);
-  EXPECT_FALSE(MoveToTable::HasMatchContains(seven)) << "the change empties the capture cache";
+  EXPECT_FALSE(t.b().mover->HasMatchContains(seven)) << "the change empties the capture cache";
   EXPECT_TRUE(t.b().table->IsInSelected(eight));
   t.h().RunFor(0.42f);
   EXPECT_LT(eight->CardGlow->color.a, 0.05f);
@@ -280,7 +280,7 @@ TEST(SkillEffects, ADeletionRemovesTheCardAndTheCaptureItMade) {
   t.h().RunFor(0.2f);
   EXPECT_FALSE(gone);
   EXPECT_EQ(Values(*t.b().table), (std::vector<int>{4, 8}));
-  EXPECT_FALSE(MoveToTable::HasMatchContains(nine));
+  EXPECT_FALSE(t.b().mover->HasMatchContains(nine));
   EXPECT_FALSE(t.b().mover->MatchExists(*nine)) << "the 9 may be laid now";
 }
 

@@ -54,7 +54,7 @@ TEST_F(Capture, PlayerTakesThreeAndFourWithSevenAndLeavesTheNine) {
   EXPECT_TRUE(t.hand->Cards.empty());
   EXPECT_TRUE(t.table->Selected.empty());
   EXPECT_EQ(t.table->Sum, 0);
-  EXPECT_TRUE(MoveToTable::HasMatch().empty());
+  EXPECT_TRUE(t.mover->HasMatch().empty());
 }
 
 TEST_F(Capture, CardsAreDestroyedAtOneSecondAndTheMoveLastsOnePointFour) {

@@ -2,7 +2,7 @@
 // Test-only writers of the battle's shared state, which the game itself
 // writes from one place each: the turn state (the turn manager) and the
 // capture cache (MoveToTable's searches).
-#include "battle/cards/card.h"
+#include "battle/cards/number_card.h"
 #include "battle/match/move_to_table.h"
 #include "battle/turn_state.h"
 
@@ -18,8 +18,8 @@ struct TurnStateSeam {
 };
 
 struct CaptureCacheSeam {
-  // As if a search had found a capture for `card`.
-  static void Record(Card& card) { MoveToTable::hasMatch_.emplace_back(&card); }
+  // As if a search had found a capture for `card` on the table as it lies now.
+  static void Record(MoveToTable& mover, NumberCard& card) { mover.Record(card); }
 };
 
 }  // namespace ember

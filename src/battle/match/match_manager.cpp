@@ -4,7 +4,6 @@
 
 #include "battle/cards/tweens.h"
 #include "battle/characters/character.h"
-#include "battle/match/move_to_table.h"
 #include "battle/match/void_out.h"
 #include "battle/rules/capture.h"
 #include "core/audio_manager.h"
@@ -133,7 +132,6 @@ eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character
 
   hand.DeselectAll();
   table->DeselectAll();
-  MoveToTable::ClearHasMatch();
   return seq;
 }
 

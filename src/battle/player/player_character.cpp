@@ -93,7 +93,7 @@ bool PlayerCharacter::TrySkill() {
 
 void PlayerCharacter::TryMulligan() {
   Mulligan* m = mull.get();
-  if (!m || !m->ConfirmingMulligan()) return;
+  if (!m || !m->TakeConfirmation()) return;
   eng::tween::Sequence seq = m->DeleteCardSequence();
   if (!seq || !seq.IsActive()) return;
   isUsingMulligan = true;

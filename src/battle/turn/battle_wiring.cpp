@@ -176,6 +176,7 @@ BattleWiring Build(const BattleOptions& o) {
   tm->levelOfEnemy = a.levelOfEnemy;
   tm->playerLevel = a.playerLevel;
   b.mulligan->SetTurnManager(tm);
+  tm->SetRequestSources(b.mover, b.mulligan);
   return b;
 }
 

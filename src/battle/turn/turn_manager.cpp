@@ -5,6 +5,8 @@
 #include "battle/cards/tweens.h"
 #include "battle/damage/damage_manager.h"
 #include "battle/enemy/enemy_character.h"
+#include "battle/match/move_to_table.h"
+#include "battle/player/mulligan.h"
 #include "battle/player/player_character.h"
 #include "core/audio_manager.h"
 #include "core/game_names.h"
@@ -109,6 +111,17 @@ void TurnManager::Update() {
     EndOfHand();
   else
     Turn();
+  DropUntakenRequests();
+}
+
+void TurnManager::SetRequestSources(MoveToTable* mover, Mulligan* mulligan) {
+  mover_ = mover;
+  mulligan_ = mulligan;
+}
+
+void TurnManager::DropUntakenRequests() {
+  if (MoveToTable* m = mover_.get()) m->DropPlaceRequest();
+  if (Mulligan* m = mulligan_.get()) m->DropConfirmation();
 }
 
 void TurnManager::Turn() {

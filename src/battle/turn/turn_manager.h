@@ -25,6 +25,8 @@
 namespace ember {
 
 class DamageManager;
+class MoveToTable;
+class Mulligan;
 class PlayerCharacter;
 class EnemyCharacter;
 
@@ -96,6 +98,9 @@ class TurnManager : public eng::Component, public TurnStatics {
   // an empty handle for NONE.
   eng::tween::Sequence ShowTurnIndicator(TurnState state);
   void Turn();
+  // The controls whose requests the loop takes each frame (the lay and the
+  // mulligan's confirmation); a request the player's step left is dropped.
+  void SetRequestSources(MoveToTable* mover, Mulligan* mulligan);
   void ChangeTurnState(TurnState state);
   void ChangeStartTurn();
   void EndOfHand();
@@ -113,7 +118,11 @@ class TurnManager : public eng::Component, public TurnStatics {
   bool HandsHoldCards() const;
   void PlaceDeck();
 
+  void DropUntakenRequests();
+
   eng::Ref<DamageManager> damager;
+  eng::Ref<MoveToTable> mover_;
+  eng::Ref<Mulligan> mulligan_;
   InterfaceRef<IBattleRecord> playerInfo;
   InterfaceRef<IEnemyStats> enemyInfo;
   ParamMap lossParameters;
