@@ -6,6 +6,7 @@
 #include "battle/characters/character.h"
 #include "battle/enemy/enemy_character.h"
 #include "battle/player/player_character.h"
+#include "battle/model/exchange.h"
 #include "battle/rules/damage.h"
 #include "battle/seams.h"
 #include "core/audio_manager.h"
@@ -114,21 +115,20 @@ eng::tween::Sequence DamageManager::GetHit(Character& defender, Character& attac
   return seq;
 }
 
-eng::tween::Sequence DamageManager::Hits(Character& defender, Character& attacker, const rules::ExchangePlan& plan) {
-  if (plan.shieldUsed) {
-    eng::Log::Info("DAMAGE WAS: " + std::to_string(plan.unshieldedDamage));
-    eng::Log::Info("DAMAGE IS NOW: " + std::to_string(plan.damage));
+eng::tween::Sequence DamageManager::Hits(Character& defender, Character& attacker, const model::Exchange& x) {
+  if (x.plan.shieldUsed) {
+    eng::Log::Info("DAMAGE WAS: " + std::to_string(x.plan.unshieldedDamage));
+    eng::Log::Info("DAMAGE IS NOW: " + std::to_string(x.plan.damage));
     shieldActive = false;
   }
   auto seq = eng::tween::NewSequence();
-  // Hits after the defender's health reaches 0 are the short ones.
-  const int fullHits = rules::FullHits(defender.Health, plan.damage, plan.hits);
   eng::Ref<Character> att(&attacker);
-  for (int i = 0; i < plan.hits; ++i) {
+  for (const model::ExchangeStep& step : x.steps) {
+    if (step.kind != model::ExchangeStep::Kind::Hit) continue;
     seq.AppendCallback([att] {
       if (Character* a = att.get()) a->DecrementCollected();
     });
-    seq.Append(GetHit(defender, attacker, plan.damage, i >= fullHits));
+    seq.Append(GetHit(defender, attacker, x.plan.damage, step.shortHit));
   }
   return seq;
 }
@@ -141,16 +141,18 @@ eng::tween::Sequence DamageManager::DealDamage() {
     eng::Log::Error("DamageManager: a combatant is missing; no damage is dealt");
     return seq;
   }
-  const rules::ExchangePlan plan = rules::PlanExchange({.playerCollected = player->Collected,
-                                                        .enemyCollected = enemy->Collected,
-                                                        .playerAttack = player->Attack,
-                                                        .playerDefense = player->Defense,
-                                                        .enemyAttack = enemy->Attack,
-                                                        .enemyDefense = enemy->Defense,
-                                                        .planetNumber = SavedPlanet(),
-                                                        .shieldActive = shieldActive});
+  const model::Exchange x = model::PlanExchangeSteps({.playerCollected = player->Collected,
+                                                      .enemyCollected = enemy->Collected,
+                                                      .playerAttack = player->Attack,
+                                                      .playerDefense = player->Defense,
+                                                      .enemyAttack = enemy->Attack,
+                                                      .enemyDefense = enemy->Defense,
+                                                      .planetNumber = SavedPlanet(),
+                                                      .shieldActive = shieldActive},
+                                                     player->Health, enemy->Health);
   eng::Ref<Character> pl(player), en(enemy);
-  for (int i = 0; i < plan.collisions; ++i) {
+  for (const model::ExchangeStep& step : x.steps) {
+    if (step.kind != model::ExchangeStep::Kind::Collision) continue;
     seq.AppendCallback([pl] {
       if (Character* c = pl.get()) c->DecrementCollected();
     });
@@ -160,15 +162,15 @@ eng::tween::Sequence DamageManager::DealDamage() {
     seq.Append(AttackCollide());
     seq.AppendInterval(ATTACK_INTERVAL);
   }
-  if (!plan.attacker) return seq;
-  if (*plan.attacker == rules::Side::PLAYER) {
+  if (!x.plan.attacker) return seq;
+  if (*x.plan.attacker == rules::Side::PLAYER) {
     eng::Log::Info("Player attack: " + std::to_string(player->Attack) + ", Enemy defense: " +
                    std::to_string(enemy->Defense));
-    seq.Append(Hits(*enemy, *player, plan));
+    seq.Append(Hits(*enemy, *player, x));
   } else {
     eng::Log::Info("Enemy attack: " + std::to_string(enemy->Attack) + ", Player defense: " +
                    std::to_string(player->Defense));
-    seq.Append(Hits(*player, *enemy, plan));
+    seq.Append(Hits(*player, *enemy, x));
   }
   seq.AppendInterval(ATTACK_INTERVAL);
   return seq;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/damage/attack_ball.h"
+#include "battle/model/exchange.h"
 #include "battle/rules/damage.h"
 #include "engine/object.h"
 #include "engine/ref.h"
@@ -38,8 +39,8 @@ class DamageManager : public eng::Component {
   eng::Template AttackBallBlue = AttackBallTemplate(true);
   eng::Template AttackBallRed = AttackBallTemplate(false);
 
-  // The whole exchange, not yet played: the plan of rules::PlanExchange,
-  // animated. Reads the counters, the statistics and the defender's health
+  // The whole exchange, not yet played: the steps of
+  // model::PlanExchangeSteps, animated. Reads the counters, the statistics and the defender's health
   // now and creates every ball now.
   eng::tween::Sequence DealDamage();
   // One pair of cancelling balls: 1.0 s.
@@ -48,8 +49,8 @@ class DamageManager : public eng::Component {
   std::string TypeName() const override { return "DamageManager"; }
 
  private:
-  // The plan's hits; spends the shield when the plan used it.
-  eng::tween::Sequence Hits(Character& defender, Character& attacker, const rules::ExchangePlan& plan);
+  // The exchange's hits; spends the shield when the plan used it.
+  eng::tween::Sequence Hits(Character& defender, Character& attacker, const model::Exchange& x);
   // One hit: 1.2 s, or 0.7 s on a defender already at 0.
   eng::tween::Sequence GetHit(Character& defender, Character& attacker, int damage, bool defenderDead);
   // A ball made from `ballTemplate` at `source`, under PlayArea, sized like `source`.

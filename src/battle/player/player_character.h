@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/characters/character.h"
+#include "battle/model/battle_model.h"
 #include "battle/seams.h"
 #include "battle/zones/number_card_zone.h"
 #include "core/analytics.h"
@@ -20,7 +21,7 @@ class Mulligan;
 
 class PlayerCharacter : public Character {
  public:
-  static constexpr int MANA_ON_DROP = 1;
+  static constexpr int MANA_ON_DROP = model::kManaOnDrop;
 
   // The skill cards' use; found at creation on the skill hand or on this
   // object unless the scene sets it. Absent: the player has no skills.

@@ -6,6 +6,7 @@
 #include "battle/damage/damage_manager.h"
 #include "battle/enemy/enemy_character.h"
 #include "battle/match/move_to_table.h"
+#include "battle/model/battle_model.h"
 #include "battle/player/mulligan.h"
 #include "battle/player/player_character.h"
 #include "core/audio_manager.h"
@@ -161,7 +162,7 @@ void TurnManager::Turn() {
   });
   // The move that ends a hand gets no indicator: the next opener gets its
   // own from ChangeStartTurn.
-  if (!(TurnNumber() % 3 == 0 && next == StartTurn()))
+  if (model::ShowsIndicatorAfterMove(TurnNumber(), next, StartTurn()))
     if (auto indicator = ShowTurnIndicator(next)) move.Append(indicator);
   move.Play();
   moveSequence_ = move;
@@ -336,7 +337,8 @@ void TurnManager::WinCheck() {
     eng::Log::Error("[TurnManager] A combatant is missing; the battle cannot be decided");
     return;
   }
-  if (player->Health <= 0) {
+  const std::optional<rules::Side> winner = model::WinnerOf(player->Health, enemy->Health);
+  if (winner == rules::Side::ENEMY) {
     Raise(OnGameEnd);
     ShowObject(LoseOverlay.get());
     SetDead(player, true);
@@ -354,7 +356,7 @@ void TurnManager::WinCheck() {
     SaveManager::WriteProgress();
     return;
   }
-  if (enemy->Health <= 0) {
+  if (winner == rules::Side::PLAYER) {
     Raise(OnGameEnd);
     SetDead(enemy, true);
     RunDeathEffect(EnemyPortraitFill.get());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "battle/cards/deck.h"
+#include "battle/model/battle_model.h"
 #include "battle/seams.h"
 #include "battle/turn_state.h"
 #include "battle/zones/number_card_zone.h"
@@ -35,8 +36,8 @@ class TurnManager : public eng::Component, public TurnStatics {
   static constexpr float INITIAL_GAME_DELAY = 0.3f;
   static constexpr float BETWEEN_TURN_DELAY = 0.15f;
   static constexpr float DEAL_INTERVAL = 0.1f;
-  static constexpr int kCardsPerHand = 3;
-  static constexpr int kOpeningTableCards = 4;
+  static constexpr int kCardsPerHand = model::kCardsPerHand;
+  static constexpr int kOpeningTableCards = model::kOpeningTableCards;
 
   // ---- set by the scene
   eng::Ref<EnemyZone> EnemyCardZone;
