@@ -65,7 +65,7 @@ TEST(DamageExchange, CountersBecomeHitsByTheFormula) {
     Exchange x;
     SaveManager::SetData(keys::kPlanetNumber, int32_t(c.planet));
     x.Set(c.p, c.e, c.pAtk, c.pDef, c.eAtk, c.eDef, c.pHealth, c.eHealth);
-    x.b.damage->shieldActive = c.shield;
+    if (c.shield) x.b.damage->RaiseShield();
     auto seq = x.b.damage->DealDamage();
     const float length = x.RunOut(seq);
     EXPECT_AT(length, c.length, x.Frame());
@@ -74,7 +74,7 @@ TEST(DamageExchange, CountersBecomeHitsByTheFormula) {
     EXPECT_EQ(x.b.enemy->Health, c.eAfter);
     EXPECT_EQ(x.b.player->Collected, 0);
     EXPECT_EQ(x.b.enemy->Collected, 0);
-    EXPECT_EQ(x.b.damage->shieldActive, c.shieldAfter);
+    EXPECT_EQ(x.b.damage->ShieldActive(), c.shieldAfter);
     EXPECT_EQ(x.Balls(), 0) << "every ball is destroyed";
   }
 }
@@ -172,13 +172,13 @@ TEST(DamageExchange, BallsStartAtTheirCounterWithItsSize) {
 TEST(DamageExchange, TheShieldIsSpentOnlyByHitsAndLogsTheChange) {
   Exchange x;
   SaveManager::SetData(keys::kPlanetNumber, int32_t(2));
-  x.b.damage->shieldActive = true;
+  x.b.damage->RaiseShield();
   x.Set(1, 1, 5, 3, 5, 3);
   x.RunOut(x.b.damage->DealDamage());
-  EXPECT_TRUE(x.b.damage->shieldActive) << "equal counters leave it set";
+  EXPECT_TRUE(x.b.damage->ShieldActive()) << "equal counters leave it set";
   x.Set(0, 1, 5, 3, 5, 3);
   x.RunOut(x.b.damage->DealDamage());
-  EXPECT_FALSE(x.b.damage->shieldActive);
+  EXPECT_FALSE(x.b.damage->ShieldActive());
   EXPECT_EQ(x.h.LogCount("DAMAGE WAS: 12"), 1);
   EXPECT_EQ(x.h.LogCount("DAMAGE IS NOW: 6"), 1);
   x.h.RunFor(0.5f);

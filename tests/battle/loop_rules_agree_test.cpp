@@ -77,7 +77,7 @@ TEST(RulesAgree, TheExchangeOnScreenIsThePlan) {
     p.Attack = c.in.playerAttack, p.Defense = c.in.playerDefense;
     e.Attack = c.in.enemyAttack, e.Defense = c.in.enemyDefense;
     p.Health = c.playerHealth, e.Health = c.enemyHealth;
-    t.b.damage->shieldActive = c.in.shieldActive;
+    if (c.in.shieldActive) t.b.damage->RaiseShield();
     eng::Log::Clear();
     auto seq = t.b.damage->DealDamage();
     t.StepUntil([&] { return !seq.IsActive(); });
@@ -89,7 +89,7 @@ TEST(RulesAgree, TheExchangeOnScreenIsThePlan) {
     const bool enemyHits = plan.attacker == rules::Side::ENEMY;
     EXPECT_EQ(e.Health, std::max(c.enemyHealth - (playerHits ? float(plan.hits * plan.damage) : 0.0f), 0.0f));
     EXPECT_EQ(p.Health, std::max(c.playerHealth - (enemyHits ? float(plan.hits * plan.damage) : 0.0f), 0.0f));
-    EXPECT_EQ(t.b.damage->shieldActive, c.in.shieldActive && !plan.shieldUsed);
+    EXPECT_EQ(t.b.damage->ShieldActive(), c.in.shieldActive && !plan.shieldUsed);
     EXPECT_EQ(t.h.LogCount("DAMAGE IS NOW: " + std::to_string(plan.damage)), plan.shieldUsed ? 1 : 0);
     EXPECT_EQ(p.Collected, 0);
     EXPECT_EQ(e.Collected, 0);

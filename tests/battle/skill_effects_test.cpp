@@ -294,7 +294,7 @@ TEST(SkillEffects, TheShieldHalvesTheNextExchangeWithHitsOnly) {
   SkillCard* card = t.MakeCard("Shield");
   t.Select(t.b().table->CardList()[0]);
   ASSERT_TRUE(card->TryActivate(15));
-  EXPECT_TRUE(t.b().damage->shieldActive) << "up as soon as the skill is used";
+  EXPECT_TRUE(t.b().damage->ShieldActive()) << "up as soon as the skill is used";
   t.h().RunFor(0.9f);
   EXPECT_TRUE(t.b().table->SelectedList().empty());
 
@@ -306,14 +306,14 @@ TEST(SkillEffects, TheShieldHalvesTheNextExchangeWithHitsOnly) {
     t.h().RunFor(0.5f);
   };
   exchange(2, 2);
-  EXPECT_TRUE(t.b().damage->shieldActive) << "an exchange without hits keeps it";
+  EXPECT_TRUE(t.b().damage->ShieldActive()) << "an exchange without hits keeps it";
   EXPECT_EQ(enemy.Health, 100);
 
   exchange(3, 1);
   EXPECT_TRUE(eng::Log::Contains("DAMAGE WAS: 12"));
   EXPECT_TRUE(eng::Log::Contains("DAMAGE IS NOW: 6"));
   EXPECT_EQ(enemy.Health, 88) << "two hits of 6";
-  EXPECT_FALSE(t.b().damage->shieldActive);
+  EXPECT_FALSE(t.b().damage->ShieldActive());
 
   exchange(2, 0);
   EXPECT_EQ(enemy.Health, 64) << "full damage again";

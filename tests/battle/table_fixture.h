@@ -102,10 +102,7 @@ struct Table {
       eng::GameObject* m = eng::GameObject::CreateUI("MatchManager", c);
       matcher = m->AddComponent<MatchManager>();
       banner = m->AddComponent<CountingBanner>();
-      matcher->TableCardZone = table;
-      matcher->PlayArea = playArea;
-      matcher->PlayerAttackCircle = playerCircle;
-      matcher->EnemyAttackCircle = enemyCircle;
+      matcher->Wire({table, playArea, playerCircle, enemyCircle});
 
       player = MakeCharacter("Player", c);
       enemy = MakeCharacter("Enemy", c);

@@ -4,6 +4,7 @@
 // capture cache (MoveToTable's searches).
 #include "battle/cards/number_card.h"
 #include "battle/match/move_to_table.h"
+#include "battle/turn/turn_manager.h"
 #include "battle/turn_state.h"
 
 namespace ember {
@@ -15,6 +16,11 @@ struct TurnStateSeam {
     TurnStatics::startTurn_ = start;
     TurnStatics::turnNumber_ = number;
   }
+};
+
+struct TurnManagerSeam {
+  // The winner check of the end of a hand, without the exchange before it.
+  static void WinCheck(TurnManager& tm) { tm.WinCheck(); }
 };
 
 struct CaptureCacheSeam {

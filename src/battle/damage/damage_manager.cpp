@@ -37,13 +37,13 @@ void DestroyLater(const eng::Ref<eng::GameObject>& ball) {
 }  // namespace
 
 bool DamageManager::IsPlayer(const Character& c) const {
-  const Character* player = PlayerScript.get();
+  const Character* player = w_.player.get();
   return player ? player == &c : dynamic_cast<const PlayerCharacter*>(&c) != nullptr;
 }
 
 eng::tween::Sequence DamageManager::ShakePlayArea(float duration, float strength) {
   auto seq = eng::tween::NewSequence();
-  if (eng::GameObject* area = PlayArea.get())
+  if (eng::GameObject* area = w_.playArea.get())
     seq.Append(anim::ShakePosition(area->transform(), duration, {strength, strength, 0}, 10, 60, false, true));
   else
     seq.AppendInterval(duration);
@@ -51,9 +51,9 @@ eng::tween::Sequence DamageManager::ShakePlayArea(float duration, float strength
 }
 
 eng::GameObject* DamageManager::CreateAttackBall(eng::Transform& source, const eng::Template& ballTemplate) {
-  eng::GameObject* area = PlayArea.get();
+  eng::GameObject* area = w_.playArea.get();
   eng::Transform* parent = area ? &area->transform() : nullptr;
-  const eng::Template& tmpl = ballTemplate ? ballTemplate : AttackBallBlue;
+  const eng::Template& tmpl = ballTemplate ? ballTemplate : ballBlue_;
   if (!tmpl) return nullptr;
   eng::GameObject* ball = eng::Engine::Get().Instantiate(tmpl, source.position(), eng::Quat(), parent);
   if (!ball) return nullptr;
@@ -71,13 +71,13 @@ eng::GameObject* DamageManager::CreateAttackBall(eng::Transform& source, const e
 
 eng::tween::Sequence DamageManager::AttackCollide() {
   auto seq = eng::tween::NewSequence();
-  PlayerCharacter* player = PlayerScript.get();
-  EnemyCharacter* enemy = EnemyScript.get();
+  PlayerCharacter* player = w_.player.get();
+  EnemyCharacter* enemy = w_.enemy.get();
   if (!player || !enemy) return seq;
   eng::Transform& from = CounterOf(*player);
   eng::Transform& to = CounterOf(*enemy);
-  eng::GameObject* blue = CreateAttackBall(from, AttackBallBlue);
-  eng::GameObject* red = CreateAttackBall(to, AttackBallRed);
+  eng::GameObject* blue = CreateAttackBall(from, ballBlue_);
+  eng::GameObject* red = CreateAttackBall(to, ballRed_);
   const eng::Vec3 middle = (from.position() + to.position()) * 0.5f;
   if (blue) seq.Insert(0, anim::Move(blue->transform(), middle, COLLISION_DURATION).SetEase(eng::tween::Ease::InBack));
   if (red) seq.Insert(0, anim::Move(red->transform(), middle, COLLISION_DURATION).SetEase(eng::tween::Ease::InBack));
@@ -94,7 +94,7 @@ eng::tween::Sequence DamageManager::AttackCollide() {
 eng::tween::Sequence DamageManager::GetHit(Character& defender, Character& attacker, int damage, bool defenderDead) {
   auto seq = eng::tween::NewSequence();
   const bool blue = IsPlayer(attacker);
-  eng::GameObject* ball = CreateAttackBall(CounterOf(attacker), blue ? AttackBallBlue : AttackBallRed);
+  eng::GameObject* ball = CreateAttackBall(CounterOf(attacker), blue ? ballBlue_ : ballRed_);
   const float flight = defenderDead ? SHORT_ATTACK_DURATION : ATTACK_DURATION;
   if (ball)
     seq.Append(anim::Move(ball->transform(), PortraitPosition(defender), flight).SetEase(eng::tween::Ease::InBack));
@@ -119,7 +119,7 @@ eng::tween::Sequence DamageManager::Hits(Character& defender, Character& attacke
   if (x.plan.shieldUsed) {
     eng::Log::Info("DAMAGE WAS: " + std::to_string(x.plan.unshieldedDamage));
     eng::Log::Info("DAMAGE IS NOW: " + std::to_string(x.plan.damage));
-    shieldActive = false;
+    shieldActive_ = false;
   }
   auto seq = eng::tween::NewSequence();
   eng::Ref<Character> att(&attacker);
@@ -135,8 +135,8 @@ eng::tween::Sequence DamageManager::Hits(Character& defender, Character& attacke
 
 eng::tween::Sequence DamageManager::DealDamage() {
   auto seq = eng::tween::NewSequence();
-  PlayerCharacter* player = PlayerScript.get();
-  EnemyCharacter* enemy = EnemyScript.get();
+  PlayerCharacter* player = w_.player.get();
+  EnemyCharacter* enemy = w_.enemy.get();
   if (!player || !enemy) {
     eng::Log::Error("DamageManager: a combatant is missing; no damage is dealt");
     return seq;
@@ -148,7 +148,7 @@ eng::tween::Sequence DamageManager::DealDamage() {
                                                       .enemyAttack = enemy->Attack,
                                                       .enemyDefense = enemy->Defense,
                                                       .planetNumber = SavedPlanet(),
-                                                      .shieldActive = shieldActive},
+                                                      .shieldActive = shieldActive_},
                                                      player->Health, enemy->Health);
   eng::Ref<Character> pl(player), en(enemy);
   for (const model::ExchangeStep& step : x.steps) {

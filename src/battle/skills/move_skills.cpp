@@ -226,7 +226,7 @@ SkillJudgement Shield::Judge(const BattleView& view, const SkillTargets& selecti
 eng::tween::Sequence Shield::BuildEffect(NumberCard* tableTarget, NumberCard*) {
   if (!tableTarget) return {};
   // Up from the moment the skill is used, before the animation ends.
-  if (DamageManager* d = enemyAttack.get()) d->shieldActive = true;
+  if (DamageManager* d = enemyAttack.get()) d->RaiseShield();
   eng::Ref<TableZone> table(tableZone);
   auto seq = eng::tween::NewSequence();
   InsertGlow(seq, 0, *tableTarget, 1);

@@ -64,7 +64,6 @@ void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, con
   (player ? out.playerAttackCircle : out.enemyAttackCircle) =
       Picture(*circle, art::kParticleGlow, player ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
   c.CollectedText = Label(*circle, side + "Collected", "0", 60);
-  (player ? out.matcher->PlayerAttackCircle : out.matcher->EnemyAttackCircle) = circle;
 }
 
 BattleWiring Build(const BattleOptions& o) {
@@ -112,8 +111,6 @@ BattleWiring Build(const BattleOptions& o) {
   holder->gameObject().SetTag("TransitionZone");
 
   b.matcher = eng::GameObject::CreateUI("MatchManager", canvas)->AddComponent<MatchManager>();
-  b.matcher->TableCardZone = b.table;
-  b.matcher->PlayArea = b.playArea;
 
   for (Character* c : {static_cast<Character*>(b.player), static_cast<Character*>(b.enemy)}) {
     c->TableCardZone = b.table;
@@ -122,6 +119,7 @@ BattleWiring Build(const BattleOptions& o) {
   }
   BuildHud(*b.player, "Player", canvas, at.player, b);
   BuildHud(*b.enemy, "Enemy", canvas, at.enemy, b);
+  b.matcher->Wire({b.table, b.playArea, &b.playerAttackCircle->transform(), &b.enemyAttackCircle->transform()});
 
   eng::Ref<MoveToTable> mover(b.mover);
   b.placeButton = MakeButton("PlaceButton", canvas, at.placeButton, "PLACE", [mover] {
@@ -142,9 +140,7 @@ BattleWiring Build(const BattleOptions& o) {
 
   eng::GameObject* tmObject = eng::GameObject::CreateUI("TurnManager", canvas);
   b.damage = tmObject->AddComponent<DamageManager>();
-  b.damage->PlayArea = b.playArea;
-  b.damage->PlayerScript = b.player;
-  b.damage->EnemyScript = b.enemy;
+  b.damage->Wire({b.playArea, b.player, b.enemy});
 
   b.winOverlay = MakeOverlay("WinOverlay", canvas, "VICTORY", b.winOverlayLabel);
   b.loseOverlay = MakeOverlay("LoseOverlay", canvas, "DEFEAT", b.loseOverlayLabel);
@@ -152,31 +148,34 @@ BattleWiring Build(const BattleOptions& o) {
   // Last, so it wakes after everything it looks up.
   TurnManager* tm = tmObject->AddComponent<TurnManager>();
   b.turnManager = tm;
-  tm->EnemyCardZone = b.enemyHand;
-  tm->TableCardZone = b.table;
-  tm->PlayerCardZone = b.hand;
-  tm->PlayerScript = b.player;
-  tm->EnemyScript = b.enemy;
-  tm->DeckScript = b.deck;
-  tm->WinOverlay = b.winOverlay;
-  tm->LoseOverlay = b.loseOverlay;
-  tm->EnemyIndicator = b.enemyIndicator;
-  tm->PlayerIndicator = b.playerIndicator;
-  tm->skillsGlow = b.skillsGlow;
-  tm->OnDrawCard = a.OnDrawCard;
-  tm->OnEnemyTurn = a.OnEnemyTurn;
-  tm->OnPlayerTurn = a.OnPlayerTurn;
-  tm->OnGameEnd = a.OnGameEnd;
-  tm->PlayerPortraitFill = b.playerPortrait;
-  tm->EnemyPortraitFill = b.enemyPortrait;
-  tm->lossEvent = a.lossEvent;
-  tm->roundEndEvent = a.roundEndEvent;
-  tm->roundNumberVar = a.roundNumberVar;
-  tm->battlesFoughtVar = a.battlesFoughtVar;
-  tm->levelOfEnemy = a.levelOfEnemy;
-  tm->playerLevel = a.playerLevel;
+  TurnManager::Wiring w;
+  w.enemyHand = b.enemyHand;
+  w.table = b.table;
+  w.playerHand = b.hand;
+  w.player = b.player;
+  w.enemy = b.enemy;
+  w.deck = b.deck;
+  w.mover = b.mover;
+  w.mulligan = b.mulligan;
+  w.winOverlay = b.winOverlay;
+  w.loseOverlay = b.loseOverlay;
+  w.enemyIndicator = b.enemyIndicator;
+  w.playerIndicator = b.playerIndicator;
+  w.skillsGlow = b.skillsGlow;
+  w.playerPortrait = b.playerPortrait;
+  w.enemyPortrait = b.enemyPortrait;
+  w.onDrawCard = a.OnDrawCard;
+  w.onEnemyTurn = a.OnEnemyTurn;
+  w.onPlayerTurn = a.OnPlayerTurn;
+  w.onGameEnd = a.OnGameEnd;
+  w.lossEvent = a.lossEvent;
+  w.roundEndEvent = a.roundEndEvent;
+  w.roundNumberVar = a.roundNumberVar;
+  w.battlesFoughtVar = a.battlesFoughtVar;
+  w.levelOfEnemy = a.levelOfEnemy;
+  w.playerLevel = a.playerLevel;
+  tm->Wire(w);
   b.mulligan->SetTurnManager(tm);
-  tm->SetRequestSources(b.mover, b.mulligan);
   return b;
 }
 
