@@ -101,12 +101,12 @@ PlayerZone* DevCheatsButton::FindHand() {
 
 SkillCardZone* DevCheatsButton::SkillHand() {
   PlayerCharacter* p = FindPlayer();
-  return p ? p->SkillZone.As<SkillCardZone>() : nullptr;
+  return p ? p->SkillHand().As<SkillCardZone>() : nullptr;
 }
 
 TableZone* DevCheatsButton::Table() const {
   if (const PlayerCharacter* p = playerScript.get())
-    if (TableZone* t = p->TableCardZone.get()) return t;
+    if (TableZone* t = p->TableCardZone()) return t;
   return eng::FindObjectOfType<TableZone>();
 }
 

@@ -238,7 +238,7 @@ eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& 
     badge->SetAsLastSibling();
     img->sprite = Sprite(player ? procgen::kAttackBadgeBlue : procgen::kAttackBadgeRed);
     img->color = eng::Color::White();
-    if (eng::Text* count = c.CollectedText.get()) {
+    if (eng::Text* count = c.CollectedText()) {
       count->fontSize = 70;
       count->bold = true;
       count->color = eng::Color::White();
@@ -250,7 +250,7 @@ eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& 
 
   if (eng::UIImage* frame = player ? b.playerHealthBarBack : b.enemyHealthBarBack) {
     eng::Transform* bar = &frame->transform();
-    if (eng::Text* number = c.HealthText.get()) {
+    if (eng::Text* number = c.HealthText()) {
       eng::Transform& t = number->transform();
       t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
       t.SetAnchoredPosition({-70, 0});

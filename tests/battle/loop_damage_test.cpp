@@ -92,7 +92,7 @@ TEST(DamageExchange, ThreeAgainstOneFrameByFrame) {
   std::vector<float> playerCounter, enemyCounter, healthChanges, hurt;
   int lastP = x.b.player->Collected, lastE = x.b.enemy->Collected, lastHurt = 0;
   float lastHealth = x.b.enemy->Health;
-  eng::AnimationController* enemyAnim = x.b.enemy->Animator.get();
+  eng::AnimationController* enemyAnim = x.b.enemy->Animator();
   for (int k = 1; k <= 240; ++k) {
     x.h.Step();
     const float t = float(k) * x.Frame();
@@ -133,8 +133,8 @@ TEST(DamageExchange, ThreeAgainstOneFrameByFrame) {
 TEST(DamageExchange, BallsStartAtTheirCounterWithItsSize) {
   Exchange x;
   x.Set(1, 1, 0, 0, 0, 0);
-  eng::Transform& blueFrom = x.b.player->CollectedText->transform();
-  eng::Transform& redFrom = x.b.enemy->CollectedText->transform();
+  eng::Transform& blueFrom = x.b.player->CollectedText()->transform();
+  eng::Transform& redFrom = x.b.enemy->CollectedText()->transform();
   x.b.damage->AttackCollide();
   std::vector<eng::Transform*> balls;
   for (eng::Transform* c : x.b.playArea->transform().children())

@@ -156,7 +156,7 @@ TEST(PlayerMoves, ASkillCostsItsManaAtItsStartAndKeepsTheTurn) {
   PlayerTurn t(Deal({3, 4, 9, 10}), Battle::Setup().After([&](BattleWiring& b) {
                  skills = b.hand->gameObject().AddComponent<FakeSkills>();
                }));
-  ASSERT_EQ(t.b.player->skillUse.get(), skills) << "found on the player's object";
+  ASSERT_EQ(t.b.player->SkillUse(), skills) << "found on the player's object";
   t.b.player->Mana = 10;
 
   // Selected, targets not chosen yet: nothing, and a confirmed mulligan waits.

@@ -283,8 +283,8 @@ TEST(TurnLoop, ABattleWonInTheFirstHand) {
   EXPECT_TRUE(SaveDataGeneric<bool>(keys::kJustWon).Value());
   EXPECT_EQ(t.b.winOverlay->GetComponent<eng::UIGroup>()->alpha, 1);
   EXPECT_EQ(t.b.loseOverlay->GetComponent<eng::UIGroup>()->alpha, 0);
-  EXPECT_TRUE(t.b.enemy->Animator->GetBool("IsDead"));
-  EXPECT_FALSE(t.b.player->Animator->GetBool("IsDead"));
+  EXPECT_TRUE(t.b.enemy->Animator()->GetBool("IsDead"));
+  EXPECT_FALSE(t.b.player->Animator()->GetBool("IsDead"));
   EXPECT_EQ(t.enemyDeath->calls, 1);
   EXPECT_EQ(t.playerDeath->calls, 0);
   EXPECT_EQ(SoundCount(sounds::kDeath), 1);
@@ -326,8 +326,8 @@ TEST_P(WinnerCheck, DefeatComesBeforeVictory) {
   EXPECT_EQ(t.battlesFought.Value(), (c.defeat || c.victory) ? 1 : 0);
   EXPECT_EQ(t.gameEnds, (c.defeat || c.victory) ? 1 : 0);
   EXPECT_EQ(CustomReports(*sink, "CombatLoss"), c.defeat ? 1 : 0);
-  EXPECT_EQ(t.b.player->Animator->GetBool("IsDead"), c.defeat);
-  EXPECT_EQ(t.b.enemy->Animator->GetBool("IsDead"), c.victory);
+  EXPECT_EQ(t.b.player->Animator()->GetBool("IsDead"), c.defeat);
+  EXPECT_EQ(t.b.enemy->Animator()->GetBool("IsDead"), c.victory);
   if (c.defeat) {
     ASSERT_EQ(t.lossEvent.calls.size(), 1u);
     const ParamMap& p = t.lossEvent.calls[0];

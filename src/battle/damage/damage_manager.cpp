@@ -20,12 +20,12 @@ namespace ember {
 namespace {
 
 eng::Transform& CounterOf(Character& c) {
-  if (eng::Text* t = c.CollectedText.get()) return t->transform();
+  if (eng::Text* t = c.CollectedText()) return t->transform();
   return c.transform();
 }
 
 eng::Vec3 PortraitPosition(Character& c) {
-  eng::Transform* portrait = c.CharacterPortrait.get();
+  eng::Transform* portrait = c.CharacterPortrait();
   eng::Vec3 p = (portrait ? *portrait : c.transform()).position();
   return {p.x, p.y, 0};
 }
@@ -104,7 +104,7 @@ eng::tween::Sequence DamageManager::GetHit(Character& defender, Character& attac
   eng::Ref<eng::GameObject> b(ball);
   seq.AppendCallback([def] {
     if (Character* d = def.get())
-      if (eng::AnimationController* a = d->Animator.get()) a->SetTrigger("GotHurt");
+      if (eng::AnimationController* a = d->Animator()) a->SetTrigger("GotHurt");
   });
   seq.AppendCallback([b] { DestroyLater(b); });
   seq.AppendCallback([] { PlaySound(sounds::kTakeDamage); });

@@ -62,7 +62,7 @@ void DumbEnemyAI::ChooseCard(const std::vector<NumberCard*>& cardsInHand, const 
 
 eng::tween::Sequence DumbEnemyAI::PlayCards() {
   EnemyZone* hand = enemyCardZone.get();
-  TableZone* table = TableCardZone.get();
+  TableZone* table = TableCardZone();
   const std::vector<NumberCard*> inHand = hand ? hand->CardList() : std::vector<NumberCard*>{};
   const std::vector<NumberCard*> onTable = table ? table->CardList() : std::vector<NumberCard*>{};
   ChooseCard(inHand, onTable);
@@ -82,13 +82,13 @@ eng::tween::Sequence DumbEnemyAI::PlayCards() {
 
   if (chosenCombo.empty()) {
     eng::Log::Info("[Enemy] Move to table: " + std::to_string(card->CardValue()));
-    if (MoveToTable* mover = ToTable.get()) return mover->ToTable(*hand, *card);
+    if (MoveToTable* mover = Mover()) return mover->ToTable(*hand, *card);
     eng::Log::Error("[Enemy] No MoveToTable; the card stays in the hand and the turn passes");
     hand->DeselectAll();
     return eng::tween::NewSequence();
   }
   eng::Log::Info("[Enemy] Matching card: " + std::to_string(card->CardValue()));
-  if (MatchManager* matcher = Matcher.get()) return matcher->Match(*hand, *this);
+  if (MatchManager* matcher = Matcher()) return matcher->Match(*hand, *this);
   eng::Log::Error("[Enemy] No MatchManager; the capture is not resolved and the turn passes");
   hand->DeselectAll();
   table->DeselectAll();
@@ -97,7 +97,7 @@ eng::tween::Sequence DumbEnemyAI::PlayCards() {
 
 eng::tween::Sequence DumbEnemyAI::TurnUpdate() {
   EnemyZone* hand = enemyCardZone.get();
-  TableZone* table = TableCardZone.get();
+  TableZone* table = TableCardZone();
   if (HasSelection(hand) || HasSelection(table)) {
     if (hand) hand->DeselectAll();
     if (table) table->DeselectAll();

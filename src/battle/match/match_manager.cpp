@@ -176,7 +176,7 @@ void MatchManager::ApplyHealthEffect(NumberCard& card, Character& capturer) {
     capturer.ModifyHealth(delta);
     if (eng::GameObject* area = w_.playArea.get())
       anim::ShakePosition(area->transform(), 0.5f, {20, 20, 0}, 10, 60, false, true);
-    if (eng::AnimationController* a = capturer.Animator.get()) a->SetTrigger("GotHurt");
+    if (eng::AnimationController* a = capturer.Animator()) a->SetTrigger("GotHurt");
     eng::Log::Info("lost " + std::to_string(-delta) + " health");
   }
 }

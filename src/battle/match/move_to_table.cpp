@@ -65,7 +65,7 @@ void MoveToTable::PlayerClick() {
 }
 
 bool MoveToTable::PlayerCanMoveToTable() {
-  PlayerZone* hand = PlayerCardZone.get();
+  PlayerZone* hand = playerHand_.get();
   if (!placeRequest_.Take() || !hand) return false;
   NumberCard* card = hand->FirstSelected();
   if (!card) {

@@ -16,9 +16,6 @@ namespace ember {
 
 class MoveToTable : public eng::Component {
  public:
-  // The player's hand; set by the scene.
-  eng::Ref<PlayerZone> PlayerCardZone;
-
   // Hand cards for which a capture on the table as it lies now has been
   // found, in the order found. An answer holds for the table's version and
   // the card's value it was found for, so a change of either drops it.
@@ -51,6 +48,8 @@ class MoveToTable : public eng::Component {
   void TweenShake(NumberCard& card);
 
   TableZone* TableCardZone() const { return tableCardZone.get(); }
+  // The player's hand, whose selected card the lay request lays.
+  void SetPlayerHand(PlayerZone* hand) { playerHand_ = hand; }
   std::string TypeName() const override { return "MoveToTable"; }
 
  private:
@@ -66,6 +65,7 @@ class MoveToTable : public eng::Component {
   void Record(NumberCard& card);
 
   eng::Ref<TableZone> tableCardZone;
+  eng::Ref<PlayerZone> playerHand_;
   Intent placeRequest_;
 
   // Filled only by MatchExists and ListMatch, for the table version hasMatchVersion_.

@@ -63,7 +63,7 @@ eng::tween::Sequence Mulligan::DeleteCardSequence() {
 void Mulligan::DestroyMultipleCards(int index, eng::tween::Sequence& sequence) {
   PlayerZone* hand = Hand();
   if (!hand) return;
-  const float half = EFFECT_DURATION / 2;
+  const float half = effectDuration_ / 2;
   const std::vector<NumberCard*> selected = hand->SelectedList();
   for (int i = index; i >= 0; --i) {
     if (size_t(i) >= selected.size()) continue;

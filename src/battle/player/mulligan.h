@@ -1,6 +1,6 @@
 #pragma once
 // Replaces the selected hand cards: they shrink and glow together, are
-// destroyed halfway through EFFECT_DURATION, and as many new cards are dealt.
+// destroyed halfway through the effect's duration, and as many new cards are dealt.
 // Works only while the hand is in its mulligan state.
 #include <string>
 
@@ -16,9 +16,6 @@ class TurnManager;
 
 class Mulligan : public eng::Component {
  public:
-  // Length of the discard animation in seconds; 0 discards at once.
-  float EFFECT_DURATION = 0.5f;
-
   // First frame: the hand on this object (unless set) and the turn manager.
   void Start() override;
 
@@ -38,6 +35,8 @@ class Mulligan : public eng::Component {
   void DestroyMultipleCards(int index, eng::tween::Sequence& sequence);
 
   void SetTurnManager(TurnManager* tm);
+  // Length of the discard animation in seconds; 0 discards at once.
+  void SetEffectDuration(float seconds) { effectDuration_ = seconds; }
   int SelectedCards() const { return selectedCards; }
   bool Proceeding() const { return proceed_.Pending(); }
 
@@ -49,6 +48,7 @@ class Mulligan : public eng::Component {
   eng::Ref<TurnManager> turnManager;
   int selectedCards = 0;
   Intent proceed_;
+  float effectDuration_ = 0.5f;
 };
 
 }  // namespace ember

@@ -44,8 +44,12 @@ void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, con
   eng::Transform* portrait = Rect(side + "Portrait", canvas, at.portrait);
   // The enemy's portrait art comes with the battle set-up; the frame stands in.
   Picture(*portrait, player ? art::kPlayerPortrait : art::kPortraitFrame, eng::Color::White());
-  c.CharacterPortrait = portrait;
-  c.Animator = portrait->gameObject().AddComponent<eng::AnimationController>();
+  Character::Wiring w;
+  w.table = out.table;
+  w.mover = out.mover;
+  w.matcher = out.matcher;
+  w.portrait = portrait;
+  w.animator = portrait->gameObject().AddComponent<eng::AnimationController>();
   (player ? out.playerPortrait : out.enemyPortrait) = &portrait->gameObject();
 
   eng::Transform* barBack = Rect(side + "HealthBarBack", canvas, at.healthBar);
@@ -57,13 +61,14 @@ void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, con
   eng::UIImage* fill = Picture(*bar, art::kBarFillHealth, eng::Color::White());
   fill->type = eng::ImageType::Filled;
   fill->fillMethod = eng::FillMethod::Horizontal;
-  c.HealthBar = fill;
-  c.HealthText = Label(*barBack, side + "HealthText", std::to_string(int(c.Health)), 40);
+  w.healthBar = fill;
+  w.healthText = Label(*barBack, side + "HealthText", std::to_string(int(c.Health)), 40);
 
   eng::Transform* circle = Rect(side + "AttackCircle", canvas, at.attackCircle);
   (player ? out.playerAttackCircle : out.enemyAttackCircle) =
       Picture(*circle, art::kParticleGlow, player ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
-  c.CollectedText = Label(*circle, side + "Collected", "0", 60);
+  w.collectedText = Label(*circle, side + "Collected", "0", 60);
+  c.Wire(w);
 }
 
 BattleWiring Build(const BattleOptions& o) {
@@ -103,20 +108,15 @@ BattleWiring Build(const BattleOptions& o) {
   b.hand = handRect->gameObject().AddComponent<PlayerZone>();
   b.player = handRect->gameObject().AddComponent<PlayerCharacter>();
   b.mulligan = handRect->gameObject().AddComponent<Mulligan>();
-  b.mulligan->EFFECT_DURATION = o.mulliganEffectDuration;
+  b.mulligan->SetEffectDuration(o.mulliganEffectDuration);
   b.player->SetSkillCardEvent(a.skillCardEvent);
-  b.mover->PlayerCardZone = b.hand;
+  b.mover->SetPlayerHand(b.hand);
 
   eng::Transform* holder = Rect("TransitionZone", canvas, {0, 0}, {10, 10});
   holder->gameObject().SetTag("TransitionZone");
 
   b.matcher = eng::GameObject::CreateUI("MatchManager", canvas)->AddComponent<MatchManager>();
 
-  for (Character* c : {static_cast<Character*>(b.player), static_cast<Character*>(b.enemy)}) {
-    c->TableCardZone = b.table;
-    c->ToTable = b.mover;
-    c->Matcher = b.matcher;
-  }
   BuildHud(*b.player, "Player", canvas, at.player, b);
   BuildHud(*b.enemy, "Enemy", canvas, at.enemy, b);
   b.matcher->Wire({b.table, b.playArea, &b.playerAttackCircle->transform(), &b.enemyAttackCircle->transform()});

@@ -48,7 +48,7 @@ void ShowObject(eng::GameObject* go) {
 
 void SetDead(Character* c, bool dead) {
   if (!c) return;
-  if (eng::AnimationController* a = c->Animator.get()) a->SetBool("IsDead", dead);
+  if (eng::AnimationController* a = c->Animator()) a->SetBool("IsDead", dead);
 }
 
 void RunDeathEffect(eng::GameObject* portrait) {
