@@ -92,12 +92,6 @@ eng::tween::Sequence MoveToTable::ToTable(NumberCardZone& source, NumberCard& ca
   return seq;
 }
 
-int MoveToTable::ListSum(const std::vector<NumberCard*>& cards) {
-  int sum = 0;
-  for (const NumberCard* c : cards) sum += c->CardValue();
-  return sum;
-}
-
 // Both checks give the answers of the walk over removal orders, cache entries
 // included, but run in linear time (see battle/rules/capture.h).
 bool MoveToTable::MatchExists(NumberCard& card) {

@@ -43,7 +43,6 @@ class MoveToTable : public eng::Component {
   // Whether some cards of `cards` add up exactly to the hand card's value
   // (fills HasMatch).
   bool ListMatch(const std::vector<NumberCard*>& cards, NumberCard& card);
-  static int ListSum(const std::vector<NumberCard*>& cards);
   // The refusal: red flash and a rotation punch, 0.3 s.
   void TweenShake(NumberCard& card);
 
