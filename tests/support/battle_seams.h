@@ -2,8 +2,9 @@
 // Test-only writers of the battle's shared state, which the game itself
 // writes from one place each: the turn state (the turn manager) and the
 // capture cache (MoveToTable's searches).
-#include "battle/cards/card.h"
+#include "battle/cards/number_card.h"
 #include "battle/match/move_to_table.h"
+#include "battle/turn/turn_manager.h"
 #include "battle/turn_state.h"
 
 namespace ember {
@@ -17,9 +18,14 @@ struct TurnStateSeam {
   }
 };
 
+struct TurnManagerSeam {
+  // The winner check of the end of a hand, without the exchange before it.
+  static void WinCheck(TurnManager& tm) { tm.WinCheck(); }
+};
+
 struct CaptureCacheSeam {
-  // As if a search had found a capture for `card`.
-  static void Record(Card& card) { MoveToTable::Cached().emplace_back(&card); }
+  // As if a search had found a capture for `card` on the table as it lies now.
+  static void Record(MoveToTable& mover, NumberCard& card) { mover.Record(card); }
 };
 
 }  // namespace ember

@@ -73,11 +73,11 @@ bool Shown(const eng::GameObject* go) {
 bool Autoplayer::BattleOver(bool& victory) const {
   TurnManager* tm = turnManager_.get();
   if (!tm) return false;
-  if (Shown(tm->LoseOverlay.get())) {
+  if (Shown(tm->LoseOverlay())) {
     victory = false;
     return true;
   }
-  if (Shown(tm->WinOverlay.get())) {
+  if (Shown(tm->WinOverlay())) {
     victory = true;
     return true;
   }
