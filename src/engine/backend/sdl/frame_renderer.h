@@ -61,6 +61,8 @@ class FrameRenderer {
   // CPU path: how many items at the bottom of the last frame came from the
   // kept picture of unchanging layers instead of being drawn again.
   size_t keptLayers() const { return keptLayers_; }
+  // CPU path: runs of still items the last frame blended in from their picture.
+  size_t stillRuns() const { return stillRuns_; }
 
   bool cpu() const { return cpu_; }
   // Threads of the CPU path: 0 picks from the machine's cores.
@@ -129,6 +131,26 @@ class FrameRenderer {
 
   SDL_FPoint ToPixel(Vec3 screen) const { return {screen.x, float(vp_.h) - screen.y}; }
   void DrawItems(const std::vector<DrawItem>& items, size_t from, size_t to);
+  // CPU path: a run of items that stood still for a few frames, lying over
+  // or between items that move, is kept as one picture and blended in as one:
+  // a frame that redraws the rows of something moving then does not draw
+  // every still item over it again.
+  void DrawItemsKeepingRuns(const std::vector<DrawItem>& items, size_t from);
+  // False: the run [a, b) is drawn item by item this time.
+  bool DrawRun(const std::vector<DrawItem>& items, size_t a, size_t b);
+  struct RunPicture {
+    uint64_t key = 0;
+    int x = 0, y = 0, w = 0, h = 0;         // in the viewport
+    std::vector<uint32_t> px;               // premultiplied, cropped to what the run covers
+    std::vector<std::pair<int, int>> rows;  // each item's target rows
+    int lastUsed = 0;
+  };
+  std::vector<RunPicture> runs_;
+  std::vector<uint64_t> runsSeen_, lastRunsSeen_;
+  SoftRaster runRaster_;
+  std::vector<uint32_t> runScratch_;
+  SoftRaster* out_ = &raster_;
+  size_t stillRuns_ = 0;  // where draw calls go: the frame, or a run's picture
   // CPU path: clears the viewport to `bg`, or to the kept picture of the
   // bottom layers when they have not changed; returns the first item left to draw.
   size_t StartCpuFrame(const std::vector<DrawItem>& items, uint32_t bg);
