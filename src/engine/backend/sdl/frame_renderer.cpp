@@ -13,6 +13,10 @@ namespace eng::sdl {
 namespace {
 
 constexpr int kMaxLevels = 6;
+// A sprite's textures go when it was not drawn for this many frames: on the
+// CPU two seconds (a backdrop drawn from its layer picture needs none), on a
+// GPU ten.
+constexpr int kCpuTextureFrames = 120, kGpuTextureFrames = 600;
 // Layer pictures: items covering at least this share of the viewport, drawn
 // with this many pixels to spare around it so a small move needs no redraw.
 constexpr float kLayerShare = 0.1f;
@@ -158,7 +162,7 @@ void FrameRenderer::SweepCache() {
   }
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     SpriteTex& st = it->second;
-    if (st.owner.expired() || frame_ - st.lastUsed > 600) {
+    if (st.owner.expired() || frame_ - st.lastUsed > (cpu_ ? kCpuTextureFrames : kGpuTextureFrames)) {
       it = sprites_.erase(it);
     } else {
       ++it;
@@ -248,7 +252,7 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
   lastHashes_.swap(hashes_);
   lastView_ = CurrentView(bgArgb);
   keepAlive_.clear();
-  if (frame_ % 300 == 0) SweepCache();
+  if (frame_ % 60 == 0) SweepCache();
 }
 
 bool FrameRenderer::SameAsLastFrame(const std::vector<DrawItem>& items, const Viewport& vp) {
@@ -405,6 +409,12 @@ bool FrameRenderer::DrawRun(const std::vector<DrawItem>& items, size_t a, size_t
   if (run.w > 0) raster_.Composite(run.px.data(), run.w, run.h, run.x, run.y, 256);
   ++calls_;
   std::copy(run.rows.begin(), run.rows.end(), rows_.begin() + long(a));
+  // Their textures stay: the run breaks as soon as one of them changes.
+  for (size_t i = a; i < b; ++i) {
+    if (items[i].kind != DrawItem::Kind::Image) continue;
+    const auto& sprite = static_cast<const UIImage&>(*items[i].graphic).sprite;
+    if (auto it = sprites_.find(sprite.get()); it != sprites_.end()) it->second.lastUsed = frame_;
+  }
   return true;
 }
 
@@ -432,17 +442,19 @@ void FrameRenderer::DrawImage(const DrawItem& item) {
     DrawSliced(item, img, Texture(img.sprite, unit > 0 ? 1 / unit : 1));
     return;
   }
-  const Tex* tex = Texture(img.sprite, texels);
   img.FillShape(rect, fan_);
   if (fan_.size() < 3) return;
   for (const auto& v : fan_) Vertex(m, v.pos, v.uv.x, 1 - v.uv.y);
   for (int i = 1; i + 1 < int(fan_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
-  if (DrawAsLayer(item, tex)) return;
-  Flush(tex, item.color);
+  // Drawn from its layer picture, the sprite's texture is not needed (and
+  // goes from the cache when it stays unneeded).
+  const bool textured = img.sprite && img.sprite->image && img.sprite->image->width > 0 && img.sprite->image->height > 0;
+  if (textured && DrawAsLayer(item, [&] { return Texture(img.sprite, texels); })) return;
+  Flush(Texture(img.sprite, texels), item.color);
 }
 
-bool FrameRenderer::DrawAsLayer(const DrawItem& item, const Tex* tex) {
-  if (!cpu_ || !tex || verts_.empty() || vp_.w <= 0 || vp_.h <= 0) return false;
+bool FrameRenderer::DrawAsLayer(const DrawItem& item, const std::function<const Tex*()>& texture) {
+  if (!cpu_ || verts_.empty() || vp_.w <= 0 || vp_.h <= 0) return false;
   float x0 = verts_[0].x, x1 = x0, y0 = verts_[0].y, y1 = y0;
   for (const RasterVertex& v : verts_) {
     x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
@@ -464,6 +476,8 @@ bool FrameRenderer::DrawAsLayer(const DrawItem& item, const Tex* tex) {
   long sx = 0, sy = 0;
   uint32_t a = 0;
   if (!LayerPlacement(item, look, layer, &sx, &sy, &a)) {
+    const Tex* tex = texture();
+    if (!tex) return false;
     DrawLayerPicture(layer, item, tex, tx, ty);
     LayerPlacement(item, look, layer, &sx, &sy, &a);
     newLayers_.push_back(drawingItem_);
@@ -582,7 +596,7 @@ void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, const T
       Vertex(item.toScreen, {xs[i + 1], ys[j]}, u1, v0);
       indices_.insert(indices_.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
     }
-  if (DrawAsLayer(item, tex)) return;
+  if (tex && DrawAsLayer(item, [tex] { return tex; })) return;
   Flush(tex, item.color);
 }
 

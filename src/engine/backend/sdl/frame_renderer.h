@@ -9,6 +9,7 @@
 // SDL's software renderer) they go to SoftRaster on a CPU pixel buffer.
 // Textures are cached per sprite (pointer and version), with halved copies
 // for sprites drawn far below their size.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -109,7 +110,8 @@ class FrameRenderer {
   // its own and blended in from there, moved by whole pixels; sampling a
   // scaled picture costs many times that blend. False: draw it as usual.
   // Expects the item's triangles in verts_ and indices_.
-  bool DrawAsLayer(const DrawItem& item, const Tex* tex);
+  // `texture` is called only when the picture must be drawn.
+  bool DrawAsLayer(const DrawItem& item, const std::function<const Tex*()>& texture);
   struct LayerPicture {
     uint64_t look = 0;
     bool ready = false;
