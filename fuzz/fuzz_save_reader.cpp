@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "core/save/save_cli.h"
+#include "core/save/save_report.h"
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
 #include "engine/nrbf/nrbf.h"
@@ -19,7 +19,7 @@
 #include "../src/core/save/save_value.cpp"
 #include "../src/core/save/save_file.cpp"
 #include "../src/core/save/save_keys.cpp"
-#include "../src/core/save/save_cli.cpp"
+#include "../src/core/save/save_report.cpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> in(data, size);

@@ -37,6 +37,7 @@ struct Store {
   struct stat lastWrittenStat {};    // and how the file looked right after
   bool writeFailing = false;         // the last write failed and said so
   float sessionStartTime = 0;
+  uint64_t changes = 0;  // SetData, RemoveData and wipes of this run
 
   SaveEntry* Find(const std::string& key) {
     auto it = index.find(key);
@@ -45,6 +46,13 @@ struct Store {
   void Clear() {
     items.clear();
     index.clear();
+  }
+  void Erase(const std::string& key) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    items.erase(items.begin() + long(it->second));
+    index.clear();
+    for (size_t i = 0; i < items.size(); ++i) index[items[i].key] = i;
   }
 };
 Store& S() {
@@ -139,10 +147,10 @@ std::string SaveManager::nameOfSavingFile() {
 }
 
 bool SaveManager::canWrite() { return S().canWrite; }
+uint64_t SaveManager::Changes() { return S().changes; }
 bool SaveManager::hasFileBeenRead() { return S().hasFileBeenRead; }
 
 std::vector<std::string> SaveManager::Keys() {
-  ReadFromFile();
   std::vector<std::string> out;
   for (auto& e : S().items) out.push_back(e.key);
   return out;
@@ -249,6 +257,7 @@ void SaveManager::WriteProgress() {
 void SaveManager::WipeFile() {
   Store& s = S();
   eng::Log::Info("Wiping file.");
+  ++s.changes;
   s.Clear();
   s.lastWritten.clear();
   // The store stays empty and read; the file stays as it is.
@@ -261,7 +270,6 @@ void SaveManager::WipeFile() {
 void SaveManager::DisableWriting() { S().canWrite = false; }
 
 SaveValue SaveManager::GetData(const std::string& key) {
-  ReadFromFile();
   SaveEntry* e = S().Find(key);
   return e ? e->value : SaveValue{};
 }
@@ -269,7 +277,16 @@ SaveValue SaveManager::GetData(const std::string& key) {
 void SaveManager::SetData(const std::string& key, SaveValue value) {
   ReadFromFile();
   Store& s = S();
+  ++s.changes;
   if (IsNull(value)) value = std::monostate{};
+  // Judged as it comes in, like a value of the file, so every read finds it sound.
+  std::vector<SaveValueReport> reports;
+  value = SoundValue(key, std::move(value), reports);
+  for (const SaveValueReport& r : reports) eng::Log::Error(r.message);
+  if (!reports.empty() && IsNull(value)) {
+    s.Erase(key);  // a default only the key's creator knows
+    return;
+  }
   if (SaveEntry* e = s.Find(key)) {
     e->value = std::move(value);
     return;
@@ -280,12 +297,8 @@ void SaveManager::SetData(const std::string& key, SaveValue value) {
 
 void SaveManager::RemoveData(const std::string& key) {
   ReadFromFile();
-  Store& s = S();
-  auto it = s.index.find(key);
-  if (it == s.index.end()) return;
-  s.items.erase(s.items.begin() + long(it->second));
-  s.index.clear();
-  for (size_t i = 0; i < s.items.size(); ++i) s.index[s.items[i].key] = i;
+  ++S().changes;
+  S().Erase(key);
 }
 
 // ---- the component ------------------------------------------------------------
