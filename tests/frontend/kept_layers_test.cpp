@@ -171,11 +171,11 @@ TEST_F(KeptLayersTest, StillItemsOverAMoverComeFromOnePictureOfThemAll) {
         worst = std::max(worst, std::abs(int((shown[i] >> shift) & 0xFF) - int((whole[i] >> shift) & 0xFF)));
     EXPECT_LE(worst, 2) << when;
   };
-  for (int i = 0; i < 6; ++i) step({float(i * 20), float(i * 10)}, "the mover under the still run");
+  for (int i = 0; i < 24; ++i) step({float(i * 5), float(i * 3)}, "the mover under the still run");
   EXPECT_EQ(drawn.stillRuns(), 1u);
   badge->color = Color(1, 0.2f, 0.2f, 1);
   step({200, 200}, "a still item changed");
-  for (int i = 0; i < 3; ++i) step({float(i * 20), 0}, "the still run again");
+  for (int i = 0; i < 22; ++i) step({float(i * 5), 0}, "the still run again");
   badge->transform().SetAnchoredPosition({0, -700});
   step({0, 0}, "a still item moved away");
   step({-300, -800}, "the mover left from under the still run");

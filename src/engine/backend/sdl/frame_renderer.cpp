@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/log.h"
 
@@ -21,8 +22,10 @@ constexpr int kCpuTextureFrames = 120, kGpuTextureFrames = 600;
 // with this many pixels to spare around it so a small move needs no redraw.
 constexpr float kLayerShare = 0.1f;
 constexpr int kLayerMargin = 24;
-// Still runs: this many items at least, this many pictures at most.
+// Still runs: this many items at least, still for this many frames before
+// they get a picture, this many pictures at most.
 constexpr size_t kMinRun = 2;
+constexpr int kRunStillFrames = 20;
 constexpr size_t kMaxRuns = 4;
 
 SDL_Color ToColor(Color c) {
@@ -251,6 +254,7 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
   }
   lastHashes_.swap(hashes_);
   lastView_ = CurrentView(bgArgb);
+  lastDrawFrame_ = GameFrame();
   keepAlive_.clear();
   if (frame_ % 60 == 0) SweepCache();
 }
@@ -359,14 +363,23 @@ void FrameRenderer::DrawItemsKeepingRuns(const std::vector<DrawItem>& items, siz
               runs_.end());
 }
 
+int FrameRenderer::GameFrame() const { return Engine::Exists() ? Engine::Get().frameCount() : frame_; }
+
 bool FrameRenderer::DrawRun(const std::vector<DrawItem>& items, size_t a, size_t b) {
   uint64_t key = 0x84222325CBF29CE4ull ^ uint64_t(b - a);
   for (size_t i = a; i < b; ++i) key = (key ^ hashes_[i]) * 0x100000001B3ull, key ^= key >> 31;
-  runsSeen_.push_back(key);
+  // Still since the frame drawn before it was first seen, counted in the
+  // game's frames: a window that skips frames where nothing moved and a
+  // replay that draws them all then use the picture from the same frame on,
+  // and show the same pixels.
+  auto last = std::find_if(lastRunsSeen_.begin(), lastRunsSeen_.end(), [&](const auto& r) { return r.first == key; });
+  const int since = last == lastRunsSeen_.end() ? lastDrawFrame_ : last->second;
+  runsSeen_.push_back({key, since});
+  // A run that only just stood still may break up again at once (as
+  // between the title's turning layers): its picture would not pay.
+  if (GameFrame() - since < kRunStillFrames) return false;
   auto found = std::find_if(runs_.begin(), runs_.end(), [&](const RunPicture& r) { return r.key == key; });
   if (found == runs_.end()) {
-    // Seen still for the first time: it may move again at once.
-    if (std::find(lastRunsSeen_.begin(), lastRunsSeen_.end(), key) == lastRunsSeen_.end()) return false;
     if (runs_.size() >= kMaxRuns) return false;
     RunPicture& run = runs_.emplace_back();
     run.key = key;

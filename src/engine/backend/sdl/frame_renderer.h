@@ -148,7 +148,10 @@ class FrameRenderer {
     int lastUsed = 0;
   };
   std::vector<RunPicture> runs_;
-  std::vector<uint64_t> runsSeen_, lastRunsSeen_;
+  // Runs seen this frame and the last, with the game frame each is still since.
+  std::vector<std::pair<uint64_t, int>> runsSeen_, lastRunsSeen_;
+  int lastDrawFrame_ = 0;
+  int GameFrame() const;
   SoftRaster runRaster_;
   std::vector<uint32_t> runScratch_;
   SoftRaster* out_ = &raster_;
