@@ -46,6 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ember::SaveEntry> mended = save.entries;
     (void)ember::RepairSaveEntries(mended);
     if (!ember::RepairSaveEntries(mended).empty()) std::abort();
+    // What the file lets in, the store lets in as it is; a judged value passes again unchanged.
+    for (const ember::SaveEntry& e : mended) {
+      std::vector<ember::SaveValueReport> reports;
+      (void)ember::SoundValue(e.key, e.value, reports);
+      if (!reports.empty()) std::abort();
+    }
+    for (const ember::SaveEntry& e : save.entries) {
+      std::vector<ember::SaveValueReport> reports;
+      ember::SaveValue once = ember::SoundValue(e.key, e.value, reports);
+      reports.clear();
+      (void)ember::SoundValue(e.key, once, reports);
+      if (!reports.empty()) std::abort();
+    }
   }
   return 0;
 }

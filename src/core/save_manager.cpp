@@ -12,10 +12,10 @@
 #include "core/game_names.h"
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/reset.h"
 #include "engine/safe_file.h"
 
 namespace ember {
@@ -55,11 +55,7 @@ struct Store {
     for (size_t i = 0; i < items.size(); ++i) index[items[i].key] = i;
   }
 };
-Store& S() {
-  static Store s;
-  return s;
-}
-eng::AutoReset g_reset{"ember.saveManager", [] { S() = Store{}; }};
+Store& S() { return eng::AppContext::Current().Get<Store>(); }
 
 // The first free name beside the save file for a copy of it ("SaveData.dat.bad", ".bad.2", ...).
 std::string FreeAsideName(const std::string& path, const std::string& suffix) {
@@ -138,6 +134,33 @@ void ReportWrite(Store& s, const std::string& path, const SaveFile::WriteResult&
   s.writeFailing = true;
 }
 
+// The file stays as it is for this run, which plays without saving.
+void PlayWithoutSaving(Store& s, const std::string& why) {
+  s.notSavingBecause = why;
+  s.hasFileBeenRead = true;
+  s.keepUnreadableFile = true;
+}
+
+// The file's entries become the store, mended first; built aside and taken
+// whole, so a failed read leaves the store as it was.
+void TakeEntries(Store& s, const std::string& path, SaveFile::Result& r) {
+  std::vector<SaveEntry> entries = std::move(r.entries);
+  std::unordered_map<std::string, size_t> seen;
+  for (auto& e : entries)
+    if (!seen.emplace(e.key, 0).second) throw SaveFileUnreadable(path, "the key \"" + e.key + "\" is saved twice");
+  MendValues(path, entries, r.unreadable, s);
+  Store fresh;
+  for (auto& e : entries) {
+    fresh.index[e.key] = fresh.items.size();
+    if (IsNull(e.value)) e.value = std::monostate{};
+    fresh.items.push_back(std::move(e));
+  }
+  // Every operation reads before it adds, so the store is empty here.
+  s.items = std::move(fresh.items);
+  s.index = std::move(fresh.index);
+  s.hasFileBeenRead = true;
+}
+
 }  // namespace
 
 // ---- the store ----------------------------------------------------------------
@@ -162,17 +185,13 @@ void SaveManager::ReadFromFile() {
   eng::Log::Info("Reading from file.");
   const std::string path = nameOfSavingFile();
   if (const std::string& folder = eng::AppPaths::DataFolderProblem(); !folder.empty()) {
-    // Already reported where the folder was chosen.
-    s.hasFileBeenRead = true;
-    s.keepUnreadableFile = true;
-    s.notSavingBecause = folder;
+    PlayWithoutSaving(s, folder);  // already reported where the folder was chosen
     return;
   }
   if (IsLink(path)) {
-    s.notSavingBecause = "The save file " + path + " is a link; it is left alone and this run plays without saving";
-    eng::Log::Error(s.notSavingBecause);
-    s.hasFileBeenRead = true;
-    s.keepUnreadableFile = true;
+    const std::string why = "The save file " + path + " is a link; it is left alone and this run plays without saving";
+    eng::Log::Error(why);
+    PlayWithoutSaving(s, why);
     return;
   }
   if (int n = SaveFile::RemoveLeftoverTemporaries(path))
@@ -180,10 +199,9 @@ void SaveManager::ReadFromFile() {
   SaveFile::Result r = SaveFile::Read(path);
   if (r.cannotOpen) {
     // Not the player's save gone bad, only out of reach: it stays as it is.
-    s.notSavingBecause = "The save file " + path + " cannot be opened (" + r.error + "); playing without saving";
-    eng::Log::Error(s.notSavingBecause);
-    s.hasFileBeenRead = true;
-    s.keepUnreadableFile = true;
+    const std::string why = "The save file " + path + " cannot be opened (" + r.error + "); playing without saving";
+    eng::Log::Error(why);
+    PlayWithoutSaving(s, why);
     return;
   }
   if (r.missing) {
@@ -191,22 +209,7 @@ void SaveManager::ReadFromFile() {
     r.ok = true;
   }
   if (!r.ok) throw SaveFileUnreadable(path, r.error);
-  std::vector<SaveEntry> entries = std::move(r.entries);
-  // Built aside and taken whole, so a failed read leaves the store as it was.
-  std::unordered_map<std::string, size_t> seen;
-  for (auto& e : entries)
-    if (!seen.emplace(e.key, 0).second) throw SaveFileUnreadable(path, "the key \"" + e.key + "\" is saved twice");
-  MendValues(path, entries, r.unreadable, s);
-  Store fresh;
-  for (auto& e : entries) {
-    fresh.index[e.key] = fresh.items.size();
-    if (IsNull(e.value)) e.value = std::monostate{};
-    fresh.items.push_back(std::move(e));
-  }
-  // Every operation reads before it adds, so the store is empty here.
-  s.items = std::move(fresh.items);
-  s.index = std::move(fresh.index);
-  s.hasFileBeenRead = true;
+  TakeEntries(s, path, r);
 }
 
 void SaveManager::WriteToFile() { WriteFile(false); }
@@ -293,6 +296,11 @@ void SaveManager::SetData(const std::string& key, SaveValue value) {
   }
   s.index[key] = s.items.size();
   s.items.push_back(SaveEntry{key, std::move(value)});
+}
+
+void SaveManager::SetDefault(const std::string& key, SaveValue value) {
+  ReadFromFile();
+  if (IsNull(GetData(key))) SetData(key, std::move(value));
 }
 
 void SaveManager::RemoveData(const std::string& key) {

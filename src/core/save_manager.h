@@ -41,6 +41,9 @@ class SaveManager : public eng::Component {
   // save-key table is judged by its rule (SoundValue) before it is stored;
   // what was wrong is logged and the sound value stored instead.
   static void SetData(const std::string& key, SaveValue value);
+  // SetData when the key has no value (absent or null), judged against the
+  // store as read from the file, so a default never hides a saved value.
+  static void SetDefault(const std::string& key, SaveValue value);
   static void RemoveData(const std::string& key);
   // Reads the file into the store once (again after a wipe); the store
   // component does it at start-up. Throws SaveFileUnreadable when the file

@@ -71,7 +71,7 @@ class SaveDataGeneric {
  public:
   explicit SaveDataGeneric(std::string key) : name(std::move(key)) {}
   SaveDataGeneric(std::string key, T def) : name(std::move(key)) {
-    if (std::holds_alternative<std::monostate>(SaveManager::GetData(name))) SetValue(std::move(def));
+    SaveManager::SetDefault(name, slot_detail::ToStored<T>(def));
   }
   std::string name;
 

@@ -85,13 +85,13 @@ eng::Text* Words(eng::Transform& t, const std::string& text, float size, eng::Te
 // The eight layers of the planet's backdrop on `root`, driven by a
 // ConstellationEfct there (which loads the pictures when it wakes).
 ConstellationEfct* ConstellationLayers(eng::Transform* root) {
-  ConstellationEfct::PrepareImages = [](int planet) { procgen::EnsureBackground(planet); };
   const char* names[] = {"Gradient", "Stars", "Const1", "Const2", "CloudsFrontTop", "CloudsFrontBottom",
                          "CloudsBackTop", "CloudsBackBottom"};
   eng::UIImage* img[8];
   for (int i = 0; i < 8; ++i) img[i] = Layer(root, names[i], "");
   img[3]->color.a = 0;  // the second constellation fades in
   auto* fx = root->gameObject().AddComponent<ConstellationEfct>();
+  fx->PrepareImages = [](int planet) { procgen::EnsureBackground(planet); };
   fx->fadeTime = 6.0f;
   fx->gradient = img[0], fx->stars = img[1], fx->const1 = img[2], fx->const2 = img[3];
   fx->frontTop = img[4], fx->frontBottom = img[5], fx->backTop = img[6], fx->backBottom = img[7];

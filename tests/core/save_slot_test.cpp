@@ -73,6 +73,15 @@ TEST_F(SaveSlotTest, ADefaultIsStoredOnlyWhenTheKeyHasNoValue) {
   EXPECT_TRUE(b.Value());
 }
 
+TEST_F(SaveSlotTest, ADefaultMadeBeforeTheStoreIsReadNeverHidesTheSavedValue) {
+  SaveDataGeneric<int32_t>("planetNumber").SetValue(4);
+  h.Restart();  // the file holds 4; nothing has read it yet
+  ASSERT_FALSE(SaveManager::hasFileBeenRead());
+  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber", 0).Value(), 4);
+  StartApp();
+  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), 4);
+}
+
 TEST_F(SaveSlotTest, AReferenceDefaultIsTheStoredObjectItself) {
   auto list = std::make_shared<IntList>();
   SaveDataGeneric<IntListPtr> slot("defeatedNodes", list);

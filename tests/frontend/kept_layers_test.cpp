@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/backend/sdl/frame_renderer.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "support/offscreen_backend.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 #include "frontend/smoke_scene.h"
 
 namespace eng {
@@ -27,7 +28,7 @@ SpritePtr Gradient(int w, int h, uint32_t alpha) {
 class KeptLayersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRegistry::ResetAll();
+    run.emplace();
     auto b = test::OffscreenBackend(200, 433);
     ASSERT_TRUE(b);
     sdl = b.get();
@@ -51,7 +52,7 @@ class KeptLayersTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    ResetRegistry::ResetAll();
+    run.reset();
   }
   Image Frame() {
     engine->Step(1.0f / 60.0f);
@@ -61,6 +62,7 @@ class KeptLayersTest : public ::testing::Test {
   }
 
   SdlBackend* sdl = nullptr;
+  std::optional<AppContext> run;  // made before the engine, dropped after it
   std::unique_ptr<Engine> engine;
   UIImage* top = nullptr;
   UIImage* mover = nullptr;
