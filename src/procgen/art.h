@@ -44,6 +44,8 @@ void RegisterSkillArt(Sink& res, int part = 0, int parts = 1);
 void RegisterPlanets(Sink& res);
 void RegisterSpace(Sink& res);
 void RegisterTitle(Sink& res);
+void RegisterLogo(Sink& res);
+void RegisterNebula(Sink& res);
 void RegisterInterface(Sink& res);
 void RegisterEffects(Sink& res);
 void BuildBackground(int planet, Sink& res);

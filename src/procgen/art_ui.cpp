@@ -469,9 +469,11 @@ void RegisterTitle(Sink& res) {
   res.AddSprite(kTitleFront, TitleFront());
   res.AddSprite(kTitleConst1, TitleConst(101));
   res.AddSprite(kTitleConst2, TitleConst(202));
-  res.AddSprite(kLogo, Logo());
-  res.AddSprite(kNebula, Nebula());
 }
+
+void RegisterLogo(Sink& res) { res.AddSprite(kLogo, Logo()); }
+
+void RegisterNebula(Sink& res) { res.AddSprite(kNebula, Nebula()); }
 
 void RegisterEffects(Sink& res) {
   res.AddSprite(kManaOrb, Orb(Hex(0x9fe8ff), Hex(0x1a4fd0), "ManaOrb", false));

@@ -72,9 +72,13 @@ void RegisterArt(eng::Resources& res, int threads) {
       cached("battle-screen", [](Sink& s) { RegisterBattleScreen(s); }),
   };
   RunJobs(jobs, res, threads);
-  // Only the map and the title show these: made on their first lookup.
+  // Made on their first lookup: the map's planets, the title's backdrop, and
+  // on their own the logo (the credits) and the nebula (the battle), so
+  // another screen does not make the title's art.
   RegisterLazy(res, {kPlanetFolder + "/"}, RegisterPlanets);
-  RegisterLazy(res, {"Title/", kLogo, kNebula}, RegisterTitle);
+  RegisterLazy(res, {"Title/"}, RegisterTitle);
+  RegisterLazy(res, {kLogo}, RegisterLogo);
+  RegisterLazy(res, {kNebula}, RegisterNebula);
 }
 
 void detail::RegisterLazy(eng::Resources& res, std::vector<std::string> prefixes, void (*build)(detail::Sink&)) {

@@ -3,8 +3,11 @@
 // again, and a layer that changes must show at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
+#include "engine/backend/sdl/frame_renderer.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "support/offscreen_backend.h"
 #include "engine/app_context.h"
@@ -34,6 +37,7 @@ class KeptLayersTest : public ::testing::Test {
     engine->Build([&] {
       auto* canvas = GameObject::CreateUI("Canvas");
       canvas->AddComponent<Canvas>();
+      canvasObject = canvas;
       auto layer = [&](const std::string& name, SpritePtr s, Vec2 size) {
         auto* go = GameObject::CreateUI(name, &canvas->transform());
         go->transform().SetSizeDelta(size);
@@ -62,6 +66,7 @@ class KeptLayersTest : public ::testing::Test {
   std::unique_ptr<Engine> engine;
   UIImage* top = nullptr;
   UIImage* mover = nullptr;
+  GameObject* canvasObject = nullptr;
 };
 
 TEST_F(KeptLayersTest, KeptLayersDrawTheSamePictureAndChangesShowAtOnce) {
@@ -124,6 +129,59 @@ TEST_F(KeptLayersTest, AScreenSizedLayerMovesByWholePixelsFromItsOwnPicture) {
   // Back where it was, it draws exactly the first picture again.
   top->transform().SetAnchoredPosition({0, 0});
   EXPECT_TRUE(Frame().pixels == still.pixels);
+}
+
+// Still items over a moving one are blended in from one picture of them all:
+// within a level or two of drawing them one by one (rounding), and a change
+// to one of them, or the mover leaving from under them, shows at once.
+TEST_F(KeptLayersTest, StillItemsOverAMoverComeFromOnePictureOfThemAll) {
+  UIImage* badge = nullptr;
+  engine->Build([&] {
+    auto add = [&](const std::string& name, SpritePtr s, Vec2 size, Vec2 at) {
+      auto* go = GameObject::CreateUI(name, &canvasObject->transform());
+      go->transform().SetSizeDelta(size);
+      go->transform().SetAnchoredPosition(at);
+      auto* img = go->AddComponent<UIImage>();
+      img->sprite = std::move(s);
+      return img;
+    };
+    add("Panel", Gradient(30, 30, 0x90), {900, 900}, {0, 0});
+    badge = add("Badge", test::SolidSprite(4, 4, 0x30C0FFFFu, "Badge"), {300, 150}, {0, 100});
+  });
+  // The frames drawn one after another, as a window draws them, and each
+  // one drawn whole by a renderer that has seen no other.
+  const sdl::Viewport vp = sdl->viewport();
+  const int w = vp.x * 2 + vp.w, h = vp.y * 2 + vp.h;
+  std::vector<uint32_t> shown(size_t(w) * size_t(h)), whole(shown.size());
+  sdl::FrameRenderer drawn(nullptr, true);
+  std::string why;
+  ASSERT_TRUE(drawn.Init(&why)) << why;
+  drawn.SetDrawThreads(1);
+  drawn.SetCpuTarget(shown.data(), w, h, w);
+  auto step = [&](Vec2 moverAt, const char* when) {
+    mover->transform().SetAnchoredPosition(moverAt);
+    engine->Step(1.0f / 60.0f);
+    drawn.Draw(BuildDrawList(), vp);
+    sdl::FrameRenderer fresh(nullptr, true);
+    ASSERT_TRUE(fresh.Init(&why)) << why;
+    fresh.SetDrawThreads(1);
+    fresh.SetCpuTarget(whole.data(), w, h, w);
+    fresh.Draw(BuildDrawList(), vp);
+    int worst = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (int shift = 0; shift < 24; shift += 8)
+        worst = std::max(worst, std::abs(int((shown[i] >> shift) & 0xFF) - int((whole[i] >> shift) & 0xFF)));
+    EXPECT_LE(worst, 2) << when;
+  };
+  for (int i = 0; i < 24; ++i) step({float(i * 5), float(i * 3)}, "the mover under the still run");
+  EXPECT_EQ(drawn.stillRuns(), 1u);
+  badge->color = Color(1, 0.2f, 0.2f, 1);
+  step({200, 200}, "a still item changed");
+  for (int i = 0; i < 22; ++i) step({float(i * 5), 0}, "the still run again");
+  badge->transform().SetAnchoredPosition({0, -700});
+  step({0, 0}, "a still item moved away");
+  step({-300, -800}, "the mover left from under the still run");
+  step({-300, -800}, "all still");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/log.h"
 
@@ -13,10 +14,19 @@ namespace eng::sdl {
 namespace {
 
 constexpr int kMaxLevels = 6;
+// A sprite's textures go when it was not drawn for this many frames: on the
+// CPU two seconds (a backdrop drawn from its layer picture needs none), on a
+// GPU ten.
+constexpr int kCpuTextureFrames = 120, kGpuTextureFrames = 600;
 // Layer pictures: items covering at least this share of the viewport, drawn
 // with this many pixels to spare around it so a small move needs no redraw.
 constexpr float kLayerShare = 0.1f;
 constexpr int kLayerMargin = 24;
+// Still runs: this many items at least, still for this many frames before
+// they get a picture, this many pictures at most.
+constexpr size_t kMinRun = 2;
+constexpr int kRunStillFrames = 20;
+constexpr size_t kMaxRuns = 4;
 
 SDL_Color ToColor(Color c) {
   auto b = [](float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); };
@@ -155,7 +165,7 @@ void FrameRenderer::SweepCache() {
   }
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     SpriteTex& st = it->second;
-    if (st.owner.expired() || frame_ - st.lastUsed > 600) {
+    if (st.owner.expired() || frame_ - st.lastUsed > (cpu_ ? kCpuTextureFrames : kGpuTextureFrames)) {
       it = sprites_.erase(it);
     } else {
       ++it;
@@ -174,7 +184,7 @@ void FrameRenderer::Flush(const Tex* tex, Color c, bool coverage) {
     SDL_Color col = ToColor(c);
     if (cpu_) {
       uint32_t rgba = uint32_t(col.r) << 24 | uint32_t(col.g) << 16 | uint32_t(col.b) << 8 | col.a;
-      raster_.Draw(tex ? &tex->cpu : nullptr, rgba, verts_.data(), indices_.data(), int(indices_.size()), coverage);
+      out_->Draw(tex ? &tex->cpu : nullptr, rgba, verts_.data(), indices_.data(), int(indices_.size()), coverage);
     } else {
       gpuVerts_.resize(verts_.size());
       for (size_t i = 0; i < verts_.size(); ++i) {
@@ -223,7 +233,8 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
     // Untextured geometry (plain quads, lines) blends with the draw blend mode.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
-  DrawItems(items, from, items.size());
+  if (cpu_) DrawItemsKeepingRuns(items, from);
+  else DrawItems(items, from, items.size());
   if (cpu_) {
     std::vector<std::pair<int, int>> dirty;
     if (ChangedRows(from, dirty)) raster_.Finish(&dirty);
@@ -243,8 +254,9 @@ void FrameRenderer::Draw(const std::vector<DrawItem>& items, const Viewport& vp,
   }
   lastHashes_.swap(hashes_);
   lastView_ = CurrentView(bgArgb);
+  lastDrawFrame_ = GameFrame();
   keepAlive_.clear();
-  if (frame_ % 300 == 0) SweepCache();
+  if (frame_ % 60 == 0) SweepCache();
 }
 
 bool FrameRenderer::SameAsLastFrame(const std::vector<DrawItem>& items, const Viewport& vp) {
@@ -317,15 +329,106 @@ void FrameRenderer::DrawItems(const std::vector<DrawItem>& items, size_t from, s
   for (size_t i = from; i < to; ++i) {
     const DrawItem& item = items[i];
     drawingItem_ = i;
-    const size_t firstCall = raster_.commandCount();
+    const size_t firstCall = out_->commandCount();
     switch (item.kind) {
       case DrawItem::Kind::Image: DrawImage(item); break;
       case DrawItem::Kind::Text: DrawText(item); break;
       case DrawItem::Kind::Polyline: DrawPolyline(item); break;
       case DrawItem::Kind::Particles: DrawParticles(item); break;
     }
-    if (cpu_ && i < rows_.size()) rows_[i] = raster_.RowsSince(firstCall);
+    if (cpu_ && i < rows_.size()) rows_[i] = out_->RowsSince(firstCall);
   }
+}
+
+void FrameRenderer::DrawItemsKeepingRuns(const std::vector<DrawItem>& items, size_t from) {
+  const size_t n = items.size();
+  const bool comparable = cpu_ && lastHashes_.size() == n && hashes_.size() == n && vp_.x == lastView_.x &&
+                          vp_.y == lastView_.y && vp_.w == lastView_.w && vp_.h == lastView_.h;
+  lastRunsSeen_.swap(runsSeen_);
+  runsSeen_.clear();
+  stillRuns_ = 0;
+  for (size_t i = from; i < n;) {
+    size_t j = i + 1;
+    if (comparable && hashes_[i] == lastHashes_[i]) {
+      while (j < n && hashes_[j] == lastHashes_[j]) ++j;
+      if (j - i >= kMinRun && DrawRun(items, i, j)) {
+        i = j;
+        continue;
+      }
+    }
+    DrawItems(items, i, j);
+    i = j;
+  }
+  runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [&](const RunPicture& r) { return frame_ - r.lastUsed > 2; }),
+              runs_.end());
+}
+
+int FrameRenderer::GameFrame() const { return Engine::Exists() ? Engine::Get().frameCount() : frame_; }
+
+bool FrameRenderer::DrawRun(const std::vector<DrawItem>& items, size_t a, size_t b) {
+  uint64_t key = 0x84222325CBF29CE4ull ^ uint64_t(b - a);
+  for (size_t i = a; i < b; ++i) key = (key ^ hashes_[i]) * 0x100000001B3ull, key ^= key >> 31;
+  // Still since the frame drawn before it was first seen, counted in the
+  // game's frames: a window that skips frames where nothing moved and a
+  // replay that draws them all then use the picture from the same frame on,
+  // and show the same pixels.
+  auto last = std::find_if(lastRunsSeen_.begin(), lastRunsSeen_.end(), [&](const auto& r) { return r.first == key; });
+  const int since = last == lastRunsSeen_.end() ? lastDrawFrame_ : last->second;
+  runsSeen_.push_back({key, since});
+  // A run that only just stood still may break up again at once (as
+  // between the title's turning layers): its picture would not pay.
+  if (GameFrame() - since < kRunStillFrames) return false;
+  auto found = std::find_if(runs_.begin(), runs_.end(), [&](const RunPicture& r) { return r.key == key; });
+  if (found == runs_.end()) {
+    if (runs_.size() >= kMaxRuns) return false;
+    RunPicture& run = runs_.emplace_back();
+    run.key = key;
+    const int w = vp_.w, h = vp_.h;
+    runScratch_.assign(size_t(w) * size_t(h), 0);
+    runRaster_.SetTarget(runScratch_.data(), w, h, w);
+    out_ = &runRaster_;
+    DrawItems(items, a, b);
+    out_ = &raster_;
+    runRaster_.Finish();
+    run.rows.resize(b - a);
+    for (size_t i = a; i < b; ++i) {
+      const auto r = rows_[i];
+      run.rows[i - a] = r.first < r.second ? std::make_pair(r.first + vp_.y, r.second + vp_.y) : std::make_pair(0, 0);
+    }
+    int cx0 = w, cx1 = -1, cy0 = h, cy1 = -1;
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* row = runScratch_.data() + size_t(y) * size_t(w);
+      int first = 0;
+      while (first < w && row[first] == 0) ++first;
+      if (first == w) continue;
+      int last = w - 1;
+      while (row[last] == 0) --last;
+      cx0 = std::min(cx0, first), cx1 = std::max(cx1, last);
+      cy0 = std::min(cy0, y), cy1 = y;
+    }
+    if (cx1 >= 0) {
+      run.x = cx0, run.y = cy0, run.w = cx1 - cx0 + 1, run.h = cy1 - cy0 + 1;
+      run.px.resize(size_t(run.w) * size_t(run.h));
+      for (int y = 0; y < run.h; ++y)
+        std::copy_n(runScratch_.data() + size_t(cy0 + y) * size_t(w) + size_t(cx0), size_t(run.w),
+                    run.px.data() + size_t(y) * size_t(run.w));
+    }
+    std::vector<uint32_t>().swap(runScratch_);
+    found = runs_.end() - 1;
+  }
+  RunPicture& run = *found;
+  run.lastUsed = frame_;
+  ++stillRuns_;
+  if (run.w > 0) raster_.Composite(run.px.data(), run.w, run.h, run.x, run.y, 256);
+  ++calls_;
+  std::copy(run.rows.begin(), run.rows.end(), rows_.begin() + long(a));
+  // Their textures stay: the run breaks as soon as one of them changes.
+  for (size_t i = a; i < b; ++i) {
+    if (items[i].kind != DrawItem::Kind::Image) continue;
+    const auto& sprite = static_cast<const UIImage&>(*items[i].graphic).sprite;
+    if (auto it = sprites_.find(sprite.get()); it != sprites_.end()) it->second.lastUsed = frame_;
+  }
+  return true;
 }
 
 void FrameRenderer::DrawImage(const DrawItem& item) {
@@ -352,17 +455,19 @@ void FrameRenderer::DrawImage(const DrawItem& item) {
     DrawSliced(item, img, Texture(img.sprite, unit > 0 ? 1 / unit : 1));
     return;
   }
-  const Tex* tex = Texture(img.sprite, texels);
   img.FillShape(rect, fan_);
   if (fan_.size() < 3) return;
   for (const auto& v : fan_) Vertex(m, v.pos, v.uv.x, 1 - v.uv.y);
   for (int i = 1; i + 1 < int(fan_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
-  if (DrawAsLayer(item, tex)) return;
-  Flush(tex, item.color);
+  // Drawn from its layer picture, the sprite's texture is not needed (and
+  // goes from the cache when it stays unneeded).
+  const bool textured = img.sprite && img.sprite->image && img.sprite->image->width > 0 && img.sprite->image->height > 0;
+  if (textured && DrawAsLayer(item, [&] { return Texture(img.sprite, texels); })) return;
+  Flush(Texture(img.sprite, texels), item.color);
 }
 
-bool FrameRenderer::DrawAsLayer(const DrawItem& item, const Tex* tex) {
-  if (!cpu_ || !tex || verts_.empty() || vp_.w <= 0 || vp_.h <= 0) return false;
+bool FrameRenderer::DrawAsLayer(const DrawItem& item, const std::function<const Tex*()>& texture) {
+  if (!cpu_ || verts_.empty() || vp_.w <= 0 || vp_.h <= 0) return false;
   float x0 = verts_[0].x, x1 = x0, y0 = verts_[0].y, y1 = y0;
   for (const RasterVertex& v : verts_) {
     x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
@@ -384,11 +489,13 @@ bool FrameRenderer::DrawAsLayer(const DrawItem& item, const Tex* tex) {
   long sx = 0, sy = 0;
   uint32_t a = 0;
   if (!LayerPlacement(item, look, layer, &sx, &sy, &a)) {
+    const Tex* tex = texture();
+    if (!tex) return false;
     DrawLayerPicture(layer, item, tex, tx, ty);
     LayerPlacement(item, look, layer, &sx, &sy, &a);
     newLayers_.push_back(drawingItem_);
   }
-  raster_.Composite(layer.px.data(), layer.w, layer.h, layer.x + int(sx), layer.y + int(sy), a + (a >> 7));
+  out_->Composite(layer.px.data(), layer.w, layer.h, layer.x + int(sx), layer.y + int(sy), a + (a >> 7));
   ++calls_;
   verts_.clear();
   indices_.clear();
@@ -502,7 +609,7 @@ void FrameRenderer::DrawSliced(const DrawItem& item, const UIImage& img, const T
       Vertex(item.toScreen, {xs[i + 1], ys[j]}, u1, v0);
       indices_.insert(indices_.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
     }
-  if (DrawAsLayer(item, tex)) return;
+  if (tex && DrawAsLayer(item, [tex] { return tex; })) return;
   Flush(tex, item.color);
 }
 

@@ -9,6 +9,7 @@
 // SDL's software renderer) they go to SoftRaster on a CPU pixel buffer.
 // Textures are cached per sprite (pointer and version), with halved copies
 // for sprites drawn far below their size.
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -61,6 +62,8 @@ class FrameRenderer {
   // CPU path: how many items at the bottom of the last frame came from the
   // kept picture of unchanging layers instead of being drawn again.
   size_t keptLayers() const { return keptLayers_; }
+  // CPU path: runs of still items the last frame blended in from their picture.
+  size_t stillRuns() const { return stillRuns_; }
 
   bool cpu() const { return cpu_; }
   // Threads of the CPU path: 0 picks from the machine's cores.
@@ -107,7 +110,8 @@ class FrameRenderer {
   // its own and blended in from there, moved by whole pixels; sampling a
   // scaled picture costs many times that blend. False: draw it as usual.
   // Expects the item's triangles in verts_ and indices_.
-  bool DrawAsLayer(const DrawItem& item, const Tex* tex);
+  // `texture` is called only when the picture must be drawn.
+  bool DrawAsLayer(const DrawItem& item, const std::function<const Tex*()>& texture);
   struct LayerPicture {
     uint64_t look = 0;
     bool ready = false;
@@ -129,6 +133,29 @@ class FrameRenderer {
 
   SDL_FPoint ToPixel(Vec3 screen) const { return {screen.x, float(vp_.h) - screen.y}; }
   void DrawItems(const std::vector<DrawItem>& items, size_t from, size_t to);
+  // CPU path: a run of items that stood still for a few frames, lying over
+  // or between items that move, is kept as one picture and blended in as one:
+  // a frame that redraws the rows of something moving then does not draw
+  // every still item over it again.
+  void DrawItemsKeepingRuns(const std::vector<DrawItem>& items, size_t from);
+  // False: the run [a, b) is drawn item by item this time.
+  bool DrawRun(const std::vector<DrawItem>& items, size_t a, size_t b);
+  struct RunPicture {
+    uint64_t key = 0;
+    int x = 0, y = 0, w = 0, h = 0;         // in the viewport
+    std::vector<uint32_t> px;               // premultiplied, cropped to what the run covers
+    std::vector<std::pair<int, int>> rows;  // each item's target rows
+    int lastUsed = 0;
+  };
+  std::vector<RunPicture> runs_;
+  // Runs seen this frame and the last, with the game frame each is still since.
+  std::vector<std::pair<uint64_t, int>> runsSeen_, lastRunsSeen_;
+  int lastDrawFrame_ = 0;
+  int GameFrame() const;
+  SoftRaster runRaster_;
+  std::vector<uint32_t> runScratch_;
+  SoftRaster* out_ = &raster_;
+  size_t stillRuns_ = 0;  // where draw calls go: the frame, or a run's picture
   // CPU path: clears the viewport to `bg`, or to the kept picture of the
   // bottom layers when they have not changed; returns the first item left to draw.
   size_t StartCpuFrame(const std::vector<DrawItem>& items, uint32_t bg);

@@ -156,7 +156,7 @@ TTF_Font* TextRenderer::Font(int px, bool bold) {
   }
   const auto& face = faces_[bold ? 1 : 0];
   if (face.empty()) return nullptr;
-  if (fonts_.size() >= 48) {
+  if (fonts_.size() >= 8) {
     // Auto-sized text can visit many sizes; keep the ones in use.
     auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
                                    [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
