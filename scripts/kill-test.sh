@@ -71,9 +71,11 @@ import json, sys
 fields = dict(kv.split("=", 1) for kv in sys.argv[1].split()[2:])
 planet, node = int(fields["planet"]), int(fields["node"])
 saved = {e["key"]: e["value"] for e in json.load(sys.stdin)["entries"]}
+# A key the game has not written yet holds its default (CurNode 0 until the
+# first map: the tutorial boss is won at node 0).
 p = saved.get("planetNumber", 0)
 kept = (p > planet or (planet == 9 and p == 1) or node in (saved.get("defeatedNodes") or [])
-        or (saved.get("justWon") and saved.get("CurNode") == node))
+        or (saved.get("justWon") and saved.get("CurNode", 0) == node))
 if not kept:
     print("battle")
     sys.exit()
