@@ -84,77 +84,75 @@ void RunZero(Node* n, int64_t count, bool silent, Guard& g) {
   }
 }
 
-}  // namespace
+// The first moment of a run (or of a run begun again): the start callback and
+// what sits at time 0. False when nothing more of the sweep should happen.
+// `D` is the length the sweep began with, whatever the start callback does.
+bool Enter(Node* n, double D, bool silent, Guard& g) {
+  n->entered = true;
+  n->done = n->cycleEnded = false;
+  n->cycle = 0, n->pos = 0;
+  if (!n->started) {
+    n->started = true;
+    if (!n->Begin()) return false;
+    FireEvent(n, &Node::Events::start);
+    if (!Alive(n, g)) return false;
+  }
+  if (D <= 0) {
+    RunZero(n, n->loops < 0 ? 1 : std::max(n->loops, 1), silent, g);
+    return false;
+  }
+  n->EnterPoint(silent, g);
+  return Alive(n, g);
+}
 
-void Sweep(Node* n, double to, bool silent, Guard& g) {
-  if (n->killed || !LifeOk(n)) return;
-  const double D = n->duration;
-  if (!n->entered) {
-    n->entered = true;
-    n->done = n->cycleEnded = false;
-    n->cycle = 0, n->pos = 0;
-    if (!n->started) {
-      n->started = true;
-      if (!n->Begin()) return;
-      FireEvent(n, &Node::Events::start);
+// Far behind (a huge frame on a tiny loop): skip to the target's loop, keeping yoyo parity.
+void SkipToLoopOf(Node* n, double D, double to) {
+  int64_t k = static_cast<int64_t>(std::floor(to / D));
+  if (n->loops >= 0) k = std::min<int64_t>(k, n->loops - 1);
+  if (k > n->cycle + 1 && (k - n->cycle) % 2 == 0) --k;
+  n->cycle = std::max(n->cycle, k - 1);
+}
+
+// Forwards to `to`, loop by loop, firing each loop's end and the next one's start.
+void SweepForward(Node* n, double D, double to, bool silent, Guard& g) {
+  int64_t crossed = 0;
+  for (;;) {
+    const bool fwd = CycleForward(n, n->cycle);
+    const double endP = fwd ? D : 0;
+    const double cycStart = static_cast<double>(n->cycle) * D, cycEnd = cycStart + D;
+    const bool last = n->loops >= 0 && n->cycle + 1 >= n->loops;
+    if (last || to <= cycEnd + kTiny) {
+      const bool reachesEnd = to >= cycEnd - kTiny;
+      const double u = std::clamp(to - cycStart, 0.0, D);
+      n->MoveInCycle(reachesEnd ? endP : (fwd ? u : D - u), silent, g);
       if (!Alive(n, g)) return;
-    }
-    if (D <= 0) {
-      RunZero(n, n->loops < 0 ? 1 : std::max(n->loops, 1), silent, g);
+      if (reachesEnd && !n->cycleEnded) EndOfCycle(n, silent, g);
       return;
     }
-    n->EnterPoint(silent, g);
-    if (!Alive(n, g)) return;
-  }
-  if (D <= 0) return;
-  const double L = FullLen(n);
-  to = std::clamp(to, 0.0, L);
-  if (n->done && to >= L - kTiny) return;
-  const double tau = TauOf(n);
-  if (std::fabs(to - tau) <= kTiny) return;
-
-  if (to > tau) {
-    int64_t crossed = 0;
-    for (;;) {
-      const bool fwd = CycleForward(n, n->cycle);
-      const double endP = fwd ? D : 0;
-      const double cycStart = static_cast<double>(n->cycle) * D, cycEnd = cycStart + D;
-      const bool last = n->loops >= 0 && n->cycle + 1 >= n->loops;
-      if (last || to <= cycEnd + kTiny) {
-        const bool reachesEnd = to >= cycEnd - kTiny;
-        const double u = std::clamp(to - cycStart, 0.0, D);
-        n->MoveInCycle(reachesEnd ? endP : (fwd ? u : D - u), silent, g);
-        if (!Alive(n, g)) return;
-        if (reachesEnd && !n->cycleEnded) EndOfCycle(n, silent, g);
-        return;
-      }
-      if (!n->cycleEnded) {
-        n->MoveInCycle(endP, silent, g);
-        if (!Alive(n, g)) return;
-        EndOfCycle(n, silent, g);
-        if (!Alive(n, g)) return;
-      }
-      n->cycleEnded = false;
-      if (++crossed > kMaxCyclesPerAdvance) {
-        // Far behind (a huge frame on a tiny loop): skip to the target's loop, keeping yoyo parity.
-        int64_t k = static_cast<int64_t>(std::floor(to / D));
-        if (n->loops >= 0) k = std::min<int64_t>(k, n->loops - 1);
-        if (k > n->cycle + 1 && (k - n->cycle) % 2 == 0) --k;
-        n->cycle = std::max(n->cycle, k - 1);
-        crossed = 0;
-      }
-      ++n->cycle;
-      if (n->loopType != LoopType::Yoyo) {
-        n->RewindParts();
-        n->EnterPoint(silent, g);
-      } else if (CycleForward(n, n->cycle)) {
-        n->EnterPoint(silent, g);
-      }
+    if (!n->cycleEnded) {
+      n->MoveInCycle(endP, silent, g);
+      if (!Alive(n, g)) return;
+      EndOfCycle(n, silent, g);
       if (!Alive(n, g)) return;
     }
+    n->cycleEnded = false;
+    if (++crossed > kMaxCyclesPerAdvance) {
+      SkipToLoopOf(n, D, to);
+      crossed = 0;
+    }
+    ++n->cycle;
+    if (n->loopType != LoopType::Yoyo) {
+      n->RewindParts();
+      n->EnterPoint(silent, g);
+    } else if (CycleForward(n, n->cycle)) {
+      n->EnterPoint(silent, g);
+    }
+    if (!Alive(n, g)) return;
   }
+}
 
-  // Backwards: only a reversing parent drives a tween this way, and silently.
+// Backwards: only a reversing parent drives a tween this way, and silently.
+void SweepBackward(Node* n, double D, double to, Guard& g) {
   n->done = false;
   for (;;) {
     const bool fwd = CycleForward(n, n->cycle);
@@ -177,6 +175,24 @@ void Sweep(Node* n, double to, bool silent, Guard& g) {
       n->pos = D;
     }
   }
+}
+
+}  // namespace
+
+void Sweep(Node* n, double to, bool silent, Guard& g) {
+  if (n->killed || !LifeOk(n)) return;
+  const double D = n->duration;
+  if (!n->entered && !Enter(n, D, silent, g)) return;
+  if (D <= 0) return;
+  const double L = FullLen(n);
+  to = std::clamp(to, 0.0, L);
+  if (n->done && to >= L - kTiny) return;
+  const double tau = TauOf(n);
+  if (std::fabs(to - tau) <= kTiny) return;
+  if (to > tau)
+    SweepForward(n, D, to, silent, g);
+  else
+    SweepBackward(n, D, to, g);
 }
 
 namespace {
