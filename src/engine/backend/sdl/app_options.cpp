@@ -211,7 +211,7 @@ struct OptionSpec {
 
 // The command line, in the order the usage lists it.
 const std::vector<OptionSpec>& Options() {
-  static const std::vector<OptionSpec> table = {
+  static const std::vector<OptionSpec> kTable = {
       {"--data-dir", "", "DIR",
        "folder of the save file and preferences\n"
        "(default: $EMBERLODE_DATA_DIR, else ~/.local/share/emberlode)",
@@ -251,7 +251,7 @@ const std::vector<OptionSpec>& Options() {
       {"--help", "-h", "", "show this help", Flag(&AppOptions::help)},
       {"--version", "", "", "show the version", Flag(&AppOptions::version)},
   };
-  return table;
+  return kTable;
 }
 
 const OptionSpec* FindOption(const std::string& name) {
