@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "scenes/game_setup.h"
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/reset.h"

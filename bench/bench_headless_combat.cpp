@@ -8,7 +8,7 @@
 #include <string>
 
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "scenes/game_setup.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/rules/rules_cli.h"
-#include "content/save_world.h"
-#include "content/tools_commands.h"
+#include "tools/rules_cli.h"
+#include "assets/save_world.h"
+#include "tools/tools_commands.h"
 #include "core/save/save_cli.h"
 #include "tools/icon_command.h"
 

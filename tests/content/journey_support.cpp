@@ -6,7 +6,7 @@
 #include "battle/player/player_character.h"
 #include "battle/turn/turn_manager.h"
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "scenes/game_setup.h"
 #include "core/game_names.h"
 #include "core/save/save_cli.h"
 #include "core/save/save_file.h"

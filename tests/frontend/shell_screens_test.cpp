@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "content/content.h"
-#include "content/game_setup.h"
-#include "content/services.h"
-#include "content/settings_ui.h"
+#include "scenes/game_setup.h"
+#include "scenes/services.h"
+#include "scenes/settings_ui.h"
 #include "core/game_names.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
