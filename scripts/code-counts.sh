@@ -3,7 +3,7 @@
 # classes, reset registrations, the longest functions in src/ and, with
 # --warnings, the compiler warnings of a clean build.
 # Usage: scripts/code-counts.sh [--top N] [--warnings [BUILD_TYPE]]
-#   --warnings builds from nothing in a scratch folder (default Release; -j3,
+#   --warnings builds from nothing in a scratch build-code-counts.* folder (default Release; -j3,
 #   or $JOBS) and counts the distinct warnings (file:line:column and text);
 #   the first ones are listed.
 set -euo pipefail
@@ -28,7 +28,8 @@ if [[ -n "$warnings" ]]; then
   echo
   echo "== Compiler warnings of a clean $warnings build (everything CMake builds by default: game, tools,"
   echo "   tests, benchmarks; $(c++ --version | head -1); distinct file:line:column: text)"
-  build="$(mktemp -d "${TMPDIR:-/tmp}/code-counts-build.XXXXXX")"
+  # Inside the tree, where a shared compiler cache finds what it has seen.
+  build="$(mktemp -d "$PWD/build-code-counts.XXXXXX")"
   trap 'rm -rf "$build"' EXIT
   launcher=()
   command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
