@@ -33,7 +33,10 @@ if [[ $all -eq 1 ]]; then
 else
   base="${NAMES_BASE:-main}"
   if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then base="HEAD~1"; fi
-  base="$(git merge-base "$base" HEAD)"
+  if ! base="$(git merge-base "$base" HEAD 2>/dev/null)"; then
+    echo "Names: no commit to compare with (a shallow clone?); run with --all"
+    exit 0
+  fi
   echo "Names on the lines changed since $(git rev-parse --short "$base")"
   git diff -U0 "$base" -- src tests bench fuzz web |
     clang-tidy-diff -p1 -path "$build" -j "$jobs" -quiet -regex "$ours" 2>/dev/null >>"$report" || true
@@ -47,6 +50,6 @@ if [[ $count -eq 0 ]]; then
   exit 0
 fi
 cat "$report.u"
-echo "Names: $count breaches (docs/architecture.md \"Names\"; a name the game must keep goes into .clang-tidy with its reason)"
+echo "Names: $count breach(es) (docs/architecture.md \"Names\"; a name the game must keep goes into .clang-tidy with its reason)"
 rm -f "$report.u"
 exit 1
