@@ -11,7 +11,9 @@ void RegisterSaveWorld() {
   SaveWorld world;
   world.startNode = graph.startNode;
   world.bossRing = MapGraph::kBossRing;
-  for (const MapGraphNode& n : graph.nodes) world.nodes.push_back({n.enemyIndex, n.ring, {n.adjacent.begin(), n.adjacent.end()}});
+  for (const MapGraphNode& n : graph.nodes)
+    world.nodes.push_back({n.enemyIndex, n.ring, {n.adjacent.begin(), n.adjacent.end()},
+                           {n.checkpointReturnsTo.begin(), n.checkpointReturnsTo.end()}});
   for (const SkillDefinition& d : SkillDefinitions()) world.skills.push_back(d.id);
   SetSaveWorld(std::move(world));
 }

@@ -2,8 +2,11 @@
 // What the battle loop needs of components that live in later libraries (the
 // player record, the enemy carrier, the death and sizing effects, the skill
 // hand). Those components implement these interfaces; the battle finds them
-// by interface and carries on without them when a scene has none.
+// by interface and carries on without them when a scene has none, saying so
+// once in the log.
+#include <source_location>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "battle/characters/skill_hooks.h"
@@ -84,12 +87,18 @@ InterfaceRef<I> InterfaceOn(const eng::GameObject* go) {
   return {};
 }
 
+// Logs, once for each seam and place that asks, that no component of the
+// running scenes implements `seam`.
+void ReportMissingSeam(const std::type_info& seam, const std::source_location& where);
+
 // The first live component of the running scenes (kept objects included)
-// that implements I; empty when there is none.
+// that implements I; empty when there is none, which the log says once per
+// seam and caller (a scene built without the piece, or a piece gone missing).
 template <class I>
-InterfaceRef<I> FindInterface() {
+InterfaceRef<I> FindInterface(const std::source_location& where = std::source_location::current()) {
   for (eng::Component* c : eng::FindObjectsOfType<eng::Component>())
     if (I* i = dynamic_cast<I*>(c)) return InterfaceRef<I>(c, i);
+  ReportMissingSeam(typeid(I), where);
   return {};
 }
 

@@ -69,7 +69,7 @@ void MapLayout::RandomizeAngles() {
   nodeOrbitOffsets.clear();
   nodeTilts.clear();
   const eng::RandomState saved = eng::Random::GetState();
-  eng::Random::InitState(ReadSavedInt(keys::kMapSeed, 0));
+  eng::Random::InitState(EnsureSavedInt(keys::kMapSeed, 0));
   for (int i = 0; i < 3; ++i)
     ringOrbitOffsets.push_back(eng::Random::Range(-RingAngleDeviation, RingAngleDeviation) * kDegToRad);
   ringOrbitOffsets.push_back(0);
@@ -98,7 +98,7 @@ void MapLayout::Start() {
   ellipseA = transform().size().x * 0.5f;
   ellipseB = ellipseA * EllipseRatio;
   ResizeRings();
-  if (ReadSavedInt(keys::kMapSeed, 0) == 0)
+  if (EnsureSavedInt(keys::kMapSeed, 0) == 0)
     SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
   const std::vector<MapNode*> nodes = Nodes();
   const int planet = !nodes.empty() && nodes[0] ? nodes[0]->planetNum : 0;

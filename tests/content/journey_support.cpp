@@ -8,7 +8,7 @@
 #include "content/content.h"
 #include "scenes/game_setup.h"
 #include "core/game_names.h"
-#include "core/save/save_cli.h"
+#include "core/save/save_report.h"
 #include "core/save/save_file.h"
 #include "core/save_manager.h"
 #include "devtools/autoplay/autoplayer.h"

@@ -218,7 +218,7 @@ TEST_F(MixerTest, ASavedVolumeThatIsNoLevelGivesWayToTheDefaultOrIsClamped) {
   EXPECT_FLOAT_EQ(SaveDataGeneric<float>(keys::kMasterVolume).Value(), 0.5f) << "stored again as a level";
   EXPECT_FLOAT_EQ(SaveDataGeneric<float>(keys::kSfxVolume).Value(), 1.0f);
   EXPECT_NEAR(Db(keys::kSfxVolume), 0.0f, 1e-3);
-  EXPECT_TRUE(h.LogHas("[MixerController] \"SFXVolume\" is 7.000000, outside 0..1; clamped"));
+  EXPECT_TRUE(h.LogHas("Saved value \"SFXVolume\" = 7 is outside 0 to 1; using 1")) << "judged as it was stored";
 }
 
 }  // namespace

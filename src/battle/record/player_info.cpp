@@ -155,6 +155,11 @@ void PlayerInfo::LevelUp() {
 }
 
 CheckpointStackPtr PlayerInfo::CheckpointSaves() const {
+  CheckpointStackPtr stack = SaveDataGeneric<CheckpointStackPtr>(keys::kCheckpointSaves).Value();
+  return stack ? stack : std::make_shared<CheckpointStack>();
+}
+
+CheckpointStackPtr PlayerInfo::StoredCheckpoints() {
   SaveDataGeneric<CheckpointStackPtr> slot(keys::kCheckpointSaves, std::make_shared<CheckpointStack>());
   return ReadStack(slot);
 }
@@ -164,29 +169,40 @@ void PlayerInfo::SetCheckpointSaves(CheckpointStackPtr stack) {
       .SetValue(stack ? std::move(stack) : std::make_shared<CheckpointStack>());
 }
 
+namespace {
+
+// A node from which the map sends a checkpoint back (its "checkpointReturnsTo"
+// in data/map.json) records one of those nodes, drawn, and not the comet while
+// another is left; any other node records itself.
+int CheckpointNode(int node) {
+  const SaveWorld* world = CurrentSaveWorld();
+  const SaveMapNode* here = world ? world->Find(node) : nullptr;
+  if (!here || here->checkpointReturnsTo.empty()) return node;
+  const std::vector<int32_t>& back = here->checkpointReturnsTo;
+  // The clock, plus a count of draws: two checkpoints within one
+  // millisecond still draw apart.
+  static uint32_t draws = 0;
+  std::mt19937 clock(uint32_t(eng::SeededTicks()) ^ (++draws * 0x9E3779B9u));
+  size_t i = size_t(std::uniform_int_distribution<int>(0, int(back.size()) - 1)(clock));
+  if (auto map = FindInterface<ICheckpointMap>(); map && map->IsCometNode(back[i])) i = (i + 1) % back.size();
+  return back[i];
+}
+
+}  // namespace
+
 void PlayerInfo::SaveCheckpoint() {
   const StatArray a = ToStatArray();
   const std::vector<int32_t> stats(a.begin(), a.end());
-  int n = SavedCurNode(0);
-  if (n == 8) {
-    // The node before the boss ring's entrance: 7 or 5, whichever is not the comet.
-    // The clock, plus a count of draws: two checkpoints within one
-    // millisecond still draw apart.
-    static uint32_t draws = 0;
-    std::mt19937 clock(uint32_t(eng::SeededTicks()) ^ (++draws * 0x9E3779B9u));
-    int offset = std::uniform_int_distribution<int>(0, 1)(clock) == 0 ? 1 : 3;
-    if (auto map = FindInterface<ICheckpointMap>(); map && map->IsCometNode(8 - offset)) offset = offset == 1 ? 3 : 1;
-    n = 8 - offset;
-  }
+  const int n = CheckpointNode(SavedCurNode(0));
   eng::Log::Info("Checkpoint ints = " + StatsText(stats) + ", string = " + std::to_string(n));
-  CheckpointStackPtr stack = CheckpointSaves();
+  CheckpointStackPtr stack = StoredCheckpoints();
   stack->Push(Checkpoint{ArrayOf(stats), n});
   eng::Log::Info("Saving checkpoint at " + std::to_string(n) + ", current CP stack size is " +
                  std::to_string(stack->Count()));
 }
 
 void PlayerInfo::LoadCheckpoint() {
-  CheckpointStackPtr stack = CheckpointSaves();
+  CheckpointStackPtr stack = StoredCheckpoints();
   if (stack->Count() == 0) {
     // Only a boss victory empties the stack, and the next planet's arrival
     // refills it. Should a defeat come first, return to the record as that
@@ -276,7 +292,7 @@ void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
   }
   g_initData.assign(stored->begin(), stored->end());
 
-  CheckpointStackPtr stack = CheckpointSaves();
+  CheckpointStackPtr stack = StoredCheckpoints();
   if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(g_initData), 0});
 
   // Its own copy: a later change of one key's array must not show in the other.
