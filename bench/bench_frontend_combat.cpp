@@ -81,10 +81,10 @@ class Busy {
     if (comet_) comet_->SetAnchoredPosition({400.0f * std::sin(t * 0.9f), 300.0f + 200.0f * std::cos(t * 0.6f)});
     if (match_ && frame_ % 30 == 1) {
       const Vec3 at{Screen::width() / 2, Screen::height() / 2, 0};
-      if (match_->MatchExplosion) engine_.Instantiate(match_->MatchExplosion, at, Quat(), Parent());
+      if (match_->BurstTemplate()) engine_.Instantiate(match_->BurstTemplate(), at, Quat(), Parent());
       // The stream lives as long as its flight to the counter does in a capture.
-      if (match_->MatchParticles)
-        Destroy(engine_.Instantiate(match_->MatchParticles, at, Quat(), Parent()), ember::MatchManager::kParticleLifetime);
+      if (match_->StreamTemplate())
+        Destroy(engine_.Instantiate(match_->StreamTemplate(), at, Quat(), Parent()), ember::MatchManager::kParticleLifetime);
     }
   }
 

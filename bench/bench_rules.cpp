@@ -4,9 +4,12 @@
 // measured alongside to show what the fast rules replace.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
+#include "battle/model/battle_model.h"
 #include "battle/rules/capture.h"
 #include "battle/rules/capture_oracle.h"
 
@@ -72,6 +75,41 @@ void BM_WalkEnemyChoice_WithCapture(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(oracle::ChooseCard(hand, table));
 }
 
+// A whole battle on the model, no engine: the player plays the enemy's
+// rule too. What a balance run or a test pays per battle for the rules.
+void BM_ModelBattle(benchmark::State& state) {
+  std::vector<int> deck;
+  for (int i = 0; i < 40; ++i) deck.push_back(i % 10 + 1);
+  std::shuffle(deck.begin(), deck.end(), std::mt19937(7));
+  ember::model::Fighter side;
+  side.health = side.maxHealth = 60;
+  side.attack = 3;
+  side.defense = 2;
+  std::int64_t moves = 0;
+  for (auto _ : state) {
+    std::size_t next = 0;
+    ember::model::BattleModel m({side, side, 2, [&] { return deck[next++ % deck.size()]; }});
+    m.Start();
+    while (!m.Winner()) {
+      if (m.CurrentTurn() == ember::TurnState::ENEMY) {
+        m.EnemyMove();
+      } else {
+        std::vector<int> hand, table;
+        for (const auto& c : m.Player().hand) hand.push_back(c.value);
+        for (const auto& c : m.Table()) table.push_back(c.value);
+        const EnemyChoice choice = ChooseEnemyMove(hand, table);
+        if (choice.capture.empty())
+          m.Lay(Side::PLAYER, *choice.hand);
+        else
+          m.Capture(Side::PLAYER, *choice.hand, choice.capture);
+      }
+      ++moves;
+    }
+  }
+  state.counters["moves"] = benchmark::Counter(double(moves), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_ModelBattle);
 BENCHMARK(BM_CaptureCheck_WithCapture)->Arg(10)->Arg(20)->Arg(40);
 BENCHMARK(BM_CaptureCheck_WithoutCapture)->Arg(10)->Arg(20)->Arg(40);
 BENCHMARK(BM_EnemyChoice_WithCapture)->Arg(10)->Arg(20)->Arg(40);

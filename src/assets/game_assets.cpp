@@ -1,13 +1,8 @@
 #include "assets/game_assets.h"
 
-#include "engine/reset.h"
+#include "engine/app_context.h"
 
 namespace ember {
-
-namespace {
-std::unique_ptr<GameAssets> g_assets;
-eng::AutoReset g_reset{"ember.content.assets", [] { g_assets.reset(); }};
-}  // namespace
 
 GameAssets::GameAssets() {
   // Every session and run report carries who played it.
@@ -21,9 +16,6 @@ GameAssets::GameAssets() {
     e->predeterminedParamaters = {session, run};
 }
 
-GameAssets& GameAssets::Get() {
-  if (!g_assets) g_assets = std::make_unique<GameAssets>();
-  return *g_assets;
-}
+GameAssets& GameAssets::Get() { return eng::AppContext::Current().Get<GameAssets>(); }
 
 }  // namespace ember

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/app_context.h"
 #include "engine/log.h"
 
 namespace ember {
@@ -24,25 +25,29 @@ std::string SeamName(const std::type_info& seam) {
 
 // The caller's file from the source folder: the build names it from there
 // (src/CMakeLists.txt), or from the build folder when a compiler cache does.
-std::string CallerFile(const std::source_location& where) {
-  std::string file = where.file_name();
+std::string CallerFile(std::string file) {
   while (file.rfind("../", 0) == 0) file.erase(0, 3);
   return file;
 }
 
+struct SaidSeams {
+  std::mutex mutex;
+  std::set<std::string> lines;
+};
+
 }  // namespace
 
-void ReportMissingSeam(const std::type_info& seam, const std::source_location& where) {
-  const std::string line = "[Seams] No " + SeamName(seam) + " in the running scenes, asked for at " +
-                           CallerFile(where) + ":" + std::to_string(where.line()) + "; going on without it";
-  // A seam asked for every battle would fill the log; its first absence says it all.
-  static std::mutex mutex;
-  static std::set<std::string> said;
+void ReportMissingSeam(const std::type_info& seam, const char* file, int line) {
+  const std::string text = "[Seams] No " + SeamName(seam) + " in the running scenes, asked for at " +
+                           CallerFile(file) + ":" + std::to_string(line) + "; going on without it";
+  // A seam asked for every battle would fill the log; its first absence in
+  // a run says it all.
+  SaidSeams& said = eng::AppContext::Current().Get<SaidSeams>();
   {
-    std::lock_guard lock(mutex);
-    if (!said.insert(line).second) return;
+    std::lock_guard lock(said.mutex);
+    if (!said.lines.insert(text).second) return;
   }
-  eng::Log::Info(line);
+  eng::Log::Info(text);
 }
 
 }  // namespace ember

@@ -12,10 +12,10 @@
 #include "core/game_names.h"
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/reset.h"
 #include "engine/safe_file.h"
 
 namespace ember {
@@ -55,11 +55,7 @@ struct Store {
     for (size_t i = 0; i < items.size(); ++i) index[items[i].key] = i;
   }
 };
-Store& S() {
-  static Store s;
-  return s;
-}
-eng::AutoReset g_reset{"ember.saveManager", [] { S() = Store{}; }};
+Store& S() { return eng::AppContext::Current().Get<Store>(); }
 
 // The first free name beside the save file for a copy of it ("SaveData.dat.bad", ".bad.2", ...).
 std::string FreeAsideName(const std::string& path, const std::string& suffix) {

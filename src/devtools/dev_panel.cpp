@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "battle/cards/deck.h"
-#include "battle/match/move_to_table.h"
 #include "battle/player/player_character.h"
 #include "battle/skills/skill.h"
 #include "battle/skills/skill_card.h"
@@ -102,12 +101,12 @@ PlayerZone* DevCheatsButton::FindHand() {
 
 SkillCardZone* DevCheatsButton::SkillHand() {
   PlayerCharacter* p = FindPlayer();
-  return p ? p->SkillZone.As<SkillCardZone>() : nullptr;
+  return p ? p->SkillHand().As<SkillCardZone>() : nullptr;
 }
 
 TableZone* DevCheatsButton::Table() const {
   if (const PlayerCharacter* p = playerScript.get())
-    if (TableZone* t = p->TableCardZone.get()) return t;
+    if (TableZone* t = p->TableCardZone()) return t;
   return eng::FindObjectOfType<TableZone>();
 }
 
@@ -162,7 +161,6 @@ void DevCheatsButton::ModifyValue(NumberCard& card) {
   card.SetCardValue(value);
   if (value >= 1 && size_t(value) <= Deck::CardFaces().size()) card.CardFace = Deck::CardFaces()[size_t(value - 1)];
   card.SpriteFlip(card.CardFace);
-  MoveToTable::ClearHasMatch();
 }
 
 void DevCheatsButton::ChangeNumberCard() {

@@ -48,11 +48,11 @@ bool TurnBanner::MovePlaying() const {
 bool TurnBanner::HandOver() const {
   const TurnManager* tm = turns.get();
   if (!tm) return handOver && handOver();
-  if (tm->endOfHandSequence.IsActive()) return true;
+  if (tm->EndOfHandSequence().IsActive()) return true;
   if (MovePlaying()) return false;
   // After the last hand of a battle: nothing plays and the hands stay empty.
-  const PlayerZone* hand = tm->PlayerCardZone.get();
-  const EnemyZone* theirs = tm->EnemyCardZone.get();
+  const PlayerZone* hand = tm->PlayerCardZone();
+  const EnemyZone* theirs = tm->EnemyCardZone();
   return hand && theirs && hand->Cards.empty() && theirs->Cards.empty();
 }
 

@@ -10,10 +10,10 @@
 #include "core/save_slot.h"
 #include "core/saved_values.h"
 #include "core/scene_loader.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 #include "engine/tween/tween.h"
 #include "map/follow_target.h"
 #include "map/map_graph.h"
@@ -23,8 +23,10 @@
 namespace ember {
 
 namespace {
-eng::Ref<MapManager> g_instance;
-eng::AutoReset g_reset{"ember.map.MapManager", [] { g_instance.reset(); }};
+struct LiveMap {
+  eng::Ref<MapManager> manager;
+};
+eng::Ref<MapManager>& Live() { return eng::AppContext::Current().Get<LiveMap>().manager; }
 }  // namespace
 
 int32_t EnsureSavedInt(const std::string& key, int32_t fallback) {
@@ -43,7 +45,7 @@ IntListPtr EnsureSavedList(const std::string& key) {
   return list;
 }
 
-MapManager* MapManager::Instance() { return g_instance.get(); }
+MapManager* MapManager::Instance() { return Live().get(); }
 
 int MapManager::PlanetNumber() const { return SavedPlanet(); }
 
@@ -70,7 +72,7 @@ void MapManager::Show(const eng::Ref<eng::GameObject>& go, bool shown) {
 }
 
 void MapManager::Awake() {
-  g_instance = this;
+  Live() = this;
   SaveDataGeneric<int32_t>(keys::kPlanetNumber, 0);
   EnsureSavedInt(keys::kMoonNum, 0);
   EnsureSavedBool(keys::kMoonCometExists, false);
@@ -383,7 +385,7 @@ void MapManager::LeaveCurrentShrine() {
 }
 
 void MapManager::OnDestroy() {
-  if (g_instance.get() == this) g_instance.reset();
+  if (Live().get() == this) Live().reset();
 }
 
 }  // namespace ember

@@ -85,13 +85,13 @@ eng::Text* Words(eng::Transform& t, const std::string& text, float size, eng::Te
 // The eight layers of the planet's backdrop on `root`, driven by a
 // ConstellationEfct there (which loads the pictures when it wakes).
 ConstellationEfct* ConstellationLayers(eng::Transform* root) {
-  ConstellationEfct::PrepareImages = [](int planet) { procgen::EnsureBackground(planet); };
   const char* names[] = {"Gradient", "Stars", "Const1", "Const2", "CloudsFrontTop", "CloudsFrontBottom",
                          "CloudsBackTop", "CloudsBackBottom"};
   eng::UIImage* img[8];
   for (int i = 0; i < 8; ++i) img[i] = Layer(root, names[i], "");
   img[3]->color.a = 0;  // the second constellation fades in
   auto* fx = root->gameObject().AddComponent<ConstellationEfct>();
+  fx->PrepareImages = [](int planet) { procgen::EnsureBackground(planet); };
   fx->fadeTime = 6.0f;
   fx->gradient = img[0], fx->stars = img[1], fx->const1 = img[2], fx->const2 = img[3];
   fx->frontTop = img[4], fx->frontBottom = img[5], fx->backTop = img[6], fx->backBottom = img[7];
@@ -238,7 +238,7 @@ eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& 
     badge->SetAsLastSibling();
     img->sprite = Sprite(player ? procgen::kAttackBadgeBlue : procgen::kAttackBadgeRed);
     img->color = eng::Color::White();
-    if (eng::Text* count = c.CollectedText.get()) {
+    if (eng::Text* count = c.CollectedText()) {
       count->fontSize = 70;
       count->bold = true;
       count->color = eng::Color::White();
@@ -250,7 +250,7 @@ eng::UIImage* DressSide(const BattleWiring& b, Character& c, const std::string& 
 
   if (eng::UIImage* frame = player ? b.playerHealthBarBack : b.enemyHealthBarBack) {
     eng::Transform* bar = &frame->transform();
-    if (eng::Text* number = c.HealthText.get()) {
+    if (eng::Text* number = c.HealthText()) {
       eng::Transform& t = number->transform();
       t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
       t.SetAnchoredPosition({-70, 0});
@@ -477,20 +477,20 @@ void DressBattleScreen(const BattleWiring& b, const SkillHand& skills, const Vic
                        eng::Transform* defeatPanel) {
   using namespace layout;
   if (b.matcher) {
-    b.matcher->MatchExplosion = [](eng::Transform* parent) { return BuildMatchExplosion(parent); };
-    b.matcher->MatchParticles = [](eng::Transform* parent) { return BuildMatchParticles(parent); };
+    b.matcher->SetParticleTemplates([](eng::Transform* parent) { return BuildMatchExplosion(parent); },
+                                    [](eng::Transform* parent) { return BuildMatchParticles(parent); });
     BuildVoidOutBanner(*b.matcher, b.canvas ? &b.canvas->transform() : nullptr);
   }
   if (b.damage) {
     // The balls take the size of the counter they leave from.
     for (bool blue : {true, false}) {
-      eng::Template ball = blue ? b.damage->AttackBallBlue : b.damage->AttackBallRed;
-      (blue ? b.damage->AttackBallBlue : b.damage->AttackBallRed) = [ball](eng::Transform* parent) {
+      eng::Template ball = b.damage->BallTemplate(blue);
+      b.damage->SetBallTemplate(blue, [ball](eng::Transform* parent) {
         eng::GameObject* go = ball ? ball(parent) : nullptr;
         // Its glow reaches past the counter, so the core alone matches the coin.
         if (go) go->AddComponent<RelativeDimensionsUI>()->ratio = {1.6f, 1.6f};
         return go;
-      };
+      });
     }
   }
 

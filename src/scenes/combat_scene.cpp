@@ -71,7 +71,7 @@ void AddManaOrbs(const BattleWiring& b) {
   row->transform().SetSizeDelta({600, 60});
   auto* orbs = row->AddComponent<ManaOrbsManager>();
   orbs->ManaOrbTemplate = [](eng::Transform* parent) { return ManaOrb(parent); };
-  b.player->ManaOrbBar = orbs;
+  b.player->SetManaOrbs(orbs);
 }
 
 // Panels, frames and pictures over the plain wiring of the battle.
@@ -93,7 +93,7 @@ void Dress(const BattleWiring& b, int planet) {
   Restyle(b.enemyHealthBarBack, procgen::kBarFrame);
   // A shade deeper than the art, so the white numbers on it read clearly.
   for (Character* c : {static_cast<Character*>(b.player), static_cast<Character*>(b.enemy)})
-    if (c) Restyle(c->HealthBar.get(), procgen::kBarFillHealth, eng::Color(0.86f, 0.86f, 0.86f));
+    if (c) Restyle(c->HealthBar(), procgen::kBarFillHealth, eng::Color(0.86f, 0.86f, 0.86f));
   // Deep enough behind the white label for a phone in daylight.
   Restyle(ImageOn(b.placeButton), procgen::kButton, eng::Color(0.8f, 0.8f, 0.8f));
   Restyle(ImageOn(b.mulliganButton), procgen::kButtonBlue);

@@ -1,6 +1,7 @@
 #include "scenes/game_setup.h"
 
 #include "devtools/autoplay/journey_log.h"
+#include "engine/app_context.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/services/analytics_service.h"
@@ -8,11 +9,11 @@
 namespace ember {
 
 namespace {
-GameConfig g_config;
-}
+GameConfig& Config() { return eng::AppContext::Current().Get<GameConfig>(); }
+}  // namespace
 
 void ConfigureGame(const GameConfig& config) {
-  g_config = config;
+  Config() = config;
   JourneyLog::SetJourneyLimit(config.journeys);
   // Long bot runs log a few hundred lines a battle; keep the last stretch only.
   eng::Log::SetCapacity(20000);
@@ -23,6 +24,6 @@ void ConfigureGame(const GameConfig& config) {
         AnalyticsService::FileSink(eng::AppPaths::Join(eng::AppPaths::PersistentDataPath(), "analytics.jsonl")));
 }
 
-const GameConfig& CurrentGameConfig() { return g_config; }
+const GameConfig& CurrentGameConfig() { return Config(); }
 
 }  // namespace ember

@@ -1,5 +1,6 @@
 #pragma once
-// How this run of the game is set up from its command line.
+// How this run of the game is set up from its command line; kept in the
+// run's app context.
 namespace ember {
 
 struct GameConfig {

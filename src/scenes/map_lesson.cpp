@@ -4,11 +4,11 @@
 
 #include "battle/setup/enemy_info.h"
 #include "core/scene_loader.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_build.h"
-#include "engine/reset.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
 #include "map/shrine_node.h"
@@ -20,8 +20,10 @@ namespace ember {
 namespace {
 // The fight lesson was given in this run: the travel lesson follows it once,
 // and never on a later lap or after a defeat's return to the node.
-bool g_fightLessonGiven = false;
-eng::AutoReset g_reset{"ember.tutorial.map_lesson", [] { g_fightLessonGiven = false; }};
+struct LessonsGiven {
+  bool fight = false;
+};
+bool& FightLessonGiven() { return eng::AppContext::Current().Get<LessonsGiven>().fight; }
 }  // namespace
 
 MapLesson::Kind MapLesson::Choose(const MapManager& map, int planet, int node) {
@@ -34,7 +36,7 @@ MapLesson::Kind MapLesson::Choose(const MapManager& map, int planet, int node) {
     const bool fromTutorialBattle = map.ArrivedAtNewPlanet() && carrier && carrier->zoneNum == 0;
     return fromTutorialBattle ? Kind::Unbeaten : Kind::None;
   }
-  if (cur->disabled && beaten == std::vector<int>{node} && map.PlayerVictory() && g_fightLessonGiven) return Kind::Beaten;
+  if (cur->disabled && beaten == std::vector<int>{node} && map.PlayerVictory() && FightLessonGiven()) return Kind::Beaten;
   return Kind::None;
 }
 
@@ -134,8 +136,8 @@ void MapLesson::Begin(Kind kind) {
             if (MapNode* n = ref.get(); n && n != open && n->Available() && n->NodeImage)
               manager->Hints[i].KeepClear.emplace_back(&n->NodeImage->transform());
       }
-  if (kind == Kind::Unbeaten && !manager->Hints.empty()) g_fightLessonGiven = true;
-  if (kind == Kind::Beaten) g_fightLessonGiven = false;
+  if (kind == Kind::Unbeaten && !manager->Hints.empty()) FightLessonGiven() = true;
+  if (kind == Kind::Beaten) FightLessonGiven() = false;
   manager->Release();
   if (manager->Hints.empty()) gameObject().SetActive(false);
 }

@@ -65,7 +65,7 @@ TEST(DamageExchange, CountersBecomeHitsByTheFormula) {
     Exchange x;
     SaveManager::SetData(keys::kPlanetNumber, int32_t(c.planet));
     x.Set(c.p, c.e, c.pAtk, c.pDef, c.eAtk, c.eDef, c.pHealth, c.eHealth);
-    x.b.damage->shieldActive = c.shield;
+    if (c.shield) x.b.damage->RaiseShield();
     auto seq = x.b.damage->DealDamage();
     const float length = x.RunOut(seq);
     EXPECT_AT(length, c.length, x.Frame());
@@ -74,7 +74,7 @@ TEST(DamageExchange, CountersBecomeHitsByTheFormula) {
     EXPECT_EQ(x.b.enemy->Health, c.eAfter);
     EXPECT_EQ(x.b.player->Collected, 0);
     EXPECT_EQ(x.b.enemy->Collected, 0);
-    EXPECT_EQ(x.b.damage->shieldActive, c.shieldAfter);
+    EXPECT_EQ(x.b.damage->ShieldActive(), c.shieldAfter);
     EXPECT_EQ(x.Balls(), 0) << "every ball is destroyed";
   }
 }
@@ -92,7 +92,7 @@ TEST(DamageExchange, ThreeAgainstOneFrameByFrame) {
   std::vector<float> playerCounter, enemyCounter, healthChanges, hurt;
   int lastP = x.b.player->Collected, lastE = x.b.enemy->Collected, lastHurt = 0;
   float lastHealth = x.b.enemy->Health;
-  eng::AnimationController* enemyAnim = x.b.enemy->Animator.get();
+  eng::AnimationController* enemyAnim = x.b.enemy->Animator();
   for (int k = 1; k <= 240; ++k) {
     x.h.Step();
     const float t = float(k) * x.Frame();
@@ -133,8 +133,8 @@ TEST(DamageExchange, ThreeAgainstOneFrameByFrame) {
 TEST(DamageExchange, BallsStartAtTheirCounterWithItsSize) {
   Exchange x;
   x.Set(1, 1, 0, 0, 0, 0);
-  eng::Transform& blueFrom = x.b.player->CollectedText->transform();
-  eng::Transform& redFrom = x.b.enemy->CollectedText->transform();
+  eng::Transform& blueFrom = x.b.player->CollectedText()->transform();
+  eng::Transform& redFrom = x.b.enemy->CollectedText()->transform();
   x.b.damage->AttackCollide();
   std::vector<eng::Transform*> balls;
   for (eng::Transform* c : x.b.playArea->transform().children())
@@ -172,13 +172,13 @@ TEST(DamageExchange, BallsStartAtTheirCounterWithItsSize) {
 TEST(DamageExchange, TheShieldIsSpentOnlyByHitsAndLogsTheChange) {
   Exchange x;
   SaveManager::SetData(keys::kPlanetNumber, int32_t(2));
-  x.b.damage->shieldActive = true;
+  x.b.damage->RaiseShield();
   x.Set(1, 1, 5, 3, 5, 3);
   x.RunOut(x.b.damage->DealDamage());
-  EXPECT_TRUE(x.b.damage->shieldActive) << "equal counters leave it set";
+  EXPECT_TRUE(x.b.damage->ShieldActive()) << "equal counters leave it set";
   x.Set(0, 1, 5, 3, 5, 3);
   x.RunOut(x.b.damage->DealDamage());
-  EXPECT_FALSE(x.b.damage->shieldActive);
+  EXPECT_FALSE(x.b.damage->ShieldActive());
   EXPECT_EQ(x.h.LogCount("DAMAGE WAS: 12"), 1);
   EXPECT_EQ(x.h.LogCount("DAMAGE IS NOW: 6"), 1);
   x.h.RunFor(0.5f);

@@ -23,6 +23,24 @@ struct PlayerTurn : Battle {
   }
 };
 
+TEST(PlayerMoves, ALayRequestOutsideThePlayersTurnIsDroppedByTheLoop) {
+  Battle t(Battle::Setup().Deck(Deal({8, 9, 10, 10})));
+  t.h.Step(3);
+  ASSERT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE) << "the opening deal";
+  t.h.Tap(*t.b.placeButton);
+  t.h.Step();
+  EXPECT_FALSE(t.b.mover->PlaceRequested());
+  ASSERT_TRUE(t.WaitForTurn(TurnState::PLAYER));
+  NumberCard* seven = t.HandCard(7);
+  t.Tap(seven);
+  t.h.Step(5);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER) << "the old tap asks for nothing now";
+  EXPECT_TRUE(t.b.hand->Contains(seven));
+  t.h.Tap(*t.b.placeButton);
+  t.h.Step(2);
+  EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE) << "a tap in the turn lays the card";
+}
+
 TEST(PlayerMoves, ALayIsRefusedWhileACaptureExistsAndTheCaptureEndsTheTurn) {
   PlayerTurn t(Deal({3, 4, 9, 10}));
   NumberCard* seven = t.HandCard(7);
@@ -32,7 +50,7 @@ TEST(PlayerMoves, ALayIsRefusedWhileACaptureExistsAndTheCaptureEndsTheTurn) {
   t.h.Step(20);
   EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::PLAYER);
   EXPECT_TRUE(t.b.hand->Contains(seven)) << "the 7 shakes and stays";
-  EXPECT_TRUE(MoveToTable::HasMatchContains(seven));
+  EXPECT_TRUE(t.b.mover->HasMatchContains(seven));
   EXPECT_EQ(t.b.player->Mana, 15);
 
   t.Tap(t.TableCard(3));
@@ -41,8 +59,8 @@ TEST(PlayerMoves, ALayIsRefusedWhileACaptureExistsAndTheCaptureEndsTheTurn) {
   t.Tap(t.TableCard(4));
   t.h.Step();
   EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE) << "no further tap is needed";
-  EXPECT_FALSE(MoveToTable::HasMatchContains(seven)) << "the capture empties the cache";
   ASSERT_TRUE(t.WaitForTurn(TurnState::ENEMY));
+  EXPECT_FALSE(t.b.mover->HasMatchContains(seven)) << "the captured cards took the answer with them";
   EXPECT_EQ(t.b.player->Collected, 2);
   EXPECT_EQ(Values(*t.b.table), (std::vector<int>{9, 10}));
   EXPECT_EQ(Values(*t.b.hand), (std::vector<int>{5, 6}));
@@ -138,7 +156,7 @@ TEST(PlayerMoves, ASkillCostsItsManaAtItsStartAndKeepsTheTurn) {
   PlayerTurn t(Deal({3, 4, 9, 10}), Battle::Setup().After([&](BattleWiring& b) {
                  skills = b.hand->gameObject().AddComponent<FakeSkills>();
                }));
-  ASSERT_EQ(t.b.player->skillUse.get(), skills) << "found on the player's object";
+  ASSERT_EQ(t.b.player->SkillUse(), skills) << "found on the player's object";
   t.b.player->Mana = 10;
 
   // Selected, targets not chosen yet: nothing, and a confirmed mulligan waits.

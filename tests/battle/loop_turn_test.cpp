@@ -6,6 +6,7 @@
 #include "core/save_slot.h"
 #include "core/tutorial_stage.h"
 #include "engine/services/analytics_service.h"
+#include "support/battle_seams.h"
 
 namespace ember::loop_test {
 namespace {
@@ -282,8 +283,8 @@ TEST(TurnLoop, ABattleWonInTheFirstHand) {
   EXPECT_TRUE(SaveDataGeneric<bool>(keys::kJustWon).Value());
   EXPECT_EQ(t.b.winOverlay->GetComponent<eng::UIGroup>()->alpha, 1);
   EXPECT_EQ(t.b.loseOverlay->GetComponent<eng::UIGroup>()->alpha, 0);
-  EXPECT_TRUE(t.b.enemy->Animator->GetBool("IsDead"));
-  EXPECT_FALSE(t.b.player->Animator->GetBool("IsDead"));
+  EXPECT_TRUE(t.b.enemy->Animator()->GetBool("IsDead"));
+  EXPECT_FALSE(t.b.player->Animator()->GetBool("IsDead"));
   EXPECT_EQ(t.enemyDeath->calls, 1);
   EXPECT_EQ(t.playerDeath->calls, 0);
   EXPECT_EQ(SoundCount(sounds::kDeath), 1);
@@ -316,7 +317,7 @@ TEST_P(WinnerCheck, DefeatComesBeforeVictory) {
   t.h.Step();
   t.b.player->Health = c.playerHealth;
   t.b.enemy->Health = c.enemyHealth;
-  t.b.turnManager->WinCheck();
+  TurnManagerSeam::WinCheck(*t.b.turnManager);
   t.h.Step();
   EXPECT_EQ(t.b.loseOverlay->GetComponent<eng::UIGroup>()->alpha, c.defeat ? 1 : 0);
   EXPECT_EQ(t.b.winOverlay->GetComponent<eng::UIGroup>()->alpha, c.victory ? 1 : 0);
@@ -325,8 +326,8 @@ TEST_P(WinnerCheck, DefeatComesBeforeVictory) {
   EXPECT_EQ(t.battlesFought.Value(), (c.defeat || c.victory) ? 1 : 0);
   EXPECT_EQ(t.gameEnds, (c.defeat || c.victory) ? 1 : 0);
   EXPECT_EQ(CustomReports(*sink, "CombatLoss"), c.defeat ? 1 : 0);
-  EXPECT_EQ(t.b.player->Animator->GetBool("IsDead"), c.defeat);
-  EXPECT_EQ(t.b.enemy->Animator->GetBool("IsDead"), c.victory);
+  EXPECT_EQ(t.b.player->Animator()->GetBool("IsDead"), c.defeat);
+  EXPECT_EQ(t.b.enemy->Animator()->GetBool("IsDead"), c.victory);
   if (c.defeat) {
     ASSERT_EQ(t.lossEvent.calls.size(), 1u);
     const ParamMap& p = t.lossEvent.calls[0];
@@ -361,7 +362,7 @@ TEST(TurnLoop, WithoutARecordTheReportsTakeTheCombatants) {
   t.h.Step();
   t.b.player->Attack = 6;
   t.b.player->Health = 0;
-  t.b.turnManager->WinCheck();
+  TurnManagerSeam::WinCheck(*t.b.turnManager);
   ASSERT_EQ(t.lossEvent.calls.size(), 1u);
   EXPECT_EQ(IntParam(t.lossEvent.calls[0], "Player level"), 4);
   EXPECT_EQ(IntParam(t.lossEvent.calls[0], "Enemy level"), 0);

@@ -1,6 +1,7 @@
 // The first tutorial battle on a fresh data folder, won, counted and saved,
 // and the record, checkpoints and skills found again after a restart.
 #include "battle/turn/turn_manager.h"
+#include "support/battle_seams.h"
 #include "core/game_names.h"
 #include "progress_fixture.h"
 
@@ -27,7 +28,7 @@ TEST(ProgressFlow, TheFirstTutorialVictorySurvivesARestart) {
   g_battle.enemy->Health = 0;
   g_battle.player->Health = 6;
   g_battle.player->Mana = 4;
-  g_battle.turnManager->WinCheck();
+  TurnManagerSeam::WinCheck(*g_battle.turnManager);
   EXPECT_TRUE(SaveDataGeneric<bool>(keys::kJustWon).Value());
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FINISHED);
   w.h().RunFor(2.2f);

@@ -54,7 +54,7 @@ TEST(BattleSetup, TheEnemyComesFromTheCarrierAndTheRoster) {
     EXPECT_EQ(enemy.Mana, 15);
     EXPECT_EQ(enemy.Attack, 7);
     EXPECT_EQ(enemy.Defense, 5);
-    EXPECT_EQ(enemy.HealthText->text, "40") << "ModifyHealth(0) draws the number";
+    EXPECT_EQ(enemy.HealthText()->text, "40") << "ModifyHealth(0) draws the number";
     EXPECT_TRUE(w.h().LogHas("Enemy stats - MaxHealth: 40, Health: 40, MaxMana: 15, Mana: 15, Attack: 7, Defense: 5"));
     EXPECT_EQ(w.h().Get("EnemyName")->GetComponent<eng::Text>()->text, EnemyName(4, 6));
 
@@ -65,8 +65,8 @@ TEST(BattleSetup, TheEnemyComesFromTheCarrierAndTheRoster) {
     EXPECT_EQ(portrait->offsetMin(), eng::Vec2(0, 0));
     EXPECT_EQ(portrait->offsetMax(), eng::Vec2(0, 0));
     EXPECT_FLOAT_EQ(portrait->localPosition().z, -10);
-    EXPECT_EQ(enemy.CharacterPortrait.get(), portrait);
-    EXPECT_EQ(enemy.Animator.get(), portrait->gameObject().GetComponent<eng::AnimationController>());
+    EXPECT_EQ(enemy.CharacterPortrait(), portrait);
+    EXPECT_EQ(enemy.Animator(), portrait->gameObject().GetComponent<eng::AnimationController>());
 
     ASSERT_NE(background, nullptr);
     EXPECT_EQ(background->started, comet ? 1 : 0) << (comet ? "comet" : "plain") << " battle";
@@ -85,7 +85,7 @@ TEST(BattleSetup, WithoutACarrierTheFirstEnemyShowsAndKeepsTheDefaults) {
   });
   h.Step();
   EXPECT_EQ(b.enemyPortrait->transform().GetChild(0)->gameObject().name(), "Portrait Test/0_0");
-  EXPECT_EQ(b.enemy->CharacterPortrait.get(), b.enemyPortrait->transform().GetChild(0));
+  EXPECT_EQ(b.enemy->CharacterPortrait(), b.enemyPortrait->transform().GetChild(0));
   EXPECT_EQ(b.enemy->MaxHealth, 100);
   EXPECT_EQ(b.enemy->Attack, 0);
   EXPECT_FALSE(h.LogHas("Enemy stats"));
@@ -123,7 +123,7 @@ TEST(BattleSetup, ThePlayerStartsWithTheRecordsCurrentHealthAndMana) {
   ManaOrbsManager* orbs = nullptr;
   config.afterBattle = [&](BattleWiring& b) {
     orbs = eng::GameObject::CreateUI("PlayerMana", &b.canvas->transform())->AddComponent<ManaOrbsManager>();
-    b.player->ManaOrbBar = orbs;
+    b.player->SetManaOrbs(orbs);
   };
   World w(config);
   w.Open("ProgressServices");
@@ -143,7 +143,7 @@ TEST(BattleSetup, ThePlayerStartsWithTheRecordsCurrentHealthAndMana) {
   EXPECT_EQ(player.Mana, 2);
   EXPECT_EQ(player.Attack, 3);
   EXPECT_EQ(player.Defense, 4);
-  EXPECT_EQ(player.HealthText->text, "5");
+  EXPECT_EQ(player.HealthText()->text, "5");
   ASSERT_EQ(orbs->Orbs().size(), 12u);
   EXPECT_EQ(orbs->CurrentMana, 2);
   EXPECT_TRUE(w.h().LogHas("Player stats - MaxHealth: 24, Health: 5, MaxMana: 12, Mana: 2, Attack: 3, Defense: 4"));

@@ -114,6 +114,29 @@ TEST(RulesEnemy, WorkedCases) {
   }
 }
 
+TEST(RulesCapture, WhatACaptureGives) {
+  struct Case {
+    int taken;
+    bool voidOut;
+    int charges;
+  };
+  for (const Case& c : {Case{1, false, 1}, Case{3, false, 3}, Case{2, true, 4}, Case{4, true, 8}, Case{0, false, 0}})
+    EXPECT_EQ(CaptureCharges(c.taken, c.voidOut), c.charges) << c.taken << (c.voidOut ? " void-out" : "");
+
+  struct Pickup {
+    int planet, value;
+    bool gives, drains;
+    int change;
+  };
+  const Pickup pickups[] = {
+      {3, 7, true, false, 21},  {3, 7, false, true, -21}, {3, 7, false, false, 0},
+      {0, 9, true, false, 0},   // the first planet's marks do nothing
+      {2, 5, true, true, 10},   // a card marked both ways gives
+  };
+  for (const Pickup& p : pickups)
+    EXPECT_EQ(PickupHealth(p.planet, p.value, p.gives, p.drains), p.change) << p.planet << " x " << p.value;
+}
+
 TEST(RulesCapture, ValuesOutsideTheCardRangeAreRejected) {
   const std::vector<int> bad = {3, 11};
   const std::vector<int> zero = {0};

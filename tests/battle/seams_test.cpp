@@ -1,5 +1,5 @@
-// A seam no component of the running scenes fills is said once per caller in
-// the log, and a filled one is found without a word.
+// A seam no component of the running scenes fills is said once per caller and
+// run in the log, and a filled one is found without a word.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +38,11 @@ TEST(Seams, AMissingSeamIsSaidOncePerCaller) {
   EXPECT_FALSE(FindInterface<IRefusalNote>());
   EXPECT_EQ(SeamLines("seams_test.cpp:"), 2) << "a second caller is said apart";
   EXPECT_TRUE(eng::Log::Contains("going on without it"));
+
+  h.Restart();  // a new run says it again
+  h.Build([] { eng::GameObject::Create("Empty"); });
+  EXPECT_FALSE(AskHere());
+  EXPECT_EQ(SeamLines("seams_test.cpp:" + std::to_string(kAskLine) + ";"), 1);
 }
 
 TEST(Seams, AFilledSeamIsFoundAndNotLogged) {

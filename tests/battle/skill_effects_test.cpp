@@ -85,7 +85,7 @@ TEST(SkillEffects, AModifierChangesTheCardAtHalfTimeAndClearsTheSelection) {
   NumberCard* eight = t.b().table->CardList()[0];
   NumberCard* seven = t.b().hand->CardList()[0];
   ASSERT_TRUE(t.b().mover->MatchExists(*seven));
-  ASSERT_TRUE(MoveToTable::HasMatchContains(seven));
+  ASSERT_TRUE(t.b().mover->HasMatchContains(seven));
   SkillCard* card = t.MakeCard("Plus2");
   t.Select(eight);
   t.Select(seven);
@@ -94,12 +94,12 @@ TEST(SkillEffects, AModifierChangesTheCardAtHalfTimeAndClearsTheSelection) {
   t.h().RunFor(0.38f);
   EXPECT_EQ(eight->CardValue(), 8);
   EXPECT_GT(eight->CardGlow->color.a, 0.8f) << "the glow rises first";
-  EXPECT_TRUE(MoveToTable::HasMatchContains(seven));
+  EXPECT_TRUE(t.b().mover->HasMatchContains(seven));
   t.h().RunFor(0.05f);
   EXPECT_EQ(eight->CardValue(), 10);
   EXPECT_EQ(eight->CardFace, Deck::CardFaces()[9]);
   EXPECT_EQ(eight->Image()->sprite, Deck::CardFaces()[9]);
-  EXPECT_FALSE(MoveToTable::HasMatchContains(seven)) << "the change empties the capture cache";
+  EXPECT_FALSE(t.b().mover->HasMatchContains(seven)) << "the change empties the capture cache";
   EXPECT_TRUE(t.b().table->IsInSelected(eight));
   t.h().RunFor(0.42f);
   EXPECT_LT(eight->CardGlow->color.a, 0.05f);
@@ -280,7 +280,7 @@ TEST(SkillEffects, ADeletionRemovesTheCardAndTheCaptureItMade) {
   t.h().RunFor(0.2f);
   EXPECT_FALSE(gone);
   EXPECT_EQ(Values(*t.b().table), (std::vector<int>{4, 8}));
-  EXPECT_FALSE(MoveToTable::HasMatchContains(nine));
+  EXPECT_FALSE(t.b().mover->HasMatchContains(nine));
   EXPECT_FALSE(t.b().mover->MatchExists(*nine)) << "the 9 may be laid now";
 }
 
@@ -294,7 +294,7 @@ TEST(SkillEffects, TheShieldHalvesTheNextExchangeWithHitsOnly) {
   SkillCard* card = t.MakeCard("Shield");
   t.Select(t.b().table->CardList()[0]);
   ASSERT_TRUE(card->TryActivate(15));
-  EXPECT_TRUE(t.b().damage->shieldActive) << "up as soon as the skill is used";
+  EXPECT_TRUE(t.b().damage->ShieldActive()) << "up as soon as the skill is used";
   t.h().RunFor(0.9f);
   EXPECT_TRUE(t.b().table->SelectedList().empty());
 
@@ -306,14 +306,14 @@ TEST(SkillEffects, TheShieldHalvesTheNextExchangeWithHitsOnly) {
     t.h().RunFor(0.5f);
   };
   exchange(2, 2);
-  EXPECT_TRUE(t.b().damage->shieldActive) << "an exchange without hits keeps it";
+  EXPECT_TRUE(t.b().damage->ShieldActive()) << "an exchange without hits keeps it";
   EXPECT_EQ(enemy.Health, 100);
 
   exchange(3, 1);
   EXPECT_TRUE(eng::Log::Contains("DAMAGE WAS: 12"));
   EXPECT_TRUE(eng::Log::Contains("DAMAGE IS NOW: 6"));
   EXPECT_EQ(enemy.Health, 88) << "two hits of 6";
-  EXPECT_FALSE(t.b().damage->shieldActive);
+  EXPECT_FALSE(t.b().damage->ShieldActive());
 
   exchange(2, 0);
   EXPECT_EQ(enemy.Health, 64) << "full damage again";

@@ -19,24 +19,24 @@ TEST(Health, ChangesStayWithinTheLimitAndSlideOverFourTenths) {
     Table t;
     Character& ch = *t.player;
     ch.Health = c.start;
-    ch.HealthBar->fillAmount = 1;
+    ch.HealthBar()->fillAmount = 1;
     ch.ModifyHealth(c.delta);
     bool whole = true;
     std::vector<std::string> shown;
     for (int k = 1; k <= 30; ++k) {
       t.h.Step();
       whole = whole && ch.Health == std::round(ch.Health);
-      if (shown.empty() || shown.back() != ch.HealthText->text) shown.push_back(ch.HealthText->text);
+      if (shown.empty() || shown.back() != ch.HealthText()->text) shown.push_back(ch.HealthText()->text);
       if (k == 12) {
         // Half way the bar is between its ends.
-        const float mid = ch.HealthBar->fillAmount;
+        const float mid = ch.HealthBar()->fillAmount;
         EXPECT_GT(mid, std::min(1.0f, c.end / 100) - 1e-4f);
         EXPECT_LT(mid, std::max(1.0f, c.end / 100) + 1e-4f);
       }
     }
     EXPECT_TRUE(whole);
     EXPECT_FLOAT_EQ(ch.Health, c.end);
-    EXPECT_NEAR(ch.HealthBar->fillAmount, c.end / 100, 1e-5f);
+    EXPECT_NEAR(ch.HealthBar()->fillAmount, c.end / 100, 1e-5f);
     EXPECT_EQ(shown.back(), std::to_string(int(c.end)));
     // The number counts through the passing values.
     if (std::abs(c.delta) > 10) {
@@ -51,12 +51,12 @@ TEST(Health, TheSlideEndsAtFourTenthsAndTheCountJustAfter) {
   ch.Health = 20;
   ch.ModifyHealth(-30);
   auto seq = ch.HealthSequence();
-  auto bar = t.Trace([&] { return int(ch.HealthBar->fillAmount * 100000); }, 0.5f);
+  auto bar = t.Trace([&] { return int(ch.HealthBar()->fillAmount * 100000); }, 0.5f);
   ASSERT_FALSE(bar.empty());
   EXPECT_AT(bar.back().time, 0.4f, kFrame);
   EXPECT_FLOAT_EQ(ch.Health, 0);
   EXPECT_FALSE(seq.IsActive());
-  EXPECT_EQ(ch.HealthText->text, "0");
+  EXPECT_EQ(ch.HealthText()->text, "0");
 }
 
 TEST(Mana, ChangesAtOnceWithinTheLimit) {
@@ -76,7 +76,7 @@ struct OrbRig {
   OrbRig() {
     auto* go = eng::GameObject::CreateUI("ManaOrbs", &t.canvas->transform());
     orbs = go->AddComponent<ManaOrbsManager>();
-    t.player->ManaOrbBar = orbs;
+    t.player->SetManaOrbs(orbs);
   }
   std::vector<float> Fills() const {
     std::vector<float> f;
@@ -161,8 +161,7 @@ TEST(SkillHand, RefillsToTheLimitAndTellsTheMana) {
     ASSERT_EQ(ch->SkillDeck(), static_cast<ISkillDeck*>(deck));
     deck->hand = hand;
     hand->cards = c.inHand;
-    ch->SkillZone = hand;
-    ch->MaxSkillCardsInHand = c.max;
+    ch->SetSkillHand(hand, c.max);
     ch->Mana = 7.0f;
     ch->ReplenishSkillCards();
     EXPECT_EQ(deck->draws, c.expectedDraws);
@@ -179,11 +178,11 @@ TEST(Collected, CountsUpDownAndResetsWithItsText) {
   ch.IncrementCollected();
   ch.DecrementCollected();
   EXPECT_EQ(ch.Collected, 1);
-  EXPECT_EQ(ch.CollectedText->text, "1");
+  EXPECT_EQ(ch.CollectedText()->text, "1");
   ch.IncrementCollected();
   ch.ResetCollected();
   EXPECT_EQ(ch.Collected, 0);
-  EXPECT_EQ(ch.CollectedText->text, "0");
+  EXPECT_EQ(ch.CollectedText()->text, "0");
 }
 
 }  // namespace

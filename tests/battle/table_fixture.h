@@ -92,7 +92,7 @@ struct Table {
       hand = hz->gameObject().AddComponent<PlayerZone>();
       eng::Transform* ez = Rect("EnemyCardZone", pa, {0, 900}, {1000, 400});
       enemyHand = ez->gameObject().AddComponent<EnemyZone>();
-      mover->PlayerCardZone = hand;
+      mover->SetPlayerHand(hand);
 
       transition = Rect("TransitionZone", c, {0, 0}, {10, 10});
       transition->gameObject().SetTag("TransitionZone");
@@ -102,10 +102,7 @@ struct Table {
       eng::GameObject* m = eng::GameObject::CreateUI("MatchManager", c);
       matcher = m->AddComponent<MatchManager>();
       banner = m->AddComponent<CountingBanner>();
-      matcher->TableCardZone = table;
-      matcher->PlayArea = playArea;
-      matcher->PlayerAttackCircle = playerCircle;
-      matcher->EnemyAttackCircle = enemyCircle;
+      matcher->Wire({table, playArea, playerCircle, enemyCircle});
 
       player = MakeCharacter("Player", c);
       enemy = MakeCharacter("Enemy", c);
@@ -120,17 +117,19 @@ struct Table {
     go->transform().SetAnchoredPosition({-500, name == "Player" ? -1150.0f : 1150.0f});
     auto* ch = go->AddComponent<TestCharacter>();
     auto* portrait = eng::GameObject::CreateUI(name + "Portrait", &go->transform());
-    ch->CharacterPortrait = &portrait->transform();
-    ch->Animator = portrait->AddComponent<eng::AnimationController>();
-    ch->CollectedText = eng::GameObject::CreateUI(name + "Collected", &go->transform())->AddComponent<eng::Text>();
-    ch->HealthText = eng::GameObject::CreateUI(name + "HealthText", &go->transform())->AddComponent<eng::Text>();
+    Character::Wiring w;
+    w.portrait = &portrait->transform();
+    w.animator = portrait->AddComponent<eng::AnimationController>();
+    w.collectedText = eng::GameObject::CreateUI(name + "Collected", &go->transform())->AddComponent<eng::Text>();
+    w.healthText = eng::GameObject::CreateUI(name + "HealthText", &go->transform())->AddComponent<eng::Text>();
     auto* bar = eng::GameObject::CreateUI(name + "HealthBar", &go->transform())->AddComponent<eng::UIImage>();
     bar->type = eng::ImageType::Filled;
     bar->raycastTarget = false;
-    ch->HealthBar = bar;
-    ch->TableCardZone = table;
-    ch->ToTable = mover;
-    ch->Matcher = matcher;
+    w.healthBar = bar;
+    w.table = table;
+    w.mover = mover;
+    w.matcher = matcher;
+    ch->Wire(w);
     return ch;
   }
 

@@ -34,21 +34,20 @@ TEST(CaptureCheck, AnswersAndCacheEntriesFollowTheTable) {
     NumberCard* other = t.Give(*t.hand, c.hand);
     EXPECT_EQ(t.mover->MatchExists(*card), c.exists);
     // Only positive answers are kept, one entry for the card asked about.
-    ASSERT_EQ(MoveToTable::HasMatch().size(), c.exists ? 1u : 0u);
+    ASSERT_EQ(t.mover->HasMatch().size(), c.exists ? 1u : 0u);
     if (c.exists) {
-      EXPECT_EQ(MoveToTable::HasMatch()[0].get(), card);
+      EXPECT_EQ(t.mover->HasMatch()[0].get(), card);
     }
     // A cached card is answered from the cache and not entered twice.
     EXPECT_EQ(t.mover->MatchExists(*card), c.exists);
-    EXPECT_EQ(MoveToTable::HasMatch().size(), c.exists ? 1u : 0u);
-    EXPECT_FALSE(MoveToTable::HasMatchContains(other));
+    EXPECT_EQ(t.mover->HasMatch().size(), c.exists ? 1u : 0u);
+    EXPECT_FALSE(t.mover->HasMatchContains(other));
     // The same answer as the slow rules, for the candidates below the card.
     std::vector<NumberCard*> below;
     for (NumberCard* tc : table)
       if (*tc < *card) below.push_back(tc);
-    MoveToTable::ClearHasMatch();
     const bool equal = std::find(c.table.begin(), c.table.end(), c.hand) != c.table.end();
-    EXPECT_EQ(t.mover->ListMatch(below, *card) || equal, c.exists);
+    EXPECT_EQ(t.mover->ListMatch(below, *other) || equal, c.exists);
   }
 }
 
@@ -60,18 +59,24 @@ TEST(CaptureCheck, TheCacheAnswersYesUntilSomethingEmptiesIt) {
   // A card that leaves the table takes the capture with it. The request is
   // queued, so a check in the same frame still sees the card...
   t.table->DestroyCard(table[0]);
-  MoveToTable::ClearHasMatch();
   EXPECT_TRUE(t.mover->MatchExists(*seven));
   // ...and the cache must not keep that answer once the card is gone.
   t.h.Step();
-  EXPECT_TRUE(MoveToTable::HasMatch().empty());
+  EXPECT_TRUE(t.mover->HasMatch().empty());
   EXPECT_FALSE(t.mover->MatchExists(*seven));
 
   // A change of a card's value empties the cache at once.
   NumberCard* three = t.Give(*t.table, 3);
   ASSERT_TRUE(t.mover->MatchExists(*seven));
   three->SetCardValue(2);
-  EXPECT_TRUE(MoveToTable::HasMatch().empty());
+  EXPECT_TRUE(t.mover->HasMatch().empty());
+  EXPECT_FALSE(t.mover->MatchExists(*seven));
+
+  // A hand card's answer holds for the value it was found for.
+  seven->SetCardValue(6);
+  ASSERT_TRUE(t.mover->MatchExists(*seven));
+  seven->SetCardValue(7);
+  EXPECT_FALSE(t.mover->HasMatchContains(seven));
   EXPECT_FALSE(t.mover->MatchExists(*seven));
 }
 
@@ -92,7 +97,7 @@ TEST_F(Lay, ACardThatCanCaptureShakesAndStays) {
   Deal({3, 4, 9});
   t.mover->PlayerClick();
   EXPECT_FALSE(t.mover->PlayerCanMoveToTable());
-  EXPECT_TRUE(MoveToTable::HasMatchContains(seven));
+  EXPECT_TRUE(t.mover->HasMatchContains(seven));
   t.h.Step();
   EXPECT_TRUE(eng::tween::IsTweening(&seven->transform()));
   EXPECT_NE(seven->Image()->color, eng::Color::White());
@@ -111,7 +116,7 @@ TEST_F(Lay, ACardWithoutCaptureGoesFaceUpToTheTable) {
   auto seq = t.mover->ToTable(*t.hand, *seven);
   EXPECT_EQ(SoundCount(sounds::kCardPlace), placed + 1);
   EXPECT_FLOAT_EQ(seq.Duration(), 0.4f);
-  EXPECT_TRUE(MoveToTable::HasMatch().empty());
+  EXPECT_TRUE(t.mover->HasMatch().empty());
   // On the table at once, still listed in the hand until the hand's step.
   EXPECT_EQ(Values(*t.table), (std::vector<int>{8, 9, 10, 7}));
   EXPECT_TRUE(t.hand->Contains(seven));
@@ -127,22 +132,21 @@ TEST_F(Lay, ACardWithoutCaptureGoesFaceUpToTheTable) {
   EXPECT_NEAR(t.hand->Cards[0]->transform().anchoredPosition().x, 0, 0.01f);
 }
 
-TEST_F(Lay, TheRequestCountsOnlyForItsFrameAndNeedsASelection) {
+TEST_F(Lay, TheRequestIsTakenOnceAndNeedsASelection) {
   Deal({8});
-  EXPECT_FALSE(t.mover->PlayerCanMoveToTable());
+  EXPECT_FALSE(t.mover->PlayerCanMoveToTable()) << "no request";
   t.mover->PlayerClick();
   t.mover->PlayerClick();
-  EXPECT_TRUE(t.mover->PlayerClicked());
-  t.h.Step();
-  EXPECT_FALSE(t.mover->PlayerClicked());
+  EXPECT_TRUE(t.mover->PlaceRequested());
+  EXPECT_TRUE(t.mover->PlayerCanMoveToTable());
+  EXPECT_FALSE(t.mover->PlaceRequested()) << "two taps before it was taken count as one";
   EXPECT_FALSE(t.mover->PlayerCanMoveToTable());
 
   t.hand->DeselectAll();
   t.h.Step();
   t.mover->PlayerClick();
   EXPECT_FALSE(t.mover->PlayerCanMoveToTable());
-  t.h.Step();
-  EXPECT_FALSE(t.mover->PlayerClicked());
+  EXPECT_FALSE(t.mover->PlaceRequested()) << "a request without a selection is used up";
 }
 
 TEST_F(Lay, AnEnemyCardIsRevealedOnTheTable) {

@@ -48,13 +48,13 @@ TEST_F(Capture, PlayerTakesThreeAndFourWithSevenAndLeavesTheNine) {
   EXPECT_AT(counter[0].time + kFrame, 1.1f, kFrame);
   EXPECT_AT(counter[1].time + kFrame, 1.2f, kFrame);
   EXPECT_EQ(counter[1].value, 2);
-  EXPECT_EQ(t.player->CollectedText->text, "2");
+  EXPECT_EQ(t.player->CollectedText()->text, "2");
   EXPECT_FALSE(seq.IsActive());
   EXPECT_EQ(Values(*t.table), std::vector<int>{9});
   EXPECT_TRUE(t.hand->Cards.empty());
   EXPECT_TRUE(t.table->Selected.empty());
   EXPECT_EQ(t.table->Sum, 0);
-  EXPECT_TRUE(MoveToTable::HasMatch().empty());
+  EXPECT_TRUE(t.mover->HasMatch().empty());
 }
 
 TEST_F(Capture, CardsAreDestroyedAtOneSecondAndTheMoveLastsOnePointFour) {
@@ -195,9 +195,9 @@ TEST(CaptureCases, MarkedCardsHealOrHurtWhoeverCapturesThem) {
       shook = shook || !(x.playArea->transform().position() == area);
     }
     EXPECT_FLOAT_EQ(capturer->Health, c.expected);
-    EXPECT_EQ(capturer->HealthText->text, std::to_string(int(c.expected)));
+    EXPECT_EQ(capturer->HealthText()->text, std::to_string(int(c.expected)));
     EXPECT_FLOAT_EQ(bystander->Health, 50);
-    EXPECT_EQ(capturer->Animator->TriggerCount("GotHurt"), c.gives ? 0 : 1);
+    EXPECT_EQ(capturer->Animator()->TriggerCount("GotHurt"), c.gives ? 0 : 1);
     EXPECT_EQ(shook, !c.gives);
     x.RunOut(seq);
     EXPECT_TRUE(x.playArea->transform().position() == area);
@@ -220,7 +220,7 @@ TEST_F(Capture, TwoHealingCardsInOneCaptureBothCount) {
   t.matcher->Match(*t.hand, *t.player);
   t.h.RunFor(0.6f);
   EXPECT_FLOAT_EQ(t.player->Health, 20 + 2 * 3 + 2 * 4);
-  EXPECT_EQ(t.player->HealthText->text, "34");
+  EXPECT_EQ(t.player->HealthText()->text, "34");
 }
 
 }  // namespace

@@ -134,14 +134,14 @@ TEST_F(Panel, RaisingTheSelectedCardTableFirstWrappingTenToOne) {
   h.RunFor(0.1f);
   b.table->SelectCard(table10);
   b.hand->SelectCard(hand4);
-  CaptureCacheSeam::Record(*hand4);
+  CaptureCacheSeam::Record(*b.mover, *hand4);
   dev.cheats->ChangeNumberCard();
   h.Step(2);
   EXPECT_EQ(table10->CardValue(), 1);
   EXPECT_EQ(table10->CardFace, Deck::CardFaces()[0]);
   EXPECT_EQ(table10->Image()->sprite, Deck::CardFaces()[0]) << "the face shows at once";
   EXPECT_EQ(hand4->CardValue(), 4) << "the table's selection comes first";
-  EXPECT_TRUE(MoveToTable::HasMatch().empty());
+  EXPECT_TRUE(b.mover->HasMatch().empty());
   EXPECT_TRUE(b.table->SelectedList().empty());
   EXPECT_TRUE(b.hand->SelectedList().empty());
 

@@ -2,24 +2,30 @@
 // Test-only writers of the battle's shared state, which the game itself
 // writes from one place each: the turn state (the turn manager) and the
 // capture cache (MoveToTable's searches).
-#include "battle/cards/card.h"
+#include "battle/cards/number_card.h"
 #include "battle/match/move_to_table.h"
+#include "battle/turn/turn_manager.h"
 #include "battle/turn_state.h"
 
 namespace ember {
 
 struct TurnStateSeam {
-  static void SetCurrentTurn(TurnState state) { TurnStatics::currentTurn_ = state; }
+  static void SetCurrentTurn(TurnState state) { TurnStatics::Values().current = state; }
   static void Set(TurnState current, TurnState start, int number) {
-    TurnStatics::currentTurn_ = current;
-    TurnStatics::startTurn_ = start;
-    TurnStatics::turnNumber_ = number;
+    TurnStatics::Values().current = current;
+    TurnStatics::Values().start = start;
+    TurnStatics::Values().number = number;
   }
 };
 
+struct TurnManagerSeam {
+  // The winner check of the end of a hand, without the exchange before it.
+  static void WinCheck(TurnManager& tm) { tm.WinCheck(); }
+};
+
 struct CaptureCacheSeam {
-  // As if a search had found a capture for `card`.
-  static void Record(Card& card) { MoveToTable::hasMatch_.emplace_back(&card); }
+  // As if a search had found a capture for `card` on the table as it lies now.
+  static void Record(MoveToTable& mover, NumberCard& card) { mover.Record(card); }
 };
 
 }  // namespace ember

@@ -2,7 +2,6 @@
 
 #include "battle/cards/refusal.h"
 #include "battle/cards/tweens.h"
-#include "battle/match/move_to_table.h"
 #include "battle/turn_state.h"
 #include "battle/zones/number_card_zone.h"
 
@@ -23,7 +22,7 @@ void NumberCard::SetCardValue(int value) {
   cardValue_ = value;
   NumberCardZone* zone = Zone.get();
   if (!zone) return;
-  MoveToTable::ClearHasMatch();
+  zone->NoteValueChanged();
   if (zone->IsInSelected(this)) zone->SetSum();
 }
 

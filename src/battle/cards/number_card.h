@@ -18,8 +18,8 @@ class NumberCard : public Card {
   bool DrainsHealthOnPickup = false;
 
   int CardValue() const { return cardValue_; }
-  // A change of value while the card lies in a zone empties the capture cache
-  // (MoveToTable::HasMatch()): a capture found for the old value may be gone.
+  // A change of value while the card lies in a zone counts as a change of
+  // that zone (its Version): a capture found for the old value may be gone.
   void SetCardValue(int value);
 
   // "Value: 7, isSelected: True".

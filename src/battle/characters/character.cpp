@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "battle/cards/tweens.h"
+#include "battle/match/match_manager.h"
+#include "battle/match/move_to_table.h"
 
 namespace ember {
 
@@ -18,8 +20,12 @@ void Character::Awake() {
   }
 }
 
+TableZone* Character::TableCardZone() const { return w_.table.get(); }
+MoveToTable* Character::Mover() const { return w_.mover.get(); }
+MatchManager* Character::Matcher() const { return w_.matcher.get(); }
+
 void Character::WriteCollected() {
-  if (eng::Text* t = CollectedText.get()) t->text = std::to_string(Collected);
+  if (eng::Text* t = CollectedText()) t->text = std::to_string(Collected);
 }
 
 void Character::IncrementCollected() {
@@ -52,7 +58,7 @@ void Character::ModifyHealth(int deltaHealth) {
   auto writeHealth = [self] {
     Character* c = self.get();
     if (!c) return;
-    if (eng::Text* t = c->HealthText.get()) t->text = std::to_string(std::lround(c->Health));
+    if (eng::Text* t = c->HealthText()) t->text = std::to_string(std::lround(c->Health));
   };
   // The number counts along with the slide, written as the value moves, so a
   // change of any size costs the same few steps.
@@ -62,10 +68,10 @@ void Character::ModifyHealth(int deltaHealth) {
     seq.InsertCallback(ADJUST_HEALTH_OR_MANA_DURATION, [self, end] {
       Character* c = self.get();
       if (!c) return;
-      if (eng::Text* t = c->HealthText.get()) t->text = std::to_string(std::lround(end));
+      if (eng::Text* t = c->HealthText()) t->text = std::to_string(std::lround(end));
     });
   }
-  if (eng::UIImage* bar = HealthBar.get())
+  if (eng::UIImage* bar = HealthBar())
     seq.Insert(0, anim::FillTo(*bar, MaxHealth > 0 ? end / float(MaxHealth) : 0.0f, ADJUST_HEALTH_OR_MANA_DURATION));
   seq.Insert(0, eng::tween::ToFloat([self] { return self.get() ? self->Health : 0.0f; },
                                     [self](float v) {
@@ -80,20 +86,20 @@ void Character::ModifyHealth(int deltaHealth) {
 
 void Character::ModifyMana(int deltaMana) {
   const float next = std::clamp(Mana + float(deltaMana), 0.0f, float(MaxMana));
-  if (ManaOrbsManager* orbs = ManaOrbBar.get()) orbs->ChangeMana(deltaMana, true);
+  if (ManaOrbsManager* orbs = ManaOrbBar()) orbs->ChangeMana(deltaMana, true);
   Mana = next;
   UpdateSkillCardsMana();
 }
 
 void Character::UpdateSkillCardsMana() {
-  if (ISkillHand* hand = SkillZone.get()) hand->UpdateHasEnoughMana(int(Mana));
+  if (ISkillHand* hand = skillHand_.get()) hand->UpdateHasEnoughMana(int(Mana));
 }
 
 void Character::ReplenishSkillCards() {
-  ISkillHand* hand = SkillZone.get();
+  ISkillHand* hand = skillHand_.get();
   if (!hand) return;
   if (ISkillDeck* deck = skillDeck.get()) {
-    const int k = MaxSkillCardsInHand - hand->SkillCardCount();
+    const int k = maxSkillCards_ - hand->SkillCardCount();
     for (int i = 0; i < k; ++i) deck->Draw();
   }
   // The deck may have dealt into the hand: look it up again.

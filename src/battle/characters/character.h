@@ -4,6 +4,7 @@
 // PlayerCharacter and EnemyCharacter derive from it in their own files.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "battle/characters/mana_orbs_manager.h"
 #include "battle/characters/skill_hooks.h"
@@ -23,18 +24,43 @@ class Character : public eng::Component {
  public:
   static constexpr float ADJUST_HEALTH_OR_MANA_DURATION = 0.4f;
 
-  // ---- set by the scene (the enemy's portrait and animator by battle setup)
-  eng::Ref<eng::Transform> CharacterPortrait;
-  eng::Ref<eng::Text> CollectedText;
-  eng::Ref<eng::Text> HealthText;
-  eng::Ref<eng::UIImage> HealthBar;
-  eng::Ref<ManaOrbsManager> ManaOrbBar;  // may be absent
-  eng::Ref<eng::AnimationController> Animator;
-  eng::Ref<TableZone> TableCardZone;
-  eng::Ref<MoveToTable> ToTable;
-  eng::Ref<MatchManager> Matcher;
-  int MaxSkillCardsInHand = 0;
-  InterfaceRef<ISkillHand> SkillZone;
+  // What a side shows itself with and plays through; the wiring fills it
+  // before anything wakes.
+  struct Wiring {
+    eng::Ref<eng::Transform> portrait;
+    eng::Ref<eng::AnimationController> animator;
+    eng::Ref<eng::Text> collectedText;
+    eng::Ref<eng::Text> healthText;
+    eng::Ref<eng::UIImage> healthBar;
+    eng::Ref<TableZone> table;
+    eng::Ref<MoveToTable> mover;
+    eng::Ref<MatchManager> matcher;
+  };
+  void Wire(const Wiring& wiring) { w_ = wiring; }
+  // The set-up's portrait and its animation controller (the enemy's art).
+  void SetPortrait(eng::Transform* portrait, eng::AnimationController* animator) {
+    w_.portrait = portrait;
+    w_.animator = animator;
+  }
+  void SetManaOrbs(ManaOrbsManager* orbs) { manaOrbs_ = orbs; }
+  // The skill-card hand and how many cards it is refilled to.
+  void SetSkillHand(InterfaceRef<ISkillHand> hand, int maxCards) {
+    skillHand_ = std::move(hand);
+    maxSkillCards_ = maxCards;
+  }
+
+  eng::Transform* CharacterPortrait() const { return w_.portrait.get(); }
+  eng::AnimationController* Animator() const { return w_.animator.get(); }
+  eng::Text* CollectedText() const { return w_.collectedText.get(); }
+  eng::Text* HealthText() const { return w_.healthText.get(); }
+  eng::UIImage* HealthBar() const { return w_.healthBar.get(); }
+  ManaOrbsManager* ManaOrbBar() const { return manaOrbs_.get(); }  // may be absent
+  TableZone* TableCardZone() const;
+  MoveToTable* Mover() const;
+  MatchManager* Matcher() const;
+  int MaxSkillCardsInHand() const { return maxSkillCards_; }
+  const InterfaceRef<ISkillHand>& SkillHand() const { return skillHand_; }
+
   // Told every non-zero change asked of the health (a hit's damage as a
   // negative number, a heal as a positive one), as it is asked.
   std::function<void(int delta)> onHealthChange;
@@ -82,6 +108,10 @@ class Character : public eng::Component {
   eng::tween::Sequence healthSequence;
 
  private:
+  Wiring w_;
+  eng::Ref<ManaOrbsManager> manaOrbs_;
+  InterfaceRef<ISkillHand> skillHand_;
+  int maxSkillCards_ = 0;
   float healthTarget_ = 0;
 };
 

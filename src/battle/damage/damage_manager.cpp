@@ -6,6 +6,7 @@
 #include "battle/characters/character.h"
 #include "battle/enemy/enemy_character.h"
 #include "battle/player/player_character.h"
+#include "battle/model/exchange.h"
 #include "battle/rules/damage.h"
 #include "battle/seams.h"
 #include "core/audio_manager.h"
@@ -16,17 +17,15 @@
 
 namespace ember {
 
-static_assert(DamageManager::DAMAGE_MULTIPLIER == rules::DAMAGE_MULTIPLIER);
-
 namespace {
 
 eng::Transform& CounterOf(Character& c) {
-  if (eng::Text* t = c.CollectedText.get()) return t->transform();
+  if (eng::Text* t = c.CollectedText()) return t->transform();
   return c.transform();
 }
 
 eng::Vec3 PortraitPosition(Character& c) {
-  eng::Transform* portrait = c.CharacterPortrait.get();
+  eng::Transform* portrait = c.CharacterPortrait();
   eng::Vec3 p = (portrait ? *portrait : c.transform()).position();
   return {p.x, p.y, 0};
 }
@@ -38,13 +37,13 @@ void DestroyLater(const eng::Ref<eng::GameObject>& ball) {
 }  // namespace
 
 bool DamageManager::IsPlayer(const Character& c) const {
-  const Character* player = PlayerScript.get();
+  const Character* player = w_.player.get();
   return player ? player == &c : dynamic_cast<const PlayerCharacter*>(&c) != nullptr;
 }
 
 eng::tween::Sequence DamageManager::ShakePlayArea(float duration, float strength) {
   auto seq = eng::tween::NewSequence();
-  if (eng::GameObject* area = PlayArea.get())
+  if (eng::GameObject* area = w_.playArea.get())
     seq.Append(anim::ShakePosition(area->transform(), duration, {strength, strength, 0}, 10, 60, false, true));
   else
     seq.AppendInterval(duration);
@@ -52,9 +51,9 @@ eng::tween::Sequence DamageManager::ShakePlayArea(float duration, float strength
 }
 
 eng::GameObject* DamageManager::CreateAttackBall(eng::Transform& source, const eng::Template& ballTemplate) {
-  eng::GameObject* area = PlayArea.get();
+  eng::GameObject* area = w_.playArea.get();
   eng::Transform* parent = area ? &area->transform() : nullptr;
-  const eng::Template& tmpl = ballTemplate ? ballTemplate : AttackBallBlue;
+  const eng::Template& tmpl = ballTemplate ? ballTemplate : ballBlue_;
   if (!tmpl) return nullptr;
   eng::GameObject* ball = eng::Engine::Get().Instantiate(tmpl, source.position(), eng::Quat(), parent);
   if (!ball) return nullptr;
@@ -72,13 +71,13 @@ eng::GameObject* DamageManager::CreateAttackBall(eng::Transform& source, const e
 
 eng::tween::Sequence DamageManager::AttackCollide() {
   auto seq = eng::tween::NewSequence();
-  PlayerCharacter* player = PlayerScript.get();
-  EnemyCharacter* enemy = EnemyScript.get();
+  PlayerCharacter* player = w_.player.get();
+  EnemyCharacter* enemy = w_.enemy.get();
   if (!player || !enemy) return seq;
   eng::Transform& from = CounterOf(*player);
   eng::Transform& to = CounterOf(*enemy);
-  eng::GameObject* blue = CreateAttackBall(from, AttackBallBlue);
-  eng::GameObject* red = CreateAttackBall(to, AttackBallRed);
+  eng::GameObject* blue = CreateAttackBall(from, ballBlue_);
+  eng::GameObject* red = CreateAttackBall(to, ballRed_);
   const eng::Vec3 middle = (from.position() + to.position()) * 0.5f;
   if (blue) seq.Insert(0, anim::Move(blue->transform(), middle, COLLISION_DURATION).SetEase(eng::tween::Ease::InBack));
   if (red) seq.Insert(0, anim::Move(red->transform(), middle, COLLISION_DURATION).SetEase(eng::tween::Ease::InBack));
@@ -95,7 +94,7 @@ eng::tween::Sequence DamageManager::AttackCollide() {
 eng::tween::Sequence DamageManager::GetHit(Character& defender, Character& attacker, int damage, bool defenderDead) {
   auto seq = eng::tween::NewSequence();
   const bool blue = IsPlayer(attacker);
-  eng::GameObject* ball = CreateAttackBall(CounterOf(attacker), blue ? AttackBallBlue : AttackBallRed);
+  eng::GameObject* ball = CreateAttackBall(CounterOf(attacker), blue ? ballBlue_ : ballRed_);
   const float flight = defenderDead ? SHORT_ATTACK_DURATION : ATTACK_DURATION;
   if (ball)
     seq.Append(anim::Move(ball->transform(), PortraitPosition(defender), flight).SetEase(eng::tween::Ease::InBack));
@@ -105,7 +104,7 @@ eng::tween::Sequence DamageManager::GetHit(Character& defender, Character& attac
   eng::Ref<eng::GameObject> b(ball);
   seq.AppendCallback([def] {
     if (Character* d = def.get())
-      if (eng::AnimationController* a = d->Animator.get()) a->SetTrigger("GotHurt");
+      if (eng::AnimationController* a = d->Animator()) a->SetTrigger("GotHurt");
   });
   seq.AppendCallback([b] { DestroyLater(b); });
   seq.AppendCallback([] { PlaySound(sounds::kTakeDamage); });
@@ -116,41 +115,44 @@ eng::tween::Sequence DamageManager::GetHit(Character& defender, Character& attac
   return seq;
 }
 
-eng::tween::Sequence DamageManager::TakeDamage(Character& defender, Character& attacker, int damage, int numHits) {
-  if (shieldActive) {
-    eng::Log::Info("DAMAGE WAS: " + std::to_string(damage));
-    damage = rules::ShieldedDamage(damage);
-    eng::Log::Info("DAMAGE IS NOW: " + std::to_string(damage));
-    shieldActive = false;
+eng::tween::Sequence DamageManager::Hits(Character& defender, Character& attacker, const model::Exchange& x) {
+  if (x.plan.shieldUsed) {
+    eng::Log::Info("DAMAGE WAS: " + std::to_string(x.plan.unshieldedDamage));
+    eng::Log::Info("DAMAGE IS NOW: " + std::to_string(x.plan.damage));
+    shieldActive_ = false;
   }
   auto seq = eng::tween::NewSequence();
-  if (numHits < 1) return seq;
-  // Projected health: hits after it reaches 0 are the short ones.
-  float h = defender.Health;
   eng::Ref<Character> att(&attacker);
-  for (int i = 0; i < numHits; ++i) {
+  for (const model::ExchangeStep& step : x.steps) {
+    if (step.kind != model::ExchangeStep::Kind::Hit) continue;
     seq.AppendCallback([att] {
       if (Character* a = att.get()) a->DecrementCollected();
     });
-    seq.Append(GetHit(defender, attacker, damage, h <= 0));
-    h = std::max(h - float(damage), 0.0f);
+    seq.Append(GetHit(defender, attacker, x.plan.damage, step.shortHit));
   }
   return seq;
 }
 
 eng::tween::Sequence DamageManager::DealDamage() {
   auto seq = eng::tween::NewSequence();
-  PlayerCharacter* player = PlayerScript.get();
-  EnemyCharacter* enemy = EnemyScript.get();
+  PlayerCharacter* player = w_.player.get();
+  EnemyCharacter* enemy = w_.enemy.get();
   if (!player || !enemy) {
     eng::Log::Error("DamageManager: a combatant is missing; no damage is dealt");
     return seq;
   }
-  const int p = player->Collected;
-  const int e = enemy->Collected;
-  const int n = std::max(std::min(p, e), 0);
+  const model::Exchange x = model::PlanExchangeSteps({.playerCollected = player->Collected,
+                                                      .enemyCollected = enemy->Collected,
+                                                      .playerAttack = player->Attack,
+                                                      .playerDefense = player->Defense,
+                                                      .enemyAttack = enemy->Attack,
+                                                      .enemyDefense = enemy->Defense,
+                                                      .planetNumber = SavedPlanet(),
+                                                      .shieldActive = shieldActive_},
+                                                     player->Health, enemy->Health);
   eng::Ref<Character> pl(player), en(enemy);
-  for (int i = 0; i < n; ++i) {
+  for (const model::ExchangeStep& step : x.steps) {
+    if (step.kind != model::ExchangeStep::Kind::Collision) continue;
     seq.AppendCallback([pl] {
       if (Character* c = pl.get()) c->DecrementCollected();
     });
@@ -160,18 +162,15 @@ eng::tween::Sequence DamageManager::DealDamage() {
     seq.Append(AttackCollide());
     seq.AppendInterval(ATTACK_INTERVAL);
   }
-  if (p - n >= 1) {
+  if (!x.plan.attacker) return seq;
+  if (*x.plan.attacker == rules::Side::PLAYER) {
     eng::Log::Info("Player attack: " + std::to_string(player->Attack) + ", Enemy defense: " +
                    std::to_string(enemy->Defense));
-    const int damage = rules::HitDamage(rules::Side::PLAYER, player->Attack, enemy->Defense, SavedPlanet());
-    seq.Append(TakeDamage(*enemy, *player, damage, p - n));
-  } else if (e - n >= 1) {
+    seq.Append(Hits(*enemy, *player, x));
+  } else {
     eng::Log::Info("Enemy attack: " + std::to_string(enemy->Attack) + ", Player defense: " +
                    std::to_string(player->Defense));
-    const int damage = rules::HitDamage(rules::Side::ENEMY, enemy->Attack, player->Defense, SavedPlanet());
-    seq.Append(TakeDamage(*player, *enemy, damage, e - n));
-  } else {
-    return seq;
+    seq.Append(Hits(*player, *enemy, x));
   }
   seq.AppendInterval(ATTACK_INTERVAL);
   return seq;

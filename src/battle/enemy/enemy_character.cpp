@@ -30,48 +30,6 @@ void EnemyCharacter::Awake() {
   if (!enemyCardZone) eng::Log::Error("[Enemy] No enemy hand zone on " + gameObject().name());
 }
 
-int EnemyCharacter::ListSum(const std::vector<NumberCard*>& cards) {
-  int sum = 0;
-  for (const NumberCard* c : cards) sum += c->CardValue();
-  return sum;
-}
-
-const EnemyCharacter::CardList* EnemyCharacter::ComboFor(const NumberCard* handCard) const {
-  for (const Combo& c : combos)
-    if (c.handCard.get() == handCard && handCard) return &c.tableCards;
-  return nullptr;
-}
-
-void EnemyCharacter::Combination(const std::vector<NumberCard*>& cardsAvailable, NumberCard& handCard) {
-  std::vector<NumberCard*> candidates;
-  for (NumberCard* c : cardsAvailable)
-    if (*c <= handCard) candidates.push_back(c);
-  UniqueCombo(candidates, handCard);
-}
-
-// The walk over removal orders that defines the enemy's choice grows with the
-// factorial of the table; the rules library gives its exact outcome at once.
-void EnemyCharacter::UniqueCombo(const std::vector<NumberCard*>& candidates, NumberCard& handCard) {
-  std::optional<std::vector<std::size_t>> best;
-  try {
-    best = rules::EnemyCapture(handCard.CardValue(), ValuesOf(candidates));
-  } catch (const std::invalid_argument& e) {
-    eng::Log::Error(std::string("[Enemy] ") + e.what());
-    return;
-  }
-  if (!best) return;
-  CardList found;
-  for (std::size_t i : *best) found.emplace_back(candidates[i]);
-
-  for (Combo& c : combos) {
-    if (c.handCard.get() != &handCard) continue;
-    const std::size_t stored = c.tableCards.size();
-    if (found.size() == 1 || (stored < found.size() && stored != 1)) c.tableCards = std::move(found);
-    return;
-  }
-  combos.push_back({eng::Ref<NumberCard>(&handCard), std::move(found)});
-}
-
 void EnemyCharacter::RecordMove(NumberCard& card, const CardList& taken) {
   Move m;
   m.serial = lastMove_.serial + 1;
@@ -90,21 +48,21 @@ void DumbEnemyAI::Awake() { EnemyCharacter::Awake(); }
 void DumbEnemyAI::ChooseCard(const std::vector<NumberCard*>& cardsInHand, const std::vector<NumberCard*>& cardsOnTable) {
   chosenCombo = {};
   chosenCard = nullptr;
-  for (NumberCard* h : cardsInHand) {
-    Combination(cardsOnTable, *h);
-    if (const CardList* combo = ComboFor(h)) {
-      chosenCard = h;
-      chosenCombo = *combo;
-      return;
-    }
+  if (cardsInHand.empty()) return;
+  rules::EnemyChoice choice;
+  try {
+    choice = rules::ChooseEnemyMove(ValuesOf(cardsInHand), ValuesOf(cardsOnTable));
+  } catch (const std::invalid_argument& e) {
+    eng::Log::Error(std::string("[Enemy] ") + e.what());
+    choice = {0, {}};
   }
-  if (!cardsInHand.empty()) chosenCard = cardsInHand.front();
+  chosenCard = cardsInHand[choice.hand.value_or(0)];
+  for (std::size_t i : choice.capture) chosenCombo.emplace_back(cardsOnTable[i]);
 }
 
 eng::tween::Sequence DumbEnemyAI::PlayCards() {
-  combos = {};
   EnemyZone* hand = enemyCardZone.get();
-  TableZone* table = TableCardZone.get();
+  TableZone* table = TableCardZone();
   const std::vector<NumberCard*> inHand = hand ? hand->CardList() : std::vector<NumberCard*>{};
   const std::vector<NumberCard*> onTable = table ? table->CardList() : std::vector<NumberCard*>{};
   ChooseCard(inHand, onTable);
@@ -124,13 +82,13 @@ eng::tween::Sequence DumbEnemyAI::PlayCards() {
 
   if (chosenCombo.empty()) {
     eng::Log::Info("[Enemy] Move to table: " + std::to_string(card->CardValue()));
-    if (MoveToTable* mover = ToTable.get()) return mover->ToTable(*hand, *card);
+    if (MoveToTable* mover = Mover()) return mover->ToTable(*hand, *card);
     eng::Log::Error("[Enemy] No MoveToTable; the card stays in the hand and the turn passes");
     hand->DeselectAll();
     return eng::tween::NewSequence();
   }
   eng::Log::Info("[Enemy] Matching card: " + std::to_string(card->CardValue()));
-  if (MatchManager* matcher = Matcher.get()) return matcher->Match(*hand, *this);
+  if (MatchManager* matcher = Matcher()) return matcher->Match(*hand, *this);
   eng::Log::Error("[Enemy] No MatchManager; the capture is not resolved and the turn passes");
   hand->DeselectAll();
   table->DeselectAll();
@@ -139,7 +97,7 @@ eng::tween::Sequence DumbEnemyAI::PlayCards() {
 
 eng::tween::Sequence DumbEnemyAI::TurnUpdate() {
   EnemyZone* hand = enemyCardZone.get();
-  TableZone* table = TableCardZone.get();
+  TableZone* table = TableCardZone();
   if (HasSelection(hand) || HasSelection(table)) {
     if (hand) hand->DeselectAll();
     if (table) table->DeselectAll();

@@ -17,26 +17,10 @@ namespace ember {
 class EnemyCharacter : public Character {
  public:
   using CardList = std::vector<eng::Ref<NumberCard>>;
-  // The best set of table cards a hand card examined this turn can capture.
-  struct Combo {
-    eng::Ref<NumberCard> handCard;
-    CardList tableCards;
-  };
 
   // Creation hook: the skill deck, then the hand zone on the same object
   // (unless the scene has set one).
   void Awake() override;
-
-  // Fills `combos` for `handCard` with its best capture among `cardsAvailable`
-  // (those not above its value); no entry when it captures nothing.
-  void Combination(const std::vector<NumberCard*>& cardsAvailable, NumberCard& handCard);
-  // Records the best exact capture within `candidates` for `handCard`: the
-  // whole list when it adds up exactly, else a single card of equal value,
-  // else the largest exact subset (ties: the one whose left-out cards come
-  // first by position). An entry already stored gives way only to a single
-  // card, or to a longer list when it is not itself a single card.
-  void UniqueCombo(const std::vector<NumberCard*>& candidates, NumberCard& handCard);
-  static int ListSum(const std::vector<NumberCard*>& cards);
 
   virtual void ChooseCard(const std::vector<NumberCard*>& cardsInHand, const std::vector<NumberCard*>& cardsOnTable) = 0;
   virtual eng::tween::Sequence PlayCards() = 0;
@@ -52,15 +36,12 @@ class EnemyCharacter : public Character {
   };
   const Move& LastMove() const { return lastMove_; }
 
-  // The stored capture for `handCard`, or null.
-  const CardList* ComboFor(const NumberCard* handCard) const;
   EnemyZone* EnemyCardZone() const { return enemyCardZone.get(); }
 
   std::string TypeName() const override { return "EnemyCharacter"; }
 
  protected:
   eng::Ref<EnemyZone> enemyCardZone;
-  std::vector<Combo> combos;
   void RecordMove(NumberCard& card, const CardList& taken);
 
  private:
@@ -70,6 +51,8 @@ class EnemyCharacter : public Character {
 class DumbEnemyAI : public EnemyCharacter {
  public:
   void Awake() override;
+  // The choice of rules::ChooseEnemyMove on the cards' values, the same
+  // rule the designer's calculator and the benchmarks run.
   void ChooseCard(const std::vector<NumberCard*>& cardsInHand, const std::vector<NumberCard*>& cardsOnTable) override;
   // Selects the choice in the zones and returns the capture or the lay, not
   // yet played. With an empty hand the turn passes with an empty move.

@@ -4,8 +4,8 @@
 
 #include "battle/cards/tweens.h"
 #include "battle/characters/character.h"
-#include "battle/match/move_to_table.h"
 #include "battle/match/void_out.h"
+#include "battle/rules/capture.h"
 #include "core/audio_manager.h"
 #include "core/game_names.h"
 #include "core/saved_values.h"
@@ -32,16 +32,16 @@ void MatchManager::Awake() {
 
 eng::tween::Sequence MatchManager::Match(PlayerZone& hand, Character& capturer) {
   PlaySound(sounds::kCardPlace);
-  return MatchInternal(hand, capturer, PlayerAttackCircle.get());
+  return MatchInternal(hand, capturer, w_.playerCounter.get());
 }
 
 eng::tween::Sequence MatchManager::Match(EnemyZone& hand, Character& capturer) {
   PlaySound(sounds::kCardPlace);
-  return MatchInternal(hand, capturer, EnemyAttackCircle.get());
+  return MatchInternal(hand, capturer, w_.enemyCounter.get());
 }
 
 float MatchManager::AveragePos() const {
-  TableZone* table = TableCardZone.get();
+  TableZone* table = w_.table.get();
   if (!table) return 0;
   const std::vector<NumberCard*> selected = table->SelectedList();
   if (selected.empty()) return table->transform().position().x;
@@ -58,7 +58,7 @@ eng::Transform* MatchManager::ParticleParent() const {
 
 eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character& capturer, eng::Transform* counter) {
   auto seq = eng::tween::NewSequence();
-  TableZone* table = TableCardZone.get();
+  TableZone* table = w_.table.get();
   if (!table) {
     eng::Log::Error("MatchManager: no table zone; the capture is not resolved");
     return seq;
@@ -109,16 +109,13 @@ eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character
     }
   }
 
-  int count = 0;
-  for (NumberCard* card : table->SelectedList()) {
-    if (voidOut) {
-      ++count;
-      goldGlow(*card);
-    }
+  const std::vector<NumberCard*> taken = table->SelectedList();
+  for (NumberCard* card : taken) {
+    if (voidOut) goldGlow(*card);
     ApplyHealthEffect(*card, capturer);
-    ++count;
     seq.Insert(E, VanishSequence(point, *table, *card));
   }
+  const int count = rules::CaptureCharges(int(taken.size()), voidOut);
 
   seq.Insert(E, CreateParticleSequence(point, counter));
 
@@ -135,7 +132,6 @@ eng::tween::Sequence MatchManager::MatchInternal(NumberCardZone& hand, Character
 
   hand.DeselectAll();
   table->DeselectAll();
-  MoveToTable::ClearHasMatch();
   return seq;
 }
 
@@ -171,16 +167,17 @@ eng::tween::Sequence MatchManager::VanishSequence(eng::Vec3 point, NumberCardZon
 }
 
 void MatchManager::ApplyHealthEffect(NumberCard& card, Character& capturer) {
-  const int amount = SavedPlanet() * card.CardValue();
+  const int delta =
+      rules::PickupHealth(SavedPlanet(), card.CardValue(), card.GivesHealthOnPickup, card.DrainsHealthOnPickup);
   if (card.GivesHealthOnPickup) {
-    capturer.ModifyHealth(amount);
-    eng::Log::Info("got back " + std::to_string(amount) + " health");
+    capturer.ModifyHealth(delta);
+    eng::Log::Info("got back " + std::to_string(delta) + " health");
   } else if (card.DrainsHealthOnPickup) {
-    capturer.ModifyHealth(-amount);
-    if (eng::GameObject* area = PlayArea.get())
+    capturer.ModifyHealth(delta);
+    if (eng::GameObject* area = w_.playArea.get())
       anim::ShakePosition(area->transform(), 0.5f, {20, 20, 0}, 10, 60, false, true);
-    if (eng::AnimationController* a = capturer.Animator.get()) a->SetTrigger("GotHurt");
-    eng::Log::Info("lost " + std::to_string(amount) + " health");
+    if (eng::AnimationController* a = capturer.Animator()) a->SetTrigger("GotHurt");
+    eng::Log::Info("lost " + std::to_string(-delta) + " health");
   }
 }
 
@@ -191,8 +188,8 @@ eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::
   eng::Ref<MatchManager> self(this);
   seq.AppendCallback([self, point] {
     MatchManager* m = self.get();
-    if (!m || !m->MatchExplosion) return;
-    eng::GameObject* burst = eng::Engine::Get().Instantiate(m->MatchExplosion, point, eng::Quat(), m->ParticleParent());
+    if (!m || !m->explosion_) return;
+    eng::GameObject* burst = eng::Engine::Get().Instantiate(m->explosion_, point, eng::Quat(), m->ParticleParent());
     if (!burst) return;
     for (auto* ps : burst->GetComponentsInChildren<eng::ParticleSystem>(true)) {
       ps->startLifetime = kParticleLifetime;
@@ -206,8 +203,8 @@ eng::tween::Sequence MatchManager::CreateParticleSequence(eng::Vec3 point, eng::
   eng::Ref<eng::Transform> target(counter);
   seq.AppendCallback([self, point, target] {
     MatchManager* m = self.get();
-    if (!m || !m->MatchParticles) return;
-    eng::GameObject* stream = eng::Engine::Get().Instantiate(m->MatchParticles, point, eng::Quat(), m->ParticleParent());
+    if (!m || !m->particles_) return;
+    eng::GameObject* stream = eng::Engine::Get().Instantiate(m->particles_, point, eng::Quat(), m->ParticleParent());
     if (!stream) return;
     if (auto* ps = stream->GetComponentInChildren<eng::ParticleSystem>(true)) {
       ps->startLifetime = kParticleLifetime;

@@ -4,6 +4,7 @@
 // burst there and stream to the capturer's attack counter, which then counts
 // up once per captured table card (twice on a void-out).
 #include <string>
+#include <utility>
 
 #include "battle/cards/number_card.h"
 #include "battle/zones/number_card_zone.h"
@@ -26,13 +27,24 @@ class MatchManager : public eng::Component {
   static constexpr float kParticleLifetime = 0.6f;
   static inline const eng::Color kVoidOutGlow = eng::Color::Bytes(216, 181, 43, 1);
 
-  eng::Ref<TableZone> TableCardZone;
-  eng::Ref<eng::Transform> PlayerAttackCircle;
-  eng::Ref<eng::Transform> EnemyAttackCircle;
-  // Shakes when a capture drains the capturer's health.
-  eng::Ref<eng::GameObject> PlayArea;
-  eng::Template MatchParticles;
-  eng::Template MatchExplosion;
+  // What captures work with; the wiring fills it before anything wakes.
+  struct Wiring {
+    eng::Ref<TableZone> table;
+    // Shakes when a capture drains the capturer's health.
+    eng::Ref<eng::GameObject> playArea;
+    // The attack counters on screen, where each side's particles fly.
+    eng::Ref<eng::Transform> playerCounter;
+    eng::Ref<eng::Transform> enemyCounter;
+  };
+  void Wire(const Wiring& wiring) { w_ = wiring; }
+  // The burst at the vanishing point and the stream to the counter; either
+  // may be absent.
+  void SetParticleTemplates(eng::Template burst, eng::Template stream) {
+    explosion_ = std::move(burst);
+    particles_ = std::move(stream);
+  }
+  const eng::Template& BurstTemplate() const { return explosion_; }
+  const eng::Template& StreamTemplate() const { return particles_; }
 
   // Finds the holder tagged "TransitionZone".
   void Awake() override;
@@ -59,6 +71,9 @@ class MatchManager : public eng::Component {
  private:
   void ApplyHealthEffect(NumberCard& card, Character& capturer);
   eng::Transform* ParticleParent() const;
+  Wiring w_;
+  eng::Template explosion_;
+  eng::Template particles_;
   eng::Ref<eng::Transform> transitionZone;
 };
 

@@ -9,14 +9,10 @@
 #include "core/audio_manager.h"
 #include "core/game_names.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 
 namespace ember {
 
-std::vector<eng::Ref<Card>> MoveToTable::hasMatch_;
-
 namespace {
-eng::AutoReset resetHasMatch{"ember.MoveToTable.HasMatch", [] { MoveToTable::ClearHasMatch(); }};
 
 std::vector<int> ValuesOf(const std::vector<NumberCard*>& cards) {
   std::vector<int> v;
@@ -26,34 +22,51 @@ std::vector<int> ValuesOf(const std::vector<NumberCard*>& cards) {
 }
 }  // namespace
 
-bool MoveToTable::HasMatchContains(const Card* card) {
+const std::vector<MoveToTable::Found>* MoveToTable::Current() const {
+  const TableZone* table = tableCardZone.get();
+  if (!table || table->Version() != hasMatchVersion_) return nullptr;
+  return &hasMatch_;
+}
+
+std::vector<eng::Ref<Card>> MoveToTable::HasMatch() const {
+  std::vector<eng::Ref<Card>> out;
+  if (const std::vector<Found>* found = Current())
+    for (const Found& f : *found) {
+      const auto* card = dynamic_cast<const NumberCard*>(f.card.get());
+      if (card && card->CardValue() == f.value) out.push_back(f.card);
+    }
+  return out;
+}
+
+bool MoveToTable::HasMatchContains(const Card* card) const {
   if (!card) return false;
-  for (auto& r : hasMatch_)
+  for (auto& r : HasMatch())
     if (r.get() == card) return true;
   return false;
 }
 
-void MoveToTable::Awake() {
-  tableCardZone = GetComponent<TableZone>();
-  hasMatch_ = {};
+void MoveToTable::Record(NumberCard& card) {
+  const TableZone* table = tableCardZone.get();
+  const std::uint64_t version = table ? table->Version() : 0;
+  if (version != hasMatchVersion_) {
+    hasMatch_.clear();
+    hasMatchVersion_ = version;
+  }
+  hasMatch_.push_back({eng::Ref<Card>(&card), card.CardValue()});
 }
+
+void MoveToTable::Awake() { tableCardZone = GetComponent<TableZone>(); }
 
 void MoveToTable::PlayerClick() {
-  // Only the player's turn step reads the request; at any other time it
-  // would vanish at the frame's end unanswered.
+  // Only the player's turn step takes the request; at any other time the
+  // turn loop drops it unanswered.
   if (TurnStatics::CurrentTurn() != TurnState::PLAYER) SignalRefusal(nullptr, refusal_notes::WaitForTurn());
-  playerClicked = true;
-  StartRoutine(ClearClickAtEndOfFrame());
-}
-
-eng::Routine MoveToTable::ClearClickAtEndOfFrame() {
-  co_await eng::EndOfFrame{};
-  playerClicked = false;
+  placeRequest_.Raise();
 }
 
 bool MoveToTable::PlayerCanMoveToTable() {
-  PlayerZone* hand = PlayerCardZone.get();
-  if (!playerClicked || !hand) return false;
+  PlayerZone* hand = playerHand_.get();
+  if (!placeRequest_.Take() || !hand) return false;
   NumberCard* card = hand->FirstSelected();
   if (!card) {
     if (hand->CurState == PlayerZone::STATE::Normal) SignalRefusal(nullptr, refusal_notes::PickAHandCard());
@@ -73,17 +86,10 @@ eng::tween::Sequence MoveToTable::ToTable(NumberCardZone& source, NumberCard& ca
   } else {
     eng::Log::Error("MoveToTable: no table zone on " + gameObject().name());
   }
-  ClearHasMatch();
   auto seq = eng::tween::NewSequence();
   seq.AppendInterval(0.4f);
   PlaySound(sounds::kCardPlace);
   return seq;
-}
-
-int MoveToTable::ListSum(const std::vector<NumberCard*>& cards) {
-  int sum = 0;
-  for (const NumberCard* c : cards) sum += c->CardValue();
-  return sum;
 }
 
 // Both checks give the answers of the walk over removal orders, cache entries
@@ -97,7 +103,7 @@ bool MoveToTable::MatchExists(NumberCard& card) {
 bool MoveToTable::ListMatch(const std::vector<NumberCard*>& cards, NumberCard& card) {
   try {
     const rules::CaptureAnswer answer = rules::CheckCapture(card.CardValue(), ValuesOf(cards), HasMatchContains(&card));
-    if (answer.record) hasMatch_.emplace_back(&card);
+    if (answer.record) Record(card);
     return answer.exists;
   } catch (const std::invalid_argument& e) {
     eng::Log::Error(std::string("MoveToTable: ") + e.what());

@@ -20,20 +20,18 @@ PlayerZone* Mulligan::Hand() {
   return playerZone.get();
 }
 
-void Mulligan::Proceed() {
-  proceeding = true;
-  StartRoutine(ClearProceedAtEndOfFrame());
-}
-
-eng::Routine Mulligan::ClearProceedAtEndOfFrame() {
-  co_await eng::EndOfFrame{};
-  proceeding = false;
-}
+void Mulligan::Proceed() { proceed_.Raise(); }
 
 bool Mulligan::ConfirmingMulligan() const {
   PlayerZone* hand = playerZone.get();
   if (!hand) hand = GetComponent<PlayerZone>();
-  return proceeding && hand && !hand->SelectedList().empty();
+  return proceed_.Pending() && hand && !hand->SelectedList().empty();
+}
+
+bool Mulligan::TakeConfirmation() {
+  const bool confirming = ConfirmingMulligan();
+  proceed_.Take();
+  return confirming;
 }
 
 eng::tween::Sequence Mulligan::DeleteCardSequence() {
@@ -65,7 +63,7 @@ eng::tween::Sequence Mulligan::DeleteCardSequence() {
 void Mulligan::DestroyMultipleCards(int index, eng::tween::Sequence& sequence) {
   PlayerZone* hand = Hand();
   if (!hand) return;
-  const float half = EFFECT_DURATION / 2;
+  const float half = effectDuration_ / 2;
   const std::vector<NumberCard*> selected = hand->SelectedList();
   for (int i = index; i >= 0; --i) {
     if (size_t(i) >= selected.size()) continue;

@@ -16,20 +16,20 @@ void PlayerCharacter::Awake() {
   if (!playerCardZone) playerCardZone = GetComponent<PlayerZone>();
   if (!mull) mull = GetComponent<Mulligan>();
   if (!playerCardZone) eng::Log::Error("PlayerCharacter: no player hand zone on " + gameObject().name());
-  if (!skillUse) {
-    if (eng::Component* zone = SkillZone.component()) skillUse = InterfaceOn<ISkillUse>(&zone->gameObject());
-    if (!skillUse) skillUse = InterfaceOn<ISkillUse>(&gameObject());
+  if (!skillUse_) {
+    if (eng::Component* zone = SkillHand().component()) skillUse_ = InterfaceOn<ISkillUse>(&zone->gameObject());
+    if (!skillUse_) skillUse_ = InterfaceOn<ISkillUse>(&gameObject());
   }
 }
 
 
 eng::tween::Sequence PlayerCharacter::TryCapture(PlayerZone& hand) {
-  TableZone* table = TableCardZone.get();
+  TableZone* table = TableCardZone();
   // A capture plays exactly one hand card. Two entries are listed only for a
   // frame after a tap on another card (the old one's deselection is queued),
   // or in the mulligan state; neither is a capture.
   if (!table || hand.SelectedList().size() != 1 || !hand.ConfirmMatch(*table)) return {};
-  MatchManager* matcher = Matcher.get();
+  MatchManager* matcher = Matcher();
   if (!matcher) {
     eng::Log::Error("PlayerCharacter: no MatchManager; the capture cannot be resolved");
     return {};
@@ -38,12 +38,12 @@ eng::tween::Sequence PlayerCharacter::TryCapture(PlayerZone& hand) {
 }
 
 void PlayerCharacter::CheckTablePick(const PlayerZone& hand) {
-  const TableZone* table = TableCardZone.get();
+  const TableZone* table = TableCardZone();
   const std::vector<NumberCard*> picked = table ? table->SelectedList() : std::vector<NumberCard*>{};
   const std::vector<NumberCard*> chosen = hand.SelectedList();
   ISkillUse::SelectedSkill skill;
   // A skill's targets may be any cards.
-  const bool skillChosen = skillUse && skillUse->FirstSelected(skill);
+  const bool skillChosen = skillUse_ && skillUse_->FirstSelected(skill);
   if (skillChosen || hand.CurState != PlayerZone::STATE::Normal || chosen.size() != 1 || picked.empty() ||
       table->Sum <= hand.Sum) {
     overPick_ = {};
@@ -58,7 +58,7 @@ void PlayerCharacter::CheckTablePick(const PlayerZone& hand) {
 }
 
 bool PlayerCharacter::TrySkill() {
-  ISkillUse* skills = skillUse.get();
+  ISkillUse* skills = skillUse_.get();
   ISkillUse::SelectedSkill selected;
   if (!skills || !skills->FirstSelected(selected)) return false;
   eng::tween::Sequence effect = skills->TryActivate(int(Mana));
@@ -93,7 +93,7 @@ bool PlayerCharacter::TrySkill() {
 
 void PlayerCharacter::TryMulligan() {
   Mulligan* m = mull.get();
-  if (!m || !m->ConfirmingMulligan()) return;
+  if (!m || !m->TakeConfirmation()) return;
   eng::tween::Sequence seq = m->DeleteCardSequence();
   if (!seq || !seq.IsActive()) return;
   isUsingMulligan = true;
@@ -122,7 +122,7 @@ eng::tween::Sequence PlayerCharacter::TurnUpdate() {
   if (eng::tween::Sequence capture = TryCapture(*hand)) return capture;
   CheckTablePick(*hand);
 
-  if (MoveToTable* mover = ToTable.get(); mover && mover->PlayerCanMoveToTable()) {
+  if (MoveToTable* mover = Mover(); mover && mover->PlayerCanMoveToTable()) {
     if (NumberCard* card = hand->FirstSelected()) {
       eng::tween::Sequence lay = mover->ToTable(*hand, *card);
       eng::Ref<PlayerCharacter> self(this);

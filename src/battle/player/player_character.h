@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/characters/character.h"
+#include "battle/model/battle_model.h"
 #include "battle/seams.h"
 #include "battle/zones/number_card_zone.h"
 #include "core/analytics.h"
@@ -20,11 +21,7 @@ class Mulligan;
 
 class PlayerCharacter : public Character {
  public:
-  static constexpr int MANA_ON_DROP = 1;
-
-  // The skill cards' use; found at creation on the skill hand or on this
-  // object unless the scene sets it. Absent: the player has no skills.
-  InterfaceRef<ISkillUse> skillUse;
+  static constexpr int MANA_ON_DROP = model::kManaOnDrop;
 
   // Creation hook: the skill deck, then the hand and the mulligan on the
   // same object (unless the scene has set them).
@@ -35,6 +32,9 @@ class PlayerCharacter : public Character {
 
   void SetSkillCardEvent(AnalyticsEvent* event) { skillCardEvent = event; }
   PlayerZone* PlayerCardZone() const { return playerCardZone.get(); }
+  // The skill cards' use; found at creation on the skill hand or on this
+  // object. Absent: the player has no skills.
+  ISkillUse* SkillUse() const { return skillUse_.get(); }
   bool IsUsingSkill() const { return isUsingSkill; }
   bool IsUsingMulligan() const { return isUsingMulligan; }
 
@@ -49,6 +49,7 @@ class PlayerCharacter : public Character {
   bool TrySkill();
   void TryMulligan();
 
+  InterfaceRef<ISkillUse> skillUse_;
   eng::Ref<PlayerZone> playerCardZone;
   eng::Ref<Mulligan> mull;
   bool isUsingSkill = false;

@@ -131,6 +131,18 @@ bool CaptureExists(int card, std::span<const int> table, MatchCache::Key key, Ma
   return answer.exists;
 }
 
+int CaptureCharges(int tableCardsTaken, bool voidOut) {
+  const int taken = std::max(tableCardsTaken, 0);
+  return voidOut ? 2 * taken : taken;
+}
+
+int PickupHealth(int planetNumber, int cardValue, bool givesHealth, bool drainsHealth) {
+  const int amount = planetNumber * cardValue;
+  if (givesHealth) return amount;
+  if (drainsHealth) return -amount;
+  return 0;
+}
+
 std::optional<std::vector<std::size_t>> EnemyCapture(int handCard, std::span<const int> table) {
   RequireCardValue(handCard);
   RequireCardValues(table);

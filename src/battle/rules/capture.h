@@ -73,6 +73,17 @@ class MatchCache {
 // filling `cache` exactly as the battle's cache is read and filled.
 bool CaptureExists(int card, std::span<const int> table, MatchCache::Key key, MatchCache& cache);
 
+// ---- What a capture gives ----
+
+// Charges a capture adds to the capturer's attack counter: one per table card
+// taken, two each on a void-out (a capture of the whole table).
+int CaptureCharges(int tableCardsTaken, bool voidOut);
+
+// The health change a captured card brings its capturer, whichever side
+// marked it: +planet x value for a card that gives health, -planet x value
+// for one that drains it, 0 for an unmarked card.
+int PickupHealth(int planetNumber, int cardValue, bool givesHealth, bool drainsHealth);
+
 // ---- The enemy's choice ----
 
 // The table cards that the hand card of value `handCard` takes when the enemy

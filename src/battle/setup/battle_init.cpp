@@ -80,8 +80,7 @@ void EnemyInit::PlacePortrait(const AnEnemy& enemy) {
   t.SetAsFirstSibling();
   portrait = made;
   if (Character* c = enemyCharacter.get()) {
-    c->CharacterPortrait = &t;
-    c->Animator = made->GetComponentInChildren<eng::AnimationController>(true);
+    c->SetPortrait(&t, made->GetComponentInChildren<eng::AnimationController>(true));
   }
 }
 
@@ -145,7 +144,7 @@ void PlayerInit::InitializePlayer() {
   c->ModifyHealth(0);
   c->MaxMana = record->totalMana;
   c->Mana = float(record->currentMana);
-  if (ManaOrbsManager* orbs = c->ManaOrbBar.get()) orbs->Initialize(c->MaxMana, c->Mana);
+  if (ManaOrbsManager* orbs = c->ManaOrbBar()) orbs->Initialize(c->MaxMana, c->Mana);
   // The opening deal is built on the turn manager's first frame, which may
   // come before this one: cards already dealt were told the default mana.
   c->UpdateSkillCardsMana();

@@ -2,7 +2,6 @@
 
 #include "battle/cards/tweens.h"
 #include "battle/damage/damage_manager.h"
-#include "battle/match/move_to_table.h"
 #include "battle/zones/number_card_zone.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -12,8 +11,7 @@ namespace ember {
 
 namespace {
 
-// Moves `card` from `from` to `to` at `time` of `seq`; the move empties the
-// capture cache.
+// Moves `card` from `from` to `to` at `time` of `seq`.
 template <class From, class To>
 void InsertMove(eng::tween::Sequence& seq, float time, NumberCard& card, From* from, To* to) {
   eng::Ref<NumberCard> moved(&card);
@@ -22,7 +20,6 @@ void InsertMove(eng::tween::Sequence& seq, float time, NumberCard& card, From* f
   seq.InsertCallback(time, [moved, source, destination] {
     if (From* zone = source.get())
       if (NumberCard* c = moved.get()) zone->SwitchZone(c, destination.get());
-    MoveToTable::ClearHasMatch();
   });
 }
 
@@ -178,7 +175,6 @@ eng::tween::Sequence DeleteCardSkill::BuildEffect(NumberCard* tableTarget, Numbe
       t->DestroyCard(x);
     else
       eng::Destroy(&x->gameObject());
-    MoveToTable::ClearHasMatch();
   });
   InsertGlow(seq, kHalfEffect, *tableTarget, 0);
   seq.InsertCallback(EFFECT_DURATION, [table] {
@@ -230,7 +226,7 @@ SkillJudgement Shield::Judge(const BattleView& view, const SkillTargets& selecti
 eng::tween::Sequence Shield::BuildEffect(NumberCard* tableTarget, NumberCard*) {
   if (!tableTarget) return {};
   // Up from the moment the skill is used, before the animation ends.
-  if (DamageManager* d = enemyAttack.get()) d->shieldActive = true;
+  if (DamageManager* d = enemyAttack.get()) d->RaiseShield();
   eng::Ref<TableZone> table(tableZone);
   auto seq = eng::tween::NewSequence();
   InsertGlow(seq, 0, *tableTarget, 1);

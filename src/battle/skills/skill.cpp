@@ -5,7 +5,6 @@
 #include "battle/cards/deck.h"
 #include "battle/cards/refusal.h"
 #include "battle/cards/tweens.h"
-#include "battle/match/move_to_table.h"
 #include "battle/skills/skill_card.h"
 #include "battle/zones/number_card_zone.h"
 #include "core/art_paths.h"
@@ -187,7 +186,6 @@ void Skill::SetValueAndFace(NumberCard& card, int value) {
   // A card showing its back keeps it: its face shows when it turns.
   eng::UIImage* img = card.Image();
   if (!img || img->sprite != card.CardBack) card.SpriteFlip(card.CardFace);
-  MoveToTable::ClearHasMatch();
 }
 
 // ---- bots

@@ -92,8 +92,7 @@ SkillHand BuildSkillHand(BattleWiring& b, const SkillHandOptions& o) {
   out.deck->SkillZone = out.zone;
   out.zone->SetOwnerDeck(out.deck);
 
-  b.player->SkillZone = out.zone;
-  b.player->MaxSkillCardsInHand = o.maxSkillCardsInHand;
+  b.player->SetSkillHand(out.zone, o.maxSkillCardsInHand);
   return out;
 }
 

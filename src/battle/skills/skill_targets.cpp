@@ -46,7 +46,7 @@ BattleView ReadBattleView(const PlayerZone* hand, const TableZone* table, const 
   v.hand = ViewOf(hand);
   v.table = ViewOf(table);
   v.enemyHandCount = enemyHand ? int(enemyHand->CardList().size()) : 0;
-  v.shieldActive = damage && damage->shieldActive;
+  v.shieldActive = damage && damage->ShieldActive();
   return v;
 }
 

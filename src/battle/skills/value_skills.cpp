@@ -5,7 +5,6 @@
 #include "battle/cards/card_template.h"
 #include "battle/cards/deck.h"
 #include "battle/cards/packaged_template.h"
-#include "battle/match/move_to_table.h"
 #include "battle/skills/skill_card.h"
 #include "battle/zones/number_card_zone.h"
 #include "engine/engine.h"
@@ -76,7 +75,7 @@ bool HandCanTake(const BattleView& view, int i) {
 
 NumberCard* OneOf(NumberCard* a, NumberCard* b) { return a ? a : b; }
 
-PackagedTemplate splitPrefab{"NumberCard", "ember.SplitSkill.numberCardPrefab", NumberCardTemplate};
+const PackagedTemplate splitPrefab{"NumberCard", NumberCardTemplate};
 
 }  // namespace
 
@@ -244,7 +243,6 @@ eng::tween::Sequence SplitSkill::BuildEffect(NumberCard* tableTarget, NumberCard
       glow->color = eng::Color::White();
       Glow(*card, 0, kHalfEffect);
     }
-    MoveToTable::ClearHasMatch();
   });
   return seq;
 }

@@ -44,8 +44,12 @@ void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, con
   eng::Transform* portrait = Rect(side + "Portrait", canvas, at.portrait);
   // The enemy's portrait art comes with the battle set-up; the frame stands in.
   Picture(*portrait, player ? art::kPlayerPortrait : art::kPortraitFrame, eng::Color::White());
-  c.CharacterPortrait = portrait;
-  c.Animator = portrait->gameObject().AddComponent<eng::AnimationController>();
+  Character::Wiring w;
+  w.table = out.table;
+  w.mover = out.mover;
+  w.matcher = out.matcher;
+  w.portrait = portrait;
+  w.animator = portrait->gameObject().AddComponent<eng::AnimationController>();
   (player ? out.playerPortrait : out.enemyPortrait) = &portrait->gameObject();
 
   eng::Transform* barBack = Rect(side + "HealthBarBack", canvas, at.healthBar);
@@ -57,14 +61,14 @@ void BuildHud(Character& c, const std::string& side, eng::Transform* canvas, con
   eng::UIImage* fill = Picture(*bar, art::kBarFillHealth, eng::Color::White());
   fill->type = eng::ImageType::Filled;
   fill->fillMethod = eng::FillMethod::Horizontal;
-  c.HealthBar = fill;
-  c.HealthText = Label(*barBack, side + "HealthText", std::to_string(int(c.Health)), 40);
+  w.healthBar = fill;
+  w.healthText = Label(*barBack, side + "HealthText", std::to_string(int(c.Health)), 40);
 
   eng::Transform* circle = Rect(side + "AttackCircle", canvas, at.attackCircle);
   (player ? out.playerAttackCircle : out.enemyAttackCircle) =
       Picture(*circle, art::kParticleGlow, player ? eng::Color::Bytes(70, 150, 255) : eng::Color::Bytes(240, 70, 60));
-  c.CollectedText = Label(*circle, side + "Collected", "0", 60);
-  (player ? out.matcher->PlayerAttackCircle : out.matcher->EnemyAttackCircle) = circle;
+  w.collectedText = Label(*circle, side + "Collected", "0", 60);
+  c.Wire(w);
 }
 
 BattleWiring Build(const BattleOptions& o) {
@@ -104,24 +108,18 @@ BattleWiring Build(const BattleOptions& o) {
   b.hand = handRect->gameObject().AddComponent<PlayerZone>();
   b.player = handRect->gameObject().AddComponent<PlayerCharacter>();
   b.mulligan = handRect->gameObject().AddComponent<Mulligan>();
-  b.mulligan->EFFECT_DURATION = o.mulliganEffectDuration;
+  b.mulligan->SetEffectDuration(o.mulliganEffectDuration);
   b.player->SetSkillCardEvent(a.skillCardEvent);
-  b.mover->PlayerCardZone = b.hand;
+  b.mover->SetPlayerHand(b.hand);
 
   eng::Transform* holder = Rect("TransitionZone", canvas, {0, 0}, {10, 10});
   holder->gameObject().SetTag("TransitionZone");
 
   b.matcher = eng::GameObject::CreateUI("MatchManager", canvas)->AddComponent<MatchManager>();
-  b.matcher->TableCardZone = b.table;
-  b.matcher->PlayArea = b.playArea;
 
-  for (Character* c : {static_cast<Character*>(b.player), static_cast<Character*>(b.enemy)}) {
-    c->TableCardZone = b.table;
-    c->ToTable = b.mover;
-    c->Matcher = b.matcher;
-  }
   BuildHud(*b.player, "Player", canvas, at.player, b);
   BuildHud(*b.enemy, "Enemy", canvas, at.enemy, b);
+  b.matcher->Wire({b.table, b.playArea, &b.playerAttackCircle->transform(), &b.enemyAttackCircle->transform()});
 
   eng::Ref<MoveToTable> mover(b.mover);
   b.placeButton = MakeButton("PlaceButton", canvas, at.placeButton, "PLACE", [mover] {
@@ -142,9 +140,7 @@ BattleWiring Build(const BattleOptions& o) {
 
   eng::GameObject* tmObject = eng::GameObject::CreateUI("TurnManager", canvas);
   b.damage = tmObject->AddComponent<DamageManager>();
-  b.damage->PlayArea = b.playArea;
-  b.damage->PlayerScript = b.player;
-  b.damage->EnemyScript = b.enemy;
+  b.damage->Wire({b.playArea, b.player, b.enemy});
 
   b.winOverlay = MakeOverlay("WinOverlay", canvas, "VICTORY", b.winOverlayLabel);
   b.loseOverlay = MakeOverlay("LoseOverlay", canvas, "DEFEAT", b.loseOverlayLabel);
@@ -152,29 +148,33 @@ BattleWiring Build(const BattleOptions& o) {
   // Last, so it wakes after everything it looks up.
   TurnManager* tm = tmObject->AddComponent<TurnManager>();
   b.turnManager = tm;
-  tm->EnemyCardZone = b.enemyHand;
-  tm->TableCardZone = b.table;
-  tm->PlayerCardZone = b.hand;
-  tm->PlayerScript = b.player;
-  tm->EnemyScript = b.enemy;
-  tm->DeckScript = b.deck;
-  tm->WinOverlay = b.winOverlay;
-  tm->LoseOverlay = b.loseOverlay;
-  tm->EnemyIndicator = b.enemyIndicator;
-  tm->PlayerIndicator = b.playerIndicator;
-  tm->skillsGlow = b.skillsGlow;
-  tm->OnDrawCard = a.OnDrawCard;
-  tm->OnEnemyTurn = a.OnEnemyTurn;
-  tm->OnPlayerTurn = a.OnPlayerTurn;
-  tm->OnGameEnd = a.OnGameEnd;
-  tm->PlayerPortraitFill = b.playerPortrait;
-  tm->EnemyPortraitFill = b.enemyPortrait;
-  tm->lossEvent = a.lossEvent;
-  tm->roundEndEvent = a.roundEndEvent;
-  tm->roundNumberVar = a.roundNumberVar;
-  tm->battlesFoughtVar = a.battlesFoughtVar;
-  tm->levelOfEnemy = a.levelOfEnemy;
-  tm->playerLevel = a.playerLevel;
+  TurnManager::Wiring w;
+  w.enemyHand = b.enemyHand;
+  w.table = b.table;
+  w.playerHand = b.hand;
+  w.player = b.player;
+  w.enemy = b.enemy;
+  w.deck = b.deck;
+  w.mover = b.mover;
+  w.mulligan = b.mulligan;
+  w.winOverlay = b.winOverlay;
+  w.loseOverlay = b.loseOverlay;
+  w.enemyIndicator = b.enemyIndicator;
+  w.playerIndicator = b.playerIndicator;
+  w.skillsGlow = b.skillsGlow;
+  w.playerPortrait = b.playerPortrait;
+  w.enemyPortrait = b.enemyPortrait;
+  w.onDrawCard = a.OnDrawCard;
+  w.onEnemyTurn = a.OnEnemyTurn;
+  w.onPlayerTurn = a.OnPlayerTurn;
+  w.onGameEnd = a.OnGameEnd;
+  w.lossEvent = a.lossEvent;
+  w.roundEndEvent = a.roundEndEvent;
+  w.roundNumberVar = a.roundNumberVar;
+  w.battlesFoughtVar = a.battlesFoughtVar;
+  w.levelOfEnemy = a.levelOfEnemy;
+  w.playerLevel = a.playerLevel;
+  tm->Wire(w);
   b.mulligan->SetTurnManager(tm);
   return b;
 }

@@ -5,6 +5,9 @@
 #include "battle/cards/tweens.h"
 #include "battle/damage/damage_manager.h"
 #include "battle/enemy/enemy_character.h"
+#include "battle/match/move_to_table.h"
+#include "battle/model/battle_model.h"
+#include "battle/player/mulligan.h"
 #include "battle/player/player_character.h"
 #include "core/audio_manager.h"
 #include "core/game_names.h"
@@ -45,7 +48,7 @@ void ShowObject(eng::GameObject* go) {
 
 void SetDead(Character* c, bool dead) {
   if (!c) return;
-  if (eng::AnimationController* a = c->Animator.get()) a->SetBool("IsDead", dead);
+  if (eng::AnimationController* a = c->Animator()) a->SetBool("IsDead", dead);
 }
 
 void RunDeathEffect(eng::GameObject* portrait) {
@@ -55,18 +58,18 @@ void RunDeathEffect(eng::GameObject* portrait) {
 }  // namespace
 
 void TurnManager::Awake() {
-  damager = GetComponent<DamageManager>();
+  damager_ = GetComponent<DamageManager>();
   TurnStatics::Reset();
-  if (roundNumberVar) roundNumberVar->SetValue(0);
-  playerInfo = FindInterface<IBattleRecord>();
-  enemyInfo = FindInterface<IEnemyStats>();
-  if (IEnemyStats* e = enemyInfo.get(); e && levelOfEnemy) levelOfEnemy->SetValue(e->EnemyLevel());
-  if (!damager) eng::Log::Error("[TurnManager] No DamageManager on " + gameObject().name() + "; hands end without damage");
+  if (w_.roundNumberVar) w_.roundNumberVar->SetValue(0);
+  playerInfo_ = FindInterface<IBattleRecord>();
+  enemyInfo_ = FindInterface<IEnemyStats>();
+  if (IEnemyStats* e = enemyInfo_.get(); e && w_.levelOfEnemy) w_.levelOfEnemy->SetValue(e->EnemyLevel());
+  if (!damager_) eng::Log::Error("[TurnManager] No DamageManager on " + gameObject().name() + "; hands end without damage");
 }
 
 void TurnManager::PlaceDeck() {
-  Deck* deck = DeckScript.get();
-  TableZone* table = TableCardZone.get();
+  Deck* deck = w_.deck.get();
+  TableZone* table = w_.table.get();
   if (!deck || !table) return;
   float width = table->GetCardDimensions().first;
   // The table sizes its cards on its own first frame; it may come after ours.
@@ -81,8 +84,8 @@ void TurnManager::PlaceDeck() {
 }
 
 void TurnManager::Start() {
-  SetDead(PlayerScript.get(), false);
-  SetDead(EnemyScript.get(), false);
+  SetDead(w_.player.get(), false);
+  SetDead(w_.enemy.get(), false);
   PlaceDeck();
 
   eng::Ref<TurnManager> self(this);
@@ -99,8 +102,8 @@ void TurnManager::Start() {
 }
 
 bool TurnManager::HandsHoldCards() const {
-  const PlayerZone* p = PlayerCardZone.get();
-  const EnemyZone* e = EnemyCardZone.get();
+  const PlayerZone* p = w_.playerHand.get();
+  const EnemyZone* e = w_.enemyHand.get();
   return (p && !p->CardList().empty()) || (e && !e->CardList().empty());
 }
 
@@ -109,26 +112,32 @@ void TurnManager::Update() {
     EndOfHand();
   else
     Turn();
+  DropUntakenRequests();
+}
+
+void TurnManager::DropUntakenRequests() {
+  if (MoveToTable* m = w_.mover.get()) m->DropPlaceRequest();
+  if (Mulligan* m = w_.mulligan.get()) m->DropConfirmation();
 }
 
 void TurnManager::Turn() {
   eng::tween::Sequence move;
   TurnState next;
   if (CurrentTurn() == TurnState::ENEMY) {
-    EnemyCharacter* enemy = EnemyScript.get();
+    EnemyCharacter* enemy = w_.enemy.get();
     if (enemy) move = enemy->TurnUpdate();
     next = TurnState::PLAYER;
-    Raise(OnEnemyTurn);
+    Raise(w_.onEnemyTurn);
     if (!enemy && !missingSideLogged_) {
       eng::Log::Error("[TurnManager] No enemy combatant; its turn never ends");
       missingSideLogged_ = true;
     }
   } else if (CurrentTurn() == TurnState::PLAYER) {
-    PlayerCharacter* player = PlayerScript.get();
+    PlayerCharacter* player = w_.player.get();
     if (player) move = player->TurnUpdate();
     next = TurnState::ENEMY;
-    Increment(roundNumberVar);
-    Raise(OnPlayerTurn);
+    Increment(w_.roundNumberVar);
+    Raise(w_.onPlayerTurn);
     if (!player && !missingSideLogged_) {
       eng::Log::Error("[TurnManager] No player combatant; its turn never ends");
       missingSideLogged_ = true;
@@ -148,7 +157,7 @@ void TurnManager::Turn() {
   });
   // The move that ends a hand gets no indicator: the next opener gets its
   // own from ChangeStartTurn.
-  if (!(TurnNumber() % 3 == 0 && next == StartTurn()))
+  if (model::ShowsIndicatorAfterMove(TurnNumber(), next, StartTurn()))
     if (auto indicator = ShowTurnIndicator(next)) move.Append(indicator);
   move.Play();
   moveSequence_ = move;
@@ -158,25 +167,25 @@ void TurnManager::ChangeTurnState(TurnState state) {
   if (CurrentTurn() == TurnState::PLAYER) {
     ParamMap parameters;
     parameters.Add("Round number", int32_t(TurnNumber()));
-    Send(roundEndEvent, parameters);
+    Send(w_.roundEndEvent, parameters);
   }
-  currentTurn_ = state;
+  Values().current = state;
   eng::Log::Info(std::string("[TurnManager] Turn state: ") + TurnStateName(state));
   if (CurrentTurn() == StartTurn() && HandsHoldCards()) {
-    ++turnNumber_;
+    ++Values().number;
     eng::Log::Info("[TurnManager] Turn number: " + std::to_string(TurnNumber()));
   }
 }
 
 void TurnManager::ChangeStartTurn() {
-  startTurn_ = StartTurn() == TurnState::ENEMY ? TurnState::PLAYER : TurnState::ENEMY;
+  Values().start = StartTurn() == TurnState::ENEMY ? TurnState::PLAYER : TurnState::ENEMY;
   if (auto indicator = ShowTurnIndicator(StartTurn())) indicator.Play();
 }
 
 eng::tween::Sequence TurnManager::ShowTurnIndicator(TurnState state) {
   if (state == TurnState::NONE) return {};
   auto seq = eng::tween::NewSequence();
-  eng::UIImage* indicator = (state == TurnState::ENEMY ? EnemyIndicator : PlayerIndicator).get();
+  eng::UIImage* indicator = (state == TurnState::ENEMY ? w_.enemyIndicator : w_.playerIndicator).get();
   if (indicator)
     seq.Insert(0, anim::FadeTo(*indicator, 1, 0.2f)
                       .SetEase(eng::tween::Ease::OutCubic)
@@ -184,7 +193,7 @@ eng::tween::Sequence TurnManager::ShowTurnIndicator(TurnState state) {
   else
     seq.AppendInterval(0.4f);
   if (state == TurnState::PLAYER)
-    if (eng::UIImage* glow = skillsGlow.get()) {
+    if (eng::UIImage* glow = w_.skillsGlow.get()) {
       seq.Append(anim::Scale(glow->transform(), {1.1f, 1.1f, 1}, 0.75f).SetEase(eng::tween::Ease::OutSine));
       seq.Append(anim::Scale(glow->transform(), {0, 0, 1}, 0.75f).SetEase(eng::tween::Ease::InSine));
     }
@@ -192,7 +201,7 @@ eng::tween::Sequence TurnManager::ShowTurnIndicator(TurnState state) {
 }
 
 void TurnManager::DealTo(NumberCardZone& zone) {
-  Deck* deck = DeckScript.get();
+  Deck* deck = w_.deck.get();
   if (!deck) {
     eng::Log::Error("[TurnManager] No deck to deal from");
     return;
@@ -228,41 +237,41 @@ eng::tween::Sequence DeckRun(Deck* deck, const std::function<void(eng::tween::Se
 
 eng::tween::Sequence TurnManager::NumberedDealSequence(int n) {
   eng::Ref<TurnManager> self(this);
-  auto seq = DeckRun(DeckScript.get(), [&](eng::tween::Sequence& s) {
+  auto seq = DeckRun(w_.deck.get(), [&](eng::tween::Sequence& s) {
     for (int i = 0; i < n; ++i) {
       s.AppendCallback([self] {
         if (TurnManager* tm = self.get())
-          if (PlayerZone* hand = tm->PlayerCardZone.get()) tm->DealTo(*hand);
+          if (PlayerZone* hand = tm->w_.playerHand.get()) tm->DealTo(*hand);
       });
       s.AppendInterval(DEAL_INTERVAL);
     }
   });
   seq.OnComplete([self] {
-    if (TurnManager* tm = self.get()) Raise(tm->OnDrawCard);
+    if (TurnManager* tm = self.get()) Raise(tm->w_.onDrawCard);
   });
   return seq;
 }
 
 eng::tween::Sequence TurnManager::DealHands() {
-  if (PlayerCharacter* p = PlayerScript.get()) p->ReplenishSkillCards();
-  if (EnemyCharacter* e = EnemyScript.get()) e->ReplenishSkillCards();
+  if (PlayerCharacter* p = w_.player.get()) p->ReplenishSkillCards();
+  if (EnemyCharacter* e = w_.enemy.get()) e->ReplenishSkillCards();
   eng::Ref<TurnManager> self(this);
-  auto seq = DeckRun(DeckScript.get(), [&](eng::tween::Sequence& s) {
+  auto seq = DeckRun(w_.deck.get(), [&](eng::tween::Sequence& s) {
     for (int i = 0; i < kCardsPerHand; ++i) {
       s.AppendCallback([self] {
         if (TurnManager* tm = self.get())
-          if (PlayerZone* hand = tm->PlayerCardZone.get()) tm->DealTo(*hand);
+          if (PlayerZone* hand = tm->w_.playerHand.get()) tm->DealTo(*hand);
       });
       s.AppendInterval(DEAL_INTERVAL);
       s.AppendCallback([self] {
         if (TurnManager* tm = self.get())
-          if (EnemyZone* hand = tm->EnemyCardZone.get()) tm->DealTo(*hand);
+          if (EnemyZone* hand = tm->w_.enemyHand.get()) tm->DealTo(*hand);
       });
       s.AppendInterval(DEAL_INTERVAL);
     }
   });
   seq.OnComplete([self] {
-    if (TurnManager* tm = self.get()) Raise(tm->OnDrawCard);
+    if (TurnManager* tm = self.get()) Raise(tm->w_.onDrawCard);
   });
   PlaySound(sounds::kLongShuffle);
   return seq;
@@ -274,7 +283,7 @@ eng::tween::Sequence TurnManager::DealTableAndHands() {
   for (int i = 0; i < kOpeningTableCards; ++i)
     seq.InsertCallback(1.0f + DEAL_INTERVAL * float(i), [self] {
       if (TurnManager* tm = self.get())
-        if (TableZone* table = tm->TableCardZone.get()) tm->DealTo(*table);
+        if (TableZone* table = tm->w_.table.get()) tm->DealTo(*table);
     });
   PlaySound(sounds::kLongShuffle);
   return seq;
@@ -282,31 +291,31 @@ eng::tween::Sequence TurnManager::DealTableAndHands() {
 
 void TurnManager::EndOfHand() {
   ChangeTurnState(TurnState::NONE);
-  endOfHandSequence = eng::tween::NewSequence();
-  if (DamageManager* d = damager.get()) endOfHandSequence.Append(d->DealDamage());
+  endOfHandSequence_ = eng::tween::NewSequence();
+  if (DamageManager* d = damager_.get()) endOfHandSequence_.Append(d->DealDamage());
   eng::Ref<TurnManager> self(this);
-  endOfHandSequence.AppendCallback([self] {
+  endOfHandSequence_.AppendCallback([self] {
     if (TurnManager* tm = self.get()) tm->WinCheck();
   });
-  endOfHandSequence.Play();
+  endOfHandSequence_.Play();
 }
 
 StatArray TurnManager::PlayerStats() const {
-  if (IBattleRecord* r = playerInfo.get()) return r->RecordStats();
+  if (IBattleRecord* r = playerInfo_.get()) return r->RecordStats();
   StatArray s{};
-  if (const PlayerCharacter* p = PlayerScript.get()) {
+  if (const PlayerCharacter* p = w_.player.get()) {
     const Character& c = *p;
     s = {c.Attack, c.Defense, int32_t(c.Health), c.MaxHealth, int32_t(c.Mana), c.MaxMana, 0, 0, 0, 0, 0};
   }
-  s[6] = playerLevel ? playerLevel->Value() : 0;
+  s[6] = w_.playerLevel ? w_.playerLevel->Value() : 0;
   return s;
 }
 
 EnemyReport TurnManager::EnemyStats() const {
-  if (IEnemyStats* e = enemyInfo.get()) return e->Report();
+  if (IEnemyStats* e = enemyInfo_.get()) return e->Report();
   EnemyReport r;
-  r.enemyLevel = levelOfEnemy ? levelOfEnemy->Value() : 0;
-  if (const EnemyCharacter* enemy = EnemyScript.get()) {
+  r.enemyLevel = w_.levelOfEnemy ? w_.levelOfEnemy->Value() : 0;
+  if (const EnemyCharacter* enemy = w_.enemy.get()) {
     r.enemyAttack = enemy->Attack;
     r.enemyDefense = enemy->Defense;
     r.enemyHealth = enemy->MaxHealth;
@@ -317,43 +326,44 @@ EnemyReport TurnManager::EnemyStats() const {
 }
 
 void TurnManager::WinCheck() {
-  PlayerCharacter* player = PlayerScript.get();
-  EnemyCharacter* enemy = EnemyScript.get();
+  PlayerCharacter* player = w_.player.get();
+  EnemyCharacter* enemy = w_.enemy.get();
   if (!player || !enemy) {
     eng::Log::Error("[TurnManager] A combatant is missing; the battle cannot be decided");
     return;
   }
-  if (player->Health <= 0) {
-    Raise(OnGameEnd);
-    ShowObject(LoseOverlay.get());
+  const std::optional<rules::Side> winner = model::WinnerOf(player->Health, enemy->Health);
+  if (winner == rules::Side::ENEMY) {
+    Raise(w_.onGameEnd);
+    ShowObject(w_.loseOverlay.get());
     SetDead(player, true);
-    RunDeathEffect(PlayerPortraitFill.get());
+    RunDeathEffect(w_.playerPortrait.get());
     AnalyticsManager::CombatLoss(PlayerStats(), EnemyStats());
     const EnemyReport carrier = EnemyStats();
-    lossParameters.Add("Enemy level", int32_t(enemyInfo ? enemyInfo->EnemyLevel() : carrier.enemyLevel));
-    lossParameters.Add("Player level", int32_t(playerLevel ? playerLevel->Value() : 0));
-    lossParameters.Add("Planet number", int32_t(enemyInfo ? enemyInfo->ZoneNum() : carrier.zoneNum));
-    Send(lossEvent, lossParameters);
-    if (IBattleRecord* r = playerInfo.get()) r->UpdatePlayerInfoLoss();
+    lossParameters_.Add("Enemy level", int32_t(enemyInfo_ ? enemyInfo_->EnemyLevel() : carrier.enemyLevel));
+    lossParameters_.Add("Player level", int32_t(w_.playerLevel ? w_.playerLevel->Value() : 0));
+    lossParameters_.Add("Planet number", int32_t(enemyInfo_ ? enemyInfo_->ZoneNum() : carrier.zoneNum));
+    Send(w_.lossEvent, lossParameters_);
+    if (IBattleRecord* r = playerInfo_.get()) r->UpdatePlayerInfoLoss();
     PlaySound(sounds::kDeath);
-    Increment(battlesFoughtVar);
+    Increment(w_.battlesFoughtVar);
     // On the file at once: a game killed on the end screen keeps the outcome.
     SaveManager::WriteProgress();
     return;
   }
-  if (enemy->Health <= 0) {
-    Raise(OnGameEnd);
+  if (winner == rules::Side::PLAYER) {
+    Raise(w_.onGameEnd);
     SetDead(enemy, true);
-    RunDeathEffect(EnemyPortraitFill.get());
+    RunDeathEffect(w_.enemyPortrait.get());
     PlaySound(sounds::kDeath);
     SaveDataGeneric<bool>(keys::kJustWon).SetValue(true);
     AnalyticsManager::CombatWin(PlayerStats(), EnemyStats());
-    if (IBattleRecord* r = playerInfo.get()) r->SetCurrentHealthAndMana(int(player->Health), int(player->Mana));
+    if (IBattleRecord* r = playerInfo_.get()) r->SetCurrentHealthAndMana(int(player->Health), int(player->Mana));
     PlayMusic(music::kMapTheme);
-    ShowObject(WinOverlay.get());
-    if (IBattleRecord* r = playerInfo.get()) r->UpdatePlayerInfoVictory();
+    ShowObject(w_.winOverlay.get());
+    if (IBattleRecord* r = playerInfo_.get()) r->UpdatePlayerInfoVictory();
     TutorialProgress::Advance(false);
-    Increment(battlesFoughtVar);
+    Increment(w_.battlesFoughtVar);
     SaveManager::WriteProgress();
     return;
   }

@@ -8,6 +8,7 @@
 // so lists can be walked and requests made from taps, the turn loop and tween
 // callbacks in any order within a frame.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,12 @@ class CardZone : public eng::Component {
   std::vector<CardRef> Selected;
   int MaxRows = 1;
   int MaxCardsPerRow = 3;
+
+  // Counts the changes of which cards lie here or of their values; answers
+  // found for one version hold until the next (the capture cache).
+  std::uint64_t Version() const { return version_; }
+  // A card of this zone took a new value.
+  void NoteValueChanged() { ++version_; }
 
   // ---- life cycle
   // First frame: prepares the layout (card size from the zone's rectangle).
@@ -111,6 +118,7 @@ class CardZone : public eng::Component {
   }
   // Cards whose objects were destroyed by someone else leave the lists.
   bool PruneDestroyed();
+  std::uint64_t version_ = 0;
   // Card sizes, reading the zone's rectangle.
   float ZoneWidth() const;
   float ZoneHeight() const;
@@ -146,6 +154,7 @@ bool CardZone<T>::PruneDestroyed() {
     }
     UpdateNumRows(Count() - 1);
     Cards.erase(Cards.begin() + long(i));
+    ++version_;
     pruned = true;
   }
   std::erase_if(Selected, [](const CardRef& r) { return !r.get(); });
@@ -204,6 +213,7 @@ void CardZone<T>::AddCardInternal(T* card) {
   }
   UpdateNumRows(Count() + 1);
   Cards.emplace_back(card);
+  ++version_;
   AdjustCardPositions();
 }
 
@@ -213,6 +223,7 @@ void CardZone<T>::RemoveCardInternal(T* card) {
   UpdateNumRows(Count() - 1);
   DeselectCardInternal(card);
   EraseFirst(Cards, card);
+  ++version_;
 }
 
 template <class T>
@@ -241,6 +252,7 @@ void CardZone<T>::DestroyCardInternal(T* card) {
   if (Contains(card)) {
     UpdateNumRows(Count() - 1);
     EraseFirst(Cards, card);
+    ++version_;
   }
   EraseFirst(Selected, card);
   eng::Destroy(&card->gameObject());

@@ -1,6 +1,5 @@
 #include "battle/zones/number_card_zone.h"
 
-#include "battle/match/move_to_table.h"
 #include "engine/ui/ui.h"
 
 namespace ember {
@@ -83,16 +82,6 @@ void TableZone::AddCardInternal(NumberCard* card) {
   NumberCardZone::AddCardInternal(card);
   card->FlipFaceUp();
   SetButtonEnabled(*card, true);
-}
-
-void TableZone::RemoveCardInternal(NumberCard* card) {
-  if (Contains(card)) MoveToTable::ClearHasMatch();
-  NumberCardZone::RemoveCardInternal(card);
-}
-
-void TableZone::DestroyCardInternal(NumberCard* card) {
-  if (Contains(card)) MoveToTable::ClearHasMatch();
-  NumberCardZone::DestroyCardInternal(card);
 }
 
 bool TableZone::AllSelected() const { return Cards.size() == Selected.size(); }

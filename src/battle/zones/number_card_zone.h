@@ -55,9 +55,6 @@ class PlayerZone : public NumberCardZone {
 class TableZone : public NumberCardZone {
  public:
   void AddCardInternal(NumberCard* card) override;
-  // A card that leaves the table can take a cached capture with it.
-  void RemoveCardInternal(NumberCard* card) override;
-  void DestroyCardInternal(NumberCard* card) override;
   // Every card on the table is selected (true for an empty table).
   bool AllSelected() const;
 

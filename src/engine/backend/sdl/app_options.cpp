@@ -17,6 +17,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/app_context.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_cache.h"
 #include "engine/backend/sdl/app_tools.h"
@@ -531,8 +532,8 @@ std::optional<int> LoadFirstScene(Engine& engine, const AppOptions& o) {
 }
 
 // The engine on `backend` until the run ends; the exit status.
-int RunEngine(const AppOptions& o, std::unique_ptr<Backend> backend, SdlBackend* sdl,
-              std::unique_ptr<AppTools> tools, const std::function<void()>& registerContent) {
+int RunEngine(const AppOptions& o, std::unique_ptr<Backend> backend, SdlBackend* sdl, std::unique_ptr<AppTools> tools,
+              std::unique_ptr<AppContext>& context, const std::function<void()>& registerContent) {
   auto engine = std::make_unique<Engine>(std::move(backend));
   EventSystem::Install(*engine);
   if (!sdl) engine->audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
@@ -547,6 +548,7 @@ int RunEngine(const AppOptions& o, std::unique_ptr<Backend> backend, SdlBackend*
   // RunApp returns at once, so the engine and the loop outlive this call.
   engine.release();
   tools.release();
+  context.release();
   RunInBrowser(loop.release());
   return 0;
 #else
@@ -572,6 +574,8 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     return 0;
   }
   Current() = o;
+  // The run's shared state; made before the engine, which it outlives.
+  auto context = std::make_unique<AppContext>();
   SetRunSeed(o.seed);
   KeepAllocatorLean();
   Log::SetEcho(true, o.verbose ? LogLevel::Info : LogLevel::Warning);
@@ -593,7 +597,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     return 2;
   }
   try {
-    return RunEngine(o, std::move(backend), sdl, std::move(tools), registerContent);
+    return RunEngine(o, std::move(backend), sdl, std::move(tools), context, registerContent);
   } catch (const std::exception& e) {
     std::cerr << "emberlode: " << e.what() << "\n";
     Log::Error(std::string("Fatal: ") + e.what());
