@@ -12,8 +12,8 @@ packages=(
 if [[ "${1:-}" == "--ci" ]]; then
   # The fuzzer, the offscreen smoke tests, the simulator spread with GNU
   # parallel, the check of the Kubernetes manifest and the validators of the
-  # installed desktop entry and AppStream metainfo.
-  packages+=(clang libclang-rt-dev xvfb xauth parallel python3-yaml desktop-file-utils appstream)
+  # installed desktop entry and AppStream metainfo, and the names check.
+  packages+=(clang libclang-rt-dev clang-tidy xvfb xauth parallel python3-yaml desktop-file-utils appstream)
 elif [[ "${1:-}" == "--web" ]]; then
   # The web build (scripts/build-web.sh): the compiler, the tools that unpack
   # Debian's source packages, the fonts and data it packages.

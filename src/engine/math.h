@@ -14,7 +14,7 @@ constexpr float kRad2Deg = 180.0f / kPi;
 struct Vec2 {
   float x = 0, y = 0;
   constexpr Vec2() = default;
-  constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vec2(float x, float y) : x(x), y(y) {}
   constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
@@ -30,8 +30,8 @@ struct Vec2 {
 struct Vec3 {
   float x = 0, y = 0, z = 0;
   constexpr Vec3() = default;
-  constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
-  constexpr Vec3(Vec2 v, float z_ = 0) : x(v.x), y(v.y), z(z_) {}
+  constexpr Vec3(float x, float y, float z = 0) : x(x), y(y), z(z) {}
+  constexpr Vec3(Vec2 v, float z = 0) : x(v.x), y(v.y), z(z) {}
   constexpr Vec2 xy() const { return {x, y}; }
   constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -49,7 +49,7 @@ struct Vec3 {
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;
-  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr Color(float r, float g, float b, float a = 1) : r(r), g(g), b(b), a(a) {}
   static constexpr Color Bytes(int r, int g, int b, int a = 255) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
   }
@@ -66,7 +66,7 @@ struct Color {
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
   constexpr Quat() = default;
-  constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  constexpr Quat(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
   static Quat Euler(Vec3 degrees);
   static Quat AngleAxis(float degrees, Vec3 axis);
   Vec3 EulerAngles() const;  // each in [0, 360)
@@ -90,7 +90,7 @@ struct Mat4 {
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;  // x, y: minimum corner
   constexpr Rect() = default;
-  constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+  constexpr Rect(float x, float y, float w, float h) : x(x), y(y), width(w), height(h) {}
   constexpr float xMax() const { return x + width; }
   constexpr float yMax() const { return y + height; }
   constexpr Vec2 center() const { return {x + width / 2, y + height / 2}; }

@@ -14,6 +14,7 @@ namespace {
 const std::vector<std::string> kSettingsCloses = {"CancelDeleteButton", "CloseManualButton", "CloseCreditsButton",
                                                   "CloseCometPopupButton", "CloseSettingsButton"};
 
+#ifndef __EMSCRIPTEN__  // a page is left by the browser, not quit
 // "Quit Emberlode?" over everything of the title, hidden until Esc asks.
 eng::UIGroup* BuildQuitQuestion() {
   auto* canvas = eng::GameObject::CreateUI("QuitCanvas");
@@ -34,6 +35,7 @@ eng::UIGroup* BuildQuitQuestion() {
   group->Show(false);
   return group;
 }
+#endif
 
 }  // namespace
 

@@ -48,7 +48,7 @@ constexpr float kBadgeX = -262, kBadgeY = 975, kBadgeSize = 150;
 constexpr float kBarX = 150, kBarY = 1005, kBarW = 600, kBarH = 58;
 constexpr float kNameY = 1088;
 constexpr float kEnemyLevelY = 942;
-constexpr float kOrbsY = 1060, kPlayerLevelY = 1125;
+constexpr float kPlayerLevelY = 1125;
 constexpr float kEnemyHandY = 770, kEnemyHandH = 250;
 constexpr float kTableW = 1060, kTableH = 720;
 constexpr int kTableCardsPerRow = 5;

@@ -51,11 +51,17 @@ class SdlAudioTest : public ::testing::Test {
 TEST_F(SdlAudioTest, DeviceCallbackMovesPlayback) {
   Start("dummy");
   if (!sdl->audioActive()) GTEST_SKIP() << "SDL has no dummy audio driver here";
-  // Long frames in quick succession: if frames moved playback too, this would be 3+ seconds in.
-  for (int i = 0; i < 10; ++i) engine->Step(0.3f);
-  EXPECT_LT(source->time(), 1.0f);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  EXPECT_GT(source->time(), 0.1f) << "the device pulled nothing";
+  // Nine seconds of the longest frames: had they moved playback, it would be
+  // nine seconds on, far more than the device pulls in the instant they take.
+  const float before = source->time();
+  for (int i = 0; i < 30; ++i) engine->Step(0.3f);
+  EXPECT_LT(source->time() - before, 4.5f);
+  // The device pulls at its own pace: wait for it, not for a guessed time
+  // (the limit only stops a device that never pulls from hanging the test).
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (source->time() <= before && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_GT(source->time(), before) << "the device pulled nothing";
 }
 
 TEST_F(SdlAudioTest, NoDeviceRunsSilentAndFramesKeepTime) {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +12,13 @@
 #include "support/harness.h"
 
 namespace {
+
+// "#rrggbb" in lower-case hex. (Not std::regex: GCC 12 warns inside its own
+// <regex> in a sanitizer build, a false alarm that -Werror would stop at.)
+bool IsHexColour(const std::string& s) {
+  return s.size() == 7 && s[0] == '#' &&
+         s.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
+}
 
 nlohmann::json Dump(const std::string& dir, const std::string& args) {
   const std::string json = dir + "/ui.json";
@@ -45,7 +51,7 @@ TEST(UiDumpGame, TheConsentScreensControlsAndTexts) {
     EXPECT_TRUE(r[0] >= -1 && r[1] >= -1 && r[0].get<double>() + r[2].get<double>() <= 450) << e << " is on screen";
     if (e["kind"] == "text") {
       EXPECT_GT(e["fontPx"].get<double>(), 5) << e;
-      EXPECT_TRUE(std::regex_match(e["color"].get<std::string>(), std::regex("#[0-9a-f]{6}"))) << e;
+      EXPECT_TRUE(IsHexColour(e["color"].get<std::string>())) << e;
     }
   }
   std::filesystem::remove_all(dir);

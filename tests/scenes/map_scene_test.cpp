@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <optional>
 
 #include "battle/record/player_info.h"
 #include "battle/setup/enemy_info.h"
@@ -18,6 +17,7 @@
 #include "devtools/autoplay/autoplayer.h"
 #include "devtools/autoplay/map_autoplayer.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "map/map_graph.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
@@ -280,7 +280,11 @@ TEST_F(MapFixture, ABossVictoryOnSaturnFliesToJupiter) {
   SetInt(keys::kPlanetNumber, 3);
   SetInt(keys::kCurNode, 13);
   const int seed = Int(keys::kMapSeed);
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a new tick count for the seed
+  // The new planet's seed comes from the run's seed, not the clock's tick.
+  struct RunSeed {
+    RunSeed() { eng::SetRunSeed(7); }
+    ~RunSeed() { eng::SetRunSeed(std::nullopt); }
+  } runSeed;
   Return(true, /*boss=*/true);
   EXPECT_EQ(Int(keys::kPlanetNumber), 4);
   EXPECT_EQ(Map().Current()->enemyIndex, 1);

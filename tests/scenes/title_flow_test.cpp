@@ -8,8 +8,6 @@
 #include "battle/turn/turn_manager.h"
 #include "content/content.h"
 #include "scenes/game_setup.h"
-#include "scenes/services.h"
-#include "scenes/settings_ui.h"
 #include "core/audio_manager.h"
 #include "core/game_names.h"
 #include "core/save_manager.h"
@@ -28,12 +26,6 @@ eng::test::Harness::Options GameOptions(bool autoplay = false) {
   o.setup = [autoplay] {
     ConfigureGame({autoplay, false, true});
     RegisterContent();
-    // The map is not part of this branch's game yet: a stand-in with what the
-    // map will carry of the shell.
-    eng::Engine::RegisterScene(scenes::kMap, [] {
-      BuildPersistentServices();
-      BuildSettingsControl({.cometPopup = true});
-    });
   };
   return o;
 }

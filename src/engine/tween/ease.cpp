@@ -8,18 +8,18 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 
 float OutBounce(float t) {
-  constexpr float n = 7.5625f, d = 2.75f;
-  if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) {
-    t -= 1.5f / d;
-    return n * t * t + 0.75f;
+  constexpr float kScale = 7.5625f, kDivisor = 2.75f;
+  if (t < 1 / kDivisor) return kScale * t * t;
+  if (t < 2 / kDivisor) {
+    t -= 1.5f / kDivisor;
+    return kScale * t * t + 0.75f;
   }
-  if (t < 2.5f / d) {
-    t -= 2.25f / d;
-    return n * t * t + 0.9375f;
+  if (t < 2.5f / kDivisor) {
+    t -= 2.25f / kDivisor;
+    return kScale * t * t + 0.9375f;
   }
-  t -= 2.625f / d;
-  return n * t * t + 0.984375f;
+  t -= 2.625f / kDivisor;
+  return kScale * t * t + 0.984375f;
 }
 
 float Pow(float b, int e) {
@@ -82,9 +82,9 @@ float Evaluate(Ease e, float t, float s) {
     case Ease::OutElastic:
       return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
     case Ease::InOutElastic: {
-      constexpr float c = 2 * kPi / 4.5f;
-      if (t < 0.5f) return -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c)) / 2;
-      return std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c) / 2 + 1;
+      constexpr float kPeriod = 2 * kPi / 4.5f;
+      if (t < 0.5f) return -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * kPeriod)) / 2;
+      return std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * kPeriod) / 2 + 1;
     }
     case Ease::InBounce: return 1 - OutBounce(1 - t);
     case Ease::OutBounce: return OutBounce(t);
@@ -95,7 +95,7 @@ float Evaluate(Ease e, float t, float s) {
 }
 
 const char* EaseName(Ease e) {
-  static const char* const names[kEaseCount] = {
+  static const char* const kNames[kEaseCount] = {
       "Linear",     "InSine",     "OutSine",      "InOutSine",  "InQuad",     "OutQuad",
       "InOutQuad",  "InCubic",    "OutCubic",     "InOutCubic", "InQuart",    "OutQuart",
       "InOutQuart", "InQuint",    "OutQuint",     "InOutQuint", "InExpo",     "OutExpo",
@@ -103,7 +103,7 @@ const char* EaseName(Ease e) {
       "InOutBack",  "InElastic",  "OutElastic",   "InOutElastic", "InBounce", "OutBounce",
       "InOutBounce"};
   int i = static_cast<int>(e);
-  return (i >= 0 && i < kEaseCount) ? names[i] : "?";
+  return (i >= 0 && i < kEaseCount) ? kNames[i] : "?";
 }
 
 }  // namespace eng::tween

@@ -152,8 +152,8 @@ inline void Fire(std::function<void()>& slot) {
 // One address per node class, so the pool knows what a free slot holds.
 template <class T>
 const void* KindOf() {
-  static const char tag = 0;
-  return &tag;
+  static const char kTag = 0;
+  return &kTag;
 }
 
 // Fires one of the node's events, if it was set.

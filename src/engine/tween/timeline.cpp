@@ -9,29 +9,29 @@
 namespace eng::tween::detail {
 
 double NextBreakTotal(const Node* n, double ta, double tb) {
-  const double D = n->duration;
-  if (D <= 0 || ta == tb) return tb;
+  const double len = n->duration;
+  if (len <= 0 || ta == tb) return tb;
   const bool fwd = tb > ta;
-  int64_t k = static_cast<int64_t>(std::floor(ta / D));
+  int64_t k = static_cast<int64_t>(std::floor(ta / len));
   if (fwd) {
-    if (ta >= static_cast<double>(k + 1) * D - kTiny) ++k;
+    if (ta >= static_cast<double>(k + 1) * len - kTiny) ++k;
   } else {
-    if (ta <= static_cast<double>(k) * D + kTiny) --k;
+    if (ta <= static_cast<double>(k) * len + kTiny) --k;
   }
   k = std::max<int64_t>(k, 0);
   if (n->loops >= 0) k = std::min<int64_t>(k, n->loops - 1);
-  const double cs = static_cast<double>(k) * D, ce = cs + D;
+  const double cs = static_cast<double>(k) * len, ce = cs + len;
   const double segEnd = fwd ? std::min(tb, ce) : std::max(tb, cs);
   if (n->hasInnerEvents) {
     const bool cf = CycleForward(n, k);
     auto toP = [&](double t) {
-      double u = std::clamp(t - cs, 0.0, D);
-      return cf ? u : D - u;
+      double u = std::clamp(t - cs, 0.0, len);
+      return cf ? u : len - u;
     };
     double pa = toP(ta), pe = toP(segEnd);
     if (pa != pe) {
       double pb = AsSequence(n)->NextEvent(pa, pe);
-      if (pb != pe) return cs + (cf ? pb : D - pb);
+      if (pb != pe) return cs + (cf ? pb : len - pb);
     }
   }
   if (fwd ? segEnd < tb - kTiny : segEnd > tb + kTiny) return segEnd;
@@ -84,86 +84,84 @@ void RunZero(Node* n, int64_t count, bool silent, Guard& g) {
   }
 }
 
-}  // namespace
+// The first moment of a run (or of a run begun again): the start callback and
+// what sits at time 0. False when nothing more of the sweep should happen.
+// `len` is the length the sweep began with, whatever the start callback does.
+bool Enter(Node* n, double len, bool silent, Guard& g) {
+  n->entered = true;
+  n->done = n->cycleEnded = false;
+  n->cycle = 0, n->pos = 0;
+  if (!n->started) {
+    n->started = true;
+    if (!n->Begin()) return false;
+    FireEvent(n, &Node::Events::start);
+    if (!Alive(n, g)) return false;
+  }
+  if (len <= 0) {
+    RunZero(n, n->loops < 0 ? 1 : std::max(n->loops, 1), silent, g);
+    return false;
+  }
+  n->EnterPoint(silent, g);
+  return Alive(n, g);
+}
 
-void Sweep(Node* n, double to, bool silent, Guard& g) {
-  if (n->killed || !LifeOk(n)) return;
-  const double D = n->duration;
-  if (!n->entered) {
-    n->entered = true;
-    n->done = n->cycleEnded = false;
-    n->cycle = 0, n->pos = 0;
-    if (!n->started) {
-      n->started = true;
-      if (!n->Begin()) return;
-      FireEvent(n, &Node::Events::start);
+// Far behind (a huge frame on a tiny loop): skip to the target's loop, keeping yoyo parity.
+void SkipToLoopOf(Node* n, double len, double to) {
+  int64_t k = static_cast<int64_t>(std::floor(to / len));
+  if (n->loops >= 0) k = std::min<int64_t>(k, n->loops - 1);
+  if (k > n->cycle + 1 && (k - n->cycle) % 2 == 0) --k;
+  n->cycle = std::max(n->cycle, k - 1);
+}
+
+// Forwards to `to`, loop by loop, firing each loop's end and the next one's start.
+void SweepForward(Node* n, double len, double to, bool silent, Guard& g) {
+  int64_t crossed = 0;
+  for (;;) {
+    const bool fwd = CycleForward(n, n->cycle);
+    const double endP = fwd ? len : 0;
+    const double cycStart = static_cast<double>(n->cycle) * len, cycEnd = cycStart + len;
+    const bool last = n->loops >= 0 && n->cycle + 1 >= n->loops;
+    if (last || to <= cycEnd + kTiny) {
+      const bool reachesEnd = to >= cycEnd - kTiny;
+      const double u = std::clamp(to - cycStart, 0.0, len);
+      n->MoveInCycle(reachesEnd ? endP : (fwd ? u : len - u), silent, g);
       if (!Alive(n, g)) return;
-    }
-    if (D <= 0) {
-      RunZero(n, n->loops < 0 ? 1 : std::max(n->loops, 1), silent, g);
+      if (reachesEnd && !n->cycleEnded) EndOfCycle(n, silent, g);
       return;
     }
-    n->EnterPoint(silent, g);
-    if (!Alive(n, g)) return;
-  }
-  if (D <= 0) return;
-  const double L = FullLen(n);
-  to = std::clamp(to, 0.0, L);
-  if (n->done && to >= L - kTiny) return;
-  const double tau = TauOf(n);
-  if (std::fabs(to - tau) <= kTiny) return;
-
-  if (to > tau) {
-    int64_t crossed = 0;
-    for (;;) {
-      const bool fwd = CycleForward(n, n->cycle);
-      const double endP = fwd ? D : 0;
-      const double cycStart = static_cast<double>(n->cycle) * D, cycEnd = cycStart + D;
-      const bool last = n->loops >= 0 && n->cycle + 1 >= n->loops;
-      if (last || to <= cycEnd + kTiny) {
-        const bool reachesEnd = to >= cycEnd - kTiny;
-        const double u = std::clamp(to - cycStart, 0.0, D);
-        n->MoveInCycle(reachesEnd ? endP : (fwd ? u : D - u), silent, g);
-        if (!Alive(n, g)) return;
-        if (reachesEnd && !n->cycleEnded) EndOfCycle(n, silent, g);
-        return;
-      }
-      if (!n->cycleEnded) {
-        n->MoveInCycle(endP, silent, g);
-        if (!Alive(n, g)) return;
-        EndOfCycle(n, silent, g);
-        if (!Alive(n, g)) return;
-      }
-      n->cycleEnded = false;
-      if (++crossed > kMaxCyclesPerAdvance) {
-        // Far behind (a huge frame on a tiny loop): skip to the target's loop, keeping yoyo parity.
-        int64_t k = static_cast<int64_t>(std::floor(to / D));
-        if (n->loops >= 0) k = std::min<int64_t>(k, n->loops - 1);
-        if (k > n->cycle + 1 && (k - n->cycle) % 2 == 0) --k;
-        n->cycle = std::max(n->cycle, k - 1);
-        crossed = 0;
-      }
-      ++n->cycle;
-      if (n->loopType != LoopType::Yoyo) {
-        n->RewindParts();
-        n->EnterPoint(silent, g);
-      } else if (CycleForward(n, n->cycle)) {
-        n->EnterPoint(silent, g);
-      }
+    if (!n->cycleEnded) {
+      n->MoveInCycle(endP, silent, g);
+      if (!Alive(n, g)) return;
+      EndOfCycle(n, silent, g);
       if (!Alive(n, g)) return;
     }
+    n->cycleEnded = false;
+    if (++crossed > kMaxCyclesPerAdvance) {
+      SkipToLoopOf(n, len, to);
+      crossed = 0;
+    }
+    ++n->cycle;
+    if (n->loopType != LoopType::Yoyo) {
+      n->RewindParts();
+      n->EnterPoint(silent, g);
+    } else if (CycleForward(n, n->cycle)) {
+      n->EnterPoint(silent, g);
+    }
+    if (!Alive(n, g)) return;
   }
+}
 
-  // Backwards: only a reversing parent drives a tween this way, and silently.
+// Backwards: only a reversing parent drives a tween this way, and silently.
+void SweepBackward(Node* n, double len, double to, Guard& g) {
   n->done = false;
   for (;;) {
     const bool fwd = CycleForward(n, n->cycle);
-    const double startP = fwd ? 0 : D;
-    const double cycStart = static_cast<double>(n->cycle) * D;
+    const double startP = fwd ? 0 : len;
+    const double cycStart = static_cast<double>(n->cycle) * len;
     n->cycleEnded = false;
     if (n->cycle == 0 || to >= cycStart - kTiny) {
-      const double u = std::clamp(to - cycStart, 0.0, D);
-      n->MoveInCycle(fwd ? u : D - u, true, g);
+      const double u = std::clamp(to - cycStart, 0.0, len);
+      n->MoveInCycle(fwd ? u : len - u, true, g);
       // Unwound to its very start: the next forward pass enters it afresh,
       // so what sits at its time 0 runs again like everything else.
       if (Alive(n, g) && n->cycle == 0 && to <= kTiny) n->entered = false;
@@ -174,9 +172,27 @@ void Sweep(Node* n, double to, bool silent, Guard& g) {
     --n->cycle;
     if (n->loopType != LoopType::Yoyo) {
       n->WindPartsToEnd();
-      n->pos = D;
+      n->pos = len;
     }
   }
+}
+
+}  // namespace
+
+void Sweep(Node* n, double to, bool silent, Guard& g) {
+  if (n->killed || !LifeOk(n)) return;
+  const double len = n->duration;
+  if (!n->entered && !Enter(n, len, silent, g)) return;
+  if (len <= 0) return;
+  const double fullLen = FullLen(n);
+  to = std::clamp(to, 0.0, fullLen);
+  if (n->done && to >= fullLen - kTiny) return;
+  const double tau = TauOf(n);
+  if (std::fabs(to - tau) <= kTiny) return;
+  if (to > tau)
+    SweepForward(n, len, to, silent, g);
+  else
+    SweepBackward(n, len, to, g);
 }
 
 namespace {
@@ -205,11 +221,11 @@ void UpdateRoot(Node* n, double dt) {
     if (!n->entered) Sweep(n, 0, false, g);
     else if (n->loops < 0) RunZero(n, 1, false, g);
   } else {
-    const double tau = TauOf(n), L = FullLen(n);
+    const double tau = TauOf(n), fullLen = FullLen(n);
     double target = tau + dt;
     const double cycEnd = static_cast<double>(n->cycle + 1) * n->duration;
-    if (target >= L - kSnap) {
-      target = L;
+    if (target >= fullLen - kSnap) {
+      target = fullLen;
     } else if (!n->hasInnerEvents && target < cycEnd + kSnap) {
       if (target > cycEnd - kSnap) target = cycEnd;
     } else {

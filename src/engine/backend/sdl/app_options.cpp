@@ -117,166 +117,228 @@ static std::string SceneList() {
   return out;
 }
 
+namespace {
+
+// One option as it was typed: "--name value" or "--name=value".
+struct OptionArg {
+  const std::vector<std::string>& args;
+  size_t& i;
+  std::string name;
+  std::string value;
+  bool inlineValue = false;
+
+  // Takes the value, from "=" or the next argument.
+  bool Value() {
+    if (inlineValue) return true;
+    // "--log --headless" forgot the file; the next option is not its value.
+    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+    value = args[++i];
+    return true;
+  }
+};
+
+struct ParseState {
+  AppOptions& options;
+  bool screenshotAtGiven = false;
+};
+
+// Reads one option into the state; a message when it is wrong.
+using OptionReader = std::function<std::string(OptionArg&, ParseState&)>;
+
+OptionReader Flag(bool AppOptions::*field) {
+  return [field](OptionArg& a, ParseState& st) -> std::string {
+    if (a.inlineValue) return a.name + " takes no value";
+    st.options.*field = true;
+    return {};
+  };
+}
+
+OptionReader Text(std::string AppOptions::*field) {
+  return [field](OptionArg& a, ParseState& st) -> std::string {
+    if (!a.Value() || a.value.empty()) return a.name + " needs a value";
+    st.options.*field = a.value;
+    return {};
+  };
+}
+
+// A number above `min` (`minOpen`) or at least `min`.
+std::string ReadNumber(OptionArg& a, float& target, float min, bool minOpen) {
+  if (!a.Value()) return a.name + " needs a number";
+  float v;
+  if (!ParseNumber(a.value, v)) return a.name + " needs a number, not '" + a.value + "'";
+  if (minOpen ? !(v > min) : !(v >= min))
+    return a.name + " must be " + (minOpen ? "more than " : "at least ") + std::to_string(int(min));
+  target = v;
+  return {};
+}
+
+OptionReader Number(float AppOptions::*field, float min, bool minOpen) {
+  return [=](OptionArg& a, ParseState& st) { return ReadNumber(a, st.options.*field, min, minOpen); };
+}
+
+std::string ReadScreenshotAt(OptionArg& a, ParseState& st) {
+  st.screenshotAtGiven = true;
+  return ReadNumber(a, st.options.screenshotAt, 0, false);
+}
+
+std::string ReadLayoutTour(OptionArg& a, ParseState& st) {
+  if (!a.Value() || a.value.empty()) return a.name + " needs a value";
+  st.options.layoutTour = SplitNames(a.value);
+  return {};
+}
+
+std::string ReadAnalytics(OptionArg& a, ParseState& st) {
+  if (!a.Value()) return "--analytics needs on or off";
+  if (a.value != "on" && a.value != "off") return "--analytics needs on or off, not '" + a.value + "'";
+  st.options.analytics = a.value == "on";
+  return {};
+}
+
+std::string ReadSeed(OptionArg& a, ParseState& st) {
+  return ParseSeed(a.Value() ? a.value : std::string(), st.options.seed);
+}
+
+std::string ReadJourneys(OptionArg& a, ParseState& st) {
+  return ParseJourneys(a.Value() ? a.value : std::string(), st.options.journeys);
+}
+
+struct OptionSpec {
+  const char* name;
+  const char* alias;  // another spelling, left out of the usage
+  const char* arg;    // the value's placeholder in the usage; empty for a flag
+  const char* help;   // continuation lines after '\n'
+  OptionReader read;
+};
+
+// The command line, in the order the usage lists it.
+const std::vector<OptionSpec>& Options() {
+  static const std::vector<OptionSpec> kTable = {
+      {"--data-dir", "", "DIR",
+       "folder of the save file and preferences\n"
+       "(default: $EMBERLODE_DATA_DIR, else ~/.local/share/emberlode)",
+       Text(&AppOptions::dataDir)},
+      {"--headless", "", "", "no window and no sound; frames of 1/60 s as fast as possible", Flag(&AppOptions::headless)},
+      {"--offscreen", "", "", "draw without a display (software rendering into memory)", Flag(&AppOptions::offscreen)},
+      {"--scene", "", "NAME", "the first scene (default: chosen by the game)", Text(&AppOptions::scene)},
+      {"--autoplay", "", "", "bots play the player's side", Flag(&AppOptions::autoplay)},
+      {"--dev", "", "", "the developer panel in battles (hold the bottom-right corner)", Flag(&AppOptions::dev)},
+      {"--seconds", "", "S", "quit after S seconds of game time", Number(&AppOptions::seconds, 0, true)},
+      {"--screenshot", "", "FILE", "save the screen as a PNG file, then quit", Text(&AppOptions::screenshot)},
+      {"--screenshot-at", "", "S", "when to take the screenshot (default: 1.0)", ReadScreenshotAt},
+      {"--speed", "", "X",
+       "run X frames of the normal length per frame shown, so the\n"
+       "game plays the same, faster (default: 1; a window runs at\n"
+       "most 240 frames per frame shown)",
+       Number(&AppOptions::speed, 0, true)},
+      {"--log", "", "FILE", "append every log line to FILE", Text(&AppOptions::logFile)},
+      {"--verbose", "", "", "show every log line on the terminal, not only warnings and errors", Flag(&AppOptions::verbose)},
+      {"--analytics", "", "on|off",
+       "keep the play record (analytics.jsonl in the data folder) or not;\n"
+       "it stays on this machine",
+       ReadAnalytics},
+      {"--seed", "", "N", "draw every random number from N: the same N plays the same game", ReadSeed},
+      {"--journeys", "", "N", "with --autoplay: quit once the Sun's boss has fallen N times", ReadJourneys},
+      {"--ui-dump", "", "FILE", "at --screenshot-at, write the screen's texts and tap targets as JSON",
+       Text(&AppOptions::uiDump)},
+      {"--record", "", "FILE", "write every touch and click with its game time, one JSON line each",
+       Text(&AppOptions::record)},
+      {"--replay", "", "FILE", "play the touches of a --record file back at the same game times",
+       Text(&AppOptions::replay)},
+      {"--layout-check", "", "FILE", "check the layout rules on every screen passed; the breaches go to FILE",
+       Text(&AppOptions::layoutCheck)},
+      {"--layout-tour", "", "A,B", "with --layout-check: tap the objects named A, B, ... in turn", ReadLayoutTour},
+      {"--layout-pictures", "", "DIR", "with --layout-check: keep each judged screen's picture and UI dump",
+       Text(&AppOptions::layoutPictures)},
+      {"--help", "-h", "", "show this help", Flag(&AppOptions::help)},
+      {"--version", "", "", "show the version", Flag(&AppOptions::version)},
+  };
+  return kTable;
+}
+
+const OptionSpec* FindOption(const std::string& name) {
+  for (const OptionSpec& spec : Options())
+    if (name == spec.name || (*spec.alias && name == spec.alias)) return &spec;
+  return nullptr;
+}
+
+// The usage's column of option names, and where the help text starts.
+constexpr size_t kNameColumn = 20;
+const std::string kHelpIndent(2 + kNameColumn, ' ');
+
+// One option's lines of the usage: the name and its placeholder in a column,
+// the help beside it and under it.
+std::string UsageLines(const OptionSpec& spec) {
+  std::string left = spec.name;
+  if (*spec.arg) left += std::string(" ") + spec.arg;
+  std::string out = "  " + left + (left.size() < kNameColumn ? std::string(kNameColumn - left.size(), ' ') : "  ");
+  const std::string help = spec.help;
+  for (size_t from = 0;;) {
+    const size_t nl = help.find('\n', from);
+    out += help.substr(from, nl == std::string::npos ? std::string::npos : nl - from) + "\n";
+    if (nl == std::string::npos) return out;
+    out += kHelpIndent;
+    from = nl + 1;
+  }
+}
+
+// What the options say together; a message when they cannot go together.
+std::string CombinationProblem(const AppOptions& o, bool screenshotAtGiven) {
+  if (o.headless && o.offscreen) return "--headless and --offscreen exclude each other";
+  if (!o.record.empty() && !o.replay.empty() && o.record == o.replay) return "--record and --replay name the same file";
+  if (!o.layoutCheck.empty() && o.headless) return "--layout-check measures drawn pixels; use --offscreen instead of --headless";
+  if ((!o.layoutTour.empty() || !o.layoutPictures.empty()) && o.layoutCheck.empty())
+    return std::string(o.layoutTour.empty() ? "--layout-pictures" : "--layout-tour") + " needs --layout-check";
+  if (!o.uiDump.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
+    return "--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
+           FormatSeconds(o.seconds) + "), so no UI dump would be written";
+  if (o.headless && !o.screenshot.empty()) return "--screenshot needs a picture; use --offscreen instead of --headless";
+  if (!o.screenshot.empty() && !IsPngName(o.screenshot))
+    return "--screenshot writes PNG pictures; name the file .png, not '" + o.screenshot + "'";
+  if (screenshotAtGiven && o.screenshot.empty() && o.uiDump.empty()) return "--screenshot-at needs --screenshot or --ui-dump";
+  if (o.journeys > 0 && !o.autoplay) return "--journeys counts the bot's journeys; it needs --autoplay";
+  if (!o.screenshot.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
+    return "--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
+           FormatSeconds(o.seconds) + "), so no screenshot would be taken";
+  return {};
+}
+
+}  // namespace
+
 std::string AppUsage() {
   const std::string scenes = SceneList();
-  return "Usage: emberlode [options]\n"
-         "  --data-dir DIR      folder of the save file and preferences\n"
-         "                      (default: $EMBERLODE_DATA_DIR, else ~/.local/share/emberlode)\n"
-         "  --headless          no window and no sound; frames of 1/60 s as fast as possible\n"
-         "  --offscreen         draw without a display (software rendering into memory)\n"
-         "  --scene NAME        the first scene (default: chosen by the game)\n" +
-         (scenes.empty() ? std::string() : "                      scenes: " + scenes + "\n") +
-         "  --autoplay          bots play the player's side\n"
-         "  --dev               the developer panel in battles (hold the bottom-right corner)\n"
-         "  --seconds S         quit after S seconds of game time\n"
-         "  --screenshot FILE   save the screen as a PNG file, then quit\n"
-         "  --screenshot-at S   when to take the screenshot (default: 1.0)\n"
-         "  --speed X           run X frames of the normal length per frame shown, so the\n"
-         "                      game plays the same, faster (default: 1; a window runs at\n"
-         "                      most 240 frames per frame shown)\n"
-         "  --log FILE          append every log line to FILE\n"
-         "  --verbose           show every log line on the terminal, not only warnings and errors\n"
-         "  --analytics on|off  keep the play record (analytics.jsonl in the data folder) or not;\n"
-         "                      it stays on this machine\n"
-         "  --seed N            draw every random number from N: the same N plays the same game\n"
-         "  --journeys N        with --autoplay: quit once the Sun's boss has fallen N times\n"
-         "  --ui-dump FILE      at --screenshot-at, write the screen's texts and tap targets as JSON\n"
-         "  --record FILE       write every touch and click with its game time, one JSON line each\n"
-         "  --replay FILE       play the touches of a --record file back at the same game times\n"
-         "  --layout-check FILE check the layout rules on every screen passed; the breaches go to FILE\n"
-         "  --layout-tour A,B   with --layout-check: tap the objects named A, B, ... in turn\n"
-         "  --layout-pictures DIR  with --layout-check: keep each judged screen's picture and UI dump\n"
-         "  --help              show this help\n"
-         "  --version           show the version\n";
+  std::string out = "Usage: emberlode [options]\n";
+  for (const OptionSpec& spec : Options()) {
+    out += UsageLines(spec);
+    if (std::string(spec.name) == "--scene" && !scenes.empty()) out += kHelpIndent + "scenes: " + scenes + "\n";
+  }
+  return out;
 }
 
 ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
   ParsedAppOptions r;
-  AppOptions& o = r.options;
-  auto fail = [&](std::string why) {
-    r.error = std::move(why);
-    return r;
-  };
-  bool screenshotAtGiven = false;
+  ParseState st{r.options};
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i], value;
-    bool inlineValue = false;
-    if (name.rfind("--", 0) == 0) {
-      if (auto eq = name.find('='); eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name = name.substr(0, eq);
-        inlineValue = true;
+    OptionArg a{args, i, args[i], {}, false};
+    if (a.name.rfind("--", 0) == 0) {
+      if (auto eq = a.name.find('='); eq != std::string::npos) {
+        a.value = a.name.substr(eq + 1);
+        a.name = a.name.substr(0, eq);
+        a.inlineValue = true;
       }
     }
-    auto needValue = [&]() -> bool {
-      if (inlineValue) return true;
-      // "--log --headless" forgot the file; the next option is not its value.
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
-      value = args[++i];
-      return true;
-    };
-    auto flag = [&](bool& target) -> bool {
-      if (inlineValue) return false;
-      target = true;
-      return true;
-    };
-    auto number = [&](float& target, float min, bool minOpen) -> std::string {
-      if (!needValue()) return name + " needs a number";
-      float v;
-      if (!ParseNumber(value, v)) return name + " needs a number, not '" + value + "'";
-      if (minOpen ? !(v > min) : !(v >= min))
-        return name + " must be " + (minOpen ? "more than " : "at least ") + std::to_string(int(min));
-      target = v;
-      return {};
-    };
-    auto text = [&](std::string& target) -> std::string {
-      if (!needValue() || value.empty()) return name + " needs a value";
-      target = value;
-      return {};
-    };
     std::string err;
-    if (name == "--headless") {
-      if (!flag(o.headless)) err = name + " takes no value";
-    } else if (name == "--offscreen") {
-      if (!flag(o.offscreen)) err = name + " takes no value";
-    } else if (name == "--autoplay") {
-      if (!flag(o.autoplay)) err = name + " takes no value";
-    } else if (name == "--dev") {
-      if (!flag(o.dev)) err = name + " takes no value";
-    } else if (name == "--help" || name == "-h") {
-      if (!flag(o.help)) err = name + " takes no value";
-    } else if (name == "--version") {
-      if (!flag(o.version)) err = name + " takes no value";
-    } else if (name == "--verbose") {
-      if (!flag(o.verbose)) err = name + " takes no value";
-    } else if (name == "--screenshot") {
-      err = text(o.screenshot);
-    } else if (name == "--screenshot-at") {
-      err = number(o.screenshotAt, 0, false);
-      screenshotAtGiven = true;
-    } else if (name == "--seconds") {
-      err = number(o.seconds, 0, true);
-    } else if (name == "--speed") {
-      err = number(o.speed, 0, true);
-    } else if (name == "--data-dir") {
-      err = text(o.dataDir);
-    } else if (name == "--ui-dump") {
-      err = text(o.uiDump);
-    } else if (name == "--record") {
-      err = text(o.record);
-    } else if (name == "--replay") {
-      err = text(o.replay);
-    } else if (name == "--layout-check") {
-      err = text(o.layoutCheck);
-    } else if (name == "--layout-pictures") {
-      err = text(o.layoutPictures);
-    } else if (name == "--layout-tour") {
-      std::string list;
-      err = text(list);
-      o.layoutTour = SplitNames(list);
-    } else if (name == "--scene") {
-      err = text(o.scene);
-    } else if (name == "--log") {
-      err = text(o.logFile);
-    } else if (name == "--analytics") {
-      if (!needValue()) {
-        err = "--analytics needs on or off";
-      } else if (value == "on") {
-        o.analytics = true;
-      } else if (value == "off") {
-        o.analytics = false;
-      } else {
-        err = "--analytics needs on or off, not '" + value + "'";
-      }
-    } else if (name == "--seed") {
-      err = ParseSeed(needValue() ? value : std::string(), o.seed);
-    } else if (name == "--journeys") {
-      err = ParseJourneys(needValue() ? value : std::string(), o.journeys);
-    } else if (name.rfind("-", 0) == 0) {
-      err = "unknown option " + name;
-    } else {
-      err = "unexpected argument '" + name + "'";
+    if (const OptionSpec* spec = FindOption(a.name))
+      err = spec->read(a, st);
+    else if (a.name.rfind("-", 0) == 0)
+      err = "unknown option " + a.name;
+    else
+      err = "unexpected argument '" + a.name + "'";
+    if (!err.empty()) {
+      r.error = std::move(err);
+      return r;
     }
-    if (!err.empty()) return fail(err);
   }
-  if (o.headless && o.offscreen) return fail("--headless and --offscreen exclude each other");
-  if (!o.record.empty() && !o.replay.empty() && o.record == o.replay)
-    return fail("--record and --replay name the same file");
-  if (!o.layoutCheck.empty() && o.headless) return fail("--layout-check measures drawn pixels; use --offscreen instead of --headless");
-  if ((!o.layoutTour.empty() || !o.layoutPictures.empty()) && o.layoutCheck.empty())
-    return fail(std::string(o.layoutTour.empty() ? "--layout-pictures" : "--layout-tour") + " needs --layout-check");
-  if (!o.uiDump.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
-    return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
-                FormatSeconds(o.seconds) + "), so no UI dump would be written");
-  if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs a picture; use --offscreen instead of --headless");
-  if (!o.screenshot.empty() && !IsPngName(o.screenshot))
-    return fail("--screenshot writes PNG pictures; name the file .png, not '" + o.screenshot + "'");
-  if (screenshotAtGiven && o.screenshot.empty() && o.uiDump.empty())
-    return fail("--screenshot-at needs --screenshot or --ui-dump");
-  if (o.journeys > 0 && !o.autoplay) return fail("--journeys counts the bot's journeys; it needs --autoplay");
-  if (!o.screenshot.empty() && o.seconds > 0 && o.screenshotAt > o.seconds)
-    return fail("--screenshot-at " + FormatSeconds(o.screenshotAt) + " is after the run ends (--seconds " +
-                FormatSeconds(o.seconds) + "), so no screenshot would be taken");
+  r.error = CombinationProblem(r.options, st.screenshotAtGiven);
   return r;
 }
 
@@ -401,21 +463,11 @@ void RunInBrowser(FrameLoop* loop) {
 
 }  // namespace
 
-int RunApp(const AppOptions& o, std::function<void()> registerContent) {
-  if (o.help) {
-    std::cout << AppUsage();
-    return 0;
-  }
-  if (o.version) {
-    std::cout << "emberlode " << AppVersion() << "\n";
-    return 0;
-  }
-  Current() = o;
-  // The run's shared state; made before the engine, which it outlives.
-  auto context = std::make_unique<AppContext>();
-  SetRunSeed(o.seed);
-  KeepAllocatorLean();
-  Log::SetEcho(true, o.verbose ? LogLevel::Info : LogLevel::Warning);
+namespace {
+
+// The checks made before anything opens: a log file and output folders that
+// can be written, a first scene that exists. An exit status when one fails.
+std::optional<int> CheckOutputs(const AppOptions& o) {
   if (!o.logFile.empty()) {
     std::string why;
     if (!Log::SetFile(o.logFile, &why)) {
@@ -436,28 +488,102 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
     return 2;
   }
-  // No display means no game: found before the data folder and its lock are made.
-  std::unique_ptr<Backend> backend;
-  SdlBackend* sdl = nullptr;
-  if (o.headless) {
-    backend = std::make_unique<HeadlessBackend>();
-  } else {
-    SdlBackend::Options so;
-    so.offscreen = o.offscreen;
-    so.audio = !o.offscreen;
-    // Offscreen draws only the frames it keeps; a replay draws them all, as
-    // the window did, since the CPU drawer's picture follows what it drew
-    // before (kept layers), so the last screenshot comes out the same.
-    so.drawEveryFrame = !o.offscreen || !o.replay.empty();
-    std::string why;
-    auto b = SdlBackend::Create(so, &why);
-    if (!b) {
-      std::cerr << "emberlode: " << why << "\n";
-      return 1;
-    }
-    sdl = b.get();
-    backend = std::move(b);
+  return std::nullopt;
+}
+
+// Headless or SDL2; `sdl` is the SDL one, if that is it. Null (and the reason
+// said) when SDL cannot start.
+std::unique_ptr<Backend> OpenBackend(const AppOptions& o, SdlBackend*& sdl) {
+  sdl = nullptr;
+  if (o.headless) return std::make_unique<HeadlessBackend>();
+  SdlBackend::Options so;
+  so.offscreen = o.offscreen;
+  so.audio = !o.offscreen;
+  // Offscreen draws only the frames it keeps; a replay draws them all, as
+  // the window did, since the CPU drawer's picture follows what it drew
+  // before (kept layers), so the last screenshot comes out the same.
+  so.drawEveryFrame = !o.offscreen || !o.replay.empty();
+  std::string why;
+  auto b = SdlBackend::Create(so, &why);
+  if (!b) {
+    std::cerr << "emberlode: " << why << "\n";
+    return nullptr;
   }
+  sdl = b.get();
+  return b;
+}
+
+// The first scene: --scene, else "TitleScene", else an empty canvas. An exit
+// status when --scene names none.
+std::optional<int> LoadFirstScene(Engine& engine, const AppOptions& o) {
+  const std::string first = o.scene.empty() ? "TitleScene" : o.scene;
+  if (Engine::HasScene(first)) {
+    Log::Info("Opening the first scene: " + first);
+    engine.LoadSceneNow(first);
+  } else if (!o.scene.empty()) {
+    std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
+    return 2;
+  } else {
+    Log::Warning("No scene \"" + first + "\" is registered; showing an empty canvas");
+    engine.NewEmptyScene("Empty");
+    engine.Build([] { GameObject::CreateUI("Canvas")->AddComponent<Canvas>(); });
+  }
+  return std::nullopt;
+}
+
+// The engine on `backend` until the run ends; the exit status.
+int RunEngine(const AppOptions& o, std::unique_ptr<Backend> backend, SdlBackend* sdl, std::unique_ptr<AppTools> tools,
+              std::unique_ptr<AppContext>& context, const std::function<void()>& registerContent) {
+  auto engine = std::make_unique<Engine>(std::move(backend));
+  EventSystem::Install(*engine);
+  if (!sdl) engine->audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
+  if (registerContent) registerContent();
+  tools->Attach(sdl);
+  if (std::optional<int> status = LoadFirstScene(*engine, o)) return *status;
+  ReleaseStartupMemory();
+
+  auto loop = std::make_unique<FrameLoop>(o, *engine, sdl, *tools);
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: frames run from its animation callback and
+  // RunApp returns at once, so the engine and the loop outlive this call.
+  engine.release();
+  tools.release();
+  context.release();
+  RunInBrowser(loop.release());
+  return 0;
+#else
+  while (!loop->finished()) {
+    const auto wait = loop->Frame();
+    if (wait.count() > 0) std::this_thread::sleep_for(wait);
+  }
+  int status = loop->status();
+  if (!tools->Finish()) status = 1;
+  return status;
+#endif
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& o, std::function<void()> registerContent) {
+  if (o.help) {
+    std::cout << AppUsage();
+    return 0;
+  }
+  if (o.version) {
+    std::cout << "emberlode " << AppVersion() << "\n";
+    return 0;
+  }
+  Current() = o;
+  // The run's shared state; made before the engine, which it outlives.
+  auto context = std::make_unique<AppContext>();
+  SetRunSeed(o.seed);
+  KeepAllocatorLean();
+  Log::SetEcho(true, o.verbose ? LogLevel::Info : LogLevel::Warning);
+  if (std::optional<int> status = CheckOutputs(o)) return *status;
+  // No display means no game: found before the data folder and its lock are made.
+  SdlBackend* sdl = nullptr;
+  std::unique_ptr<Backend> backend = OpenBackend(o, sdl);
+  if (!backend) return 1;
   AppPaths::SetPersistentDataPath(o.dataDir.empty() ? AppPaths::DefaultDataPath() : o.dataDir);
   if (std::string inUse = DataFolderLock::Acquire(AppPaths::PersistentDataPath()); !inUse.empty()) {
     std::cerr << "emberlode: " << inUse << "\n";
@@ -470,52 +596,13 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     std::cerr << "emberlode: " << why << "\n";
     return 2;
   }
-
-  int status = 0;
   try {
-    auto engine = std::make_unique<Engine>(std::move(backend));
-    EventSystem::Install(*engine);
-    if (!sdl) engine->audioHook = [](float dt) { AudioMixer::Get().Advance(dt); };
-    if (registerContent) registerContent();
-    tools->Attach(sdl);
-
-    const std::string first = o.scene.empty() ? "TitleScene" : o.scene;
-    if (Engine::HasScene(first)) {
-      Log::Info("Opening the first scene: " + first);
-      engine->LoadSceneNow(first);
-    } else if (!o.scene.empty()) {
-      std::cerr << "emberlode: --scene " << o.scene << ": no such scene; the scenes are " << SceneList() << "\n";
-      return 2;
-    } else {
-      Log::Warning("No scene \"" + first + "\" is registered; showing an empty canvas");
-      engine->NewEmptyScene("Empty");
-      engine->Build([] { GameObject::CreateUI("Canvas")->AddComponent<Canvas>(); });
-    }
-    ReleaseStartupMemory();
-
-    auto loop = std::make_unique<FrameLoop>(o, *engine, sdl, *tools);
-#ifdef __EMSCRIPTEN__
-    // The browser owns the loop: frames run from its animation callback and
-    // RunApp returns at once, so the engine and the loop outlive this call.
-    engine.release();
-    tools.release();
-    context.release();
-    RunInBrowser(loop.release());
-    return 0;
-#else
-    while (!loop->finished()) {
-      const auto wait = loop->Frame();
-      if (wait.count() > 0) std::this_thread::sleep_for(wait);
-    }
-    status = loop->status();
-    if (!tools->Finish()) status = 1;
-#endif
+    return RunEngine(o, std::move(backend), sdl, std::move(tools), context, registerContent);
   } catch (const std::exception& e) {
     std::cerr << "emberlode: " << e.what() << "\n";
     Log::Error(std::string("Fatal: ") + e.what());
     return 1;
   }
-  return status;
 }
 
 }  // namespace eng
