@@ -1,6 +1,13 @@
 // One headless frame of a real battle, the bot playing the player's side:
-// battles run back to back, so the average covers dealing, moves, hits and
-// the victory screens as well as waiting.
+// battles run back to back (and the map between them), so the average covers
+// dealing, moves, hits and the victory screens as well as waiting.
+//
+// BM_HeadlessCombatFrame makes every picture and sound as it is first used
+// (a first run on a new machine): one music loop made is worth thousands of
+// frames. BM_HeadlessCombatFrameCachedArt reads them from a cache folder, as
+// the game does after its first run; its first run fills the folder. Run the
+// two in separate processes (--benchmark_filter), since what one made stays
+// made in the process.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,18 +16,23 @@
 
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "engine/audio/clip_cache.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/random.h"
 #include "engine/ui/ui.h"
 
 namespace {
 
-void BM_HeadlessCombatFrame(benchmark::State& state) {
+void RunFrames(benchmark::State& state, const std::string& cacheFolder) {
   auto dir = std::filesystem::temp_directory_path() / "emberlode-bench-headless";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   eng::AppPaths::SetPersistentDataPath(dir.string());
+  eng::ClipCache::SetFolder(cacheFolder);
+  // Seeded, so every run plays the same battles.
+  eng::SetRunSeed(1);
   eng::Engine engine(std::make_unique<eng::HeadlessBackend>());
   eng::EventSystem::Install(engine);
   ember::ConfigureGame({true, false, true});
@@ -31,7 +43,16 @@ void BM_HeadlessCombatFrame(benchmark::State& state) {
   for (auto _ : state) engine.Step(1.0f / 60.0f);
   state.counters["components"] = double(engine.liveComponentCount());
 }
+
+void BM_HeadlessCombatFrame(benchmark::State& state) { RunFrames(state, ""); }
 BENCHMARK(BM_HeadlessCombatFrame)->Unit(benchmark::kMicrosecond)->Iterations(60000);
+
+void BM_HeadlessCombatFrameCachedArt(benchmark::State& state) {
+  auto cache = std::filesystem::temp_directory_path() / "emberlode-bench-art-cache";
+  std::filesystem::create_directories(cache);
+  RunFrames(state, cache.string());
+}
+BENCHMARK(BM_HeadlessCombatFrameCachedArt)->Unit(benchmark::kMicrosecond)->Iterations(60000);
 
 }  // namespace
 
