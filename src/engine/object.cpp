@@ -367,6 +367,7 @@ void GameObject::SetActive(bool a) {
 void GameObject::Attach(std::shared_ptr<Component> c) {
   Engine& e = Engine::Get();
   c->owner_ = this;
+  kinds_ |= c->kind_;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   e.RegisterComponent(raw);

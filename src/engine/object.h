@@ -61,10 +61,21 @@ class Component : public Object {
   // The class name used in log lines and singleton names.
   virtual std::string TypeName() const;
 
+  // Kinds that the engine's own walks look for on many objects every frame
+  // (the groups above each button): an object keeps the union of its
+  // components' kinds, so such a walk passes an object without one at once.
+  enum Kind : uint8_t { kPlainKind = 0, kGroupKind = 1 };
+  uint8_t kind() const { return kind_; }
+
+ protected:
+  // Set in the constructor, before the component is attached.
+  void SetKind(Kind k) { kind_ = k; }
+
  private:
   friend class GameObject;
   friend class Engine;
   GameObject* owner_ = nullptr;
+  uint8_t kind_ = kPlainKind;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -213,6 +224,8 @@ class GameObject : public Object {
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Whether a component of this kind was ever attached (it may be gone since).
+  bool MayHaveKind(Component::Kind k) const { return (kinds_ & k) != 0; }
 
   Scene* scene() const { return scene_; }
   bool keptAcrossLoads() const;
@@ -233,6 +246,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  uint8_t kinds_ = Component::kPlainKind;  // of every component attached
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::shared_ptr<Component>> components_;

@@ -270,8 +270,9 @@ template <class F>
 void ForGroupsUp(const GameObject& go, F&& f) {
   for (const Transform* t = &go.transform(); t; t = t->parent()) {
     bool stop = false;
-    // Every button asks this every frame, up its whole chain: the first
-    // component is the object's transform and never a group.
+    // Every button asks this every frame, up its whole chain: most objects
+    // never had a group, and the first component is the transform.
+    if (!t->gameObject().MayHaveKind(Component::kGroupKind)) continue;
     const auto& comps = t->gameObject().components();
     for (size_t i = 1; i < comps.size(); ++i) {
       const Component* c = comps[i].get();
