@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "content/content.h"
 #include "content/game_setup.h"
 #include "engine/audio/clip_cache.h"
@@ -26,7 +28,8 @@
 namespace {
 
 void RunFrames(benchmark::State& state, const std::string& cacheFolder) {
-  auto dir = std::filesystem::temp_directory_path() / "emberlode-bench-headless";
+  // A folder of this process's own: two runs at once must not share a save.
+  auto dir = std::filesystem::temp_directory_path() / ("emberlode-bench-headless-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   eng::AppPaths::SetPersistentDataPath(dir.string());
@@ -42,6 +45,9 @@ void RunFrames(benchmark::State& state, const std::string& cacheFolder) {
   for (int i = 0; i < 3600; ++i) engine.Step(1.0f / 60.0f);
   for (auto _ : state) engine.Step(1.0f / 60.0f);
   state.counters["components"] = double(engine.liveComponentCount());
+  engine.Quit();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 void BM_HeadlessCombatFrame(benchmark::State& state) { RunFrames(state, ""); }
