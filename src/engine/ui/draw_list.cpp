@@ -276,7 +276,7 @@ void ForGroupsUp(const GameObject& go, F&& f) {
     const auto& comps = t->gameObject().components();
     for (size_t i = 1; i < comps.size(); ++i) {
       const Component* c = comps[i].get();
-      if (c->destroyed() || !c->enabled() || Classify(c) != Role::Group) continue;
+      if (c->kind() != Component::kGroupKind || c->destroyed() || !c->enabled()) continue;
       const auto* g = static_cast<const UIGroup*>(c);
       f(*g);
       stop = stop || g->ignoreParentGroups;
