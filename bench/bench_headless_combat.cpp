@@ -5,9 +5,9 @@
 // BM_HeadlessCombatFrame makes every picture and sound as it is first used
 // (a first run on a new machine): one music loop made is worth thousands of
 // frames. BM_HeadlessCombatFrameCachedArt reads them from a cache folder, as
-// the game does after its first run; its first run fills the folder. Run the
-// two in separate processes (--benchmark_filter), since what one made stays
-// made in the process.
+// the game does after its first run; its first run fills the folder. Run
+// each in a process of its own (--benchmark_filter), since what one made
+// stays made in the process.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,6 +18,7 @@
 
 #include "content/content.h"
 #include "content/game_setup.h"
+#include "core/game_names.h"
 #include "engine/audio/clip_cache.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -26,6 +27,10 @@
 #include "engine/ui/ui.h"
 
 namespace {
+
+// The timed frames only, by name, for a profiler's toggle
+// (valgrind --tool=callgrind --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(eng::Engine& engine) { engine.Step(1.0f / 60.0f); }
 
 void RunFrames(benchmark::State& state, const std::string& cacheFolder) {
   // A folder of this process's own: two runs at once must not share a save.
@@ -40,10 +45,10 @@ void RunFrames(benchmark::State& state, const std::string& cacheFolder) {
   eng::EventSystem::Install(engine);
   ember::ConfigureGame({true, false, true});
   ember::RegisterContent();
-  engine.LoadSceneNow("CombatScene");
+  engine.LoadSceneNow(ember::scenes::kCombat);
   // Past the first battle, so the first look-ups of pictures and sounds are behind.
   for (int i = 0; i < 3600; ++i) engine.Step(1.0f / 60.0f);
-  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  for (auto _ : state) TimedFrame(engine);
   state.counters["components"] = double(engine.liveComponentCount());
   engine.Quit();
   std::error_code ec;
@@ -53,11 +58,13 @@ void RunFrames(benchmark::State& state, const std::string& cacheFolder) {
 void BM_HeadlessCombatFrame(benchmark::State& state) { RunFrames(state, ""); }
 BENCHMARK(BM_HeadlessCombatFrame)->Unit(benchmark::kMicrosecond)->Iterations(60000);
 
-void BM_HeadlessCombatFrameCachedArt(benchmark::State& state) {
+std::string CacheFolder() {
   auto cache = std::filesystem::temp_directory_path() / "emberlode-bench-art-cache";
   std::filesystem::create_directories(cache);
-  RunFrames(state, cache.string());
+  return cache.string();
 }
+
+void BM_HeadlessCombatFrameCachedArt(benchmark::State& state) { RunFrames(state, CacheFolder()); }
 BENCHMARK(BM_HeadlessCombatFrameCachedArt)->Unit(benchmark::kMicrosecond)->Iterations(60000);
 
 }  // namespace
