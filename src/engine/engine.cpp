@@ -593,6 +593,7 @@ void Engine::DestroyNow(GameObject* go) {
     auto& owned = t->parent_->gameObject().ownedChildren_;
     owned.erase(std::remove_if(owned.begin(), owned.end(), [&](auto& sp) { return sp.get() == go; }), owned.end());
     t->parent_ = nullptr;
+    t->Edited();
     go->RefreshActive();
   } else if (Scene* sc = go->scene_) {
     auto& roots = sc->roots_;
