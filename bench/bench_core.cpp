@@ -5,19 +5,22 @@
 #include <filesystem>
 #include <string>
 
+#include <memory>
+
 #include "core/save_manager.h"
 #include "core/save_slot.h"
 #include "core/vars.h"
+#include "engine/app_context.h"
 #include "engine/paths.h"
-#include "engine/reset.h"
 
 using namespace ember;
 
 namespace {
 
-// A store holding the game's keys, read from an empty data folder.
-void FillStore() {
-  eng::ResetRegistry::ResetAll();
+// A store holding the game's keys, read from an empty data folder, in a new
+// run that the benchmark keeps while it measures.
+[[nodiscard]] std::unique_ptr<eng::AppContext> FillStore() {
+  auto run = std::make_unique<eng::AppContext>();
   static const std::string dir = [] {
     auto d = std::filesystem::temp_directory_path() / "ember-bench-core";
     std::filesystem::create_directories(d);
@@ -33,17 +36,18 @@ void FillStore() {
   SaveDataGeneric<IntListPtr>("defeatedNodes", std::make_shared<IntList>(IntList{1, 2, 3}));
   SaveDataGeneric<IntArrayPtr>("currentInfoSave", std::make_shared<IntArray>(11, 5));
   SaveDataGeneric<StringListPtr>("skillsSave", std::make_shared<StringList>(StringList{"Modifiers/Plus1_Modifier"}));
+  return run;
 }
 
 void BM_SlotReadInt(benchmark::State& state) {
-  FillStore();
+  auto run = FillStore();
   SaveDataGeneric<int32_t> planet("planetNumber");
   for (auto _ : state) benchmark::DoNotOptimize(planet.Value());
 }
 BENCHMARK(BM_SlotReadInt);
 
 void BM_SlotReadList(benchmark::State& state) {
-  FillStore();
+  auto run = FillStore();
   SaveDataGeneric<IntListPtr> defeated("defeatedNodes");
   for (auto _ : state) benchmark::DoNotOptimize(defeated.Value());
 }
@@ -51,13 +55,13 @@ BENCHMARK(BM_SlotReadList);
 
 // A slot made on the spot with a default, as many components do.
 void BM_SlotWithDefaultThenRead(benchmark::State& state) {
-  FillStore();
+  auto run = FillStore();
   for (auto _ : state) benchmark::DoNotOptimize(SaveDataGeneric<int32_t>("planetNumber", 0).Value());
 }
 BENCHMARK(BM_SlotWithDefaultThenRead);
 
 void BM_SlotWriteInt(benchmark::State& state) {
-  FillStore();
+  auto run = FillStore();
   SaveDataGeneric<int32_t> node("CurNode");
   int32_t i = 0;
   for (auto _ : state) node.SetValue(++i);

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "engine/app_context.h"
+#include "scenes/game_setup.h"
 #include "engine/paths.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 
 #include "engine/engine.h"
 #include "engine/tween/tween.h"
@@ -66,7 +66,7 @@ BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 void BM_BattleFrameHeadless(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "ember-bench-battle";
   std::filesystem::remove_all(dir);
-  eng::ResetRegistry::ResetAll();
+  eng::AppContext run;  // this benchmark's own run, made before its engine
   eng::AppPaths::SetPersistentDataPath(dir.string());
   eng::Random::InitState(7);
   eng::Engine engine(std::make_unique<eng::HeadlessBackend>(eng::Vec2{1125, 2436}));

@@ -18,14 +18,14 @@
 #include <string>
 
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "engine/app_context.h"
+#include "scenes/game_setup.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/engine.h"
 #include "engine/fx/fx.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 #include "engine/ui/ui.h"
 
 namespace {
@@ -177,7 +177,7 @@ BENCHMARK(BM_OverdrawStressFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
 void BM_BattleFrameDrawn(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "ember-bench-battle-drawn";
   std::filesystem::remove_all(dir);
-  ResetRegistry::ResetAll();
+  AppContext run;  // this benchmark's own run, made before its engine
   AppPaths::SetPersistentDataPath(dir.string());
   Random::InitState(7);
   auto engine = MakeEngine(int(state.range(0)));

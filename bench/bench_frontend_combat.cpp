@@ -21,7 +21,7 @@
 
 #include "battle/match/match_manager.h"
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "scenes/game_setup.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/engine.h"
 #include "engine/fx/fx.h"

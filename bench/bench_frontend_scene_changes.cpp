@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "scenes/game_setup.h"
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/engine.h"
 #include "engine/paths.h"

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "scenes/game_setup.h"
 #include "core/game_names.h"
 #include "engine/audio/clip_cache.h"
 #include "engine/engine.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "scenes/game_setup.h"
 #include "core/save_slot.h"
 #include "engine/engine.h"
 #include "engine/input_driver.h"

@@ -4,8 +4,8 @@
 // wait on this machine with the work spread over its cores.
 #include <benchmark/benchmark.h>
 
-#include "content/procgen/paths.h"
-#include "content/procgen/procgen.h"
+#include "procgen/paths.h"
+#include "procgen/procgen.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "content/procgen/art_cache.h"
+#include "procgen/art_cache.h"
 #include "engine/audio/clip_cache.h"
 
 // Compiled here so that libFuzzer's coverage reaches them (see fuzz_save_reader.cpp).
-#include "../src/content/procgen/art_cache.cpp"
+#include "../src/procgen/art_cache.cpp"
 #include "../src/engine/audio/clip_cache.cpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

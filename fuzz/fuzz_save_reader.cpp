@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "core/save/save_cli.h"
+#include "core/save/save_report.h"
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
 #include "engine/nrbf/nrbf.h"
@@ -19,7 +19,7 @@
 #include "../src/core/save/save_value.cpp"
 #include "../src/core/save/save_file.cpp"
 #include "../src/core/save/save_keys.cpp"
-#include "../src/core/save/save_cli.cpp"
+#include "../src/core/save/save_report.cpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> in(data, size);
@@ -46,6 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ember::SaveEntry> mended = save.entries;
     (void)ember::RepairSaveEntries(mended);
     if (!ember::RepairSaveEntries(mended).empty()) std::abort();
+    // What the file lets in, the store lets in as it is; a judged value passes again unchanged.
+    for (const ember::SaveEntry& e : mended) {
+      std::vector<ember::SaveValueReport> reports;
+      (void)ember::SoundValue(e.key, e.value, reports);
+      if (!reports.empty()) std::abort();
+    }
+    for (const ember::SaveEntry& e : save.entries) {
+      std::vector<ember::SaveValueReport> reports;
+      ember::SaveValue once = ember::SoundValue(e.key, e.value, reports);
+      reports.clear();
+      (void)ember::SoundValue(e.key, once, reports);
+      if (!reports.empty()) std::abort();
+    }
   }
   return 0;
 }

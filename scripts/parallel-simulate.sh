@@ -53,18 +53,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 tools="${tools:-$root/build-test/src/emberlode-tools}"
 # The parts run in a folder of their own: a relative path is made absolute.
 if [[ "$tools" == */* && -e "$tools" ]]; then tools="$(cd "$(dirname "$tools")" && pwd)/$(basename "$tools")"; fi
-# The parts run in another folder: the files --game and --set name are made
-# absolute paths.
-absolute_files() {
-  local prev="" a
-  for a in "$@"; do
-    if [[ ( "$prev" == --game || "$prev" == --set ) && "$a" != /* && -e "$a" ]]; then
-      a="$(cd "$(dirname "$a")" && pwd)/$(basename "$a")"
-    fi
-    printf '%s\n' "$a"
-    prev="$a"
-  done
-}
+# shellcheck source=simulate-options.sh
+source "$root/scripts/simulate-options.sh"
 if [ ${#extra[@]} -gt 0 ]; then mapfile -t extra < <(absolute_files "${extra[@]}"); fi
 # One journey at a time within a part unless the caller says otherwise:
 # parallel already runs a part per core.

@@ -38,18 +38,8 @@ mkdir -p "$run_dir"
 run_dir="$(cd "$run_dir" && pwd)"
 
 export EMBERLODE_TOOLS="$tools" SIM_JOURNEYS="$journeys" SIM_SEED="$seed" SIM_PARTS="$parts" RUN_DIR="$run_dir"
-# The parts run in another folder: the files --game and --set name are made
-# absolute paths.
-absolute_files() {
-  local prev="" a
-  for a in "$@"; do
-    if [[ ( "$prev" == --game || "$prev" == --set ) && "$a" != /* && -e "$a" ]]; then
-      a="$(cd "$(dirname "$a")" && pwd)/$(basename "$a")"
-    fi
-    printf '%s\n' "$a"
-    prev="$a"
-  done
-}
+# shellcheck source=../../scripts/simulate-options.sh
+source "$here/../../scripts/simulate-options.sh"
 options=()
 if [ $# -gt 0 ]; then mapfile -t options < <(absolute_files "$@"); fi
 export SIM_OPTIONS="${options[*]}"

@@ -1,7 +1,7 @@
 // emberlode: the game.
 #include "content/content.h"
-#include "content/game_setup.h"
-#include "content/scenes.h"
+#include "scenes/game_setup.h"
+#include "scenes/scenes.h"
 #include "engine/backend/sdl/app_options.h"
 
 int main(int argc, char** argv) {

@@ -2,8 +2,10 @@
 // What the battle loop needs of components that live in later libraries (the
 // player record, the enemy carrier, the death and sizing effects, the skill
 // hand). Those components implement these interfaces; the battle finds them
-// by interface and carries on without them when a scene has none.
+// by interface and carries on without them when a scene has none, saying so
+// once in the log.
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "battle/characters/skill_hooks.h"
@@ -84,12 +86,20 @@ InterfaceRef<I> InterfaceOn(const eng::GameObject* go) {
   return {};
 }
 
+// Logs, once for each seam and place that asks, that no component of the
+// running scenes implements `seam`.
+void ReportMissingSeam(const std::type_info& seam, const char* file, int line);
+
 // The first live component of the running scenes (kept objects included)
-// that implements I; empty when there is none.
+// that implements I; empty when there is none, which the log says once per
+// seam and caller (a scene built without the piece, or a piece gone missing).
+// The caller's place comes from the compiler's builtins as default arguments:
+// clang 14 and the web's libc++ have no <source_location>.
 template <class I>
-InterfaceRef<I> FindInterface() {
+InterfaceRef<I> FindInterface(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   for (eng::Component* c : eng::FindObjectsOfType<eng::Component>())
     if (I* i = dynamic_cast<I*>(c)) return InterfaceRef<I>(c, i);
+  ReportMissingSeam(typeid(I), file, line);
   return {};
 }
 

@@ -1,16 +1,10 @@
 #include "battle/turn_state.h"
 
-#include "engine/reset.h"
+#include "engine/app_context.h"
 
 namespace ember {
 
-void TurnStatics::Reset() {
-  currentTurn_ = TurnState::NONE;
-  startTurn_ = TurnState::PLAYER;
-  turnNumber_ = 0;
-}
-
-eng::AutoReset TurnStatics::resetter_{"ember.TurnStatics", [] { Reset(); }};
+TurnStatics::TurnValues& TurnStatics::Values() { return eng::AppContext::Current().Get<TurnValues>(); }
 
 const char* TurnStateName(TurnState state) {
   switch (state) {

@@ -6,10 +6,6 @@
 // TurnManager::TurnNumber().
 #include <string>
 
-namespace eng {
-struct AutoReset;
-}
-
 namespace ember {
 
 enum class TurnState { NONE = 0, PLAYER = 1, ENEMY = 2 };
@@ -21,25 +17,26 @@ class TurnStatics {
  public:
   // Whose move it is; NONE while a move, a deal or the end of a hand is
   // shown, and after the battle.
-  static TurnState CurrentTurn() { return currentTurn_; }
+  static TurnState CurrentTurn() { return Values().current; }
   // The side that opens the current hand: PLAYER or ENEMY.
-  static TurnState StartTurn() { return startTurn_; }
+  static TurnState StartTurn() { return Values().start; }
   // Turns of the opening side over the whole battle: 1 during the first.
-  static int TurnNumber() { return turnNumber_; }
+  static int TurnNumber() { return Values().number; }
 
  private:
   friend class TurnManager;
   // Tests set a turn without running a battle (tests/support/battle_seams.h).
   friend struct TurnStateSeam;
 
-  // NONE, PLAYER, 0: the state of a battle that has not begun. Also run by
-  // the reset registry when the app restarts.
-  static void Reset();
-
-  static inline TurnState currentTurn_ = TurnState::NONE;
-  static inline TurnState startTurn_ = TurnState::PLAYER;
-  static inline int turnNumber_ = 0;
-  static eng::AutoReset resetter_;
+  // The state of a battle that has not begun; a new run (app context) starts
+  // with it too.
+  struct TurnValues {
+    TurnState current = TurnState::NONE;
+    TurnState start = TurnState::PLAYER;
+    int number = 0;
+  };
+  static TurnValues& Values();
+  static void Reset() { Values() = TurnValues{}; }
 };
 
 }  // namespace ember

@@ -7,8 +7,8 @@
 
 #include "core/game_names.h"
 #include "core/save_manager.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
-#include "engine/reset.h"
 
 namespace ember {
 
@@ -23,11 +23,7 @@ struct SessionState {
   float sessionPauseTime = 0;
   intVar* static_playerLevel = nullptr;
 };
-SessionState& S() {
-  static SessionState s;
-  return s;
-}
-eng::AutoReset g_reset{"ember.analytics", [] { S() = SessionState{}; }};
+SessionState& S() { return eng::AppContext::Current().Get<SessionState>(); }
 
 float Now() { return eng::Time::realtimeSinceStartup(); }
 

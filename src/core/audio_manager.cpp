@@ -5,6 +5,7 @@
 
 #include "core/game_names.h"
 #include "core/save_slot.h"
+#include "engine/app_context.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/tween/tween.h"
@@ -23,6 +24,14 @@ const char* const kSoundNames[] = {sounds::kMenuSelect,  sounds::kZoom,     soun
                                    sounds::kTakeDamage,  sounds::kCollide,  sounds::kCardPlace,     sounds::kVoidOut,
                                    sounds::kMatch,       sounds::kUseSkill, sounds::kNotEnoughMana, sounds::kCardSelect,
                                    sounds::kCardDeselect, sounds::kRefuse};
+
+// The run's live manager.
+struct LiveAudio {
+  eng::Ref<AudioManager> manager;
+  bool quitting = false;
+  bool saidMissing = false;
+};
+LiveAudio& Live() { return eng::AppContext::Current().Get<LiveAudio>(); }
 
 // Stands in for a sound the content did not generate, so every name still plays.
 eng::AudioClipPtr SilentClip(const std::string& name) {
@@ -70,8 +79,29 @@ void EnsureGameMixer() {
 std::vector<AudioFile> AudioManager::GameMusic() { return Table(kMusicNames, std::size(kMusicNames)); }
 std::vector<AudioFile> AudioManager::GameSounds() { return Table(kSoundNames, std::size(kSoundNames)); }
 
+AudioManager* AudioManager::Instance() {
+  LiveAudio& live = Live();
+  if (live.quitting) {
+    eng::Log::Warning("[AudioManager] The app is quitting; no sound plays.");
+    return nullptr;
+  }
+  if (AudioManager* a = live.manager.get()) return a;
+  if (!live.saidMissing) {
+    live.saidMissing = true;
+    eng::Log::Error("[AudioManager] No audio manager was built in this run; no sound plays.");
+  }
+  return nullptr;
+}
+
 void AudioManager::Awake() {
-  Singleton<AudioManager>::Awake();
+  LiveAudio& live = Live();
+  if (AudioManager* a = live.manager.get(); a && a != this) {
+    duplicate_ = true;
+    eng::Destroy(&gameObject());
+    return;
+  }
+  live.manager = this;
+  eng::DontDestroyOnLoad(&gameObject());
   EnsureGameMixer();
   auto& mixer = eng::AudioMixer::Get();
   if (!MusicMixerGroup) MusicMixerGroup = mixer.FindGroup("Music");
@@ -101,6 +131,10 @@ void AudioManager::Awake() {
   };
   load(Music, MusicMixerGroup, true, musicMap_, "music");
   load(Sounds, SFXMixerGroup, false, soundMap_, "sound");
+}
+
+void AudioManager::OnApplicationQuit() {
+  if (!duplicate_) Live().quitting = true;
 }
 
 void AudioManager::Start() {
@@ -147,11 +181,11 @@ void AudioManager::PlayMusic(const std::string& name) {
 }
 
 void PlaySound(const std::string& name) {
-  if (AudioManager* a = Singleton<AudioManager>::Instance()) a->PlaySound(name);
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(name);
 }
 
 void PlayMusic(const std::string& name) {
-  if (AudioManager* a = Singleton<AudioManager>::Instance()) a->PlayMusic(name);
+  if (AudioManager* a = AudioManager::Instance()) a->PlayMusic(name);
 }
 
 // ---- mixer controller ---------------------------------------------------------

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/game_names.h"
-#include "core/singleton.h"
 #include "engine/audio/audio.h"
+#include "engine/engine.h"
 #include "engine/ui/ui.h"
 
 namespace ember {
@@ -19,9 +19,13 @@ struct AudioFile {
   eng::AudioSource* source = nullptr;
 };
 
-class AudioManager : public Singleton<AudioManager> {
+// One per run, built with the scene's services: the first copy keeps its
+// object across loads, a later scene's copy removes itself.
+class AudioManager : public eng::Component {
  public:
-  static std::string StaticTypeName() { return "AudioManager"; }
+  // The run's manager. Null, with an error said once a run, when no scene
+  // built one; null, with a warning, once the app is quitting.
+  static AudioManager* Instance();
   // Null: the engine mixer's "Music" and "SFX" groups.
   eng::AudioMixerGroup* MusicMixerGroup = nullptr;
   eng::AudioMixerGroup* SFXMixerGroup = nullptr;
@@ -43,9 +47,11 @@ class AudioManager : public Singleton<AudioManager> {
 
   void Awake() override;
   void Start() override;
+  void OnApplicationQuit() override;
   std::string TypeName() const override { return "AudioManager"; }
 
  private:
+  bool duplicate_ = false;  // this copy is on its way out
   AudioFile* GetAudioFile(const std::string& name, std::map<std::string, AudioFile*>& map, const char* caller);
   std::map<std::string, AudioFile*> musicMap_;
   std::map<std::string, AudioFile*> soundMap_;

@@ -12,10 +12,10 @@
 #include "core/game_names.h"
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/reset.h"
 #include "engine/safe_file.h"
 
 namespace ember {
@@ -37,6 +37,7 @@ struct Store {
   struct stat lastWrittenStat {};    // and how the file looked right after
   bool writeFailing = false;         // the last write failed and said so
   float sessionStartTime = 0;
+  uint64_t changes = 0;  // SetData, RemoveData and wipes of this run
 
   SaveEntry* Find(const std::string& key) {
     auto it = index.find(key);
@@ -46,12 +47,15 @@ struct Store {
     items.clear();
     index.clear();
   }
+  void Erase(const std::string& key) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    items.erase(items.begin() + long(it->second));
+    index.clear();
+    for (size_t i = 0; i < items.size(); ++i) index[items[i].key] = i;
+  }
 };
-Store& S() {
-  static Store s;
-  return s;
-}
-eng::AutoReset g_reset{"ember.saveManager", [] { S() = Store{}; }};
+Store& S() { return eng::AppContext::Current().Get<Store>(); }
 
 // The first free name beside the save file for a copy of it ("SaveData.dat.bad", ".bad.2", ...).
 std::string FreeAsideName(const std::string& path, const std::string& suffix) {
@@ -130,61 +134,17 @@ void ReportWrite(Store& s, const std::string& path, const SaveFile::WriteResult&
   s.writeFailing = true;
 }
 
-}  // namespace
-
-// ---- the store ----------------------------------------------------------------
-
-std::string SaveManager::nameOfSavingFile() {
-  return eng::AppPaths::Join(eng::AppPaths::PersistentDataPath(), "SaveData.dat");
+// The file stays as it is for this run, which plays without saving.
+void PlayWithoutSaving(Store& s, const std::string& why) {
+  s.notSavingBecause = why;
+  s.hasFileBeenRead = true;
+  s.keepUnreadableFile = true;
 }
 
-bool SaveManager::canWrite() { return S().canWrite; }
-bool SaveManager::hasFileBeenRead() { return S().hasFileBeenRead; }
-
-std::vector<std::string> SaveManager::Keys() {
-  ReadFromFile();
-  std::vector<std::string> out;
-  for (auto& e : S().items) out.push_back(e.key);
-  return out;
-}
-
-void SaveManager::ReadFromFile() {
-  Store& s = S();
-  if (s.hasFileBeenRead) return;
-  eng::Log::Info("Reading from file.");
-  const std::string path = nameOfSavingFile();
-  if (const std::string& folder = eng::AppPaths::DataFolderProblem(); !folder.empty()) {
-    // Already reported where the folder was chosen.
-    s.hasFileBeenRead = true;
-    s.keepUnreadableFile = true;
-    s.notSavingBecause = folder;
-    return;
-  }
-  if (IsLink(path)) {
-    s.notSavingBecause = "The save file " + path + " is a link; it is left alone and this run plays without saving";
-    eng::Log::Error(s.notSavingBecause);
-    s.hasFileBeenRead = true;
-    s.keepUnreadableFile = true;
-    return;
-  }
-  if (int n = SaveFile::RemoveLeftoverTemporaries(path))
-    eng::Log::Warning("Removed " + std::to_string(n) + " temporary file(s) left by an interrupted save");
-  SaveFile::Result r = SaveFile::Read(path);
-  if (r.cannotOpen) {
-    // Not the player's save gone bad, only out of reach: it stays as it is.
-    s.notSavingBecause = "The save file " + path + " cannot be opened (" + r.error + "); playing without saving";
-    eng::Log::Error(s.notSavingBecause);
-    s.hasFileBeenRead = true;
-    s.keepUnreadableFile = true;
-    return;
-  }
-  if (r.missing) {
-    CreateMissing(path);
-    r.ok = true;
-  }
-  if (!r.ok) throw SaveFileUnreadable(path, r.error);
+// The file's entries become the store, mended first; built aside and taken
+// whole, so a failed read leaves the store as it was.
+void TakeEntries(Store& s, const std::string& path, SaveFile::Result& r) {
   std::vector<SaveEntry> entries = std::move(r.entries);
-  // Built aside and taken whole, so a failed read leaves the store as it was.
   std::unordered_map<std::string, size_t> seen;
   for (auto& e : entries)
     if (!seen.emplace(e.key, 0).second) throw SaveFileUnreadable(path, "the key \"" + e.key + "\" is saved twice");
@@ -199,6 +159,57 @@ void SaveManager::ReadFromFile() {
   s.items = std::move(fresh.items);
   s.index = std::move(fresh.index);
   s.hasFileBeenRead = true;
+}
+
+}  // namespace
+
+// ---- the store ----------------------------------------------------------------
+
+std::string SaveManager::nameOfSavingFile() {
+  return eng::AppPaths::Join(eng::AppPaths::PersistentDataPath(), "SaveData.dat");
+}
+
+bool SaveManager::canWrite() { return S().canWrite; }
+uint64_t SaveManager::Changes() { return S().changes; }
+bool SaveManager::hasFileBeenRead() { return S().hasFileBeenRead; }
+
+std::vector<std::string> SaveManager::Keys() {
+  std::vector<std::string> out;
+  for (auto& e : S().items) out.push_back(e.key);
+  return out;
+}
+
+void SaveManager::ReadFromFile() {
+  Store& s = S();
+  if (s.hasFileBeenRead) return;
+  eng::Log::Info("Reading from file.");
+  const std::string path = nameOfSavingFile();
+  if (const std::string& folder = eng::AppPaths::DataFolderProblem(); !folder.empty()) {
+    PlayWithoutSaving(s, folder);  // already reported where the folder was chosen
+    return;
+  }
+  if (IsLink(path)) {
+    const std::string why = "The save file " + path + " is a link; it is left alone and this run plays without saving";
+    eng::Log::Error(why);
+    PlayWithoutSaving(s, why);
+    return;
+  }
+  if (int n = SaveFile::RemoveLeftoverTemporaries(path))
+    eng::Log::Warning("Removed " + std::to_string(n) + " temporary file(s) left by an interrupted save");
+  SaveFile::Result r = SaveFile::Read(path);
+  if (r.cannotOpen) {
+    // Not the player's save gone bad, only out of reach: it stays as it is.
+    const std::string why = "The save file " + path + " cannot be opened (" + r.error + "); playing without saving";
+    eng::Log::Error(why);
+    PlayWithoutSaving(s, why);
+    return;
+  }
+  if (r.missing) {
+    CreateMissing(path);
+    r.ok = true;
+  }
+  if (!r.ok) throw SaveFileUnreadable(path, r.error);
+  TakeEntries(s, path, r);
 }
 
 void SaveManager::WriteToFile() { WriteFile(false); }
@@ -249,6 +260,7 @@ void SaveManager::WriteProgress() {
 void SaveManager::WipeFile() {
   Store& s = S();
   eng::Log::Info("Wiping file.");
+  ++s.changes;
   s.Clear();
   s.lastWritten.clear();
   // The store stays empty and read; the file stays as it is.
@@ -261,7 +273,6 @@ void SaveManager::WipeFile() {
 void SaveManager::DisableWriting() { S().canWrite = false; }
 
 SaveValue SaveManager::GetData(const std::string& key) {
-  ReadFromFile();
   SaveEntry* e = S().Find(key);
   return e ? e->value : SaveValue{};
 }
@@ -269,7 +280,16 @@ SaveValue SaveManager::GetData(const std::string& key) {
 void SaveManager::SetData(const std::string& key, SaveValue value) {
   ReadFromFile();
   Store& s = S();
+  ++s.changes;
   if (IsNull(value)) value = std::monostate{};
+  // Judged as it comes in, like a value of the file, so every read finds it sound.
+  std::vector<SaveValueReport> reports;
+  value = SoundValue(key, std::move(value), reports);
+  for (const SaveValueReport& r : reports) eng::Log::Error(r.message);
+  if (!reports.empty() && IsNull(value)) {
+    s.Erase(key);  // a default only the key's creator knows
+    return;
+  }
   if (SaveEntry* e = s.Find(key)) {
     e->value = std::move(value);
     return;
@@ -278,14 +298,15 @@ void SaveManager::SetData(const std::string& key, SaveValue value) {
   s.items.push_back(SaveEntry{key, std::move(value)});
 }
 
+void SaveManager::SetDefault(const std::string& key, SaveValue value) {
+  ReadFromFile();
+  if (IsNull(GetData(key))) SetData(key, std::move(value));
+}
+
 void SaveManager::RemoveData(const std::string& key) {
   ReadFromFile();
-  Store& s = S();
-  auto it = s.index.find(key);
-  if (it == s.index.end()) return;
-  s.items.erase(s.items.begin() + long(it->second));
-  s.index.clear();
-  for (size_t i = 0; i < s.items.size(); ++i) s.index[s.items[i].key] = i;
+  ++S().changes;
+  S().Erase(key);
 }
 
 // ---- the component ------------------------------------------------------------

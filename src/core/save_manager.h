@@ -1,9 +1,12 @@
 #pragma once
 // The game's one persistent store: a process-wide map from keys to values,
-// kept in "SaveData.dat" in the data folder. The operations are static and
-// work before any store component exists; a store component switches writing
-// on, runs the first-run refresh and writes the file on pause, resume and
-// when it is destroyed, each time only when the file would change.
+// kept in "SaveData.dat" in the data folder. The operations are static; the
+// store component reads the file at start-up (setting an unreadable one
+// aside), switches writing on, runs the first-run refresh and writes the file
+// on pause, resume and when it is destroyed, each time only when the file
+// would change. Values are judged where they come in (the file, SetData), so
+// reads only look up.
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -32,10 +35,19 @@ class SaveFileUnreadable : public std::runtime_error {
 class SaveManager : public eng::Component {
  public:
   // ---- the process-wide store
-  static SaveValue GetData(const std::string& key);  // null (monostate) when absent
+  // Only looks up: null (monostate) when absent, and before the store was read.
+  static SaveValue GetData(const std::string& key);
+  // Reads the store first when it is not yet read. A value of a key of the
+  // save-key table is judged by its rule (SoundValue) before it is stored;
+  // what was wrong is logged and the sound value stored instead.
   static void SetData(const std::string& key, SaveValue value);
+  // SetData when the key has no value (absent or null), judged against the
+  // store as read from the file, so a default never hides a saved value.
+  static void SetDefault(const std::string& key, SaveValue value);
   static void RemoveData(const std::string& key);
-  // Throws SaveFileUnreadable when the file holds no save graph.
+  // Reads the file into the store once (again after a wipe); the store
+  // component does it at start-up. Throws SaveFileUnreadable when the file
+  // holds no save graph.
   static void ReadFromFile();
   static void WriteToFile();
   // WriteToFile, quietly skipped while writing is off or when the store
@@ -48,7 +60,9 @@ class SaveManager : public eng::Component {
   static std::string nameOfSavingFile();
   static bool canWrite();
   static bool hasFileBeenRead();
-  // Keys in the order the file will hold them.
+  // How often this run asked to change the store (SetData, RemoveData, a wipe).
+  static uint64_t Changes();
+  // Keys in the order the file will hold them; only looks up.
   static std::vector<std::string> Keys();
 
   // ---- the component

@@ -1,10 +1,6 @@
 #include "core/save_slot.h"
 
-#include <set>
-
 #include "core/save/save_keys.h"
-#include "engine/log.h"
-#include "engine/reset.h"
 
 namespace ember {
 
@@ -91,14 +87,7 @@ template <> CheckpointStackPtr FromStored<CheckpointStackPtr>(const std::string&
 }
 
 namespace {
-std::set<std::string>& Reported() {
-  static std::set<std::string> keys;
-  return keys;
-}
-eng::AutoReset g_reportedReset{"ember.saveSlot.reported", [] { Reported().clear(); }};
-
-template <class T> T Fallback(const std::string& key, const std::string& message) {
-  if (Reported().insert(key).second) eng::Log::Error(message);
+template <class T> T Fallback(const std::string& key) {
   if constexpr (Kind<T>::isValue) {
     if (const SaveKeyRule* rule = FindSaveKey(key)) {
       try {
@@ -114,24 +103,14 @@ template <class T> T Fallback(const std::string& key, const std::string& message
 }
 }  // namespace
 
-template <> bool FailedRead<bool>(const std::string& k, const std::string& m) { return Fallback<bool>(k, m); }
-template <> int32_t FailedRead<int32_t>(const std::string& k, const std::string& m) { return Fallback<int32_t>(k, m); }
-template <> float FailedRead<float>(const std::string& k, const std::string& m) { return Fallback<float>(k, m); }
-template <> TutorialStage FailedRead<TutorialStage>(const std::string& k, const std::string& m) {
-  return Fallback<TutorialStage>(k, m);
-}
-template <> IntArrayPtr FailedRead<IntArrayPtr>(const std::string& k, const std::string& m) {
-  return Fallback<IntArrayPtr>(k, m);
-}
-template <> IntListPtr FailedRead<IntListPtr>(const std::string& k, const std::string& m) {
-  return Fallback<IntListPtr>(k, m);
-}
-template <> StringListPtr FailedRead<StringListPtr>(const std::string& k, const std::string& m) {
-  return Fallback<StringListPtr>(k, m);
-}
-template <> CheckpointStackPtr FailedRead<CheckpointStackPtr>(const std::string& k, const std::string& m) {
-  return Fallback<CheckpointStackPtr>(k, m);
-}
+template <> bool FailedRead<bool>(const std::string& k) { return Fallback<bool>(k); }
+template <> int32_t FailedRead<int32_t>(const std::string& k) { return Fallback<int32_t>(k); }
+template <> float FailedRead<float>(const std::string& k) { return Fallback<float>(k); }
+template <> TutorialStage FailedRead<TutorialStage>(const std::string& k) { return Fallback<TutorialStage>(k); }
+template <> IntArrayPtr FailedRead<IntArrayPtr>(const std::string& k) { return Fallback<IntArrayPtr>(k); }
+template <> IntListPtr FailedRead<IntListPtr>(const std::string& k) { return Fallback<IntListPtr>(k); }
+template <> StringListPtr FailedRead<StringListPtr>(const std::string& k) { return Fallback<StringListPtr>(k); }
+template <> CheckpointStackPtr FailedRead<CheckpointStackPtr>(const std::string& k) { return Fallback<CheckpointStackPtr>(k); }
 
 }  // namespace slot_detail
 }  // namespace ember

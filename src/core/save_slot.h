@@ -52,10 +52,9 @@ EMBER_SLOT_KIND(CheckpointStackPtr)
 std::string ConversionMessage(const std::string& key, const SaveValue& stored, const std::string& wanted);
 
 // What a failed read yields: the key table's fallback when it is a T, else
-// T's own empty value (null for reference kinds, START for a stage). The
-// message is logged once per key and run.
-template <class T> T FailedRead(const std::string& key, const std::string& message);
-#define EMBER_SLOT_FALLBACK(T) template <> T FailedRead<T>(const std::string& key, const std::string& message);
+// T's own empty value (null for reference kinds, START for a stage).
+template <class T> T FailedRead(const std::string& key);
+#define EMBER_SLOT_FALLBACK(T) template <> T FailedRead<T>(const std::string& key);
 EMBER_SLOT_FALLBACK(bool)
 EMBER_SLOT_FALLBACK(int32_t)
 EMBER_SLOT_FALLBACK(float)
@@ -72,18 +71,19 @@ class SaveDataGeneric {
  public:
   explicit SaveDataGeneric(std::string key) : name(std::move(key)) {}
   SaveDataGeneric(std::string key, T def) : name(std::move(key)) {
-    if (std::holds_alternative<std::monostate>(SaveManager::GetData(name))) SetValue(std::move(def));
+    SaveManager::SetDefault(name, slot_detail::ToStored<T>(def));
   }
   std::string name;
 
-  // A stored value of another kind (or a value-kind read of a missing key)
-  // is logged with the conversion message and read as the fallback; the
-  // store keeps what it holds. A reference-kind read of a missing key yields null.
+  // Only looks up. A value-kind read of a missing key, or of a value of
+  // another kind (which a key of the save key table never holds: the store
+  // judges what it is given), reads as the fallback; a reference-kind read of
+  // a missing key yields null.
   T Value() const {
     try {
       return ValueOrThrow();
-    } catch (const SaveConversionError& e) {
-      return slot_detail::FailedRead<T>(name, e.what());
+    } catch (const SaveConversionError&) {
+      return slot_detail::FailedRead<T>(name);
     }
   }
   // Throws SaveConversionError with the conversion message instead.

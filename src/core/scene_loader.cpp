@@ -1,8 +1,8 @@
 #include "core/scene_loader.h"
 
 #include "core/save_manager.h"
+#include "engine/app_context.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
 
@@ -17,11 +17,7 @@ struct LoaderState {
   int lastRequest = 0;  // the newest load wins; older routines step aside
   std::string loading;  // the scene of the request still on its way
 };
-LoaderState& S() {
-  static LoaderState s;
-  return s;
-}
-eng::AutoReset g_reset{"ember.sceneLoader", [] { S() = LoaderState{}; }};
+LoaderState& S() { return eng::AppContext::Current().Get<LoaderState>(); }
 
 }  // namespace
 

@@ -36,10 +36,8 @@ TutorialStage TutorialStageExtensions::Next(TutorialStage s) {
   return TutorialStage::FINISHED;  // a stored value outside the enumeration
 }
 
-TutorialStage TutorialProgress::Stage() {
-  SaveDataGeneric<TutorialStage> slot(keys::kTutorialProgress, TutorialStage::START);
-  return slot.Value();
-}
+// START while nothing is stored (the key table's default); creates nothing.
+TutorialStage TutorialProgress::Stage() { return SaveDataGeneric<TutorialStage>(keys::kTutorialProgress).Value(); }
 
 void TutorialProgress::SetStage(TutorialStage s) {
   SaveDataGeneric<TutorialStage>(keys::kTutorialProgress).SetValue(s);

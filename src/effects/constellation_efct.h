@@ -20,7 +20,7 @@ class ConstellationEfct : public eng::Component, public ILoadingBackdrop {
       "Pluto", "Neptune", "Uranus", "Saturn", "Jupiter", "Mars", "Earth", "Venus", "Mercury", "Sun"};
   // Makes a planet's pictures before they are loaded; the content sets it,
   // since the art is drawn on demand.
-  static inline std::function<void(int planet)> PrepareImages;
+  std::function<void(int planet)> PrepareImages;
 
   std::string BackgroundsFolder;
   eng::Ref<eng::UIImage> gradient, stars, const1, const2, frontTop, frontBottom, backTop, backBottom;

@@ -5,7 +5,6 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 #include "engine/tween/tween.h"
 
 namespace eng {

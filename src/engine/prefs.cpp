@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/app_context.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/reset.h"
 #include "engine/safe_file.h"
 
 namespace eng {
@@ -23,10 +23,7 @@ struct PrefsState {
   bool failing = false;  // the last write failed (and said so)
   nlohmann::json data = nlohmann::json::object();
 };
-PrefsState& S() {
-  static PrefsState s;
-  return s;
-}
+PrefsState& S() { return AppContext::Current().Get<PrefsState>(); }
 constexpr size_t kMaxPrefsBytes = size_t{1} << 20;
 std::string FilePath() { return AppPaths::Join(AppPaths::PersistentDataPath(), "prefs.json"); }
 
@@ -97,7 +94,6 @@ nlohmann::json& Data() {
   }
   return s.data;
 }
-AutoReset g_reset{"eng.prefs", [] { Prefs::Unload(); }};
 }  // namespace
 
 bool Prefs::HasKey(const std::string& k) { return Data().contains(k); }

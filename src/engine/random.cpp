@@ -4,8 +4,8 @@
 
 #include <chrono>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
-#include "engine/reset.h"
 
 namespace eng {
 namespace {
@@ -60,9 +60,11 @@ int TickCountMs() {
 
 namespace {
 std::optional<int> g_runSeed;
-uint32_t g_seededDraws = 0;
 // A restarted app (in tests) draws its sequence anew; the seed is the app's option and stays.
-AutoReset g_drawsReset{"eng.random.seededDraws", [] { g_seededDraws = 0; }};
+struct SeededDraws {
+  uint32_t count = 0;
+};
+uint32_t& Draws() { return AppContext::Current().Get<SeededDraws>().count; }
 
 uint32_t Mix(uint32_t a, uint32_t b) {
   uint32_t v = a * 0x9e3779b9u ^ (b + 0x7f4a7c15u + (a << 6) + (a >> 2));
@@ -76,7 +78,7 @@ double SimulatedSeconds() { return Engine::Exists() ? double(Engine::Get().realt
 
 void SetRunSeed(std::optional<int> seed) {
   g_runSeed = seed;
-  g_seededDraws = 0;
+  Draws() = 0;
   if (seed) Random::InitState(*seed);
 }
 
@@ -85,7 +87,7 @@ std::optional<int> RunSeed() { return g_runSeed; }
 int SeededTicks() {
   if (!g_runSeed) return TickCountMs();
   const uint32_t ms = uint32_t(uint64_t(SimulatedSeconds() * 1000.0));
-  return int(Mix(Mix(uint32_t(*g_runSeed), ms), ++g_seededDraws));
+  return int(Mix(Mix(uint32_t(*g_runSeed), ms), ++Draws()));
 }
 
 int32_t SeededSeconds() {

@@ -28,6 +28,18 @@ float Number(const json& obj, const std::string& entry, const char* key) {
   return float(d);
 }
 
+std::vector<int> NodeList(const std::string& entry, const char* key, const json& list) {
+  const std::string wrong = std::string("\"") + key + "\" must be a list of enemyIndex values";
+  if (!list.is_array()) throw DataError(entry, wrong);
+  std::vector<int> out;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].is_number_integer()) throw DataError(entry, wrong);
+    // Read whole: a huge value cut down to an int could name another node.
+    out.push_back(Int(list[i], At(entry + "." + key, i)));
+  }
+  return out;
+}
+
 MapGraphNode ParseNode(const json& j, const std::string& entry) {
   MapGraphNode n;
   n.enemyIndex = Int(j, entry, "enemyIndex");
@@ -44,13 +56,9 @@ MapGraphNode ParseNode(const json& j, const std::string& entry) {
       n.tags.push_back(t.get<std::string>());
     }
   }
-  const json& adj = Field(j, entry, "adjacent");
-  if (!adj.is_array()) throw DataError(entry, "\"adjacent\" must be a list of enemyIndex values");
-  for (size_t i = 0; i < adj.size(); ++i) {
-    if (!adj[i].is_number_integer()) throw DataError(entry, "\"adjacent\" must be a list of enemyIndex values");
-    // Read whole: a huge value cut down to an int could name another node.
-    n.adjacent.push_back(Int(adj[i], At(entry + ".adjacent", i)));
-  }
+  n.adjacent = NodeList(entry, "adjacent", Field(j, entry, "adjacent"));
+  if (auto it = j.find("checkpointReturnsTo"); it != j.end())
+    n.checkpointReturnsTo = NodeList(entry, "checkpointReturnsTo", *it);
   return n;
 }
 
@@ -84,6 +92,19 @@ void CheckBossReachable(const MapGraph& g) {
   }
   throw DataError("nodes", "no path of adjacent nodes leads from node " + std::to_string(g.startNode) +
                                " to the boss on ring 3 (a move never goes to an outer ring)");
+}
+
+// A checkpoint taken on arriving at a node may return the player to nodes of
+// the ring before instead.
+void CheckCheckpointReturns(const MapGraph& g, const MapGraphNode& n, const std::string& entry) {
+  const std::string at = "a checkpoint at node " + std::to_string(n.enemyIndex);
+  if (!n.checkpointReturnsTo.empty() && n.ring == 0) throw DataError(entry, at + " has no ring before it to return to");
+  for (int back : n.checkpointReturnsTo) {
+    const MapGraphNode* b = g.Find(back);
+    if (!b || b->ring != n.ring - 1)
+      throw DataError(entry, at + " returns to node " + std::to_string(back) + ", which must be on ring " +
+                                 std::to_string(n.ring - 1));
+  }
 }
 
 }  // namespace
@@ -136,10 +157,12 @@ MapGraph MapGraph::Parse(const json& doc) {
     throw DataError("nodes", "the map needs at least " + std::to_string(kMinNodes) + " nodes, it has " +
                                  std::to_string(g.nodes.size()));
 
-  const MapGraphNode* one = g.Find(1);
-  if (!one) throw DataError("nodes", "no node has enemyIndex 1, where every planet starts");
-  if (one->ring != 0) throw DataError(At("nodes", where[1]), "enemyIndex 1 must be on ring 0");
-  if (one->shrine) throw DataError(At("nodes", where[1]), "enemyIndex 1 must hold an enemy, not a shrine");
+  const int first = kPlanetStartNode;
+  const std::string firstName = "enemyIndex " + std::to_string(first);
+  const MapGraphNode* one = g.Find(first);
+  if (!one) throw DataError("nodes", "no node has " + firstName + ", where every planet starts");
+  if (one->ring != 0) throw DataError(At("nodes", where[first]), firstName + " must be on ring 0");
+  if (one->shrine) throw DataError(At("nodes", where[first]), firstName + " must hold an enemy, not a shrine");
   if (!g.Find(g.startNode)) throw DataError("startNode", "node " + std::to_string(g.startNode) + " does not exist");
 
   for (size_t i = 0; i < g.nodes.size(); ++i) {
@@ -153,18 +176,13 @@ MapGraph MapGraph::Parse(const json& doc) {
   }
 
   bool cometPossible = false;
-  for (size_t i = 1; i <= 11 && i < g.nodes.size(); ++i) cometPossible |= !g.nodes[i].HasTag("NotMoon");
-  if (!cometPossible) throw DataError("nodes", "one of nodes[1] to nodes[11] must be free of the tag \"NotMoon\" for the comet");
+  for (size_t i = kFirstCometPosition; i <= size_t(kLastCometPosition) && i < g.nodes.size(); ++i)
+    cometPossible |= !g.nodes[i].HasTag("NotMoon");
+  if (!cometPossible)
+    throw DataError("nodes", "one of nodes[" + std::to_string(kFirstCometPosition) + "] to nodes[" +
+                                 std::to_string(kLastCometPosition) + "] must be free of the tag \"NotMoon\" for the comet");
 
-  if (const MapGraphNode* eight = g.Find(8); eight && eight->ring > 0) {
-    // A checkpoint taken on arriving at node 8 returns the player to node 7 or 5 instead.
-    for (int back : {7, 5}) {
-      const MapGraphNode* b = g.Find(back);
-      if (!b || b->ring != eight->ring - 1)
-        throw DataError(At("nodes", where[8]), "a checkpoint at node 8 returns to node " + std::to_string(back) +
-                                                   ", which must be on ring " + std::to_string(eight->ring - 1));
-    }
-  }
+  for (size_t i = 0; i < g.nodes.size(); ++i) CheckCheckpointReturns(g, g.nodes[i], At("nodes", i));
   bool boss = false;
   for (const MapGraphNode& n : g.nodes) boss |= n.ring == kBossRing;
   if (!boss) throw DataError("nodes", "no node is on ring 3, the boss");
@@ -173,7 +191,8 @@ MapGraph MapGraph::Parse(const json& doc) {
   const json& planets = Field(doc, "", "planets");
   if (!planets.is_array()) throw DataError("planets", "must be a list");
   if (planets.size() != size_t(kPlanets))
-    throw DataError("planets", "needs one entry for each planet 0 to 9, it has " + std::to_string(planets.size()));
+    throw DataError("planets", "needs one entry for each planet 0 to " + std::to_string(kPlanets - 1) + ", it has " +
+                                   std::to_string(planets.size()));
   for (size_t i = 0; i < planets.size(); ++i) g.planets.push_back(ParsePlanet(planets[i], At("planets", i)));
   return g;
 }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/saved_values.h"
+
 namespace ember {
 
 struct MapGraphNode {
@@ -17,6 +19,9 @@ struct MapGraphNode {
   bool shrine = false;
   std::vector<std::string> tags;  // "NotMoon" keeps the comet away
   std::vector<int> adjacent;      // enemyIndex of the nodes reachable from this one
+  // A checkpoint taken on arriving here returns a defeat to one of these
+  // nodes of the ring before instead (drawn, never the comet); empty: here.
+  std::vector<int> checkpointReturnsTo;
   bool HasTag(const std::string& t) const;
 };
 
@@ -30,9 +35,13 @@ struct MapPlanetEntry {
 };
 
 struct MapGraph {
-  static constexpr int kPlanets = 10;
+  static constexpr int kPlanets = kPlanetCount;  // the planet numbers a save can hold
   static constexpr int kBossRing = 3;
   static constexpr int kMinNodes = 12;
+  static constexpr int kPlanetStartNode = 1;  // enemyIndex where every planet past the first starts
+  // The positions in the node list (scene order) from which the comet is drawn.
+  static constexpr int kFirstCometPosition = 1;
+  static constexpr int kLastCometPosition = 11;
 
   int startNode = 1;  // enemyIndex where a new game stands on the map
   std::vector<MapGraphNode> nodes;  // in scene order

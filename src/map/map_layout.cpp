@@ -5,10 +5,10 @@
 
 #include "core/game_names.h"
 #include "core/save_slot.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 #include "map/follow_target.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
@@ -20,16 +20,9 @@ constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kQuarterTurn = 1.5707964f;
-
-eng::AutoReset g_reset{"ember.map.MapLayout", [] {
-                         MapLayout::mapTime = 0;
-                         MapLayout::ringOrbitOffsets.clear();
-                         MapLayout::nodeOrbitOffsets.clear();
-                         MapLayout::nodeTilts.clear();
-                         MapLayout::anglesRandomized = false;
-                         MapLayout::previousPlanetNum = 0;
-                       }};
 }  // namespace
+
+MapLayout::Orbits& MapLayout::Shared() { return eng::AppContext::Current().Get<Orbits>(); }
 
 float MapLayout::RealModulo(float x, float m) {
   float r = std::fmod(x, m);
@@ -65,32 +58,32 @@ void MapLayout::ResizeRings() {
 }
 
 void MapLayout::RandomizeAngles() {
-  ringOrbitOffsets.clear();
-  nodeOrbitOffsets.clear();
-  nodeTilts.clear();
+  Shared().ringOrbitOffsets.clear();
+  Shared().nodeOrbitOffsets.clear();
+  Shared().nodeTilts.clear();
   const eng::RandomState saved = eng::Random::GetState();
-  eng::Random::InitState(ReadSavedInt(keys::kMapSeed, 0));
+  eng::Random::InitState(EnsureSavedInt(keys::kMapSeed, 0));
   for (int i = 0; i < 3; ++i)
-    ringOrbitOffsets.push_back(eng::Random::Range(-RingAngleDeviation, RingAngleDeviation) * kDegToRad);
-  ringOrbitOffsets.push_back(0);
+    Shared().ringOrbitOffsets.push_back(eng::Random::Range(-RingAngleDeviation, RingAngleDeviation) * kDegToRad);
+  Shared().ringOrbitOffsets.push_back(0);
   for (MapNode* n : Nodes()) {
     const int ring = n ? n->ringNum : 3;
     const float deviation = ring == 3 ? 0.0f : eng::Random::Range(-NodeAngleDeviation, NodeAngleDeviation) * kDegToRad;
-    nodeOrbitOffsets.push_back(float(n ? n->nodeIndex : 0) * kQuarterTurn + deviation);
-    nodeTilts.push_back(n && n->isComet ? 45.0f : eng::Random::Range(0.0f, 360.0f));
+    Shared().nodeOrbitOffsets.push_back(float(n ? n->nodeIndex : 0) * kQuarterTurn + deviation);
+    Shared().nodeTilts.push_back(n && n->isComet ? 45.0f : eng::Random::Range(0.0f, 360.0f));
   }
   eng::Random::SetState(saved);
-  anglesRandomized = true;
+  Shared().anglesRandomized = true;
 }
 
 void MapLayout::InitializeMapLayout() {
   const std::vector<MapNode*> nodes = Nodes();
-  for (size_t i = 0; i < nodes.size() && i < nodeOrbitOffsets.size(); ++i) {
+  for (size_t i = 0; i < nodes.size() && i < Shared().nodeOrbitOffsets.size(); ++i) {
     MapNode* n = nodes[i];
     if (!n) continue;
     const int ring = std::clamp(n->ringNum, 0, 3);
-    n->OrbitOffsetAngle = nodeOrbitOffsets[i] + ringOrbitOffsets[size_t(ring)];
-    if (ring != 3) n->transform().SetLocalRotation(eng::Quat::AngleAxis(nodeTilts[i], {0, 0, 1}));
+    n->OrbitOffsetAngle = Shared().nodeOrbitOffsets[i] + Shared().ringOrbitOffsets[size_t(ring)];
+    if (ring != 3) n->transform().SetLocalRotation(eng::Quat::AngleAxis(Shared().nodeTilts[i], {0, 0, 1}));
   }
 }
 
@@ -98,14 +91,14 @@ void MapLayout::Start() {
   ellipseA = transform().size().x * 0.5f;
   ellipseB = ellipseA * EllipseRatio;
   ResizeRings();
-  if (ReadSavedInt(keys::kMapSeed, 0) == 0)
+  if (EnsureSavedInt(keys::kMapSeed, 0) == 0)
     SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
   const std::vector<MapNode*> nodes = Nodes();
   const int planet = !nodes.empty() && nodes[0] ? nodes[0]->planetNum : 0;
   // The lists were drawn for another map shape (or not at all): draw them again.
-  const bool reuse = anglesRandomized && planet == previousPlanetNum && nodeOrbitOffsets.size() == nodes.size();
+  const bool reuse = Shared().anglesRandomized && planet == Shared().previousPlanetNum && Shared().nodeOrbitOffsets.size() == nodes.size();
   if (!reuse) {
-    previousPlanetNum = planet;
+    Shared().previousPlanetNum = planet;
     RandomizeAngles();
   }
   InitializeMapLayout();
@@ -113,7 +106,7 @@ void MapLayout::Start() {
 }
 
 void MapLayout::PlaceNodes() {
-  const float a = RealModulo(mapTime + TimeToOrbit * 0.25f, TimeToOrbit) / TimeToOrbit * 2 * kPi;
+  const float a = RealModulo(Shared().mapTime + TimeToOrbit * 0.25f, TimeToOrbit) / TimeToOrbit * 2 * kPi;
   for (MapNode* n : Nodes()) {
     if (!n || n->ringNum == 3) continue;
     const float theta = RealModulo(a + n->OrbitOffsetAngle, kTwoPi) - kPi;
@@ -123,7 +116,7 @@ void MapLayout::PlaceNodes() {
 }
 
 void MapLayout::FixedUpdate() {
-  mapTime += eng::Time::fixedDeltaTime();
+  Shared().mapTime += eng::Time::fixedDeltaTime();
   PlaceNodes();
 }
 

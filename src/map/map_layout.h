@@ -22,18 +22,23 @@ class MapLayout : public eng::Component {
   float TimeToOrbit = 120;
   float EllipseRatio = 0.7f;
   float ellipseA = 0, ellipseB = 0;
-  static inline float mapTime = 0;
   float NodeAngleDeviation = 25;
   float RingAngleDeviation = 10;
   eng::Ref<eng::Transform> OuterRing, MiddleRing, InnerRing;
   float MiddleRingScale = 0.7f;
   float InnerRingScale = 0.4f;
 
-  static inline std::vector<float> ringOrbitOffsets;
-  static inline std::vector<float> nodeOrbitOffsets;
-  static inline std::vector<float> nodeTilts;
-  static inline bool anglesRandomized = false;
-  static inline int previousPlanetNum = 0;
+  // The orbits of this run, kept across map scenes so the map turns on
+  // where it was; in the app context.
+  struct Orbits {
+    float mapTime = 0;
+    std::vector<float> ringOrbitOffsets;
+    std::vector<float> nodeOrbitOffsets;
+    std::vector<float> nodeTilts;
+    bool anglesRandomized = false;
+    int previousPlanetNum = 0;
+  };
+  static Orbits& Shared();
 
   // x modulo m, never negative.
   static float RealModulo(float x, float m);

@@ -10,10 +10,10 @@
 #include "core/save_slot.h"
 #include "core/saved_values.h"
 #include "core/scene_loader.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 #include "engine/tween/tween.h"
 #include "map/follow_target.h"
 #include "map/map_graph.h"
@@ -23,17 +23,19 @@
 namespace ember {
 
 namespace {
-eng::Ref<MapManager> g_instance;
-eng::AutoReset g_reset{"ember.map.MapManager", [] { g_instance.reset(); }};
+struct LiveMap {
+  eng::Ref<MapManager> manager;
+};
+eng::Ref<MapManager>& Live() { return eng::AppContext::Current().Get<LiveMap>().manager; }
 }  // namespace
 
-int32_t ReadSavedInt(const std::string& key, int32_t fallback) {
+int32_t EnsureSavedInt(const std::string& key, int32_t fallback) {
   return SaveDataGeneric<int32_t>(key, fallback).Value();
 }
 
-bool ReadSavedBool(const std::string& key, bool fallback) { return SaveDataGeneric<bool>(key, fallback).Value(); }
+bool EnsureSavedBool(const std::string& key, bool fallback) { return SaveDataGeneric<bool>(key, fallback).Value(); }
 
-IntListPtr SavedList(const std::string& key) {
+IntListPtr EnsureSavedList(const std::string& key) {
   SaveDataGeneric<IntListPtr> slot(key, std::make_shared<IntList>());
   IntListPtr list = slot.Value();
   if (!list) {
@@ -43,13 +45,13 @@ IntListPtr SavedList(const std::string& key) {
   return list;
 }
 
-MapManager* MapManager::Instance() { return g_instance.get(); }
+MapManager* MapManager::Instance() { return Live().get(); }
 
 int MapManager::PlanetNumber() const { return SavedPlanet(); }
 
 std::vector<int> MapManager::DefeatedNodes() const {
-  IntListPtr list = SavedList(keys::kDefeatedNodes);
-  return std::vector<int>(list->begin(), list->end());
+  IntListPtr list = SaveDataGeneric<IntListPtr>(keys::kDefeatedNodes).Value();
+  return list ? std::vector<int>(list->begin(), list->end()) : std::vector<int>{};
 }
 
 MapNode* MapManager::Current() const { return CurNode.get(); }
@@ -70,18 +72,16 @@ void MapManager::Show(const eng::Ref<eng::GameObject>& go, bool shown) {
 }
 
 void MapManager::Awake() {
-  g_instance = this;
-  // A planet number from outside the journey (a damaged save) is mended
-  // before anything on the map reads it.
-  SavedPlanet();
-  ReadSavedInt(keys::kMoonNum, 0);
-  ReadSavedBool(keys::kMoonCometExists, false);
+  Live() = this;
+  SaveDataGeneric<int32_t>(keys::kPlanetNumber, 0);
+  EnsureSavedInt(keys::kMoonNum, 0);
+  EnsureSavedBool(keys::kMoonCometExists, false);
 
   AllNodes.clear();
   if (eng::Transform* parent = NodeParent.get())
     for (MapNode* n : parent->gameObject().GetComponentsInChildren<MapNode>(true)) AllNodes.emplace_back(n);
   SaveDataGeneric<int32_t>(keys::kCurNode, CurNode ? CurNode->enemyIndex : 1);  // created at the start node
-  const bool justWon = ReadSavedBool(keys::kJustWon, false);
+  const bool justWon = EnsureSavedBool(keys::kJustWon, false);
 
   if (PlayerInfo* record = PlayerInfo::Instance()) record->EnsureLoaded();
   if (justWon && WonBattleWasBoss()) {
@@ -129,14 +129,14 @@ void MapManager::SetPlanet() {
 
 void MapManager::RetagCometMoon() {
   eng::Log::Info("RetagCometMoon just ran");
-  const int moonNum = ReadSavedInt(keys::kMoonNum, 0);
-  const bool exists = ReadSavedBool(keys::kMoonCometExists, false);
+  const int moonNum = EnsureSavedInt(keys::kMoonNum, 0);
+  const bool exists = EnsureSavedBool(keys::kMoonCometExists, false);
   if (moonNum != -1 && exists) {
-    if (moonNum >= 0 && moonNum < int(AllNodes.size()) && AllNodes[size_t(moonNum)]) {
+    if (MayHoldComet(moonNum)) {
       MakeCometNode(*AllNodes[size_t(moonNum)]);
       return;
     }
-    // A stored position that is not on this map: choose the comet again.
+    // A stored position where the comet is never drawn: choose it again.
     eng::Log::Error("[MapManager] \"moonNum\" " + std::to_string(moonNum) + " is not a node of the map; choosing the comet again");
     SaveDataGeneric<bool>(keys::kMoonCometExists).SetValue(false);
     SetComet();
@@ -145,26 +145,31 @@ void MapManager::RetagCometMoon() {
   }
 }
 
+bool MapManager::MayHoldComet(int position) const {
+  if (position < MapGraph::kFirstCometPosition || position > MapGraph::kLastCometPosition) return false;
+  if (position >= int(AllNodes.size()) || !AllNodes[size_t(position)]) return false;
+  return !AllNodes[size_t(position)]->gameObject().CompareTag("NotMoon");
+}
+
 void MapManager::SetComet() {
   eng::Log::Info("SetComet just ran");
-  // Positions 1 to 11 are the candidates; the map data guarantees one of
-  // them may hold the comet, but a map without one must not hang the game.
+  // The map data guarantees one of the candidate positions may hold the
+  // comet, but a map without one must not hang the game.
   bool candidate = false;
-  for (size_t k = 1; k <= 11 && k < AllNodes.size(); ++k)
-    candidate |= AllNodes[k] && !AllNodes[k]->gameObject().CompareTag("NotMoon");
+  for (int k = MapGraph::kFirstCometPosition; k <= MapGraph::kLastCometPosition; ++k) candidate |= MayHoldComet(k);
   if (!candidate) {
     eng::Log::Error("[MapManager] No node among positions 1 to 11 may hold the comet; this planet has none");
     return;
   }
   SaveDataGeneric<bool> exists(keys::kMoonCometExists, false);
   while (!exists.Value()) {
-    const int k = eng::Random::Range(1, 12);
-    if (k < int(AllNodes.size()) && AllNodes[size_t(k)] && !AllNodes[size_t(k)]->gameObject().CompareTag("NotMoon")) {
+    const int k = eng::Random::Range(MapGraph::kFirstCometPosition, MapGraph::kLastCometPosition + 1);
+    if (MayHoldComet(k)) {
       MakeCometNode(*AllNodes[size_t(k)]);
       exists.SetValue(true);
     }
     SaveDataGeneric<int32_t>(keys::kMoonNum).SetValue(k);
-    eng::Log::Info("moonNum stored as: " + std::to_string(ReadSavedInt(keys::kMoonNum, k)) +
+    eng::Log::Info("moonNum stored as: " + std::to_string(EnsureSavedInt(keys::kMoonNum, k)) +
                    "randomNode stored as: " + std::to_string(k));
   }
 }
@@ -184,7 +189,8 @@ void MapManager::MakeCometNode(MapNode& node) {
 
 void MapManager::LoadNextPlanet() {
   const int from = PlanetNumber();
-  const int to = from <= 8 ? from + 1 : 1;
+  // After the Sun, the last planet a save holds, the journey goes on at the first one past Pluto.
+  const int to = from < kMaxPlanet ? from + 1 : 1;
   SaveDataGeneric<int32_t>(keys::kPlanetNumber).SetValue(to);
 
   parameters.Clear();
@@ -203,10 +209,10 @@ void MapManager::LoadNextPlanet() {
   SceneLoader::UpdateBackground();
   AnalyticsManager::MapPlanetProgression(from, to);
 
-  SavedList(keys::kDefeatedNodes)->clear();
+  EnsureSavedList(keys::kDefeatedNodes)->clear();
   // Never 0: 0 means "not yet chosen" to the layout.
   SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(std::max(1, eng::SeededTicks()));
-  SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(1);
+  SaveDataGeneric<int32_t>(keys::kCurNode).SetValue(MapGraph::kPlanetStartNode);
   SaveDataGeneric<bool>(keys::kJustWon).SetValue(false);
 
   PlayerInfo* record = PlayerInfo::Instance();
@@ -227,8 +233,8 @@ void MapManager::Start() {
   }
   if (FollowTarget* icon = PlayerIcon.get()) icon->SetTarget(&cur->transform());
 
-  IntListPtr beaten = SavedList(keys::kDefeatedNodes);
-  if (ReadSavedBool(keys::kJustWon, false)) {
+  IntListPtr beaten = EnsureSavedList(keys::kDefeatedNodes);
+  if (EnsureSavedBool(keys::kJustWon, false)) {
     playerVictory = true;
     beaten->push_back(cur->enemyIndex);
     cur->SetDisabled(MapNode::kBeatenTint);
@@ -319,7 +325,7 @@ void MapManager::MoveToNode() {
   MapNode* cur = CurNode.get();
   if (!target || !cur) return;
   if (FollowTarget* box = statBox.get()) box->gameObject().SetActive(false);
-  IntListPtr beaten = SavedList(keys::kDefeatedNodes);
+  IntListPtr beaten = EnsureSavedList(keys::kDefeatedNodes);
   for (const auto& ref : cur->AdjacentNodes) {
     MapNode* n = ref.get();
     if (!n) continue;
@@ -379,7 +385,7 @@ void MapManager::LeaveCurrentShrine() {
 }
 
 void MapManager::OnDestroy() {
-  if (g_instance.get() == this) g_instance.reset();
+  if (Live().get() == this) Live().reset();
 }
 
 }  // namespace ember

@@ -77,6 +77,8 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   void SetPlanet();
   void RetagCometMoon();
   void SetComet();
+  // A position in AllNodes that the comet may take.
+  bool MayHoldComet(int position) const;
   void MakeCometNode(MapNode& node);
   void LoadNextPlanet();
 
@@ -114,12 +116,11 @@ class MapManager : public eng::Component, public ICheckpointMap, public IMapVict
   bool ready_ = false;
 };
 
-// Save-store reads of the map's own keys, created with `fallback` when absent.
-// A value of the wrong kind is logged and read as the key's default, so a
-// damaged save never stops the map.
-int32_t ReadSavedInt(const std::string& key, int32_t fallback);
-bool ReadSavedBool(const std::string& key, bool fallback);
-// The stored list (created empty when absent or unreadable), shared by reference.
-IntListPtr SavedList(const std::string& key);
+// The map's own keys: stored as `fallback` when absent (the map creates
+// them), then read.
+int32_t EnsureSavedInt(const std::string& key, int32_t fallback);
+bool EnsureSavedBool(const std::string& key, bool fallback);
+// The stored list (stored empty when absent), shared by reference.
+IntListPtr EnsureSavedList(const std::string& key);
 
 }  // namespace ember

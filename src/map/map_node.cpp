@@ -9,21 +9,23 @@
 #include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 #include "engine/ui/ui_tweens.h"
 #include "map/encounter.h"
 
 namespace ember {
 
 namespace {
-std::vector<eng::SpritePtr> g_moons;
-eng::AutoReset g_reset{"ember.map.MapNode", [] { g_moons.clear(); }};
+struct MoonSprites {
+  std::vector<eng::SpritePtr> sprites;
+};
+std::vector<eng::SpritePtr>& Moons() { return eng::AppContext::Current().Get<MoonSprites>().sprites; }
 }  // namespace
 
-std::vector<eng::SpritePtr>& MapNode::moonSprites() { return g_moons; }
+std::vector<eng::SpritePtr>& MapNode::moonSprites() { return Moons(); }
 
 std::string MapNode::ToString() const {
   return "[MapNode] planetNum: " + std::to_string(planetNum) + ", ringNum: " + std::to_string(ringNum) +

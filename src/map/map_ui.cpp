@@ -10,13 +10,13 @@
 namespace ember {
 
 bool MapUIText::TextsFor(int p, std::string& region, std::string& distance) {
-  static const std::array<const char*, 10> kRegions = {"PLUTO",   "NEPTUNE", "URANUS", "SATURN",  "JUPITER",
-                                                       "MARS",    "EARTH",   "VENUS",  "MERCURY", "SUN"};
-  if (p < 0 || p > 9) return false;
+  static const std::array<const char*, kPlanetCount> kRegions = {
+      "PLUTO", "NEPTUNE", "URANUS", "SATURN", "JUPITER", "MARS", "EARTH", "VENUS", "MERCURY", "SUN"};
+  if (p < 0 || p > kMaxPlanet) return false;
   region = std::string(kRegions[size_t(p)]) + " REGION";
-  const int n = 9 - p;
+  const int n = kMaxPlanet - p;  // the Sun is the last planet
   const char* suffix = n == 3 ? "rd" : n == 2 ? "nd" : n == 1 ? "st" : "th";
-  distance = p == 9 ? "Terminus" : std::to_string(n) + suffix + " before The Sun";
+  distance = p == kMaxPlanet ? "Terminus" : std::to_string(n) + suffix + " before The Sun";
   return true;
 }
 

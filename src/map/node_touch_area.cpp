@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
-#include "engine/reset.h"
 
 namespace ember {
 
 namespace {
-std::vector<NodeTouchArea*> g_areas;
-eng::AutoReset g_reset{"ember.map.NodeTouchArea", [] { g_areas.clear(); }};
+struct TouchAreas {
+  std::vector<NodeTouchArea*> live;
+};
+std::vector<NodeTouchArea*>& Areas() { return eng::AppContext::Current().Get<TouchAreas>().live; }
 
 // A hair of slack so a tap exactly lateTap after a frame still counts.
 constexpr float kSlack = 1e-3f;
@@ -48,7 +50,7 @@ bool NodeTouchArea::Raycast(eng::Vec2 screenPoint) const {
   if (!Open()) return false;
   const float mine = Reach(screenPoint);
   if (mine < 0) return false;
-  for (const NodeTouchArea* other : g_areas) {
+  for (const NodeTouchArea* other : Areas()) {
     if (other == this || !other->Open()) continue;
     const float theirs = other->Reach(screenPoint);
     if (theirs >= 0 && theirs < mine) return false;
@@ -57,11 +59,11 @@ bool NodeTouchArea::Raycast(eng::Vec2 screenPoint) const {
 }
 
 void NodeTouchArea::OnEnable() {
-  if (std::find(g_areas.begin(), g_areas.end(), this) == g_areas.end()) g_areas.push_back(this);
+  if (std::find(Areas().begin(), Areas().end(), this) == Areas().end()) Areas().push_back(this);
 }
 
 void NodeTouchArea::OnDisable() {
-  g_areas.erase(std::remove(g_areas.begin(), g_areas.end(), this), g_areas.end());
+  Areas().erase(std::remove(Areas().begin(), Areas().end(), this), Areas().end());
   // Where it was drawn before it went away is no place to tap it again.
   drawn_.clear();
 }

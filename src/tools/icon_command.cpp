@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "content/app_icon.h"
-#include "content/procgen/procgen.h"
+#include "procgen/app_icon.h"
+#include "procgen/procgen.h"
 #include "engine/backend/sdl/png_writer.h"
 
 namespace ember {

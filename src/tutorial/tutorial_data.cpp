@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/game_data.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 
 namespace ember::tutorial {
 
@@ -226,11 +226,7 @@ struct Cache {
   bool loaded = false;
   TutorialData data;
 };
-Cache& C() {
-  static Cache c;
-  return c;
-}
-eng::AutoReset g_reset{"ember.tutorial.data", [] { C() = Cache{}; }};
+Cache& C() { return eng::AppContext::Current().Get<Cache>(); }
 }  // namespace
 
 const TutorialData& LoadTutorialData() {

@@ -8,8 +8,8 @@
 #include "core/game_names.h"
 #include "core/scene_loader.h"
 #include "core/tutorial_stage.h"
+#include "engine/app_context.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 
 namespace ember::tutorial {
 
@@ -18,11 +18,12 @@ namespace {
 constexpr int32_t kSectionStarted = 1;
 constexpr int32_t kSectionEnded = 2;
 
+struct SectionTable {
+  std::map<std::string, std::unique_ptr<TutorialObject>> byName;
+};
 std::map<std::string, std::unique_ptr<TutorialObject>>& Sections() {
-  static std::map<std::string, std::unique_ptr<TutorialObject>> sections;
-  return sections;
+  return eng::AppContext::Current().Get<SectionTable>().byName;
 }
-eng::AutoReset g_reset{"ember.tutorial.sections", [] { Sections().clear(); }};
 }  // namespace
 
 TutorialObject& TutorialObject::Named(const std::string& name) {

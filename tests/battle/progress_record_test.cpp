@@ -1,9 +1,11 @@
 // The player record: the experience and health tables, level-ups, the first
 // start, checkpoints and defeats, the boss refill, damaged saves.
 #include <chrono>
+#include <optional>
 #include <set>
 
 #include "core/game_names.h"
+#include "core/save/save_keys.h"
 #include "progress_fixture.h"
 
 namespace ember::progress_test {
@@ -167,23 +169,41 @@ class FakeMap : public eng::Component, public ICheckpointMap {
   bool IsCometNode(int enemyIndex) const override { return enemyIndex == comet; }
 };
 
-TEST_F(CheckpointFixture, NodeEightRecordsSevenOrFiveButNeverTheComet) {
-  PlayerInfo& p = w.Record();
-  MoveTo(8);
-  std::set<int> seen;
-  for (int i = 0; i < 40; ++i) {
-    p.SaveCheckpoint();
-    seen.insert(StoredStack()->Peek().node);
+// The map the save is judged by, set for one test and put back after it.
+class SaveWorldForTest {
+ public:
+  explicit SaveWorldForTest(SaveWorld world) {
+    if (const SaveWorld* was = CurrentSaveWorld()) before_ = *was;
+    SetSaveWorld(std::move(world));
   }
-  EXPECT_EQ(seen, (std::set<int>{5, 7}));
+  ~SaveWorldForTest() { before_ ? SetSaveWorld(*before_) : ForgetSaveWorld(); }
+
+ private:
+  std::optional<SaveWorld> before_;
+};
+
+TEST_F(CheckpointFixture, ACheckpointGoesWhereTheMapSendsItButNeverToTheComet) {
+  // Not the shipped map's numbers: where a checkpoint goes is the map's data.
+  SaveWorld world;
+  world.nodes = {{1, 0, {21}, {}}, {21, 1, {30}, {}}, {23, 1, {30}, {}}, {30, 2, {}, {21, 23}}, {8, 2, {}, {}}};
+  SaveWorldForTest scoped(world);
+  PlayerInfo& p = w.Record();
+  auto recorded = [&](int node, int times) {
+    MoveTo(node);
+    std::set<int> seen;
+    for (int i = 0; i < times; ++i) {
+      p.SaveCheckpoint();
+      seen.insert(StoredStack()->Peek().node);
+    }
+    return seen;
+  };
+  EXPECT_EQ(recorded(30, 40), (std::set<int>{21, 23}));
+  EXPECT_EQ(recorded(8, 5), (std::set<int>{8})) << "node 8 of this map sends nothing back";
 
   FakeMap* map = eng::GameObject::Create("Map")->AddComponent<FakeMap>();
-  for (int comet : {7, 5}) {
+  for (int comet : {21, 23}) {
     map->comet = comet;
-    for (int i = 0; i < 20; ++i) {
-      p.SaveCheckpoint();
-      EXPECT_EQ(StoredStack()->Peek().node, comet == 7 ? 5 : 7);
-    }
+    EXPECT_EQ(recorded(30, 20), (std::set<int>{comet == 21 ? 23 : 21}));
   }
 }
 

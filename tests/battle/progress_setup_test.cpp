@@ -1,9 +1,7 @@
 // Battle set-up: the enemy from the carrier and the roster, the player from
-// the record, the tutorial deck's designed orders, and the level calculator.
+// the record and the tutorial deck's designed orders.
 #include <algorithm>
-#include <sstream>
 
-#include "battle/record/level_cli.h"
 #include "battle/skills/skill_card.h"
 #include "battle/skills/skill_hand_builder.h"
 #include "battle/skills/skill_zone.h"
@@ -263,38 +261,6 @@ TEST(TutorialDeck, ANewPlayerSentStraightInIsInTheFirstFight) {
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::FIGHT1);
   EXPECT_TRUE(t.w.h().LogHas("[TutorialProgress] Advanced: FIGHT1"));
   EXPECT_EQ(*g_battle.deck->Values(), TutorialDeck::kFight1Order);
-}
-
-TEST(LevelCommand, PrintsTheRequirementAndHealth) {
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-    std::string out, errHas;
-  };
-  const Case cases[] = {
-      {{"level", "--level", "0"}, 0, "{\"level\": 0, \"required\": 10, \"maxHealth\": 8}\n", ""},
-      {{"level", "--level", "3"}, 0, "{\"level\": 3, \"required\": 29, \"maxHealth\": 32}\n", ""},
-      {{"level", "--level=1"}, 0, "{\"level\": 1, \"required\": 18, \"maxHealth\": 16}\n", ""},
-      {{"level", "--help"}, 0, "usage: level --level L\n", ""},
-      {{"level"}, 2, "", "missing --level"},
-      {{"level", "--level"}, 2, "", "--level needs a value"},
-      {{"level", "--level", "-1"}, 2, "", "whole number 0 to"},
-      {{"level", "--level", "2x"}, 2, "", "not \"2x\""},
-      {{"level", "--level", "99999999999"}, 2, "", "whole number"},
-      {{"level", "--level", "1", "--level", "2"}, 2, "", "given twice"},
-      {{"level", "--lvl", "1"}, 2, "", "unexpected argument"},
-  };
-  for (const Case& c : cases) {
-    std::ostringstream out, err;
-    std::string line;
-    for (auto& a : c.args) line += a + " ";
-    EXPECT_EQ(RunLevelCommand(c.args, out, err), c.status) << line;
-    EXPECT_EQ(out.str(), c.out) << line;
-    if (!c.errHas.empty()) {
-      EXPECT_NE(err.str().find(c.errHas), std::string::npos) << line << ": " << err.str();
-      EXPECT_NE(err.str().find("usage: level --level L"), std::string::npos) << line;
-    }
-  }
 }
 
 }  // namespace

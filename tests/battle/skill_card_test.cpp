@@ -74,14 +74,14 @@ TEST(SkillDeck, SavedSkillsWinAndAMissingAssetIsLoggedAndSkipped) {
   EXPECT_EQ(t.skills.zone->Count(), 2);
 }
 
-TEST(SkillDeck, AnUnreadableSaveIsLeftAloneAndTheBattleUsesTheStartingSkills) {
+TEST(SkillDeck, SavedSkillsOfAnotherKindGiveWayToTheStartingSkills) {
   SkillBattleOptions o = Starting({"Test/Plus1"});
   o.before = [] { SaveManager::SetData(keys::kSkillsSave, int32_t(7)); };
   SkillBattle t(o);
-  EXPECT_TRUE(eng::Log::Contains("[SkillDeck] the saved skills cannot be read"));
+  EXPECT_TRUE(eng::Log::Contains("saved data skillsSave is saved as a type System.Int32"));
   ASSERT_EQ(t.skills.deck->DeckSkills().size(), 1u);
   EXPECT_EQ(t.skills.deck->DeckSkills()[0]->id, "Test/Plus1");
-  EXPECT_EQ(std::get<int32_t>(SaveManager::GetData(keys::kSkillsSave)), 7);
+  EXPECT_EQ(SavedSkills(), (std::vector<std::string>{"Test/Plus1"}));
 }
 
 TEST(SkillDeck, TheTutorialDeckDealsInReverseSavedOrder) {

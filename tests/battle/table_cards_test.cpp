@@ -143,11 +143,13 @@ TEST(Cards, MarkedCardsPulseForever) {
   }
 }
 
-TEST(TurnState, ResetGivesABattleThatHasNotBegun) {
-  TurnStateSeam::Set(TurnState::ENEMY, TurnState::ENEMY, 7);
+TEST(TurnState, ANewRunStartsWithABattleThatHasNotBegun) {
   {
-    eng::test::Harness h;  // an app start resets process-wide state
+    eng::test::Harness h;
+    TurnStateSeam::Set(TurnState::ENEMY, TurnState::ENEMY, 7);
+    ASSERT_EQ(TurnStatics::TurnNumber(), 7);
   }
+  eng::test::Harness h;  // the app started again: a new run
   EXPECT_EQ(TurnStatics::CurrentTurn(), TurnState::NONE);
   EXPECT_EQ(TurnStatics::StartTurn(), TurnState::PLAYER);
   EXPECT_EQ(TurnStatics::TurnNumber(), 0);

@@ -10,8 +10,8 @@
 
 #include "battle/characters/mana_orbs_manager.h"
 #include "content/content.h"
-#include "content/game_setup.h"
-#include "core/save/save_cli.h"
+#include "scenes/game_setup.h"
+#include "core/save/save_report.h"
 #include "core/save/save_file.h"
 #include "core/save/save_keys.h"
 #include "core/save_manager.h"

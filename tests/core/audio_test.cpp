@@ -136,25 +136,31 @@ TEST_F(AudioTest, AMissingNameIsLoggedAndPlaysNothing) {
   EXPECT_EQ(audio->GetMusic("Card Place"), nullptr) << "effects are not music";
 }
 
-TEST(AudioSingletonTest, OneLiveManagerMadeOnDemandAndNoneAfterQuit) {
+TEST(AudioManagerLifeTest, OneLiveManagerPerRunNoneMadeOnDemandAndNoneAfterQuit) {
   eng::test::Harness h;
   h.Build([] {});
-  PlaySound(sounds::kMenuSelect);  // nobody placed a manager: one is made, with the game's names
-  AudioManager* made = Singleton<AudioManager>::Instance();
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->gameObject().name(), "AudioManager (Singleton)");
+  PlaySound(sounds::kMenuSelect);  // nobody built a manager: nothing plays, and that is said once
+  PlayMusic(music::kTitleTheme);
+  EXPECT_EQ(AudioManager::Instance(), nullptr);
+  EXPECT_EQ(eng::FindObjectsOfType<AudioManager>(true).size(), 0u) << "none is made on demand";
+  EXPECT_EQ(h.LogCount("[AudioManager] No audio manager was built in this run; no sound plays."), 1);
+
+  AudioManager* made = nullptr;
+  h.Build([&] { made = eng::GameObject::Create("Audio")->AddComponent<AudioManager>(); }, scenes::kTitle);
+  h.Step();
+  ASSERT_EQ(AudioManager::Instance(), made);
   EXPECT_TRUE(made->gameObject().keptAcrossLoads());
-  EXPECT_NE(made->GetMusic(music::kBattleBoss), nullptr);
+  EXPECT_NE(made->GetMusic(music::kBattleBoss), nullptr) << "left empty, the tables get the game's names";
   EXPECT_NE(made->GetSound(sounds::kNotEnoughMana), nullptr);
 
   h.Build([] { eng::GameObject::Create("Audio")->AddComponent<AudioManager>(); }, scenes::kMap);
   h.Step();
-  EXPECT_EQ(eng::FindObjectsOfType<AudioManager>(true).size(), 1u);
-  EXPECT_EQ(Singleton<AudioManager>::Instance(), made);
+  EXPECT_EQ(eng::FindObjectsOfType<AudioManager>(true).size(), 1u) << "the later copy removes itself";
+  EXPECT_EQ(AudioManager::Instance(), made);
 
   h.Quit();
-  EXPECT_EQ(Singleton<AudioManager>::Instance(), nullptr);
-  EXPECT_EQ(h.LogCount("[Singleton] Instance 'AudioManager' already destroyed. Returning null."), 1);
+  EXPECT_EQ(AudioManager::Instance(), nullptr);
+  EXPECT_EQ(h.LogCount("[AudioManager] The app is quitting; no sound plays."), 1);
   PlaySound(sounds::kMenuSelect);  // after quitting: nothing, no crash
 }
 
@@ -218,7 +224,7 @@ TEST_F(MixerTest, ASavedVolumeThatIsNoLevelGivesWayToTheDefaultOrIsClamped) {
   EXPECT_FLOAT_EQ(SaveDataGeneric<float>(keys::kMasterVolume).Value(), 0.5f) << "stored again as a level";
   EXPECT_FLOAT_EQ(SaveDataGeneric<float>(keys::kSfxVolume).Value(), 1.0f);
   EXPECT_NEAR(Db(keys::kSfxVolume), 0.0f, 1e-3);
-  EXPECT_TRUE(h.LogHas("[MixerController] \"SFXVolume\" is 7.000000, outside 0..1; clamped"));
+  EXPECT_TRUE(h.LogHas("Saved value \"SFXVolume\" = 7 is outside 0 to 1; using 1")) << "judged as it was stored";
 }
 
 }  // namespace

@@ -73,6 +73,15 @@ TEST_F(SaveSlotTest, ADefaultIsStoredOnlyWhenTheKeyHasNoValue) {
   EXPECT_TRUE(b.Value());
 }
 
+TEST_F(SaveSlotTest, ADefaultMadeBeforeTheStoreIsReadNeverHidesTheSavedValue) {
+  SaveDataGeneric<int32_t>("planetNumber").SetValue(4);
+  h.Restart();  // the file holds 4; nothing has read it yet
+  ASSERT_FALSE(SaveManager::hasFileBeenRead());
+  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber", 0).Value(), 4);
+  StartApp();
+  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), 4);
+}
+
 TEST_F(SaveSlotTest, AReferenceDefaultIsTheStoredObjectItself) {
   auto list = std::make_shared<IntList>();
   SaveDataGeneric<IntListPtr> slot("defeatedNodes", list);
@@ -91,26 +100,39 @@ TEST_F(SaveSlotTest, AStageAndAnIntegerReadAsEachOther) {
 }
 
 TEST_F(SaveSlotTest, AValueOfTheWrongTypeFailsEveryReadWithTheConversionMessage) {
-  SaveManager::SetData("planetNumber", 1.5f);
+  // "k" is no key of the save key table, so the store takes it as it is given.
+  SaveManager::SetData("k", 1.5f);
   const std::string expected =
-      "Error converting saved value to the correct saved data planetNumber is saved as a type System.Single. This "
+      "Error converting saved value to the correct saved data k is saved as a type System.Single. This "
       "can be caused by data be saved under the same name or a variable changing what variable is saved there.\n"
       "   at SaveDataGeneric`1[System.Int32].get_Value()";
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      (void)SaveDataGeneric<int32_t>("planetNumber").ValueOrThrow();
+      (void)SaveDataGeneric<int32_t>("k").ValueOrThrow();
       ADD_FAILURE() << "a float must not read as an integer";
     } catch (const SaveConversionError& e) {
       EXPECT_EQ(e.what(), expected);
     }
   }
-  EXPECT_EQ(std::get<float>(SaveManager::GetData("planetNumber")), 1.5f) << "the store keeps the wrong value";
-  // The game's own reads never fail: they say so once and go on with the key's default.
+  // The game's own reads never fail and only look up: no message, the store as it was.
+  const size_t lines = eng::Log::Lines().size();
+  EXPECT_EQ(SaveDataGeneric<int32_t>("k").Value(), 0);
+  EXPECT_EQ(SaveDataGeneric<IntListPtr>("k").Value(), nullptr) << "a reference kind reads as absent";
+  EXPECT_EQ(eng::Log::Lines().size(), lines);
+  EXPECT_EQ(std::get<float>(SaveManager::GetData("k")), 1.5f);
+}
+
+TEST_F(SaveSlotTest, AValueOfAnotherKindUnderAKeyOfTheTableIsReplacedAsItIsStored) {
+  SaveDataGeneric<float>("planetNumber").SetValue(1.5f);
+  EXPECT_EQ(eng::Log::Count("Error converting saved value to the correct saved data planetNumber is saved as a type "
+                            "System.Single. This can be caused by data be saved under the same name or a variable "
+                            "changing what variable is saved there. Expected System.Int32; using 0."),
+            1);
+  EXPECT_EQ(std::get<int32_t>(SaveManager::GetData("planetNumber")), 0);
+  const size_t lines = eng::Log::Lines().size();
   EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), 0);
-  EXPECT_EQ(SaveDataGeneric<int32_t>("planetNumber").Value(), 0);
-  EXPECT_EQ(eng::Log::Count(expected), 1);
-  EXPECT_EQ(SaveDataGeneric<IntListPtr>("planetNumber").Value(), nullptr) << "a reference kind reads as absent";
-  EXPECT_EQ(std::get<float>(SaveManager::GetData("planetNumber")), 1.5f);
+  EXPECT_EQ(SaveDataGeneric<float>("planetNumber").Value(), 0.0f) << "a slot of another type reads its empty value";
+  EXPECT_EQ(eng::Log::Lines().size(), lines);
 }
 
 TEST_F(SaveSlotTest, TheMessageNamesTheStoredType) {

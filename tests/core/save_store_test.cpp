@@ -59,6 +59,9 @@ class SaveStoreTest : public ::testing::Test {
 TEST_F(SaveStoreTest, FirstStartCreatesAnEmptyFileRefreshesAndWritesOnlyOnPause) {
   ASSERT_FALSE(fs::exists(File()));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData("planetNumber")));
+  EXPECT_FALSE(SaveManager::hasFileBeenRead()) << "a read only looks up";
+  EXPECT_FALSE(fs::exists(File()));
+  SaveManager::ReadFromFile();
   EXPECT_TRUE(SaveManager::hasFileBeenRead());
   ASSERT_TRUE(fs::exists(File()));
   EXPECT_EQ(fs::file_size(File()), 0u);
@@ -94,6 +97,7 @@ TEST_F(SaveStoreTest, MissingAndZeroLengthFilesReadAsAnEmptyStore) {
     h.Restart();
     fs::remove(File());
     if (zeroLength) Put(File(), "");
+    SaveManager::ReadFromFile();
     EXPECT_TRUE(SaveManager::Keys().empty());
     EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData("x")));
     EXPECT_TRUE(SaveManager::hasFileBeenRead());
@@ -117,6 +121,7 @@ TEST_F(SaveStoreTest, AFileWithoutTheRefreshKeyLosesItsEntriesAtTheNextStoreCrea
     fs::remove(File() + ".bad");
     ASSERT_TRUE(SaveFile::Write(File(), c.file).ok);
     const std::string before = Bytes(File());
+    SaveManager::ReadFromFile();
     EXPECT_EQ(std::get<int32_t>(SaveManager::GetData("planetNumber")), 3) << "read as it is before any component";
     AddStore();
     EXPECT_EQ(SaveManager::Keys(), Keys{"SaveDataRefresh"});
@@ -257,9 +262,9 @@ TEST_F(SaveStoreTest, AWipeEmptiesTheStoreDeletesTheFileAndKeepsWritingOn) {
   EXPECT_FALSE(SaveManager::hasFileBeenRead());
   EXPECT_TRUE(SaveManager::canWrite());
   EXPECT_TRUE(SaveManager::Keys().empty());
-  EXPECT_TRUE(fs::exists(File())) << "the next access created it again";
-  EXPECT_EQ(fs::file_size(File()), 0u);
+  EXPECT_FALSE(fs::exists(File())) << "a look-up reads nothing";
   SaveManager::SetData("planetNumber", 0);
+  EXPECT_TRUE(fs::exists(File())) << "the next write read it again, and created it";
   h.ResumeApp();
   EXPECT_EQ(FileKeys(File()), Keys{"planetNumber"});
 }
@@ -310,8 +315,9 @@ TEST_F(SaveStoreTest, AProgressPointWritesOnlyWhatChangedSinceTheLastWrite) {
 TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideAndTheGameGoesOnWithAnEmptyStore) {
   const std::string firstGarbage = "this is not a save file";
   Put(File(), firstGarbage);
-  // Without a component the failure reaches the caller, every time.
-  EXPECT_THROW(SaveManager::GetData("GDPR"), SaveFileUnreadable);
+  // Without a component the failure reaches the caller, every time; a look-up only finds nothing.
+  EXPECT_THROW(SaveManager::ReadFromFile(), SaveFileUnreadable);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData("GDPR")));
   EXPECT_FALSE(SaveManager::hasFileBeenRead());
   EXPECT_THROW(SaveManager::SetData("GDPR", true), SaveFileUnreadable);
 

@@ -1,14 +1,18 @@
-// The shared readers of saved values: what each makes of an absent key, a
-// value of another kind and a number out of range, and that a mended value
-// is stored so the message comes once.
+// The shared readers of saved values only look up: a value is judged by its
+// key's rule when it is stored, with its message once, and a read neither
+// logs nor changes the store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 
 #include "core/game_names.h"
 #include "core/save_manager.h"
+#include "core/save_slot.h"
 #include "core/saved_values.h"
 #include "engine/log.h"
 #include "support/harness.h"
@@ -36,11 +40,11 @@ size_t Errors() {
   return n;
 }
 
-TEST(SavedValueReaders, JudgeTheStoredValueByTheKeysRule) {
+TEST(SavedValueReaders, FindTheValueAsTheKeysRuleLetItIn) {
   const char* kPlanetKind =
       "Error converting saved value to the correct saved data planetNumber is saved as a type System.Single";
   const ReaderCase cases[] = {
-      {"planet absent", keys::kPlanetNumber, Planet, std::monostate{}, 0, int32_t{0}, ""},
+      {"planet absent", keys::kPlanetNumber, Planet, std::monostate{}, 0, std::monostate{}, ""},
       {"planet good", keys::kPlanetNumber, Planet, int32_t{5}, 5, int32_t{5}, ""},
       {"planet the Sun", keys::kPlanetNumber, Planet, int32_t{9}, 9, int32_t{9}, ""},
       {"planet of another kind", keys::kPlanetNumber, Planet, 1.5f, 0, int32_t{0}, kPlanetKind},
@@ -63,17 +67,19 @@ TEST(SavedValueReaders, JudgeTheStoredValueByTheKeysRule) {
   for (const ReaderCase& c : cases) {
     SCOPED_TRACE(c.name);
     eng::test::Harness h;
-    if (!IsNull(c.stored)) SaveManager::SetData(c.key, c.stored);
     const size_t before = Errors();
-    EXPECT_EQ(c.read(), c.expected);
-    EXPECT_TRUE(SaveManager::GetData(c.key) == c.storedAfter) << "the store holds the sound value";
+    if (!IsNull(c.stored)) SaveManager::SetData(c.key, c.stored);
     const std::string message = c.message;
-    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1));
+    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1)) << "said once, as it was stored";
     if (!message.empty()) {
       EXPECT_TRUE(h.LogHas(message));
     }
-    EXPECT_EQ(c.read(), c.expected) << "a second read";
-    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1)) << "the message comes once";
+    EXPECT_TRUE(SaveManager::GetData(c.key) == c.storedAfter) << "the store holds the sound value";
+    const std::vector<std::string> keysBefore = SaveManager::Keys();
+    for (int read = 0; read < 2; ++read) EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(Errors(), before + (message.empty() ? 0 : 1)) << "a read says nothing";
+    EXPECT_TRUE(SaveManager::GetData(c.key) == c.storedAfter) << "a read changes nothing";
+    EXPECT_EQ(SaveManager::Keys(), keysBefore) << "a read creates no key";
   }
 }
 
@@ -81,6 +87,69 @@ TEST(SavedValueReaders, AStageStoredUnderAnIntegerKeyReadsAsItsNumber) {
   eng::test::Harness h;
   SaveManager::SetData(keys::kPlanetNumber, TutorialStageValue{3});
   EXPECT_EQ(SavedPlanet(), 3);
+}
+
+// Reads of every type through a slot, the right one and the wrong ones.
+void ReadThroughEverySlot(const std::string& key) {
+  (void)SaveDataGeneric<bool>(key).Value();
+  (void)SaveDataGeneric<int32_t>(key).Value();
+  (void)SaveDataGeneric<float>(key).Value();
+  (void)SaveDataGeneric<TutorialStage>(key).Value();
+  (void)SaveDataGeneric<IntArrayPtr>(key).Value();
+  (void)SaveDataGeneric<IntListPtr>(key).Value();
+  (void)SaveDataGeneric<StringListPtr>(key).Value();
+  (void)SaveDataGeneric<CheckpointStackPtr>(key).Value();
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SaveReads, NoReadChangesTheStoreWritesTheFileOrLogs) {
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full ? "every key stored" : "nothing stored");
+    eng::test::Harness h;
+    h.Build([] { eng::GameObject::Create("SaveManager")->AddComponent<SaveManager>(); });
+    if (full) {
+      auto stats = std::make_shared<IntArray>(IntArray{3, 4, 20, 24, 3, 12, 2, 50, 23, 0, 5});
+      auto stack = std::make_shared<CheckpointStack>();
+      stack->Push({stats, 0});
+      const std::vector<SaveEntry> store = {
+          {keys::kTutorialProgress, TutorialStageValue{-2}},
+          {keys::kGdpr, true},
+          {keys::kMasterVolume, 0.5f},
+          {keys::kPlanetNumber, int32_t{4}},
+          {keys::kCurNode, int32_t{6}},
+          {keys::kDefeatedNodes, std::make_shared<IntList>(IntList{1, 2})},
+          {keys::kCurrentInfoSave, stats},
+          {keys::kCheckpointSaves, stack},
+          {keys::kSkillsSave, std::make_shared<StringList>(StringList{"Modifiers/Plus1_Modifier"})},
+          {"notAKeyOfTheGame", 1.5f},
+      };
+      for (const SaveEntry& e : store) SaveManager::SetData(e.key, e.value);
+    }
+    SaveManager::WriteToFile();
+    const std::string file = Bytes(SaveManager::nameOfSavingFile());
+    const std::vector<std::string> keysBefore = SaveManager::Keys();
+    const uint64_t changes = SaveManager::Changes();
+    const size_t lines = eng::Log::Lines().size();
+
+    std::vector<std::string> readKeys = keysBefore;
+    for (const SaveKeyRule& r : SaveKeyTable()) readKeys.push_back(r.key);
+    for (const std::string& key : readKeys) {
+      (void)SaveManager::GetData(key);
+      ReadThroughEverySlot(key);
+    }
+    (void)SavedPlanet();
+    (void)SavedCurNode(3);
+    (void)SaveManager::Keys();
+
+    EXPECT_EQ(SaveManager::Changes(), changes) << "no read asked to change the store";
+    EXPECT_EQ(eng::Log::Lines().size(), lines) << "no read logged";
+    EXPECT_EQ(SaveManager::Keys(), keysBefore);
+    EXPECT_EQ(Bytes(SaveManager::nameOfSavingFile()), file);
+  }
 }
 
 }  // namespace

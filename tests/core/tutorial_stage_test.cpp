@@ -38,10 +38,11 @@ TEST_F(TutorialStageTest, NextStage) {
   for (auto [from, to] : cases) EXPECT_EQ(TutorialStageExtensions::Next(from), to) << TutorialStageName(from);
 }
 
-TEST_F(TutorialStageTest, AFreshStoreReadsStartAndGainsTheKey) {
+TEST_F(TutorialStageTest, AFreshStoreReadsStartWithoutGainingTheKey) {
   EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData(keys::kTutorialProgress)));
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::START);
-  EXPECT_EQ(std::get<TutorialStageValue>(SaveManager::GetData(keys::kTutorialProgress)).value, -1);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(SaveManager::GetData(keys::kTutorialProgress)))
+      << "a read stores nothing; the first advance does";
   SaveManager::WipeFile();  // progress deleted: back to the start
   EXPECT_EQ(TutorialProgress::Stage(), TutorialStage::START);
 }

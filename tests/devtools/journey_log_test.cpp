@@ -10,22 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/reset.h"
+#include "engine/app_context.h"
 #include "support/harness.h"
 
 namespace ember {
 namespace {
 
 struct Journey : ::testing::Test {
+  eng::AppContext run;  // each test is a run of its own
   std::vector<std::string> lines;
   double now = 0;
 
   void SetUp() override {
-    eng::ResetRegistry::ResetAll();
     JourneyLog::SetPrinter([this](const std::string& l) { lines.push_back(l); });
     JourneyLog::SetClock([this] { return now; });
   }
-  void TearDown() override { eng::ResetRegistry::ResetAll(); }
 };
 
 TEST_F(Journey, PrintsRecordsAndRunningTotals) {
@@ -79,7 +78,6 @@ TEST(JourneyLogReset, RestartForgetsTotalsPrinterAndClock) {
   ASSERT_TRUE(record);
   EXPECT_NEAR(record->at, 2.0, 0.02);
   EXPECT_EQ(lines[2].rfind("journey planet=2 battles=0 defeats=0 level=7 seconds=2.0", 0), 0u) << lines[2];
-  eng::ResetRegistry::ResetAll();
 }
 
 TEST(JourneyArrival, TakesThePlayersRecord) {

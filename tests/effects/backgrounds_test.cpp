@@ -86,16 +86,15 @@ TEST(ConstellationEfct, LoadsTheEightLayersOfTheSavedPlanet) {
   for (int i = 0; i < 8; ++i)
     eng::Resources::Get().AddSprite(ConstellationEfct::LayerPath(9, i), FakeSprite("sun" + std::to_string(i)));
   int prepared = -1;
-  ConstellationEfct::PrepareImages = [&](int planet) { prepared = planet; };
   ConstellationEfct* fx = nullptr;
   s.Build([&](eng::Transform& canvas) {
     fx = canvas.gameObject().AddComponent<ConstellationEfct>();
+    fx->PrepareImages = [&](int planet) { prepared = planet; };
     eng::Ref<eng::UIImage>* layers[] = {&fx->gradient, &fx->stars, &fx->const1, &fx->const2,
                                         &fx->frontTop, &fx->frontBottom, &fx->backTop, &fx->backBottom};
     for (int i = 0; i < 8; ++i)
       *layers[i] = s.Ui(std::string("L").append(std::to_string(i)), &canvas)->AddComponent<eng::UIImage>();
   });
-  ConstellationEfct::PrepareImages = nullptr;
   EXPECT_EQ(prepared, 9);
   EXPECT_EQ(fx->BackgroundsFolder, "CombatBackgrounds");
   EXPECT_EQ(fx->gradient->sprite->name, "sun0");

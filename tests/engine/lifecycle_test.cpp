@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
-#include "engine/reset.h"
 #include "support/harness.h"
 
 using namespace eng;
@@ -390,14 +390,48 @@ TEST_F(LifecycleTest, InstantiateATemplateWithPositionAndParent) {
   EXPECT_NEAR(copy->transform().localEulerAngles().z, 90, 1e-3);
 }
 
-TEST_F(LifecycleTest, RestartResetsProcessWideStateOnTheSameDataFolder) {
-  static int resets = 0;
-  ResetRegistry::Register("test.counter", [] { ++resets; });
-  std::string dir = h.dataDir();
-  int before = resets;
+TEST_F(LifecycleTest, RestartStartsANewRunOnTheSameDataFolder) {
+  struct Counter {
+    int n = 0;
+  };
+  AppContext::Current().Get<Counter>().n = 3;
+  const std::string dir = h.dataDir();
   h.Restart();
   EXPECT_EQ(h.dataDir(), dir);
-  EXPECT_GT(resets, before);
+  EXPECT_EQ(AppContext::Current().Get<Counter>().n, 0) << "what the last run kept is gone";
+}
+
+// Stores end newest first while their run is still current (one may reach
+// another as it ends), and the run that was current before comes back.
+std::vector<std::string> g_ended;
+struct First {
+  bool alive = true;
+  ~First() {
+    alive = false;
+    g_ended.push_back("first");
+  }
+};
+struct Second {
+  ~Second() { g_ended.push_back(AppContext::Current().Get<First>().alive ? "second, first still there" : "second"); }
+};
+
+TEST(AppContextTest, StoresEndNewestFirstAndTheOuterRunComesBack) {
+  struct Mark {
+    int n = 0;
+  };
+  AppContext outer;
+  outer.Get<Mark>().n = 1;
+  g_ended.clear();
+  {
+    AppContext inner;
+    EXPECT_EQ(&AppContext::Current(), &inner);
+    EXPECT_EQ(AppContext::Current().Get<Mark>().n, 0) << "a new run starts empty";
+    inner.Get<First>();
+    inner.Get<Second>();
+  }
+  EXPECT_EQ(g_ended, (std::vector<std::string>{"second, first still there", "first"}));
+  EXPECT_EQ(&AppContext::Current(), &outer);
+  EXPECT_EQ(AppContext::Current().Get<Mark>().n, 1);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/setup/battle_setup.h"
-#include "content/battle_dressing.h"
-#include "content/procgen/roster.h"
+#include "scenes/battle_dressing.h"
+#include "procgen/roster.h"
 #include "engine/backend/sdl/text_renderer.h"
 #include "support/data_files.h"
 

@@ -3,9 +3,11 @@
 // again, and a layer that changes must show at once.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/backend/sdl/sdl_backend.h"
 #include "support/offscreen_backend.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 #include "frontend/smoke_scene.h"
 
 namespace eng {
@@ -23,7 +25,7 @@ SpritePtr Gradient(int w, int h, uint32_t alpha) {
 class KeptLayersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRegistry::ResetAll();
+    run.emplace();
     auto b = test::OffscreenBackend(200, 433);
     ASSERT_TRUE(b);
     sdl = b.get();
@@ -46,7 +48,7 @@ class KeptLayersTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    ResetRegistry::ResetAll();
+    run.reset();
   }
   Image Frame() {
     engine->Step(1.0f / 60.0f);
@@ -56,6 +58,7 @@ class KeptLayersTest : public ::testing::Test {
   }
 
   SdlBackend* sdl = nullptr;
+  std::optional<AppContext> run;  // made before the engine, dropped after it
   std::unique_ptr<Engine> engine;
   UIImage* top = nullptr;
   UIImage* mover = nullptr;

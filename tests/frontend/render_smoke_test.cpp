@@ -5,12 +5,13 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "support/offscreen_backend.h"
 #include "engine/log.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 #include "frontend/smoke_scene.h"
 
 namespace eng {
@@ -40,7 +41,7 @@ struct Box {
 class RenderSmokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRegistry::ResetAll();
+    run.emplace();
     Log::Clear();
     auto b = test::OffscreenBackend(450, 975);
     ASSERT_TRUE(b);
@@ -53,7 +54,7 @@ class RenderSmokeTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    ResetRegistry::ResetAll();
+    run.reset();
   }
 
   Box BoxOf(GameObject* go) const {
@@ -80,6 +81,7 @@ class RenderSmokeTest : public ::testing::Test {
   }
 
   SdlBackend* sdl = nullptr;
+  std::optional<AppContext> run;  // made before the engine, dropped after it
   std::unique_ptr<Engine> engine;
   test::SmokeScene scene;
   Image shot;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "engine/audio/audio.h"
@@ -11,7 +12,7 @@
 #include "support/offscreen_backend.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 
 namespace eng {
 namespace {
@@ -21,10 +22,12 @@ class SdlAudioTest : public ::testing::Test {
   void TearDown() override {
     engine.reset();
     unsetenv("SDL_AUDIODRIVER");
-    ResetRegistry::ResetAll();
+    run.reset();
   }
   void Start(const char* driver) {
-    ResetRegistry::ResetAll();
+    engine.reset();
+    run.reset();
+    run.emplace();
     Log::Clear();
     setenv("SDL_AUDIODRIVER", driver, 1);
     auto b = test::OffscreenBackend(90, 195, /*audio=*/true);
@@ -40,6 +43,7 @@ class SdlAudioTest : public ::testing::Test {
   }
 
   SdlBackend* sdl = nullptr;
+  std::optional<AppContext> run;  // made before the engine, dropped after it
   std::unique_ptr<Engine> engine;
   AudioSource* source = nullptr;
 };

@@ -5,11 +5,12 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <optional>
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "support/offscreen_backend.h"
 #include "engine/engine.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 
 namespace eng {
 namespace {
@@ -22,7 +23,7 @@ struct PauseProbe : Component {
 class SdlEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRegistry::ResetAll();
+    run.emplace();
     auto b = test::OffscreenBackend(450, 1000);  // 26 rows of letterbox above and below
     ASSERT_TRUE(b);
     sdl = b.get();
@@ -36,7 +37,7 @@ class SdlEventsTest : public ::testing::Test {
   void TearDown() override {
     SDL_SetModState(KMOD_NONE);
     engine.reset();
-    ResetRegistry::ResetAll();
+    run.reset();
   }
   void Step() { engine->Step(1.0f / 60.0f); }
   void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -61,6 +62,7 @@ class SdlEventsTest : public ::testing::Test {
   }
 
   SdlBackend* sdl = nullptr;
+  std::optional<AppContext> run;  // made before the engine, dropped after it
   std::unique_ptr<Engine> engine;
   PauseProbe* probe = nullptr;
 };

@@ -5,11 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "content/content.h"
-#include "content/game_setup.h"
-#include "content/services.h"
-#include "content/settings_ui.h"
+#include "scenes/game_setup.h"
+#include "scenes/services.h"
+#include "scenes/settings_ui.h"
 #include "core/game_names.h"
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl/sdl_backend.h"
@@ -17,7 +18,7 @@
 #include "engine/input_driver.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 #include "engine/ui/ui.h"
 #include "support/harness.h"
 
@@ -28,7 +29,9 @@ class ShellScreensTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(ember::FirstSceneName()); }
   void Open(const std::string& scene) {
-    ResetRegistry::ResetAll();
+    engine.reset();
+    run.reset();
+    run.emplace();
     Log::Clear();
     dataDir = test::MakeTempDir("ember-shell-screens");
     AppPaths::SetPersistentDataPath(dataDir);
@@ -45,7 +48,7 @@ class ShellScreensTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    ResetRegistry::ResetAll();
+    run.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
@@ -85,6 +88,7 @@ class ShellScreensTest : public ::testing::Test {
 
   std::string dataDir;
   SdlBackend* sdl = nullptr;
+  std::optional<AppContext> run;  // made before the engine, dropped after it
   std::unique_ptr<Engine> engine;
   Image last;
 };

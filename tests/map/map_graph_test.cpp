@@ -82,6 +82,12 @@ TEST(MapGraph, EveryBrokenRuleNamesItsEntry) {
              if (a == 5) a = 55;
        },
        "nodes[8]", "a checkpoint at node 8 returns to node 5, which must be on ring 1"},
+      {"checkpoint sent back from the outer ring", [](json& d) { NodeOf(d, 2)["checkpointReturnsTo"] = {1}; },
+       "nodes[1]", "a checkpoint at node 2 has no ring before it to return to"},
+      {"checkpoint sent to a node that does not exist", [](json& d) { NodeOf(d, 9)["checkpointReturnsTo"] = {6, 40}; },
+       "nodes[9]", "a checkpoint at node 9 returns to node 40, which must be on ring 1"},
+      {"checkpoint sent back as no list", [](json& d) { NodeOf(d, 8)["checkpointReturnsTo"] = 7; }, "nodes[8]",
+       "\"checkpointReturnsTo\" must be a list of enemyIndex values"},
       {"adjacent node unknown", [](json& d) { NodeOf(d, 2)["adjacent"].push_back(42); }, "nodes[1]",
        "adjacent node 42 does not exist"},
       // 2^32 + 3 cut down to an int would be node 3, which exists.

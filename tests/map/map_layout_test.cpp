@@ -90,11 +90,11 @@ TEST(MapLayout, StartAnglesTiltsAndRings) {
   s.layout->RandomizeAngles();
   EXPECT_EQ(eng::Random::GetState(), around);
 
-  ASSERT_EQ(MapLayout::nodeTilts.size(), 13u);
-  EXPECT_FLOAT_EQ(MapLayout::nodeTilts[5], 45) << "the comet";
+  ASSERT_EQ(MapLayout::Shared().nodeTilts.size(), 13u);
+  EXPECT_FLOAT_EQ(MapLayout::Shared().nodeTilts[5], 45) << "the comet";
   // With no deviations and no orbit time each ring-0 node stands a quarter
   // turn further on, node 0 at the bottom of the ellipse.
-  MapLayout::mapTime = 0;
+  MapLayout::Shared().mapTime = 0;
   s.layout->InitializeMapLayout();
   s.layout->PlaceNodes();
   const float a = 500, b = 350;
@@ -108,7 +108,7 @@ TEST(MapLayout, StartAnglesTiltsAndRings) {
   EXPECT_NEAR(s.nodes[9]->transform().anchoredPosition().x, 0.4f * a, 0.5f);
   EXPECT_EQ(s.nodes[12]->transform().anchoredPosition(), eng::Vec2(0, 0));
   // A quarter of the orbit time later every node has turned a quarter on.
-  MapLayout::mapTime = s.layout->TimeToOrbit / 4;
+  MapLayout::Shared().mapTime = s.layout->TimeToOrbit / 4;
   s.layout->PlaceNodes();
   EXPECT_NEAR(s.nodes[0]->transform().anchoredPosition().x, a, 0.5f);
   EXPECT_NEAR(s.nodes[0]->transform().anchoredPosition().y, 0, 0.5f);
@@ -116,16 +116,16 @@ TEST(MapLayout, StartAnglesTiltsAndRings) {
 
 TEST(MapLayout, TheSameSeedGivesTheSameLayoutAndANewPlanetANewOne) {
   LayoutScene s;
-  const std::vector<float> offsets = MapLayout::nodeOrbitOffsets, tilts = MapLayout::nodeTilts;
+  const std::vector<float> offsets = MapLayout::Shared().nodeOrbitOffsets, tilts = MapLayout::Shared().nodeTilts;
   for (size_t i = 0; i < 12; ++i)
     EXPECT_NEAR(offsets[i], float(i % 4) * kPi / 2, 25 * kPi / 180 + 1e-4f) << "deviation within 25 degrees";
   EXPECT_FLOAT_EQ(offsets[12], 0) << "the boss draws no deviation";
   s.layout->RandomizeAngles();
-  EXPECT_EQ(MapLayout::nodeOrbitOffsets, offsets);
-  EXPECT_EQ(MapLayout::nodeTilts, tilts);
+  EXPECT_EQ(MapLayout::Shared().nodeOrbitOffsets, offsets);
+  EXPECT_EQ(MapLayout::Shared().nodeTilts, tilts);
   SaveDataGeneric<int32_t>(keys::kMapSeed).SetValue(99);
   s.layout->RandomizeAngles();
-  EXPECT_NE(MapLayout::nodeTilts, tilts);
+  EXPECT_NE(MapLayout::Shared().nodeTilts, tilts);
 }
 
 TEST(SolarSystem, SetPivotMovesThePivotAndNotTheRectangle) {

@@ -9,17 +9,17 @@
 namespace ember {
 
 struct TurnStateSeam {
-  static void SetCurrentTurn(TurnState state) { TurnStatics::currentTurn_ = state; }
+  static void SetCurrentTurn(TurnState state) { TurnStatics::Values().current = state; }
   static void Set(TurnState current, TurnState start, int number) {
-    TurnStatics::currentTurn_ = current;
-    TurnStatics::startTurn_ = start;
-    TurnStatics::turnNumber_ = number;
+    TurnStatics::Values().current = current;
+    TurnStatics::Values().start = start;
+    TurnStatics::Values().number = number;
   }
 };
 
 struct CaptureCacheSeam {
   // As if a search had found a capture for `card`.
-  static void Record(Card& card) { MoveToTable::hasMatch_.emplace_back(&card); }
+  static void Record(Card& card) { MoveToTable::Cached().emplace_back(&card); }
 };
 
 }  // namespace ember

@@ -2,7 +2,7 @@
 // A harness that starts the whole game headless at every start, as the
 // game's own start-up does: its configuration and all its content.
 #include "content/content.h"
-#include "content/game_setup.h"
+#include "scenes/game_setup.h"
 #include "support/harness.h"
 
 namespace ember::test {

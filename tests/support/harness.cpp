@@ -9,7 +9,6 @@
 #include "engine/input_driver.h"
 #include "engine/paths.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 #include "engine/ui/ui.h"
 #include "support/played_audio.h"
 
@@ -31,7 +30,7 @@ Harness::Harness(Options o) : opts_(std::move(o)) {
 Harness::~Harness() {
   engine_.reset();
   PlayedAudio::StopListening();
-  ResetRegistry::ResetAll();
+  context_.reset();
   if (!opts_.keepDataDir) {
     std::error_code ec;
     std::filesystem::remove_all(opts_.dataDir, ec);
@@ -39,7 +38,10 @@ Harness::~Harness() {
 }
 
 void Harness::Start() {
-  ResetRegistry::ResetAll();
+  // The last run's context goes before the next is made: its stores' ends
+  // must not reach the new one.
+  context_.reset();
+  context_ = std::make_unique<AppContext>();
   Log::Clear();
   PlayedAudio::Listen();
   AppPaths::SetPersistentDataPath(opts_.dataDir);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -54,7 +55,7 @@ class Harness {
   void PauseApp();
   void ResumeApp();
   // Quits the app (quit callbacks, every object destroyed) and starts it
-  // again on the same data folder with all process-wide state reset.
+  // again on the same data folder on a new app context.
   void Restart();
   void Quit();
 
@@ -64,6 +65,7 @@ class Harness {
  private:
   void Start();
   Options opts_;
+  std::unique_ptr<AppContext> context_;  // the run: made at each start, before the engine
   std::unique_ptr<Engine> engine_;
   Vec2 pressedAt_[8];
 };

@@ -2,26 +2,29 @@
 
 #include "battle/cards/number_card.h"
 #include "core/art_paths.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 
 namespace ember {
 
 namespace {
-std::vector<eng::SpritePtr> cardFaces;
-bool facesLoaded = false;
-eng::AutoReset resetFaces{"ember.Deck.CardFaces", [] {
-                            cardFaces.clear();
-                            facesLoaded = false;
-                          }};
+// The faces, loaded by the run's first deck, and the run's count of shuffles.
+struct DeckShared {
+  std::vector<eng::SpritePtr> cardFaces;
+  bool facesLoaded = false;
+  uint32_t shuffles = 0;
+};
+DeckShared& Shared() { return eng::AppContext::Current().Get<DeckShared>(); }
 }  // namespace
 
-const std::vector<eng::SpritePtr>& Deck::CardFaces() { return cardFaces; }
-bool Deck::CardFacesLoaded() { return facesLoaded; }
+const std::vector<eng::SpritePtr>& Deck::CardFaces() { return Shared().cardFaces; }
+bool Deck::CardFacesLoaded() { return Shared().facesLoaded; }
 
 void Deck::Awake() {
+  auto& cardFaces = Shared().cardFaces;
+  bool& facesLoaded = Shared().facesLoaded;
   if (!facesLoaded) {
     cardFaces = eng::Resources::Get().LoadAllSprites(art::kNumberCardSprites);
     // Nothing registered yet (a bare test scene): try again with the next deck.
@@ -41,8 +44,7 @@ void Deck::Shuffle() {
   curTopCard = 0;
   // The clock, plus a count of shuffles: two shuffles within one millisecond
   // (a reshuffle, or two decks built together) must not deal alike.
-  static uint32_t shuffles = 0;
-  eng::Random::InitState(int(uint32_t(eng::SeededTicks()) ^ (++shuffles * 0x9E3779B9u)));
+  eng::Random::InitState(int(uint32_t(eng::SeededTicks()) ^ (++Shared().shuffles * 0x9E3779B9u)));
   std::vector<int>& d = *deck;
   const int n = int(d.size());
   for (int pass = 0; pass < SHUFFLE_COUNT; ++pass)
@@ -69,7 +71,7 @@ eng::GameObject* Deck::Draw() {
       card->CardBack = CardBack;
       card->SpriteFlip(CardBack);
     }
-    card->CardFace = (value >= 1 && size_t(value) <= cardFaces.size()) ? cardFaces[size_t(value - 1)] : nullptr;
+    card->CardFace = (value >= 1 && size_t(value) <= CardFaces().size()) ? CardFaces()[size_t(value - 1)] : nullptr;
   } else {
     eng::Log::Error("Deck: the card template has no NumberCard");
   }

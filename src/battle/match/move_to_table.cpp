@@ -8,15 +8,15 @@
 #include "battle/turn_state.h"
 #include "core/audio_manager.h"
 #include "core/game_names.h"
+#include "engine/app_context.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 
 namespace ember {
 
-std::vector<eng::Ref<Card>> MoveToTable::hasMatch_;
-
 namespace {
-eng::AutoReset resetHasMatch{"ember.MoveToTable.HasMatch", [] { MoveToTable::ClearHasMatch(); }};
+struct CaptureCache {
+  std::vector<eng::Ref<Card>> cards;
+};
 
 std::vector<int> ValuesOf(const std::vector<NumberCard*>& cards) {
   std::vector<int> v;
@@ -26,16 +26,18 @@ std::vector<int> ValuesOf(const std::vector<NumberCard*>& cards) {
 }
 }  // namespace
 
+std::vector<eng::Ref<Card>>& MoveToTable::Cached() { return eng::AppContext::Current().Get<CaptureCache>().cards; }
+
 bool MoveToTable::HasMatchContains(const Card* card) {
   if (!card) return false;
-  for (auto& r : hasMatch_)
+  for (auto& r : Cached())
     if (r.get() == card) return true;
   return false;
 }
 
 void MoveToTable::Awake() {
   tableCardZone = GetComponent<TableZone>();
-  hasMatch_ = {};
+  Cached() = {};
 }
 
 void MoveToTable::PlayerClick() {
@@ -97,7 +99,7 @@ bool MoveToTable::MatchExists(NumberCard& card) {
 bool MoveToTable::ListMatch(const std::vector<NumberCard*>& cards, NumberCard& card) {
   try {
     const rules::CaptureAnswer answer = rules::CheckCapture(card.CardValue(), ValuesOf(cards), HasMatchContains(&card));
-    if (answer.record) hasMatch_.emplace_back(&card);
+    if (answer.record) Cached().emplace_back(&card);
     return answer.exists;
   } catch (const std::invalid_argument& e) {
     eng::Log::Error(std::string("MoveToTable: ") + e.what());

@@ -22,9 +22,9 @@ class MoveToTable : public eng::Component {
   // the order found. Shared by every instance; a new MoveToTable starts it
   // empty. Whoever changes which cards lie on the table or in a hand, or a
   // card's value, empties it (ClearHasMatch).
-  static const std::vector<eng::Ref<Card>>& HasMatch() { return hasMatch_; }
+  static const std::vector<eng::Ref<Card>>& HasMatch() { return Cached(); }
   static bool HasMatchContains(const Card* card);
-  static void ClearHasMatch() { hasMatch_.clear(); }
+  static void ClearHasMatch() { Cached().clear(); }
 
   void Awake() override;
 
@@ -59,7 +59,8 @@ class MoveToTable : public eng::Component {
   bool playerClicked = false;
 
   // Filled only by MatchExists and ListMatch.
-  static std::vector<eng::Ref<Card>> hasMatch_;
+  // In the app context: one cache for the run's battle.
+  static std::vector<eng::Ref<Card>>& Cached();
 };
 
 }  // namespace ember

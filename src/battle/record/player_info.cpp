@@ -11,25 +11,24 @@
 #include "battle/victory/win_stats_increase.h"
 #include "core/game_names.h"
 #include "core/saved_values.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 
 namespace ember {
 
 namespace {
 
-std::vector<int32_t> g_initData;
-
-eng::Ref<PlayerInfo> g_instance;
-// Without a level variable in the scene the level is kept here.
-int32_t g_levelFallback = 0;
-eng::AutoReset g_reset{"ember.battle.PlayerInfo", [] {
-                         g_instance.reset();
-                         g_levelFallback = 0;
-                         g_initData.clear();
-                       }};
+// The record's state of the run: the live record, its start values and,
+// without a level variable in the scene, the level.
+struct RecordShared {
+  std::vector<int32_t> initData;
+  eng::Ref<PlayerInfo> instance;
+  int32_t levelFallback = 0;
+  uint32_t checkpointDraws = 0;
+};
+RecordShared& Shared() { return eng::AppContext::Current().Get<RecordShared>(); }
 
 IntArrayPtr ArrayOf(const std::vector<int32_t>& v) { return std::make_shared<IntArray>(v.begin(), v.end()); }
 
@@ -60,17 +59,17 @@ CheckpointStackPtr ReadStack(SaveDataGeneric<CheckpointStackPtr>& slot) {
 
 }  // namespace
 
-const std::vector<int32_t>& PlayerInfo::initData() { return g_initData; }
+const std::vector<int32_t>& PlayerInfo::initData() { return Shared().initData; }
 
 const std::vector<int32_t>& PlayerInfo::KeepInitData(const IntArrayPtr& stored, SaveDataGeneric<IntArrayPtr>& slot) {
   if (stored)
-    g_initData.assign(stored->begin(), stored->end());
+    Shared().initData.assign(stored->begin(), stored->end());
   else
-    slot.SetValue(ArrayOf(g_initData));
-  return g_initData;
+    slot.SetValue(ArrayOf(Shared().initData));
+  return Shared().initData;
 }
 
-PlayerInfo* PlayerInfo::Instance() { return g_instance.get(); }
+PlayerInfo* PlayerInfo::Instance() { return Shared().instance.get(); }
 
 int PlayerInfo::CalcExpReq(int level) {
   // Levels below 0 do not exist; the power of a negative base has no value.
@@ -88,7 +87,7 @@ int PlayerInfo::MaxHealthForLevel(int level) {
   return h >= double(INT_MAX) ? INT_MAX : int(h);
 }
 
-int PlayerInfo::Level() const { return playerLevel ? playerLevel->Value() : g_levelFallback; }
+int PlayerInfo::Level() const { return playerLevel ? playerLevel->Value() : Shared().levelFallback; }
 
 StatArray PlayerInfo::ToStatArray() const {
   return {attackStat,  defenseStat, currentHealth,       totalHealth,       currentMana,  totalMana,
@@ -122,7 +121,7 @@ void PlayerInfo::SetValues(const std::vector<int32_t>& s) {
   if (playerLevel)
     playerLevel->SetValue(s[6]);
   else
-    g_levelFallback = s[6];
+    Shared().levelFallback = s[6];
 }
 
 void PlayerInfo::SaveValues(SaveDataGeneric<IntArrayPtr>& slot) {
@@ -137,7 +136,7 @@ void PlayerInfo::LevelUp() {
   if (playerLevel)
     playerLevel->SetValue(level);
   else
-    g_levelFallback = level;
+    Shared().levelFallback = level;
   AnalyticsManager::PlayerLevelUp(level);
 
   if (level != 1)
@@ -155,6 +154,11 @@ void PlayerInfo::LevelUp() {
 }
 
 CheckpointStackPtr PlayerInfo::CheckpointSaves() const {
+  CheckpointStackPtr stack = SaveDataGeneric<CheckpointStackPtr>(keys::kCheckpointSaves).Value();
+  return stack ? stack : std::make_shared<CheckpointStack>();
+}
+
+CheckpointStackPtr PlayerInfo::StoredCheckpoints() {
   SaveDataGeneric<CheckpointStackPtr> slot(keys::kCheckpointSaves, std::make_shared<CheckpointStack>());
   return ReadStack(slot);
 }
@@ -164,29 +168,39 @@ void PlayerInfo::SetCheckpointSaves(CheckpointStackPtr stack) {
       .SetValue(stack ? std::move(stack) : std::make_shared<CheckpointStack>());
 }
 
+namespace {
+
+// A node from which the map sends a checkpoint back (its "checkpointReturnsTo"
+// in data/map.json) records one of those nodes, drawn, and not the comet while
+// another is left; any other node records itself.
+int CheckpointNode(int node) {
+  const SaveWorld* world = CurrentSaveWorld();
+  const SaveMapNode* here = world ? world->Find(node) : nullptr;
+  if (!here || here->checkpointReturnsTo.empty()) return node;
+  const std::vector<int32_t>& back = here->checkpointReturnsTo;
+  // The clock, plus a count of draws: two checkpoints within one
+  // millisecond still draw apart.
+  std::mt19937 clock(uint32_t(eng::SeededTicks()) ^ (++Shared().checkpointDraws * 0x9E3779B9u));
+  size_t i = size_t(std::uniform_int_distribution<int>(0, int(back.size()) - 1)(clock));
+  if (auto map = FindInterface<ICheckpointMap>(); map && map->IsCometNode(back[i])) i = (i + 1) % back.size();
+  return back[i];
+}
+
+}  // namespace
+
 void PlayerInfo::SaveCheckpoint() {
   const StatArray a = ToStatArray();
   const std::vector<int32_t> stats(a.begin(), a.end());
-  int n = SavedCurNode(0);
-  if (n == 8) {
-    // The node before the boss ring's entrance: 7 or 5, whichever is not the comet.
-    // The clock, plus a count of draws: two checkpoints within one
-    // millisecond still draw apart.
-    static uint32_t draws = 0;
-    std::mt19937 clock(uint32_t(eng::SeededTicks()) ^ (++draws * 0x9E3779B9u));
-    int offset = std::uniform_int_distribution<int>(0, 1)(clock) == 0 ? 1 : 3;
-    if (auto map = FindInterface<ICheckpointMap>(); map && map->IsCometNode(8 - offset)) offset = offset == 1 ? 3 : 1;
-    n = 8 - offset;
-  }
+  const int n = CheckpointNode(SavedCurNode(0));
   eng::Log::Info("Checkpoint ints = " + StatsText(stats) + ", string = " + std::to_string(n));
-  CheckpointStackPtr stack = CheckpointSaves();
+  CheckpointStackPtr stack = StoredCheckpoints();
   stack->Push(Checkpoint{ArrayOf(stats), n});
   eng::Log::Info("Saving checkpoint at " + std::to_string(n) + ", current CP stack size is " +
                  std::to_string(stack->Count()));
 }
 
 void PlayerInfo::LoadCheckpoint() {
-  CheckpointStackPtr stack = CheckpointSaves();
+  CheckpointStackPtr stack = StoredCheckpoints();
   if (stack->Count() == 0) {
     // Only a boss victory empties the stack, and the next planet's arrival
     // refills it. Should a defeat come first, return to the record as that
@@ -274,10 +288,10 @@ void PlayerInfo::SaveAndLoadStats(const std::vector<int32_t>& saveData) {
     stored = ArrayOf(saveData);
     initial.SetValue(stored);
   }
-  g_initData.assign(stored->begin(), stored->end());
+  Shared().initData.assign(stored->begin(), stored->end());
 
-  CheckpointStackPtr stack = CheckpointSaves();
-  if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(g_initData), 0});
+  CheckpointStackPtr stack = StoredCheckpoints();
+  if (stack->Count() == 0) stack->Push(Checkpoint{ArrayOf(Shared().initData), 0});
 
   // Its own copy: a later change of one key's array must not show in the other.
   SaveDataGeneric<IntArrayPtr> current(keys::kCurrentInfoSave, ArrayOf(saveData));
@@ -301,7 +315,7 @@ void PlayerInfo::EnsureLoaded() {
   if (playerLevel)
     playerLevel->SetValue(start0.level);
   else
-    g_levelFallback = start0.level;
+    Shared().levelFallback = start0.level;
   // What this level needs to reach the next: the first battle's award.
   totalExpToNextLevel = std::max(1, CalcExpReq(Level()) - expThisLevel);
   const std::vector<int32_t> start = StartArray();
@@ -321,12 +335,12 @@ void PlayerInfo::EnsureLoaded() {
 void PlayerInfo::Awake() {
   SaveDataGeneric<int32_t> runIDSave(keys::kRunId, -1);
   (void)runIDSave;
-  if (PlayerInfo* live = g_instance.get(); live && live != this) {
+  if (PlayerInfo* live = Shared().instance.get(); live && live != this) {
     duplicate_ = true;
     eng::Destroy(&gameObject());
     return;
   }
-  g_instance = this;
+  Shared().instance = this;
   eng::DontDestroyOnLoad(&gameObject());
 }
 

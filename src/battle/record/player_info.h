@@ -22,7 +22,8 @@ namespace ember {
 
 class EnemyInfo;
 
-// What a checkpoint taken at node 8 asks of the map controller.
+// What a checkpoint sent back from its node (the map data's
+// "checkpointReturnsTo") asks of the map controller.
 class ICheckpointMap {
  public:
   virtual ~ICheckpointMap() = default;
@@ -89,6 +90,8 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   void ConfirmInitData(const std::vector<int32_t>& startValues);
   void SaveAndLoadStats(const std::vector<int32_t>& saveData);
 
+  // The stored stack (changed in place, it changes the store), or an empty
+  // one that is not stored while there is none; only reads.
   CheckpointStackPtr CheckpointSaves() const;
   void SetCheckpointSaves(CheckpointStackPtr stack);
   EnemyInfo* Carrier() const;
@@ -112,6 +115,8 @@ class PlayerInfo : public eng::Component, public IBattleRecord {
   SaveDataGeneric<IntArrayPtr> initialStatsSave{keys::kInitialStatsSave};
 
  private:
+  // The stored stack, stored empty first when there is none.
+  CheckpointStackPtr StoredCheckpoints();
   std::vector<int32_t> StartArray() const;
   void NewRunId();
 

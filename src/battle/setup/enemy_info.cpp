@@ -4,20 +4,20 @@
 
 #include "battle/record/player_info.h"
 #include "battle/record/start_values.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 
 namespace ember {
 
 namespace {
 
-eng::Ref<EnemyInfo> g_carrier;
-eng::Ref<EnemyList> g_roster;
-eng::AutoReset g_reset{"ember.battle.setup.carriers", [] {
-                         g_carrier.reset();
-                         g_roster.reset();
-                       }};
+// The live carrier and roster of the run.
+struct Carriers {
+  eng::Ref<EnemyInfo> carrier;
+  eng::Ref<EnemyList> roster;
+};
+Carriers& Live() { return eng::AppContext::Current().Get<Carriers>(); }
 
 // The first copy keeps its object across loads; a later one removes itself.
 template <class T>
@@ -32,9 +32,9 @@ void ClaimSingle(T& self, eng::Ref<T>& slot) {
 
 }  // namespace
 
-EnemyInfo* EnemyInfo::Instance() { return g_carrier.get(); }
+EnemyInfo* EnemyInfo::Instance() { return Live().carrier.get(); }
 
-void EnemyInfo::Awake() { ClaimSingle(*this, g_carrier); }
+void EnemyInfo::Awake() { ClaimSingle(*this, Live().carrier); }
 
 void EnemyInfo::SetFirstTutorialValues() {
   enemyLevel = 1;
@@ -63,9 +63,9 @@ EnemyReport EnemyInfo::Report() const {
   return r;
 }
 
-EnemyList* EnemyList::Instance() { return g_roster.get(); }
+EnemyList* EnemyList::Instance() { return Live().roster.get(); }
 
-void EnemyList::Awake() { ClaimSingle(*this, g_roster); }
+void EnemyList::Awake() { ClaimSingle(*this, Live().roster); }
 
 const AnEnemy* EnemyList::Find(int zone, int index) const {
   if (zone < 0 || zone >= int(zoneList.size())) return nullptr;

@@ -37,7 +37,7 @@ const SkillDeck::IdGroups SkillDeck::UnlockableSkills = {
 
 namespace {
 
-PackagedTemplate cardPrefab{"SkillCard", "ember.SkillDeck.skillCardPrefab", SkillCardTemplate};
+const PackagedTemplate cardPrefab{"SkillCard", SkillCardTemplate};
 
 }  // namespace
 

@@ -76,7 +76,7 @@ bool HandCanTake(const BattleView& view, int i) {
 
 NumberCard* OneOf(NumberCard* a, NumberCard* b) { return a ? a : b; }
 
-PackagedTemplate splitPrefab{"NumberCard", "ember.SplitSkill.numberCardPrefab", NumberCardTemplate};
+const PackagedTemplate splitPrefab{"NumberCard", NumberCardTemplate};
 
 }  // namespace
 

@@ -160,16 +160,16 @@ void TurnManager::ChangeTurnState(TurnState state) {
     parameters.Add("Round number", int32_t(TurnNumber()));
     Send(roundEndEvent, parameters);
   }
-  currentTurn_ = state;
+  Values().current = state;
   eng::Log::Info(std::string("[TurnManager] Turn state: ") + TurnStateName(state));
   if (CurrentTurn() == StartTurn() && HandsHoldCards()) {
-    ++turnNumber_;
+    ++Values().number;
     eng::Log::Info("[TurnManager] Turn number: " + std::to_string(TurnNumber()));
   }
 }
 
 void TurnManager::ChangeStartTurn() {
-  startTurn_ = StartTurn() == TurnState::ENEMY ? TurnState::PLAYER : TurnState::ENEMY;
+  Values().start = StartTurn() == TurnState::ENEMY ? TurnState::PLAYER : TurnState::ENEMY;
   if (auto indicator = ShowTurnIndicator(StartTurn())) indicator.Play();
 }
 

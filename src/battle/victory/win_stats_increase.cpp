@@ -14,15 +14,13 @@
 #include "core/save_slot.h"
 #include "core/saved_values.h"
 #include "core/scene_loader.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 
 namespace ember {
 
 namespace {
-
-eng::Ref<WinStatsIncrease> g_instance;
 
 void Show(const eng::Ref<eng::GameObject>& go, bool shown) {
   if (eng::GameObject* g = go.get()) g->SetActive(shown);
@@ -77,48 +75,43 @@ void AppendSavedSkill(const std::string& id) {
 
 }  // namespace
 
-eng::AutoReset WinStatsIncrease::resetter_{"ember.battle.WinStatsIncrease", [] {
-  g_instance.reset();
-  level = totExp = expNeeded = 0;
-  expGained = expThisLevel = expCounted = startLevel = 0;
-  startAtk = startDef = startHealth = 0;
-  playerLevelStatic = nullptr;
-}};
+WinStatsIncrease::WinTally& WinStatsIncrease::Tally() { return eng::AppContext::Current().Get<WinTally>(); }
 
-WinStatsIncrease* WinStatsIncrease::instance() { return g_instance.get(); }
+WinStatsIncrease* WinStatsIncrease::instance() { return Tally().screen.get(); }
 
-int WinStatsIncrease::CalcExpReq(int) { return PlayerInfo::CalcExpReq(level); }
+int WinStatsIncrease::CalcExpReq(int) { return PlayerInfo::CalcExpReq(Tally().level); }
 
 void WinStatsIncrease::ReadRecord() {
+  WinTally& t = Tally();
   PlayerInfo* record = PlayerInfo::Instance();
   if (record) record->EnsureLoaded();
-  if (playerLevelStatic)
-    level = playerLevelStatic->Value();
+  if (t.playerLevel)
+    t.level = t.playerLevel->Value();
   else if (record)
-    level = record->Level();
+    t.level = record->Level();
   if (record) {
-    totExp = record->currentExp;
-    expNeeded = record->totalExpToNextLevel;
-    expThisLevel = record->expThisLevel;
+    t.totExp = record->currentExp;
+    t.expNeeded = record->totalExpToNextLevel;
+    t.expThisLevel = record->expThisLevel;
   }
   const EnemyInfo* carrier = EnemyInfo::Instance();
-  expGained = carrier ? carrier->enemyExp : 0;
+  t.expGained = carrier ? carrier->enemyExp : 0;
 }
 
 void WinStatsIncrease::Awake() {
-  g_instance = this;
-  playerLevelStatic = playerLevel;
+  Tally().screen = this;
+  Tally().playerLevel = playerLevel;
   ReadRecord();
-  Write(LevelText, std::to_string(level));
-  Write(ExpText, std::to_string(totExp));
-  Write(ExpNeededText, std::to_string(expNeeded));
+  Write(LevelText, std::to_string(Tally().level));
+  Write(ExpText, std::to_string(Tally().totExp));
+  Write(ExpNeededText, std::to_string(Tally().expNeeded));
   Write(ExpGainedText, "0");
   Show(ProceedButton, false);
   mapManager = FindInterface<IMapVictory>();
 }
 
 void WinStatsIncrease::OnDestroy() {
-  if (g_instance.get() == this || !g_instance.get()) g_instance.reset();
+  if (Tally().screen.get() == this || !Tally().screen.get()) Tally().screen.reset();
 }
 
 eng::tween::Sequence WinStatsIncrease::GainExp() {
@@ -143,24 +136,24 @@ eng::tween::Sequence WinStatsIncrease::GainExp() {
     }
 
   if (record) {
-    startAtk = record->attackStat;
-    startDef = record->defenseStat;
-    startHealth = record->totalHealth;
+    Tally().startAtk = record->attackStat;
+    Tally().startDef = record->defenseStat;
+    Tally().startHealth = record->totalHealth;
   }
-  startLevel = level;
-  expCounted = 0;
+  Tally().startLevel = Tally().level;
+  Tally().expCounted = 0;
   // The reward is part of the victory: the record holds all of it now, so a
   // game closed anywhere on the end screens keeps it. The count only shows it.
-  if (record) ApplyExperience(*record, expGained);
+  if (record) ApplyExperience(*record, Tally().expGained);
   if (screen)
     if (eng::UIImage* fill = screen->EXPBarFill.get()) fill->fillAmount = BarFraction();
 
   auto seq = eng::tween::NewSequence();
   seq.AppendInterval(kCountPause);
   seq.AppendCallback([] { SetEXPBar(); });
-  if (record && expGained >= 1) {
-    const float step = STAT_TWEEN_TIME / float(expGained);
-    for (int i = 0; i < expGained; ++i) {
+  if (record && Tally().expGained >= 1) {
+    const float step = STAT_TWEEN_TIME / float(Tally().expGained);
+    for (int i = 0; i < Tally().expGained; ++i) {
       seq.AppendCallback([] { SetStats(); });
       seq.AppendInterval(step);
     }
@@ -172,7 +165,7 @@ eng::tween::Sequence WinStatsIncrease::GainExp() {
 
 void WinStatsIncrease::ApplyExperience(PlayerInfo& record, int points) {
   WinStatsIncrease* screen = instance();
-  int lvl = level, needed = expNeeded, thisLevel = expThisLevel, total = totExp;
+  int lvl = Tally().level, needed = Tally().expNeeded, thisLevel = Tally().expThisLevel, total = Tally().totExp;
   for (int i = 0; i < points; ++i) {
     --needed;
     ++thisLevel;
@@ -206,8 +199,8 @@ void WinStatsIncrease::ApplyExperience(PlayerInfo& record, int points) {
 }
 
 float WinStatsIncrease::BarFraction() {
-  const float span = float(expThisLevel + expNeeded);
-  return span > 0 ? std::clamp(float(expThisLevel) / span, 0.0f, 1.0f) : 1.0f;
+  const float span = float(Tally().expThisLevel + Tally().expNeeded);
+  return span > 0 ? std::clamp(float(Tally().expThisLevel) / span, 0.0f, 1.0f) : 1.0f;
 }
 
 void WinStatsIncrease::SetEXPBar() {
@@ -216,7 +209,7 @@ void WinStatsIncrease::SetEXPBar() {
   if (!fill) return;
   // The bar follows the count point by point, so it never says more than the
   // numbers beside it: a level-up empties it for the next level.
-  const int points = std::max(1, expCounted + expGained);
+  const int points = std::max(1, Tally().expCounted + Tally().expGained);
   screen->barSequence_.Kill();
   screen->barSequence_ = eng::tween::NewSequence();
   screen->barSequence_.Append(anim::FillTo(*fill, BarFraction(), STAT_TWEEN_TIME / float(points)));
@@ -224,28 +217,29 @@ void WinStatsIncrease::SetEXPBar() {
 }
 
 void WinStatsIncrease::SetStats() {
+  WinTally& t = Tally();
   WinStatsIncrease* screen = instance();
-  --expGained;
-  ++expCounted;
-  --expNeeded;
-  ++expThisLevel;
+  --t.expGained;
+  ++t.expCounted;
+  --t.expNeeded;
+  ++t.expThisLevel;
   // The record already holds the outcome; this is the count that shows it.
-  if (expNeeded <= 0) {
-    ++level;
-    expThisLevel = 0;
-    expNeeded = CalcExpReq(level);
+  if (t.expNeeded <= 0) {
+    ++t.level;
+    t.expThisLevel = 0;
+    t.expNeeded = CalcExpReq(t.level);
     if (screen) {
-      Write(screen->LevelText, std::to_string(level));
+      Write(screen->LevelText, std::to_string(t.level));
       Paint(screen->LevelText, gold);
       screen->barSequence_.Kill();
       if (eng::UIImage* fill = screen->EXPBarFill.get()) fill->fillAmount = 0;
     }
   }
-  ++totExp;
+  ++t.totExp;
   if (screen) {
-    Write(screen->ExpNeededText, std::to_string(expNeeded));
-    Write(screen->ExpText, std::to_string(totExp));
-    Write(screen->ExpGainedText, std::to_string(expCounted));
+    Write(screen->ExpNeededText, std::to_string(t.expNeeded));
+    Write(screen->ExpText, std::to_string(t.totExp));
+    Write(screen->ExpGainedText, std::to_string(t.expCounted));
   }
   SetEXPBar();
 }
@@ -256,19 +250,19 @@ void WinStatsIncrease::FinishExpGain() {
 
 void WinStatsIncrease::ShowLevelUpStats() {
   const PlayerInfo* record = PlayerInfo::Instance();
-  const int lvl = record ? record->Level() : level;
-  const int atk = record ? record->attackStat : startAtk;
-  const int def = record ? record->defenseStat : startDef;
-  const int health = record ? record->totalHealth : startHealth;
+  const int lvl = record ? record->Level() : Tally().level;
+  const int atk = record ? record->attackStat : Tally().startAtk;
+  const int def = record ? record->defenseStat : Tally().startDef;
+  const int health = record ? record->totalHealth : Tally().startHealth;
   // The rows of the count, so nothing moves: every value before and after,
   // in gold where it changed.
   Write(StatNamesText, kLevelUpNames);
   if (eng::Text* title = VictoryBlock ? VictoryBlock->GetComponent<eng::Text>() : nullptr) title->text = "LEVEL UP!";
   const std::pair<const eng::Ref<eng::Text>*, std::pair<int, int>> rows[] = {
-      {&LevelText, {startLevel, lvl}},
-      {&ExpText, {startAtk, atk}},
-      {&ExpNeededText, {startDef, def}},
-      {&ExpGainedText, {startHealth, health}},
+      {&LevelText, {Tally().startLevel, lvl}},
+      {&ExpText, {Tally().startAtk, atk}},
+      {&ExpNeededText, {Tally().startDef, def}},
+      {&ExpGainedText, {Tally().startHealth, health}},
   };
   for (const auto& [text, change] : rows) {
     Write(*text, Change(change.first, change.second));

@@ -6,9 +6,9 @@
 // level-up stats (one screen however many levels), each new skill, and back
 // to the map.
 //
-// The count lives in static fields so the record's victory step can build it
-// (GainExp) without holding the screen; they are reset from the record when
-// each victory screen is created, and only the count writes them.
+// The count lives in the app context so the record's victory step can build
+// it (GainExp) without holding the screen; it is read from the record when
+// each victory screen is created, and only the count writes it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +22,6 @@
 #include "engine/ref.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
-
-namespace eng {
-struct AutoReset;
-}
 
 namespace ember {
 
@@ -88,7 +84,7 @@ class WinStatsIncrease : public eng::Component {
   // not used).
   static int CalcExpReq(int lvl);
   // The total experience counted so far.
-  static int TotalExp() { return totExp; }
+  static int TotalExp() { return Tally().totExp; }
 
   // The proceed button: the stat changes, then each new skill, then the map.
   void OnClick();
@@ -118,19 +114,23 @@ class WinStatsIncrease : public eng::Component {
   InterfaceRef<IMapVictory> mapManager;
   eng::tween::Sequence barSequence_;
 
-  // ---- the running count, written only by the count itself
-  static inline int level = 0;
-  static inline int totExp = 0;
-  static inline int expNeeded = 0;
-  static inline int expGained = 0;
-  static inline int expThisLevel = 0;
-  static inline int expCounted = 0;  // points shown as gained so far
-  static inline int startLevel = 0;
-  static inline int startAtk = 0;
-  static inline int startDef = 0;
-  static inline int startHealth = 0;
-  static inline intVar* playerLevelStatic = nullptr;
-  static eng::AutoReset resetter_;
+  // The running count, written only by the count itself, and the screen
+  // showing it.
+  struct WinTally {
+    int level = 0;
+    int totExp = 0;
+    int expNeeded = 0;
+    int expGained = 0;
+    int expThisLevel = 0;
+    int expCounted = 0;  // points shown as gained so far
+    int startLevel = 0;
+    int startAtk = 0;
+    int startDef = 0;
+    int startHealth = 0;
+    intVar* playerLevel = nullptr;
+    eng::Ref<WinStatsIncrease> screen;
+  };
+  static WinTally& Tally();
 };
 
 }  // namespace ember

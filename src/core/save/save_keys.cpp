@@ -74,11 +74,7 @@ bool OnMap(int32_t node) {
   return false;
 }
 
-const SaveMapNode* MapNode(int32_t node) {
-  for (const SaveMapNode& n : g_world->nodes)
-    if (n.id == node) return &n;
-  return nullptr;
-}
+const SaveMapNode* MapNode(int32_t node) { return g_world->Find(node); }
 
 // A node where the map has none: its start, where a new planet begins.
 int32_t NodeFallback() { return g_world ? g_world->startNode : 0; }
@@ -172,140 +168,172 @@ IntArrayPtr SoundStats(const IntArray& in, const std::string& what, std::vector<
   return out;
 }
 
-// Returns the sound value; `problems` says what was wrong. Null: remove the key.
-SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, std::vector<std::string>& problems) {
+// One repair per kind of value. Each returns the sound value (the value itself
+// when it is sound) and says in `problems` what was wrong; null removes the key.
+using Problems = std::vector<std::string>;
+
+SaveValue WrongKind(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  problems.push_back("Error converting saved value to the correct saved data " + std::string(rule.key) +
+                     " is saved as a type " + SaveValueTypeName(v) +
+                     ". This can be caused by data be saved under the same name or a variable changing what "
+                     "variable is saved there. Expected " +
+                     WantedTypeName(rule.kind) + "; using " + Describe(FreshFallback(rule)) + ".");
+  return FreshFallback(rule);
+}
+
+SaveValue RepairBool(const SaveKeyRule&, const SaveValue& v, Problems&) { return v; }
+
+SaveValue RepairFloat(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const float f = std::get<float>(v);
+  if (std::isnan(f)) {
+    problems.push_back(Quoted(rule.key) + " is not a number; using " + Describe(rule.fallback));
+    return rule.fallback;
+  }
+  if (f >= rule.min && f <= rule.max) return v;
+  const float near = float(std::clamp(double(f), rule.min, rule.max));
+  problems.push_back(Quoted(rule.key) + " = " + Num(f) + " is outside " + Num(rule.min) + " to " + Num(rule.max) +
+                     "; using " + Num(near));
+  return near;
+}
+
+// Integers and stages: a stage keeps its kind when it is brought into range.
+SaveValue RepairInt(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const auto* stage = std::get_if<TutorialStageValue>(&v);
+  const int32_t i = stage ? stage->value : std::get<int32_t>(v);
+  if (i >= rule.min && i <= rule.max) return v;
+  const int32_t near = int32_t(std::clamp(double(i), rule.min, rule.max));
+  SaveValue out = rule.clamp ? (stage ? SaveValue(TutorialStageValue{near}) : SaveValue(near)) : FreshFallback(rule);
+  problems.push_back(Quoted(rule.key) + " = " + std::to_string(i) + " is outside " + Num(rule.min) + " to " +
+                     Num(rule.max) + "; using " + Describe(out));
+  return out;
+}
+
+SaveValue RepairStats(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  IntArrayPtr sound = SoundStats(*std::get<IntArrayPtr>(v), Quoted(rule.key), problems);
+  if (sound) return sound;
+  problems.back() += "; using the start stats";
+  return std::monostate{};
+}
+
+SaveValue RepairIntList(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const IntList& in = *std::get<IntListPtr>(v);
+  auto out = std::make_shared<IntList>();
+  std::set<int32_t> seen;
+  size_t outside = 0;
+  for (int32_t n : in) {
+    if (n < rule.min || n > rule.max) ++outside;
+    else if (seen.insert(n).second) out->push_back(n);
+  }
   const std::string what = Quoted(rule.key);
-  if (!KindMatches(rule.kind, v)) {
-    problems.push_back("Error converting saved value to the correct saved data " + std::string(rule.key) +
-                       " is saved as a type " + SaveValueTypeName(v) +
-                       ". This can be caused by data be saved under the same name or a variable changing what "
-                       "variable is saved there. Expected " +
-                       WantedTypeName(rule.kind) + "; using " + Describe(FreshFallback(rule)) + ".");
-    return FreshFallback(rule);
+  if (outside)
+    problems.push_back(what + " holds " + std::to_string(outside) + " node(s) outside " + Num(rule.min) + " to " +
+                       Num(rule.max) + "; dropped them");
+  // Only a list that had to be mended loses its repeats; a repeat alone is harmless.
+  if (in.size() > rule.maxLength)
+    problems.push_back(what + " holds " + std::to_string(in.size()) + " nodes, more than " +
+                       std::to_string(rule.maxLength) + "; kept each node once");
+  return outside || in.size() > rule.maxLength ? SaveValue(out) : v;
+}
+
+// Victories may grant a skill the player holds; past the bound only the repeats go.
+void KeepDifferentNames(const SaveKeyRule& rule, StringList& names, Problems& problems) {
+  const size_t count = names.size();
+  std::set<std::string> seen;
+  StringList once;
+  for (std::string& s : names)
+    if (once.size() < rule.maxLength && seen.insert(s).second) once.push_back(std::move(s));
+  problems.push_back(Quoted(rule.key) + " holds " + std::to_string(count) + " names, more than " +
+                     std::to_string(rule.maxLength) + "; kept " +
+                     (seen.size() < rule.maxLength ? std::string("each name once")
+                                                   : "the first " + std::to_string(rule.maxLength) +
+                                                         " different names"));
+  names = std::move(once);
+}
+
+SaveValue RepairStringList(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const StringList& in = *std::get<StringListPtr>(v);
+  size_t tooLong = 0;
+  auto out = std::make_shared<StringList>();
+  for (const std::string& s : in) {
+    if (s.size() > kMaxSkillName) ++tooLong;
+    else out->push_back(s);
   }
-  switch (rule.kind) {
-    case SaveKind::Bool: return v;
-    case SaveKind::Float: {
-      const float f = std::get<float>(v);
-      if (std::isnan(f)) {
-        problems.push_back(what + " is not a number; using " + Describe(rule.fallback));
-        return rule.fallback;
-      }
-      if (f < rule.min || f > rule.max) {
-        const float near = float(std::clamp(double(f), rule.min, rule.max));
-        problems.push_back(what + " = " + Num(f) + " is outside " + Num(rule.min) + " to " + Num(rule.max) +
-                           "; using " + Num(near));
-        return near;
-      }
-      return v;
-    }
-    case SaveKind::Int:
-    case SaveKind::Stage: {
-      const auto* stage = std::get_if<TutorialStageValue>(&v);
-      const int32_t i = stage ? stage->value : std::get<int32_t>(v);
-      if (i >= rule.min && i <= rule.max) return v;
-      const int32_t near = int32_t(std::clamp(double(i), rule.min, rule.max));
-      SaveValue out = rule.clamp ? (stage ? SaveValue(TutorialStageValue{near}) : SaveValue(near)) : FreshFallback(rule);
-      problems.push_back(what + " = " + std::to_string(i) + " is outside " + Num(rule.min) + " to " + Num(rule.max) +
-                         "; using " + Describe(out));
-      return out;
-    }
-    case SaveKind::Stats: {
-      IntArrayPtr sound = SoundStats(*std::get<IntArrayPtr>(v), what, problems);
-      if (!sound) {
-        problems.back() += "; using the start stats";
-        return std::monostate{};
-      }
-      return sound;
-    }
-    case SaveKind::IntList: {
-      const IntList& in = *std::get<IntListPtr>(v);
-      auto out = std::make_shared<IntList>();
-      std::set<int32_t> seen;
-      size_t outside = 0;
-      for (int32_t n : in) {
-        if (n < rule.min || n > rule.max) ++outside;
-        else if (seen.insert(n).second) out->push_back(n);
-      }
-      if (outside)
-        problems.push_back(what + " holds " + std::to_string(outside) + " node(s) outside " + Num(rule.min) + " to " +
-                           Num(rule.max) + "; dropped them");
-      // Only a list that had to be mended loses its repeats; a repeat alone is harmless.
-      if (in.size() > rule.maxLength)
-        problems.push_back(what + " holds " + std::to_string(in.size()) + " nodes, more than " +
-                           std::to_string(rule.maxLength) + "; kept each node once");
-      return outside || in.size() > rule.maxLength ? SaveValue(out) : v;
-    }
-    case SaveKind::StringList: {
-      const StringList& in = *std::get<StringListPtr>(v);
-      size_t tooLong = 0;
-      auto out = std::make_shared<StringList>();
-      for (const std::string& s : in) {
-        if (s.size() > kMaxSkillName) ++tooLong;
-        else out->push_back(s);
-      }
-      if (tooLong)
-        problems.push_back(what + " holds " + std::to_string(tooLong) + " name(s) longer than " +
-                           std::to_string(kMaxSkillName) + " characters; dropped them");
-      // Victories may grant a skill the player holds; past the bound only the repeats go.
-      if (out->size() > rule.maxLength) {
-        const size_t count = out->size();
-        std::set<std::string> seen;
-        StringList once;
-        for (std::string& s : *out)
-          if (once.size() < rule.maxLength && seen.insert(s).second) once.push_back(std::move(s));
-        problems.push_back(what + " holds " + std::to_string(count) + " names, more than " +
-                           std::to_string(rule.maxLength) + "; kept " +
-                           (seen.size() < rule.maxLength ? std::string("each name once")
-                                                         : "the first " + std::to_string(rule.maxLength) +
-                                                               " different names"));
-        *out = std::move(once);
-      }
-      return out->size() == in.size() ? v : SaveValue(out);
-    }
-    case SaveKind::CheckpointStack: {
-      const CheckpointStack& in = *std::get<CheckpointStackPtr>(v);
-      auto out = std::make_shared<CheckpointStack>();
-      bool changed = false;
-      // The newest checkpoints matter most: a long stack keeps its top.
-      const size_t first = in.items.size() > rule.maxLength ? in.items.size() - rule.maxLength : 0;
-      if (first) {
-        problems.push_back(what + " holds " + std::to_string(in.items.size()) + " checkpoints, more than " +
-                           std::to_string(rule.maxLength) + "; kept the newest " + std::to_string(rule.maxLength));
-        changed = true;
-      }
-      for (size_t i = first; i < in.items.size(); ++i) {
-        const Checkpoint& c = in.items[i];
-        const std::string at = what + " checkpoint " + std::to_string(i);
-        if (!c.stats) {
-          problems.push_back(at + " has no stats; dropped it");
-          changed = true;
-          continue;
-        }
-        const size_t before = problems.size();
-        IntArrayPtr stats = SoundStats(*c.stats, at, problems);
-        if (!stats) {
-          problems.back() += "; dropped it";
-          changed = true;
-          continue;
-        }
-        Checkpoint sound{stats, c.node};
-        if (c.node < rule.min || c.node > rule.max) {
-          problems.push_back(at + " node = " + std::to_string(c.node) + " is outside " + Num(rule.min) + " to " +
-                             Num(rule.max) + "; using node " + std::to_string(NodeFallback()));
-          sound.node = NodeFallback();
-        } else if (g_world && !OnMap(c.node)) {
-          problems.push_back(at + " node = " + std::to_string(c.node) + " is no node of the map; using node " +
-                             std::to_string(NodeFallback()));
-          sound.node = NodeFallback();
-        }
-        if (problems.size() != before) changed = true;
-        else sound.stats = c.stats;
-        out->Push(std::move(sound));
-      }
-      return changed ? SaveValue(out) : v;
-    }
+  if (tooLong)
+    problems.push_back(Quoted(rule.key) + " holds " + std::to_string(tooLong) + " name(s) longer than " +
+                       std::to_string(kMaxSkillName) + " characters; dropped them");
+  if (out->size() > rule.maxLength) KeepDifferentNames(rule, *out, problems);
+  return out->size() == in.size() ? v : SaveValue(out);
+}
+
+// One checkpoint: its stats mended, its node one the map has. False: drop it.
+bool RepairCheckpoint(const SaveKeyRule& rule, const Checkpoint& c, const std::string& at, Checkpoint& sound,
+                      Problems& problems) {
+  if (!c.stats) {
+    problems.push_back(at + " has no stats; dropped it");
+    return false;
   }
+  IntArrayPtr stats = SoundStats(*c.stats, at, problems);
+  if (!stats) {
+    problems.back() += "; dropped it";
+    return false;
+  }
+  sound = Checkpoint{stats, c.node};
+  if (c.node < rule.min || c.node > rule.max) {
+    problems.push_back(at + " node = " + std::to_string(c.node) + " is outside " + Num(rule.min) + " to " +
+                       Num(rule.max) + "; using node " + std::to_string(NodeFallback()));
+    sound.node = NodeFallback();
+  } else if (g_world && !OnMap(c.node)) {
+    problems.push_back(at + " node = " + std::to_string(c.node) + " is no node of the map; using node " +
+                       std::to_string(NodeFallback()));
+    sound.node = NodeFallback();
+  }
+  return true;
+}
+
+SaveValue RepairCheckpointStack(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  const CheckpointStack& in = *std::get<CheckpointStackPtr>(v);
+  const std::string what = Quoted(rule.key);
+  auto out = std::make_shared<CheckpointStack>();
+  bool changed = false;
+  // The newest checkpoints matter most: a long stack keeps its top.
+  const size_t first = in.items.size() > rule.maxLength ? in.items.size() - rule.maxLength : 0;
+  if (first) {
+    problems.push_back(what + " holds " + std::to_string(in.items.size()) + " checkpoints, more than " +
+                       std::to_string(rule.maxLength) + "; kept the newest " + std::to_string(rule.maxLength));
+    changed = true;
+  }
+  for (size_t i = first; i < in.items.size(); ++i) {
+    const Checkpoint& c = in.items[i];
+    const size_t before = problems.size();
+    Checkpoint sound;
+    if (!RepairCheckpoint(rule, c, what + " checkpoint " + std::to_string(i), sound, problems)) {
+      changed = true;
+      continue;
+    }
+    if (problems.size() != before) changed = true;
+    else sound.stats = c.stats;
+    out->Push(std::move(sound));
+  }
+  return changed ? SaveValue(out) : v;
+}
+
+using RepairFn = SaveValue (*)(const SaveKeyRule&, const SaveValue&, Problems&);
+struct KindRepair {
+  SaveKind kind;
+  RepairFn repair;
+};
+constexpr KindRepair kRepairs[] = {
+    {SaveKind::Float, RepairFloat},         {SaveKind::Bool, RepairBool},
+    {SaveKind::Int, RepairInt},             {SaveKind::Stage, RepairInt},
+    {SaveKind::Stats, RepairStats},         {SaveKind::IntList, RepairIntList},
+    {SaveKind::StringList, RepairStringList}, {SaveKind::CheckpointStack, RepairCheckpointStack},
+};
+
+// Returns the sound value; `problems` says what was wrong. Null: remove the key.
+SaveValue Repair(const SaveKeyRule& rule, const SaveValue& v, Problems& problems) {
+  if (!KindMatches(rule.kind, v)) return WrongKind(rule, v, problems);
+  for (const KindRepair& r : kRepairs)
+    if (r.kind == rule.kind) return r.repair(rule, v, problems);
   return v;
 }
 
@@ -329,6 +357,14 @@ void SetSaveWorld(SaveWorld world) {
 }
 
 const SaveWorld* CurrentSaveWorld() { return g_world; }
+
+void ForgetSaveWorld() { g_world = nullptr; }
+
+const SaveMapNode* SaveWorld::Find(int32_t id) const {
+  for (const SaveMapNode& n : nodes)
+    if (n.id == id) return &n;
+  return nullptr;
+}
 
 namespace {
 
@@ -394,25 +430,21 @@ void RecoverFlippedKeys(std::vector<SaveEntry>& entries, std::vector<SaveValueRe
   }
 }
 
-// The map position against the map itself: where a node is not on the map
-// the player stands on its start node; beaten nodes are nodes of the map,
-// never its boss (that victory moves to the next planet) and never beyond the
-// ring the player stands on (the way there leads through that ring).
-void MendMapPosition(std::vector<SaveEntry>& entries, std::vector<SaveValueReport>& reports) {
+// The node the player stands on is a node of the map, else its start node.
+void MendCurNode(SaveEntry& e, std::vector<SaveValueReport>& reports) {
   if (!g_world || g_world->nodes.empty()) return;
-  int32_t current = g_world->startNode;
-  if (SaveEntry* e = FindEntry(entries, keys::kCurNode)) {
-    if (const int32_t* n = std::get_if<int32_t>(&e->value)) {
-      if (!OnMap(*n)) {
-        reports.push_back({e->key, Quoted(e->key) + " = " + std::to_string(*n) + " is no node of the map; using node " +
-                                       std::to_string(g_world->startNode)});
-        e->value = g_world->startNode;
-      }
-      current = std::get<int32_t>(e->value);
-    }
-  }
-  SaveEntry* beaten = FindEntry(entries, keys::kDefeatedNodes);
-  const IntListPtr* list = beaten ? std::get_if<IntListPtr>(&beaten->value) : nullptr;
+  const int32_t* n = std::get_if<int32_t>(&e.value);
+  if (!n || OnMap(*n)) return;
+  reports.push_back({e.key, Quoted(e.key) + " = " + std::to_string(*n) + " is no node of the map; using node " +
+                                std::to_string(g_world->startNode)});
+  e.value = g_world->startNode;
+}
+
+// Beaten nodes are nodes of the map, never its boss (that victory moves to the
+// next planet) and never beyond the ring the player stands on (the way there
+// leads through that ring).
+void MendBeatenNodes(SaveEntry& beaten, int32_t current, std::vector<SaveValueReport>& reports) {
+  const IntListPtr* list = std::get_if<IntListPtr>(&beaten.value);
   if (!list || !*list) return;
   const SaveMapNode* here = MapNode(current);
   const int ring = here ? here->ring : 0;
@@ -432,15 +464,25 @@ void MendMapPosition(std::vector<SaveEntry>& entries, std::vector<SaveValueRepor
   if (dropped.empty()) return;
   std::string names;
   for (const std::string& d : dropped) names += (names.empty() ? "" : ", ") + d;
-  reports.push_back({beaten->key, Quoted(beaten->key) + " holds nodes the player cannot have beaten: " + names +
-                                      "; dropped them"});
-  beaten->value = out;
+  reports.push_back({beaten.key, Quoted(beaten.key) + " holds nodes the player cannot have beaten: " + names +
+                                     "; dropped them"});
+  beaten.value = out;
 }
 
-void MendSkillNames(std::vector<SaveEntry>& entries, std::vector<SaveValueReport>& reports) {
+// The map position against the map itself.
+void MendMapPosition(std::vector<SaveEntry>& entries, std::vector<SaveValueReport>& reports) {
+  if (!g_world || g_world->nodes.empty()) return;
+  int32_t current = g_world->startNode;
+  if (SaveEntry* e = FindEntry(entries, keys::kCurNode)) {
+    MendCurNode(*e, reports);
+    if (const int32_t* n = std::get_if<int32_t>(&e->value)) current = *n;
+  }
+  if (SaveEntry* beaten = FindEntry(entries, keys::kDefeatedNodes)) MendBeatenNodes(*beaten, current, reports);
+}
+
+void MendSkillNames(SaveEntry& e, std::vector<SaveValueReport>& reports) {
   if (!g_world || g_world->skills.empty()) return;
-  SaveEntry* e = FindEntry(entries, keys::kSkillsSave);
-  const StringListPtr* list = e ? std::get_if<StringListPtr>(&e->value) : nullptr;
+  const StringListPtr* list = std::get_if<StringListPtr>(&e.value);
   if (!list || !*list) return;
   const std::set<std::string> known(g_world->skills.begin(), g_world->skills.end());
   auto out = std::make_shared<StringList>();
@@ -452,8 +494,8 @@ void MendSkillNames(std::vector<SaveEntry>& entries, std::vector<SaveValueReport
       unknown += (unknown.empty() ? "\"" : ", \"") + name + "\"";
   }
   if (unknown.empty()) return;
-  reports.push_back({e->key, Quoted(e->key) + " names skills the game does not have: " + unknown + "; dropped them"});
-  e->value = out;
+  reports.push_back({e.key, Quoted(e.key) + " names skills the game does not have: " + unknown + "; dropped them"});
+  e.value = out;
 }
 
 }  // namespace
@@ -484,7 +526,7 @@ std::vector<SaveValueReport> RepairOnce(std::vector<SaveEntry>& entries,
   }
   entries = std::move(kept);
   MendMapPosition(entries, reports);
-  MendSkillNames(entries, reports);
+  if (SaveEntry* skills = FindEntry(entries, keys::kSkillsSave)) MendSkillNames(*skills, reports);
   return reports;
 }
 
@@ -501,6 +543,18 @@ std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries,
     reports.insert(reports.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   }
   return reports;
+}
+
+SaveValue SoundValue(const std::string& key, SaveValue value, std::vector<SaveValueReport>& reports) {
+  const SaveKeyRule* rule = FindSaveKey(key);
+  if (!rule || IsNull(value)) return value;
+  std::vector<std::string> problems;
+  SaveEntry e{key, Repair(*rule, value, problems)};
+  for (std::string& p : problems) reports.push_back({key, std::move(p)});
+  if (problems.empty()) e.value = std::move(value);  // the object itself, still shared with the caller
+  if (key == keys::kCurNode) MendCurNode(e, reports);
+  if (key == keys::kSkillsSave) MendSkillNames(e, reports);
+  return e.value;
 }
 
 std::string WipeReason(const std::vector<SaveEntry>& entries) {

@@ -49,15 +49,20 @@ struct SaveMapNode {
   int32_t id = 0;  // enemyIndex
   int ring = 0;
   std::vector<int32_t> adjacent;
+  // Where a checkpoint taken on arriving here returns a defeat instead (one
+  // of them, never the comet); empty: here.
+  std::vector<int32_t> checkpointReturnsTo;
 };
 struct SaveWorld {
   int32_t startNode = 1;
   int bossRing = 3;
   std::vector<SaveMapNode> nodes;
   std::vector<std::string> skills;  // every skill id a save may hold
+  const SaveMapNode* Find(int32_t id) const;
 };
 void SetSaveWorld(SaveWorld world);
 const SaveWorld* CurrentSaveWorld();  // null until set
+void ForgetSaveWorld();               // back to none (for tests that set their own)
 
 // Checks every known key; a wrong value is replaced by its sound form (or the
 // key removed) and reported. `unreadable` are the reports of values the file
@@ -69,6 +74,14 @@ const SaveWorld* CurrentSaveWorld();  // null until set
 // shared with the caller is altered.
 std::vector<SaveValueReport> RepairSaveEntries(std::vector<SaveEntry>& entries,
                                                const std::vector<SaveValueReport>& unreadable = {});
+
+// One value about to be stored under `key`, judged like a value of the file:
+// by its key's rule, and for the current node and the skills by the map and
+// the skill list. A value that needs no mending comes back as it is (the same
+// object); a key the table does not hold, and a null, pass unjudged. A null
+// result means "remove the key". The neighbours of the value (the beaten nodes
+// against the current node) are judged only when a file is read.
+SaveValue SoundValue(const std::string& key, SaveValue value, std::vector<SaveValueReport>& reports);
 
 // Why a store holding these entries would be wiped at the next start (no
 // "SaveDataRefresh" to show it passed the first-run wipe), or empty when it

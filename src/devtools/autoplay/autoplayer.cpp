@@ -20,7 +20,7 @@
 #include "engine/engine.h"
 #include "engine/input_driver.h"
 #include "engine/log.h"
-#include "engine/reset.h"
+#include "engine/app_context.h"
 #include "engine/ui/ui.h"
 
 namespace ember {
@@ -30,14 +30,7 @@ struct AutoplayState {
   int played = 0;
   std::function<void(const BattleSummary&)> reporter;
 };
-AutoplayState& S() {
-  static AutoplayState s;
-  return s;
-}
-eng::AutoReset g_reset{"ember.autoplay", [] {
-                         S().played = 0;
-                         S().reporter = nullptr;
-                       }};
+AutoplayState& S() { return eng::AppContext::Current().Get<AutoplayState>(); }
 }  // namespace
 
 void Autoplayer::SetReporter(std::function<void(const BattleSummary&)> r) { S().reporter = std::move(r); }

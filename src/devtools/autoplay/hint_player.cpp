@@ -4,10 +4,10 @@
 
 #include "battle/skills/skill_zone.h"
 #include "battle/zones/number_card_zone.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/input_driver.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 #include "tutorial/hint_manager.h"
 
 namespace ember {
@@ -21,11 +21,7 @@ struct HintPlayerState {
   std::string seenText;
   float readUntil = 0;  // unscaled time
 };
-HintPlayerState& S() {
-  static HintPlayerState s;
-  return s;
-}
-eng::AutoReset g_reset{"ember.autoplay.hints", [] { S() = HintPlayerState{}; }};
+HintPlayerState& S() { return eng::AppContext::Current().Get<HintPlayerState>(); }
 
 using HT = HintManager::HintType;
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "battle/record/player_info.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
-#include "engine/reset.h"
 
 namespace ember {
 
@@ -17,12 +17,7 @@ struct JourneyState {
   int journeyLimit = 0;
 };
 
-JourneyState& S() {
-  static JourneyState s;
-  return s;
-}
-
-eng::AutoReset g_reset{"ember.journeyLog", [] { S() = JourneyState{}; }};
+JourneyState& S() { return eng::AppContext::Current().Get<JourneyState>(); }
 
 double Now() {
   if (S().clock) return S().clock();

@@ -9,10 +9,10 @@
 #include "devtools/autoplay/hint_player.h"
 #include "devtools/autoplay/journey_events.h"
 #include "devtools/autoplay/journey_log.h"
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/input_driver.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 #include "engine/ui/ui.h"
 #include "map/map_manager.h"
 #include "map/map_node.h"
@@ -24,13 +24,15 @@
 namespace ember {
 
 namespace {
-std::function<void(const std::string&)> g_reporter;
-eng::AutoReset g_reset{"ember.autoplay.map", [] { g_reporter = nullptr; }};
+struct MapReporter {
+  std::function<void(const std::string&)> report;
+};
+std::function<void(const std::string&)>& Reporter() { return eng::AppContext::Current().Get<MapReporter>().report; }
 
 bool Active(const eng::GameObject* go) { return go && go->activeInHierarchy(); }
 }  // namespace
 
-void MapAutoplayer::SetReporter(std::function<void(const std::string&)> r) { g_reporter = std::move(r); }
+void MapAutoplayer::SetReporter(std::function<void(const std::string&)> r) { Reporter() = std::move(r); }
 
 std::string MapAutoplayer::BattleLine(int planet, int node, int ring, int level) {
   return "map planet=" + std::to_string(planet) + " node=" + std::to_string(node) + " ring=" + std::to_string(ring) +
@@ -44,8 +46,8 @@ std::string MapAutoplayer::ShrineLine(int planet, int node, int health) {
 std::string MapAutoplayer::PlanetLine(int planet) { return "planet " + std::to_string(planet) + " reached"; }
 
 void MapAutoplayer::Report(const std::string& line) const {
-  if (g_reporter) {
-    g_reporter(line);
+  if (Reporter()) {
+    Reporter()(line);
     return;
   }
   std::printf("%s\n", line.c_str());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/clip.h"
@@ -51,6 +52,14 @@ class AudioMixer {
   std::map<std::string, std::unique_ptr<AudioMixerGroup>> groups_;
   std::map<std::string, std::string> exposed_;
   std::vector<class AudioSource*> sources_;
+  // What the device thread may read of a source.
+  struct SourceParams {
+    float gain = 0;       // volume x group chain, 0 when muted
+    float lastGain = -1;  // gain at the end of the previous block (ramps avoid clicks)
+    float pitch = 1;
+    bool loop = false;
+  };
+  std::unordered_map<const AudioSource*, SourceParams> params_;
   mutable std::mutex mutex_;
 };
 

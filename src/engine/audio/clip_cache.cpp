@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/app_context.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 #include "engine/safe_file.h"
 
 namespace eng {
@@ -20,8 +20,11 @@ std::string& FolderRef() {
   return f;
 }
 
-std::atomic<bool> g_saidCannotStore{false}, g_saidCannotUse{false};
-AutoReset g_reset{"eng.clipCache", [] { g_saidCannotStore = g_saidCannotUse = false; }};
+// Said once a run; the art's worker threads may say it.
+struct CacheComplaints {
+  std::atomic<bool> cannotStore{false}, cannotUse{false};
+};
+CacheComplaints& Said() { return AppContext::Current().Get<CacheComplaints>(); }
 
 constexpr char kMagic[8] = {'E', 'M', 'B', 'C', 'L', 'I', 'P', '1'};
 
@@ -141,12 +144,12 @@ bool ClipCache::Write(const std::string& name, const std::string& version, const
 }
 
 void ClipCache::CannotStore(const std::string& path, const std::string& why) {
-  if (g_saidCannotStore.exchange(true)) return;
+  if (Said().cannotStore.exchange(true)) return;
   Log::Warning("The cache cannot store " + path + " (" + why + "); what it cannot keep is made again at every start");
 }
 
 void ClipCache::CannotUse(const std::string& path, const std::string& why) {
-  if (g_saidCannotUse.exchange(true)) return;
+  if (Said().cannotUse.exchange(true)) return;
   Log::Warning("The cache cannot read " + path + " (" + why + "); what it cannot read is made again");
 }
 

@@ -11,7 +11,6 @@
 #include "engine/audio/audio.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 
 namespace eng {
 
@@ -26,20 +25,6 @@ float DbToLinear(float db) {
   return std::pow(10.0f, std::min(db, kMaxDb) / 20.0f);
 }
 
-// What the device thread may read of a source.
-struct SourceParams {
-  float gain = 0;       // volume x group chain, 0 when muted
-  float lastGain = -1;  // gain at the end of the previous block (ramps avoid clicks)
-  float pitch = 1;
-  bool loop = false;
-};
-
-std::unordered_map<const AudioSource*, SourceParams>& Params() {
-  static std::unordered_map<const AudioSource*, SourceParams> p;
-  return p;
-}
-
-AutoReset g_mixerReset{"AudioMixer", [] { AudioMixer::Get().Reset(); }};
 
 // One sample frame of a clip as stereo, channels beyond two ignored.
 inline void Frame(const AudioClip& c, size_t i, float& l, float& r) {
@@ -153,7 +138,7 @@ bool AudioMixer::SetFloat(const std::string& param, float db) {
   groups_[it->second]->volumeDb = std::clamp(db, kMinDb, kMaxDb);
   for (AudioSource* s : sources_) {
     AudioMixerGroup* g = s->output ? s->output : groups_["Master"].get();
-    Params()[s].gain = s->mute ? 0.0f : std::max(0.0f, s->volume) * g->Gain();
+    params_[s].gain = s->mute ? 0.0f : std::max(0.0f, s->volume) * g->Gain();
   }
   return true;
 }
@@ -186,10 +171,10 @@ void AudioMixer::Render(float* out, int frames, int sampleRate) {
   std::memset(out, 0, sizeof(float) * size_t(frames) * 2);
   if (sampleRate <= 0) return;
   std::lock_guard<std::mutex> lk(mutex_);
-  auto& params = Params();
+  auto& params = params_;
   for (AudioSource* src : sources_) {
     if (src->paused_ || src->voices_.empty()) continue;
-    SourceParams& p = params[src];
+    AudioMixer::SourceParams& p = params[src];
     const float target = p.gain;
     const float start = p.lastGain < 0 ? target : p.lastGain;
     p.lastGain = target;
@@ -249,14 +234,14 @@ void AudioMixer::Render(float* out, int frames, int sampleRate) {
 
 void AudioMixer::Advance(float seconds, int sampleRate) {
   std::lock_guard<std::mutex> lk(mutex_);
-  auto& params = Params();
+  auto& params = params_;
   AudioMixerGroup* master = groups_["Master"].get();
   // The per-frame copy of what the device thread reads. Most sources share
   // a group: its gain (a power per group up the chain) is found once.
   const AudioMixerGroup* lastGroup = nullptr;
   float lastGain = 0;
   for (AudioSource* s : sources_) {
-    SourceParams& p = params[s];
+    AudioMixer::SourceParams& p = params[s];
     AudioMixerGroup* g = s->output ? s->output : master;
     if (g != lastGroup) lastGroup = g, lastGain = g->Gain();
     p.gain = s->mute ? 0.0f : std::max(0.0f, s->volume) * lastGain;
@@ -266,7 +251,7 @@ void AudioMixer::Advance(float seconds, int sampleRate) {
   if (!(seconds > 0) || sampleRate <= 0) return;
   for (AudioSource* s : sources_) {
     if (s->paused_ || s->voices_.empty()) continue;
-    const SourceParams& p = params[s];
+    const AudioMixer::SourceParams& p = params[s];
     if (!(p.pitch > 0)) continue;
     for (size_t vi = 0; vi < s->voices_.size();) {
       AudioSource::Voice& v = s->voices_[vi];
@@ -315,7 +300,7 @@ void AudioSource::OnDestroy() {
   AudioMixer& m = AudioMixer::Get();
   std::lock_guard<std::mutex> lk(m.mutex_);
   m.sources_.erase(std::remove(m.sources_.begin(), m.sources_.end(), this), m.sources_.end());
-  Params().erase(this);
+  m.params_.erase(this);
   registered_ = false;
   voices_.clear();
   playing_ = false;
@@ -340,7 +325,7 @@ void AudioSource::Play() {
   else
     voices_.insert(voices_.begin(), v);
   playing_ = true;
-  SourceParams& p = Params()[this];
+  AudioMixer::SourceParams& p = m.params_[this];
   AudioMixerGroup* g = output ? output : m.groups_["Master"].get();
   p.gain = mute ? 0.0f : std::max(0.0f, volume) * g->Gain();
   p.lastGain = -1;
@@ -372,7 +357,7 @@ void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
   if (m.onPlay) m.onPlay(*c);
   std::lock_guard<std::mutex> lk(m.mutex_);
   voices_.push_back(Voice{std::move(c), 0.0, std::max(0.0f, volumeScale), false});
-  SourceParams& p = Params()[this];
+  AudioMixer::SourceParams& p = m.params_[this];
   AudioMixerGroup* g = output ? output : m.groups_["Master"].get();
   p.gain = mute ? 0.0f : std::max(0.0f, volume) * g->Gain();
   p.pitch = pitch;

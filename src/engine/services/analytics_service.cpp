@@ -14,11 +14,11 @@
 #include <optional>
 #include <random>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/random.h"
-#include "engine/reset.h"
 #include "engine/safe_file.h"
 
 namespace eng::services {
@@ -166,21 +166,14 @@ class FileSinkImpl : public AnalyticsSink {
   bool failed_ = false;
 };
 
+// The app's option, not run state: a restart keeps it.
+bool g_enabled = true;
+
 struct State {
-  bool enabled = true;
   std::shared_ptr<AnalyticsSink> sink;  // null: the default file in the data folder
   std::string session;
 };
-State& S() {
-  static State s;
-  return s;
-}
-AutoReset g_reset{"eng.services.analytics", [] {
-                    auto& s = S();
-                    s.sink.reset();
-                    s.session.clear();
-                    // The enabled switch is the app's option, not run state; it stays.
-                  }};
+State& S() { return AppContext::Current().Get<State>(); }
 
 const std::string& SessionId() {
   auto& s = S();
@@ -203,7 +196,7 @@ const std::string& SessionId() {
 
 void Send(AnalyticsReport r) {
   auto& s = S();
-  if (!s.enabled) return;
+  if (!g_enabled) return;
   r.time = Engine::Exists() ? double(Engine::Get().realtimeSinceStartup()) : 0.0;
   r.session = SessionId();
   if (!s.sink) s.sink = AnalyticsService::FileSink(AppPaths::Join(AppPaths::PersistentDataPath(), "analytics.jsonl"));
@@ -271,7 +264,7 @@ void AnalyticsService::UserData(const std::string& key, const std::string& jsonV
   Send(std::move(r));
 }
 
-void AnalyticsService::SetEnabled(bool on) { S().enabled = on; }
+void AnalyticsService::SetEnabled(bool on) { g_enabled = on; }
 
 void AnalyticsService::SetSink(std::shared_ptr<AnalyticsSink> sink) { S().sink = std::move(sink); }
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/reset.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_build.h"
 
@@ -25,11 +25,7 @@ struct ServiceState {
   bool waiting = false;
   Waiting purchase;
 };
-ServiceState& S() {
-  static ServiceState s;
-  return s;
-}
-AutoReset g_reset{"eng.services.purchase", [] { S() = ServiceState{}; }};
+ServiceState& S() { return AppContext::Current().Get<ServiceState>(); }
 
 // A purchase whose panel went with its scene is dropped: nothing was bought.
 bool StillWaiting() {

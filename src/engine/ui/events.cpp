@@ -1,9 +1,9 @@
 // Touches to press, release, click and drag handlers.
 #include <algorithm>
 
+#include "engine/app_context.h"
 #include "engine/engine.h"
 #include "engine/input.h"
-#include "engine/reset.h"
 #include "engine/ui/ui.h"
 
 namespace eng {
@@ -23,12 +23,10 @@ struct Finger {
   Ref<GameObject> drag;
 };
 
-std::vector<Finger>& Fingers() {
-  static std::vector<Finger> f;
-  return f;
-}
-
-AutoReset g_reset{"ui.EventSystem", [] { EventSystem::Reset(); }};
+struct FingerState {
+  std::vector<Finger> fingers;
+};
+std::vector<Finger>& Fingers() { return AppContext::Current().Get<FingerState>().fingers; }
 
 Finger* FindFinger(int id) {
   for (auto& f : Fingers())

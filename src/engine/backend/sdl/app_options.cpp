@@ -17,6 +17,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/app_context.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/clip_cache.h"
 #include "engine/backend/sdl/app_tools.h"
@@ -410,6 +411,8 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     return 0;
   }
   Current() = o;
+  // The run's shared state; made before the engine, which it outlives.
+  auto context = std::make_unique<AppContext>();
   SetRunSeed(o.seed);
   KeepAllocatorLean();
   Log::SetEcho(true, o.verbose ? LogLevel::Info : LogLevel::Warning);
@@ -496,6 +499,7 @@ int RunApp(const AppOptions& o, std::function<void()> registerContent) {
     // RunApp returns at once, so the engine and the loop outlive this call.
     engine.release();
     tools.release();
+    context.release();
     RunInBrowser(loop.release());
     return 0;
 #else
