@@ -49,12 +49,14 @@ bool IsGraphic(Role r) { return r == Role::Image || r == Role::Text || r == Role
 
 // Applies the groups on one object to the inherited alpha and touch blocking.
 void ApplyGroups(const GameObject& go, float& alpha, bool& blocks) {
+  // Most objects never had a group: nothing changes.
+  if (!go.MayHaveKind(Component::kGroupKind)) return;
   const auto& comps = go.components();
   float ownAlpha = 1;
   bool ownBlocks = true, ignoreParents = false;
   for (size_t i = 1; i < comps.size(); ++i) {
     const Component* c = comps[i].get();
-    if (Classify(c) != Role::Group || !c->enabled() || c->destroyed()) continue;
+    if (c->kind() != Component::kGroupKind || !c->enabled() || c->destroyed()) continue;
     const auto* g = static_cast<const UIGroup*>(c);
     ownAlpha *= g->alpha;
     ownBlocks = ownBlocks && g->blocksRaycasts;
