@@ -241,6 +241,7 @@ void Engine::ActivationChanged(GameObject* go, bool nowActive) {
 void Engine::RegisterComponent(Component* c) {
   if (FastCast<Transform>(c)) return;
   c->registryIndex_ = int(live_.size());
+  for (auto& slots : stepSlots_) slots.push_back(uint32_t(live_.size()));
   live_.push_back(c);
   startsPending_ = true;
 }
@@ -268,7 +269,14 @@ void Engine::CompactLive() {
     }
   live_.resize(w);
   liveHoles_ = 0;
+  ++compactions_;
   RemapTypeIndexes(remap);
+  for (auto& slots : stepSlots_) {
+    size_t kept = 0;
+    for (uint32_t slot : slots)
+      if (const int to = remap[slot]; to >= 0) slots[kept++] = uint32_t(to);
+    slots.resize(kept);
+  }
 }
 
 size_t Engine::NewTypeSlot() {
@@ -306,10 +314,29 @@ void Engine::ForEachLiveComponent(bool startedOnly, Fn&& fn) {
 }
 
 template <class Fn>
-void Engine::ForEachStep(uint8_t step, Fn&& fn) {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i)
-    if (Component* c = live_[i]; c && !(c->noSteps_ & step) && c->started_ && c->isActiveAndEnabled()) fn(*c);
+void Engine::ForEachStep(StepKind kind, Fn&& fn) {
+  static constexpr uint8_t kBits[kStepKinds] = {Component::kNoFixedUpdate, Component::kNoUpdate, Component::kNoLateUpdate};
+  const uint8_t step = kBits[kind];
+  std::vector<uint32_t>& slots = stepSlots_[kind];
+  // By index: a step may register components, which appends to the list
+  // (they wait for the next pass) and can move it.
+  const size_t n = slots.size();
+  const int compactions = compactions_;
+  size_t gone = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[slots[i]];
+    if (!c || (c->noSteps_ & step)) {
+      ++gone;
+      continue;
+    }
+    if (c->started_ && c->isActiveAndEnabled()) {
+      fn(*c);
+      if (compactions != compactions_) return;  // a scene was cleared under the pass
+    }
+  }
+  if (gone == 0) return;
+  const auto end = slots.begin() + std::ptrdiff_t(n);
+  slots.erase(std::remove_if(slots.begin(), end, [&](uint32_t slot) { return !live_[slot] || (live_[slot]->noSteps_ & step); }), end);
 }
 
 void Engine::RunStarts() {
@@ -352,18 +379,18 @@ void Engine::Step(float realDt) {
     fixedAccumulator_ -= fixedDeltaTime_;
     ++steps;
     deltaTime_ = fixedDeltaTime_;
-    ForEachStep(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+    ForEachStep(kFixedStep, [](Component& c) { c.FixedUpdate(); });
   }
   if (steps == 10) fixedAccumulator_ = 0;  // never spiral after a long stall
   deltaTime_ = frameDelta;
   // 6. per frame, then waiting routines
-  ForEachStep(Component::kNoUpdate, [](Component& c) { c.Update(); });
+  ForEachStep(kFrameStep, [](Component& c) { c.Update(); });
   ResumeRoutines(WaitKind::NextFrame);
   // 7. tweens and sound
   tween::UpdateAll(deltaTime_, unscaledDeltaTime_);
   if (audioHook) audioHook(unscaledDeltaTime_);
   // 8. late step and drawing
-  ForEachStep(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
+  ForEachStep(kLateStep, [](Component& c) { c.LateUpdate(); });
   if (preRenderHook) preRenderHook();
   backend_->Render(*this);
   // 9. end of frame
@@ -565,6 +592,7 @@ void Engine::DestroyNow(GameObject* go) {
     auto& owned = t->parent_->gameObject().ownedChildren_;
     owned.erase(std::remove_if(owned.begin(), owned.end(), [&](auto& sp) { return sp.get() == go; }), owned.end());
     t->parent_ = nullptr;
+    t->Edited();
     go->RefreshActive();
   } else if (Scene* sc = go->scene_) {
     auto& roots = sc->roots_;

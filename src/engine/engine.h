@@ -136,6 +136,7 @@ class Engine {
   std::function<void()> preRenderHook;
 
   // ---- internal
+  enum StepKind { kFixedStep, kFrameStep, kLateStep, kStepKinds };
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);
   void QueueDestroy(GameObject* go);
@@ -172,9 +173,9 @@ class Engine {
   template <class Fn>
   void ForEachLiveComponent(bool startedOnly, Fn&& fn);
   // Update, FixedUpdate or LateUpdate (`step` the matching kNo... bit) of every
-  // started live component that has one.
+  // started live component that has one, in registry order.
   template <class Fn>
-  void ForEachStep(uint8_t step, Fn&& fn);
+  void ForEachStep(StepKind kind, Fn&& fn);
 
   // The live components of one looked-up type: registry slot and the T part.
   struct TypeIndex {
@@ -206,6 +207,11 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::vector<Component*> live_;
   size_t liveHoles_ = 0;
+  // Per step kind, the registry slots of the components that may have that
+  // step, ascending: a frame visits only these. A class found to have none
+  // (its first call says so) drops out of the list on the next pass.
+  std::vector<uint32_t> stepSlots_[kStepKinds];
+  int compactions_ = 0;  // a pass stops if the registry is renumbered under it
   mutable std::vector<TypeIndex> typeIndex_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Ref<GameObject>> destroyQueue_;

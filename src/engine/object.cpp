@@ -87,6 +87,7 @@ Vec3 Transform::localPosition() const {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+  Edited();
   if (!isRect_) {
     localPosition_ = p;
     return;
@@ -113,6 +114,7 @@ Vec2 Transform::offsetMax() const {
 
 void Transform::SetOffsetMin(Vec2 v) {
   Vec2 offset = v - offsetMin();
+  Edited();
   sizeDelta_ -= offset;
   anchoredPosition_.x += offset.x * (1 - pivot_.x);
   anchoredPosition_.y += offset.y * (1 - pivot_.y);
@@ -120,12 +122,14 @@ void Transform::SetOffsetMin(Vec2 v) {
 
 void Transform::SetOffsetMax(Vec2 v) {
   Vec2 offset = v - offsetMax();
+  Edited();
   sizeDelta_ += offset;
   anchoredPosition_.x += offset.x * pivot_.x;
   anchoredPosition_.y += offset.y * pivot_.y;
 }
 
 void Transform::Stretch() {
+  Edited();
   anchorMin_ = {0, 0};
   anchorMax_ = {1, 1};
   sizeDelta_ = {0, 0};
@@ -134,6 +138,7 @@ void Transform::Stretch() {
 
 void Transform::SetSizeWithCurrentAnchors(int axis, float size) {
   Vec2 ps = ParentSize();
+  Edited();
   if (axis == 0)
     sizeDelta_.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
   else
@@ -143,8 +148,17 @@ void Transform::SetSizeWithCurrentAnchors(int axis, float size) {
 Mat4 Transform::LocalMatrix() const { return Mat4::TRS(localPosition(), localRotation_, localScale_); }
 
 Mat4 Transform::LocalToWorld() const {
+  // Asked several times a frame of the same parents (each move in world
+  // space asks the parent's), which mostly hold still meanwhile.
+  if (worldAt_ != 0) {
+    const Transform* t = this;
+    while (t && t->editedAt_ <= worldAt_) t = t->parent_;
+    if (!t) return world_;
+  }
   Mat4 m = LocalMatrix();
   for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  world_ = m;
+  worldAt_ = editClock_;
   return m;
 }
 
@@ -170,6 +184,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(Quat w) {
   Quat pr = parent_ ? parent_->rotation() : Quat{};
   localRotation_ = pr.Inverse() * w;
+  Edited();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -300,6 +315,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (!self) self = std::static_pointer_cast<GameObject>(go.shared_from_this());
 
   parent_ = p;
+  Edited();
   if (p) {
     p->gameObject().ownedChildren_.push_back(self);
     p->children_.push_back(this);
@@ -315,6 +331,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     Vec3 ps = p ? p->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {div(wscale.x, ps.x), div(wscale.y, ps.y), div(wscale.z, ps.z)};
+    Edited();
   }
   go.RefreshActive();
   bool nowActive = go.activeInHierarchy();
@@ -329,6 +346,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
   go->name_ = name;
   auto tr = std::make_shared<Transform>();
   tr->isRect_ = rect;
+  tr->Edited();
   tr->owner_ = go.get();
   tr->awoken_ = true;
   go->transform_ = tr.get();
@@ -338,6 +356,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
     parent->gameObject().ownedChildren_.push_back(go);
     parent->children_.push_back(tr.get());
     tr->parent_ = parent;
+    tr->Edited();
     go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
   } else {
     go->scene_ = e.sceneForNewObjects();
@@ -367,6 +386,7 @@ void GameObject::SetActive(bool a) {
 void GameObject::Attach(std::shared_ptr<Component> c) {
   Engine& e = Engine::Get();
   c->owner_ = this;
+  kinds_ |= c->kind_;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   e.RegisterComponent(raw);

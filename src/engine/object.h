@@ -61,10 +61,21 @@ class Component : public Object {
   // The class name used in log lines and singleton names.
   virtual std::string TypeName() const;
 
+  // Kinds that the engine's own walks look for on many objects every frame
+  // (the groups above each button): an object keeps the union of its
+  // components' kinds, so such a walk passes an object without one at once.
+  enum Kind : uint8_t { kPlainKind = 0, kGroupKind = 1 };
+  uint8_t kind() const { return kind_; }
+
+ protected:
+  // Set in the constructor, before the component is attached.
+  void SetKind(Kind k) { kind_ = k; }
+
  private:
   friend class GameObject;
   friend class Engine;
   GameObject* owner_ = nullptr;
+  uint8_t kind_ = kPlainKind;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -84,11 +95,11 @@ class Transform : public Component {
   Vec3 localPosition() const;
   void SetLocalPosition(Vec3 p);
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) { localRotation_ = q, Edited(); }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e), Edited(); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) { localScale_ = s, Edited(); }
 
   Vec3 position() const;
   void SetPosition(Vec3 worldPos);
@@ -117,20 +128,20 @@ class Transform : public Component {
 
   // Rectangle part
   bool isRect() const { return isRect_; }
-  void MakeRect() { isRect_ = true; }
+  void MakeRect() { isRect_ = true, Edited(); }
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }
-  void SetAnchorMin(Vec2 a) { anchorMin_ = a; }
-  void SetAnchorMax(Vec2 a) { anchorMax_ = a; }
-  void SetAnchors(Vec2 mn, Vec2 mx) { anchorMin_ = mn; anchorMax_ = mx; }
+  void SetAnchorMin(Vec2 a) { anchorMin_ = a, Edited(); }
+  void SetAnchorMax(Vec2 a) { anchorMax_ = a, Edited(); }
+  void SetAnchors(Vec2 mn, Vec2 mx) { anchorMin_ = mn, anchorMax_ = mx, Edited(); }
   Vec2 pivot() const { return pivot_; }
-  void SetPivot(Vec2 p) { pivot_ = p; }
+  void SetPivot(Vec2 p) { pivot_ = p, Edited(); }
   Vec2 anchoredPosition() const { return anchoredPosition_.xy(); }
-  void SetAnchoredPosition(Vec2 p) { anchoredPosition_.x = p.x; anchoredPosition_.y = p.y; }
+  void SetAnchoredPosition(Vec2 p) { anchoredPosition_.x = p.x, anchoredPosition_.y = p.y, Edited(); }
   Vec3 anchoredPosition3D() const { return anchoredPosition_; }
-  void SetAnchoredPosition3D(Vec3 p) { anchoredPosition_ = p; }
+  void SetAnchoredPosition3D(Vec3 p) { anchoredPosition_ = p, Edited(); }
   Vec2 sizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
+  void SetSizeDelta(Vec2 s) { sizeDelta_ = s, Edited(); }
   // Offsets of the rectangle's corners from its anchors.
   Vec2 offsetMin() const;
   Vec2 offsetMax() const;
@@ -155,6 +166,16 @@ class Transform : public Component {
   Vec2 ParentSize() const;
   Rect ParentRect() const;
 
+  // Every change to a transform's own values or its parent takes the next
+  // tick of one clock (transforms live on the engine's thread). The world
+  // matrix is kept with the tick it was found at, and holds while nothing
+  // on the way up to the root has changed since.
+  static inline uint64_t editClock_ = 0;
+  void Edited() { editedAt_ = ++editClock_; }
+  uint64_t editedAt_ = ++editClock_;
+  mutable uint64_t worldAt_ = 0;  // 0: not found yet
+  mutable Mat4 world_;
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_;
@@ -170,7 +191,7 @@ class Transform : public Component {
 
  public:
   // The canvas sets its own rectangle from the screen.
-  void SetCanvasRoot(bool v) { isCanvasRoot_ = v; }
+  void SetCanvasRoot(bool v) { isCanvasRoot_ = v, Edited(); }
   bool isCanvasRoot() const { return isCanvasRoot_; }
 };
 
@@ -213,6 +234,8 @@ class GameObject : public Object {
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Whether a component of this kind was ever attached (it may be gone since).
+  bool MayHaveKind(Component::Kind k) const { return (kinds_ & k) != 0; }
 
   Scene* scene() const { return scene_; }
   bool keptAcrossLoads() const;
@@ -233,6 +256,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  uint8_t kinds_ = Component::kPlainKind;  // of every component attached
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::shared_ptr<Component>> components_;

@@ -236,17 +236,21 @@ void AudioMixer::Advance(float seconds, int sampleRate) {
   std::lock_guard<std::mutex> lk(mutex_);
   auto& params = params_;
   AudioMixerGroup* master = groups_["Master"].get();
-  // The per-frame copy of what the device thread reads.
+  // The per-frame copy of what the device thread reads. Most sources share
+  // a group: its gain (a power per group up the chain) is found once.
+  const AudioMixerGroup* lastGroup = nullptr;
+  float lastGain = 0;
   for (AudioSource* s : sources_) {
     AudioMixer::SourceParams& p = params[s];
     AudioMixerGroup* g = s->output ? s->output : master;
-    p.gain = s->mute ? 0.0f : std::max(0.0f, s->volume) * g->Gain();
+    if (g != lastGroup) lastGroup = g, lastGain = g->Gain();
+    p.gain = s->mute ? 0.0f : std::max(0.0f, s->volume) * lastGain;
     p.pitch = s->pitch;
     p.loop = s->loop;
   }
   if (!(seconds > 0) || sampleRate <= 0) return;
   for (AudioSource* s : sources_) {
-    if (s->paused_) continue;
+    if (s->paused_ || s->voices_.empty()) continue;
     const AudioMixer::SourceParams& p = params[s];
     if (!(p.pitch > 0)) continue;
     for (size_t vi = 0; vi < s->voices_.size();) {

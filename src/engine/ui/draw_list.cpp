@@ -49,12 +49,14 @@ bool IsGraphic(Role r) { return r == Role::Image || r == Role::Text || r == Role
 
 // Applies the groups on one object to the inherited alpha and touch blocking.
 void ApplyGroups(const GameObject& go, float& alpha, bool& blocks) {
+  // Most objects never had a group: nothing changes.
+  if (!go.MayHaveKind(Component::kGroupKind)) return;
   const auto& comps = go.components();
   float ownAlpha = 1;
   bool ownBlocks = true, ignoreParents = false;
   for (size_t i = 1; i < comps.size(); ++i) {
     const Component* c = comps[i].get();
-    if (Classify(c) != Role::Group || !c->enabled() || c->destroyed()) continue;
+    if (c->kind() != Component::kGroupKind || !c->enabled() || c->destroyed()) continue;
     const auto* g = static_cast<const UIGroup*>(c);
     ownAlpha *= g->alpha;
     ownBlocks = ownBlocks && g->blocksRaycasts;
@@ -270,12 +272,13 @@ template <class F>
 void ForGroupsUp(const GameObject& go, F&& f) {
   for (const Transform* t = &go.transform(); t; t = t->parent()) {
     bool stop = false;
-    // Every button asks this every frame, up its whole chain: the first
-    // component is the object's transform and never a group.
+    // Every button asks this every frame, up its whole chain: most objects
+    // never had a group, and the first component is the transform.
+    if (!t->gameObject().MayHaveKind(Component::kGroupKind)) continue;
     const auto& comps = t->gameObject().components();
     for (size_t i = 1; i < comps.size(); ++i) {
       const Component* c = comps[i].get();
-      if (c->destroyed() || !c->enabled() || Classify(c) != Role::Group) continue;
+      if (c->kind() != Component::kGroupKind || c->destroyed() || !c->enabled()) continue;
       const auto* g = static_cast<const UIGroup*>(c);
       f(*g);
       stop = stop || g->ignoreParentGroups;

@@ -178,6 +178,7 @@ class PressHandler : public Component, public IPointerDownHandler, public IPoint
 // Alpha, interactable and touch blocking for a subtree.
 class UIGroup : public Component {
  public:
+  UIGroup() { SetKind(kGroupKind); }
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
