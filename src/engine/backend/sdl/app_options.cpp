@@ -202,7 +202,7 @@ std::string ReadJourneys(OptionArg& a, ParseState& st) {
   return ParseJourneys(a.Value() ? a.value : std::string(), st.options.journeys);
 }
 
-struct OptionSpec {
+struct KnownOption {
   const char* name;
   const char* alias;  // another spelling, left out of the usage
   const char* arg;    // the value's placeholder in the usage; empty for a flag
@@ -211,8 +211,8 @@ struct OptionSpec {
 };
 
 // The command line, in the order the usage lists it.
-const std::vector<OptionSpec>& Options() {
-  static const std::vector<OptionSpec> kTable = {
+const std::vector<KnownOption>& Options() {
+  static const std::vector<KnownOption> kTable = {
       {"--data-dir", "", "DIR",
        "folder of the save file and preferences\n"
        "(default: $EMBERLODE_DATA_DIR, else ~/.local/share/emberlode)",
@@ -255,9 +255,9 @@ const std::vector<OptionSpec>& Options() {
   return kTable;
 }
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& spec : Options())
-    if (name == spec.name || (*spec.alias && name == spec.alias)) return &spec;
+const KnownOption* FindOption(const std::string& name) {
+  for (const KnownOption& known : Options())
+    if (name == known.name || (*known.alias && name == known.alias)) return &known;
   return nullptr;
 }
 
@@ -267,11 +267,11 @@ const std::string kHelpIndent(2 + kNameColumn, ' ');
 
 // One option's lines of the usage: the name and its placeholder in a column,
 // the help beside it and under it.
-std::string UsageLines(const OptionSpec& spec) {
-  std::string left = spec.name;
-  if (*spec.arg) left += std::string(" ") + spec.arg;
+std::string UsageLines(const KnownOption& known) {
+  std::string left = known.name;
+  if (*known.arg) left += std::string(" ") + known.arg;
   std::string out = "  " + left + (left.size() < kNameColumn ? std::string(kNameColumn - left.size(), ' ') : "  ");
-  const std::string help = spec.help;
+  const std::string help = known.help;
   for (size_t from = 0;;) {
     const size_t nl = help.find('\n', from);
     out += help.substr(from, nl == std::string::npos ? std::string::npos : nl - from) + "\n";
@@ -307,9 +307,9 @@ std::string CombinationProblem(const AppOptions& o, bool screenshotAtGiven) {
 std::string AppUsage() {
   const std::string scenes = SceneList();
   std::string out = "Usage: emberlode [options]\n";
-  for (const OptionSpec& spec : Options()) {
-    out += UsageLines(spec);
-    if (std::string(spec.name) == "--scene" && !scenes.empty()) out += kHelpIndent + "scenes: " + scenes + "\n";
+  for (const KnownOption& known : Options()) {
+    out += UsageLines(known);
+    if (std::string(known.name) == "--scene" && !scenes.empty()) out += kHelpIndent + "scenes: " + scenes + "\n";
   }
   return out;
 }
@@ -327,8 +327,8 @@ ParsedAppOptions ParseAppOptions(const std::vector<std::string>& args) {
       }
     }
     std::string err;
-    if (const OptionSpec* spec = FindOption(a.name))
-      err = spec->read(a, st);
+    if (const KnownOption* known = FindOption(a.name))
+      err = known->read(a, st);
     else if (a.name.rfind("-", 0) == 0)
       err = "unknown option " + a.name;
     else
